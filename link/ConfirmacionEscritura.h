@@ -1,0 +1,24 @@
+#pragma once
+// Confirmación de escrituras: 3 s para cada ACK y la marca de placa escrita.
+#include <QString>
+#include <QStringList>
+
+#include "app/Planificador.h"
+
+class Programador;
+
+class ConfirmacionEscritura {
+public:
+    explicit ConfirmacionEscritura(Programador& p);
+
+    void MarcaEscritura(bool Correcta);
+    bool MacEscritaEnSesion(const QString& MAC) const;
+    void TimerAckTimer();
+
+    Temporizador FTimerAck;          // 3000 ms (ajuste AckMs), una vez por arranque
+    QString FParamEsperandoAck;      // índice de la última escritura enviada
+    QStringList FMacsEscritas;       // recortadas y en mayúsculas
+
+private:
+    Programador& p_;
+};

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Instala con apt lo que falte para compilar y probar. Solo pide permisos
+# (sudo) cuando de verdad falta algo.
+set -euo pipefail
+PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
+          libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev)
+faltan=()
+for p in "${PAQUETES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
+done
+if ((${#faltan[@]})); then
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  echo "Instalando: ${faltan[*]}"
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${faltan[@]}"
+fi
