@@ -23,6 +23,8 @@ class Formulario : public QObject {
 public:
     explicit Formulario(QObject* padre = nullptr) : QObject(padre) {}
 
+    // true si el núcleo o la ventana ya dieron algún valor a ese control.
+    bool Conoce(const QString& control) const { return estado_.contains(control); }
     QString Texto(const QString& control) const { return estado_.value(control).texto; }
     bool Marcado(const QString& control) const { return estado_.value(control).marcado; }
     bool Habilitado(const QString& control) const { return estado_.value(control).habilitado; }

@@ -1,0 +1,5 @@
+#include "app/ui/OjosContrasena.h"
+
+#include <QWidget>
+
+OjosContrasena::OjosContrasena(QWidget* principal) : QObject(principal) {}

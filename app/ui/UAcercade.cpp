@@ -1,0 +1,3 @@
+#include "app/ui/UAcercade.h"
+
+TFAcercade::TFAcercade(QWidget* padre) : QWidget(padre, Qt::Window) { setObjectName("FAcercade"); }

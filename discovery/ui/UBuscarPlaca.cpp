@@ -1,0 +1,3 @@
+#include "discovery/ui/UBuscarPlaca.h"
+
+TFBuscarPlaca::TFBuscarPlaca(Programador&, QWidget* principal) : QDialog(principal) { setObjectName("FBuscarPlaca"); }

@@ -1,0 +1,3 @@
+#include "link/ui/DialogoCodigo.h"
+
+bool MuestraDialogoCodigo(QWidget*, QString&) { return false; }

@@ -1,0 +1,3 @@
+#include "tabs/ui/RejillaWifi.h"
+
+RejillaWifi::RejillaWifi(Programador&, QWidget* padre) : QTableWidget(padre) { setObjectName("StringGrid1"); }
