@@ -111,6 +111,10 @@ public:
     // curso de la cadena anterior y las líneas que esperaban tras ella.
     void IniciaSecuencia();
 
+    // Pulsación de un botón, opción de menú o botón de barra por su nombre de
+    // control; false si nadie lo atiende.
+    bool Pulsa(const QString& control);
+
     // --- Ayudas ---
     QString Campo(const QString& control) const { return form.Texto(control); }
     void PonCampo(const QString& control, const QString& valor) { form.PonTexto(control, valor); }

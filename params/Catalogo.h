@@ -1,0 +1,62 @@
+#pragma once
+// El catálogo de parámetros de la placa: una sola tabla con índice, ficha,
+// significado, campo, conversión desde y hacia la placa, regla del vacío,
+// familias de modelos y si es de solo lectura. Cadenas, archivo, valores de
+// fábrica y simulador la consultan; nadie más repite lo que dice.
+#include <QList>
+#include <QString>
+
+class Programador;
+
+// Qué representa un valor vacío en cada sentido.
+enum class Vacio {
+    Ninguna,          // "NULL" se muestra tal cual; vacío se escribe como []
+    NullAmbos,        // "NULL" vacía el campo; vacío se escribe "NULL"
+    NullLectura,      // "NULL" vacía el campo; vacío se escribe como []
+    CerosEscritura,   // "NULL" se muestra tal cual; vacío se escribe "0000"
+};
+
+// Familias de modelos: E todas, W WiFi, C celular, D bus de datos.
+enum Familia : unsigned { FamiliaE = 1, FamiliaW = 2, FamiliaC = 4, FamiliaD = 8 };
+
+// Cómo se convierte el valor.
+enum class Conversion {
+    Texto,            // el texto tal cual
+    TextoRecortado,   // hacia la placa, sin blancos en los extremos
+    Dhcp,             // "1" marca, otro valor desmarca; escribe ON/OFF
+    Interruptor,      // "1" marca, "0" desmarca, otro deja; escribe ON/OFF
+    Protocolo,        // "0" primer radio, "1" segundo; escribe SIA/TALMO o nada
+    ZonaHoraria,      // "(UTC" + valor + ")"; escribe caracteres 5 a 10
+    CodigoAcceso,     // 016
+    KeepAlive,        // 061, con el mínimo de 5
+    Identidad,        // solo lectura, campos de identidad
+    Especial,         // 047, 062, 063: los atiende su ficha
+};
+
+struct Parametro {
+    QString indice;          // "001".."063"
+    QString ficha;           // nombre de la ficha (TabSheet)
+    QString significado;
+    QString campo;           // control que lo muestra ("RadioButton1" para el par 1/2)
+    QString campoAlterno;    // segundo radio del par, si lo hay
+    Conversion conversion;
+    Vacio vacio;
+    unsigned familias;
+    bool soloLectura;
+};
+
+const QList<Parametro>& CatalogoParametros();
+const Parametro* BuscaParametro(const QString& indice);
+// ¿Existe el parámetro en un modelo de este código?
+bool ExisteEnModelo(const Parametro& parametro, const QString& modelo);
+
+// Valor que se escribe en la placa para el índice, tomado de los campos en
+// este momento. enviar queda en false cuando no se envía nada (protocolo sin
+// radio marcado o parámetro de solo lectura).
+QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar = nullptr);
+// Guarda en su campo el valor recibido para el índice, con la conversión y
+// la regla del vacío del catálogo.
+void GuardaDesdePlaca(Programador& p, const QString& indice, const QString& valor);
+// "send X": Variable_actual := X y escribe X con ValorParaPlaca. false si no
+// se envió nada.
+bool EnviaParametro(Programador& p, const QString& indice);
