@@ -86,6 +86,7 @@ void Programador::AtiendeCola()
 void Programador::WSocketServer2DataAvailable(ConexionPlaca* conexion, const QString& linea)
 {
     Q_UNUSED(conexion);
+    emit LineaRecibida(linea);
     if (pausa_ != 0) {
         // Acotada: una placa que inunda durante una pausa no hace crecer la memoria.
         if (cola_.size() < 256)

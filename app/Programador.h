@@ -132,6 +132,7 @@ signals:
     // Para quien observa sin ser Vista (línea de órdenes, pruebas, bancos).
     void PlacaConectada();
     void PlacaDesconectada(const QString& ip);
+    void LineaRecibida(const QString& linea);
     // Cada petición que salió hacia la placa (datos vacío en una lectura).
     void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
 

@@ -1,0 +1,253 @@
+// Enlace con la placa: control de envío, envíos, conexión y desconexión,
+// y el servidor TCP de verdad sobre loopback.
+#include <QtTest>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "apoyo/Banco.h"
+#include "link/LectorLineas.h"
+#include "link/Trama.h"
+
+namespace {
+Ajustes AjustesLoopback()
+{
+    Ajustes a;
+    a.Pon(Clave::PuertoTcp, 0);
+    return a;
+}
+
+// Espera (con bucle de eventos real, sin pausas fijas) a que se cumpla algo.
+template <typename F>
+bool Espera(F&& condicion, int ms = 5000)
+{
+    return QTest::qWaitFor(std::forward<F>(condicion), ms);
+}
+}
+
+class TstEnlace : public QObject {
+    Q_OBJECT
+private slots:
+    void controlDeEnvio_data()
+    {
+        QTest::addColumn<bool>("autorizado");
+        QTest::addColumn<bool>("leyendo");
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<bool>("escritura");
+        QTest::addColumn<bool>("pasa");
+        QTest::newRow("autorizado lee") << true << false << "001" << false << true;
+        QTest::newRow("autorizado escribe") << true << false << "022" << true << true;
+        QTest::newRow("sin código lee 001") << false << false << "001" << false << false;
+        QTest::newRow("identificando lee 022") << false << true << "022" << false << true;
+        QTest::newRow("identificando escribe 022") << false << true << "022" << true << false;
+        QTest::newRow("identificando lee 036") << false << true << "036" << false << true;
+        QTest::newRow("identificando lee 016") << false << true << "016" << false << true;
+        QTest::newRow("identificando lee 001") << false << true << "001" << false << false;
+        QTest::newRow("identificando lee 023") << false << true << "023" << false << false;
+    }
+    void controlDeEnvio()
+    {
+        QFETCH(bool, autorizado);
+        QFETCH(bool, leyendo);
+        QFETCH(QString, indice);
+        QFETCH(bool, escritura);
+        QFETCH(bool, pasa);
+        Banco b;
+        b.p->Autorizado = autorizado;
+        b.p->Leyendo_Tarjeta = leyendo;
+        b.p->global = b.p->LeerSoloFicha = b.p->ProgramaSoloFicha = b.p->Boton_Individual = true;
+        b.p->EnviandoRedWifi = 2;
+        QCOMPARE(b.p->PermiteComunicacion(indice, escritura), pasa);
+        if (pasa) {
+            QVERIFY(b.p->global);
+            QCOMPARE(b.p->EnviandoRedWifi, 2);
+            QVERIFY(b.vista.registro.isEmpty());
+        } else {
+            QVERIFY(!b.p->global && !b.p->LeerSoloFicha && !b.p->ProgramaSoloFicha && !b.p->Boton_Individual);
+            QCOMPARE(b.p->EnviandoRedWifi, 0);
+            QCOMPARE(b.p->form.Estado(1), QString("Accción: Bloqueada, código de verificación incorrecto "));
+            QCOMPARE(b.vista.registro, QStringList{"Bloqueado #" + indice + ": código de verificación incorrecto"});
+            QVERIFY(b.vista.mensajes.isEmpty());
+        }
+    }
+
+    void envioSinPlacaNoHaceNada()
+    {
+        Banco b;
+        b.p->Autorizado = true;
+        b.p->Lee_QRL("001");
+        b.p->programa_QRL("002", "9001");
+        QVERIFY(b.Peticiones().isEmpty());
+        QVERIFY(b.vista.mensajes.isEmpty());
+        QVERIFY(b.vista.registro.isEmpty());
+    }
+
+    void envioVaALaPrimeraConectada()
+    {
+        Banco b;
+        ConexionFalsa* primera = b.Conecta("10.0.0.1");
+        ConexionFalsa* segunda = b.Conecta("10.0.0.2");
+        b.p->Autorizado = true;
+        b.vista.registro.clear();
+        b.p->Lee_QRL("001");
+        QCOMPARE(primera->enviado, QList<QByteArray>{QByteArray("\n51E30006#001[]\r")});
+        QVERIFY(segunda->enviado.isEmpty());
+        QCOMPARE(b.vista.registro.last(), QString("Mensaje enviado a: 10.0.0.1"));
+
+        // Lectura con la primera caída: mensaje y nada más.
+        primera->conectada = false;
+        b.p->Lee_QRL("001");
+        QCOMPARE(b.vista.mensajes, QStringList{"No hay placa conectada para el envìo de datos, ¡Verifìque!"});
+        QVERIFY(segunda->enviado.isEmpty());
+
+        // La escritura prueba la siguiente y arranca la espera de confirmación.
+        b.p->programa_QRL("002", "9001");
+        QCOMPARE(b.vista.mensajes.size(), 2);
+        QCOMPARE(segunda->enviado, QList<QByteArray>{QByteArray("\nFBFF000A#002[9001]\r")});
+    }
+
+    void conexionYDesconexion()
+    {
+        Banco b;
+        b.p->form.PonVisible("FBuscarPlaca", true);
+        b.p->PonCampo("LabeledEdit3", "QRL-AIR2");
+        b.p->PonCampo("LabeledEdit1", "servidor");
+        b.p->Mac_Add = "AA";
+        ConexionFalsa* c = b.Conecta("192.0.2.7");
+        QVERIFY(b.p->cliente_tarjeta);
+        QVERIFY(!b.p->Autorizado && !b.p->VerificacionHecha);
+        QVERIFY(b.p->Mac_Add.isEmpty());
+        QVERIFY(b.p->Campo("LabeledEdit3").isEmpty());
+        QCOMPARE(b.p->Campo("LabeledEdit1"), QString("servidor"));
+        QVERIFY(!b.p->form.Visible("FBuscarPlaca"));
+        QVERIFY(b.p->form.Visible("FEsperaPlaca"));
+        QVERIFY(!b.p->form.Habilitado("PageControl1"));
+        QVERIFY(b.p->form.Habilitado("ToolButton10") && b.p->form.Habilitado("DesconectarPlaca1"));
+        QVERIFY(!b.p->form.Habilitado("ToolButton8") && !b.p->form.Habilitado("BuscarPlaca1"));
+        QCOMPARE(b.p->form.Estado(0), QString("Placa Conectada"));
+        QCOMPARE(b.vista.registro.last(), QString("Placa Conectada"));
+
+        b.p->Autorizado = true;
+        b.p->EnviandoRedWifi = 1;
+        b.Desconecta(c);
+        QVERIFY(!b.p->cliente_tarjeta && !b.p->Autorizado);
+        QCOMPARE(b.p->EnviandoRedWifi, 0);
+        QVERIFY(b.p->ClientList.isEmpty());
+        QCOMPARE(b.p->form.Estado(0), QString("Esperado Tarjeta "));
+        QCOMPARE(b.vista.registro.last(), QString("Placa Desconectada 192.0.2.7"));
+        QCOMPARE(b.vista.mensajes, QStringList{"Placa desconectada: 192.0.2.7"});
+        QCOMPARE(b.p->form.Texto("Form1"), QString("Programador Quorel 2.10 V261006"));
+        QVERIFY(!b.p->form.Habilitado("PageControl1"));  // se queda como estaba
+        QVERIFY(b.p->form.Habilitado("ToolButton8"));
+    }
+
+    void dosPlacasYUnaSeVa()
+    {
+        Banco b;
+        ConexionFalsa* a = b.Conecta("10.0.0.1");
+        b.Conecta("10.0.0.2");
+        b.Desconecta(a);
+        QVERIFY(!b.p->cliente_tarjeta);
+        QCOMPARE(b.p->ClientList.size(), 1);
+    }
+
+    void lectorLineas_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("trozos");
+        QTest::addColumn<QList<QByteArray>>("lineas");
+        using L = QList<QByteArray>;
+        QTest::newRow("una") << L{"abc\r"} << L{"abc\r"};
+        QTest::newRow("partida") << L{"ab", "c\rde", "f\r"} << L{"abc\r", "def\r"};
+        QTest::newRow("dos juntas") << L{"a\rb\r"} << L{"a\r", "b\r"};
+        QTest::newRow("sin CR") << L{"abc"} << L{};
+        QTest::newRow("larga se descarta, la siguiente vale")
+            << L{QByteArray(9000, 'x'), QByteArray(100, 'y') + "\rok\r"} << L{"ok\r"};
+        QTest::newRow("justo en el límite") << L{QByteArray(8192, 'z') + "\r"} << L{QByteArray(8192, 'z') + "\r"};
+    }
+    void lectorLineas()
+    {
+        QFETCH(QList<QByteArray>, trozos);
+        QFETCH(QList<QByteArray>, lineas);
+        LectorLineas lector;
+        QList<QByteArray> r;
+        for (const QByteArray& t : trozos)
+            r += lector.Agrega(t);
+        QCOMPARE(r, lineas);
+        QVERIFY(lector.Pendientes() <= LectorLineas::kLimitePorOmision);
+    }
+
+    // --- Servidor real sobre loopback ---
+
+    void servidorRecibeLaPrimeraLinea()
+    {
+        Banco b(AjustesLoopback());
+        QStringList lineas;
+        connect(b.p.get(), &Programador::LineaRecibida, this, [&](const QString& l) { lineas.append(l); });
+        QVERIFY(b.p->WSocketServer2->Escucha(QHostAddress::LocalHost, 0));
+        const quint16 puerto = b.p->WSocketServer2->Puerto();
+        QTcpSocket placa;
+        // La primera línea sale pegada a la conexión.
+        placa.connectToHost(QHostAddress::LocalHost, puerto);
+        QVERIFY(placa.waitForConnected(3000));
+        placa.write(Banco::TramaRespuesta("016", "123").toLatin1());
+        QVERIFY(Espera([&] { return !lineas.isEmpty(); }));
+        QVERIFY(b.p->cliente_tarjeta);
+        QCOMPARE(lineas.first(), Banco::TramaRespuesta("016", "123"));
+
+        // Una petición llega a la placa por el socket.
+        b.p->Autorizado = true;
+        b.p->Lee_QRL("001");
+        QVERIFY(Espera([&] { return placa.bytesAvailable() >= 16 || placa.waitForReadyRead(50); }));
+        QCOMPARE(placa.readAll(), QByteArray("\n51E30006#001[]\r"));
+
+        // Una línea enorme sin CR no rompe nada y la conexión sigue.
+        placa.write(QByteArray(1 << 20, 'x'));
+        placa.write("\r");
+        placa.write(Banco::TramaRespuesta("017", "QRL-AIR2").toLatin1());
+        QVERIFY(Espera([&] { return lineas.size() >= 2; }));
+        QCOMPARE(lineas.size(), 2);
+        QCOMPARE(lineas.last(), Banco::TramaRespuesta("017", "QRL-AIR2"));
+        QVERIFY(b.p->cliente_tarjeta);
+
+        placa.disconnectFromHost();
+        QVERIFY(Espera([&] { return !b.p->cliente_tarjeta; }));
+        QCOMPARE(b.vista.mensajes.last(), QString("Placa desconectada: 127.0.0.1"));
+    }
+
+    void desconectarPlacaCierraElPuerto()
+    {
+        Banco b(AjustesLoopback());
+        QVERIFY(b.p->WSocketServer2->Escucha(QHostAddress::LocalHost, 0));
+        b.p->escucha = true;
+        const quint16 puerto = b.p->WSocketServer2->Puerto();
+        QTcpSocket placa;
+        placa.connectToHost(QHostAddress::LocalHost, puerto);
+        QVERIFY(Espera([&] { return b.p->cliente_tarjeta; }));
+        b.p->FinalizaEscuchaTarjeta();
+        QVERIFY(!b.p->cliente_tarjeta);
+        QVERIFY(!b.p->escucha);
+        QCOMPARE(b.vista.registro.last(), QString("Placa Desconectada 127.0.0.1"));
+        QCOMPARE(b.vista.mensajes, QStringList{"Placa desconectada: 127.0.0.1"});
+        QVERIFY(b.p->form.Habilitado("ToolButton8") && b.p->form.Habilitado("BuscarPlaca1"));
+        QVERIFY(!b.p->form.Habilitado("ToolButton10"));
+        QTcpSocket otra;
+        otra.connectToHost(QHostAddress::LocalHost, puerto);
+        QVERIFY(!otra.waitForConnected(1000));
+    }
+
+    void puertoOcupadoEsSilencioso()
+    {
+        QTcpServer ocupante;
+        QVERIFY(ocupante.listen(QHostAddress::LocalHost, 0));
+        Ajustes a;
+        a.Pon(Clave::PuertoTcp, ocupante.serverPort());
+        Banco b(a);
+        b.p->IniciaEscuchaTarjeta();
+        QVERIFY(!b.p->escucha);
+        QVERIFY(b.vista.mensajes.isEmpty());
+        QVERIFY(b.vista.registro.isEmpty());
+        QCOMPARE(b.p->form.Estado(0), QString("Esperado Tarjeta "));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstEnlace)
+#include "tst_enlace.moc"
