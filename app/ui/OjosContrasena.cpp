@@ -173,7 +173,8 @@ void OjosContrasena::CreateEyeIcons()
         l.Rellena(Blanco);
         l.Elipse(1, 3, 15, 13, Gris, Crema);
         l.Elipse(6, 6, 10, 10, Negro, Negro);  // pupila
-        l.Elipse(7, 7, 8, 8, Negro, Blanco);   // brillo
+        // Brillo: en una caja de un píxel solo cabe el contorno, así que queda negro.
+        l.Elipse(7, 7, 8, 8, Negro, Blanco);
         for (int x : {4, 8, 12}) l.Linea(x, 3, x, 1, Negro);  // pestañas
     }
 
