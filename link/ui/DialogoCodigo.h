@@ -4,5 +4,7 @@
 
 class QWidget;
 
-// true si el usuario aceptó; Codigo queda con lo tecleado.
+// Muestra el diálogo modal una vez, centrado en la ventana principal, y lo
+// destruye al cerrarse. true si el usuario aceptó; Codigo queda con lo
+// tecleado. Si cancela (botón, Esc o el marco), Codigo no cambia.
 bool MuestraDialogoCodigo(QWidget* principal, QString& Codigo);
