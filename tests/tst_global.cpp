@@ -19,7 +19,7 @@ void LlenaCampos(Programador& p)
     const QList<QPair<const char*, const char*>> campos = {
         {"LabeledEdit1", "monitoreo.example.com"}, {"LabeledEdit2", "9001"},
         {"LabeledEdit5", "respaldo.example.com"},  {"LabeledEdit6", "9002"},
-        {"LabeledEdit9", "192.168.15.1"},          {"LabeledEdit10", "192.168.15.254"},
+        {"LabeledEdit9", "172.16.15.1"},          {"LabeledEdit10", "172.16.15.254"},
         {"LabeledEdit11", "8.8.8.8"},              {"LabeledEdit12", "8.8.4.4"},
         {"LabeledEdit13", "255.255.255.0"},        {"LabeledEdit14", "pool.ntp.org"},
         {"ComboBox1", "(UTC-06:00)\tMéxico Zona Centro"},
@@ -94,7 +94,7 @@ private slots:
         b.p->form.PonMarcado(QStringLiteral("RadioButton2"), true);
         b.p->PonCampo(QStringLiteral("LETecladoHW"), QStringLiteral("17"));
         b.p->PonCampo(QStringLiteral("LECuentaP8"), QStringLiteral("FFFF"));
-        b.p->PonCampo(QStringLiteral("RedIPBuscar"), QStringLiteral("192.168.1.37"));
+        b.p->PonCampo(QStringLiteral("RedIPBuscar"), QStringLiteral("172.16.1.37"));
         b.p->Variable_actual = QStringLiteral("045");
         b.p->Contador_Variable = 3;
         b.vista.respuestas = {true};
