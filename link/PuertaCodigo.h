@@ -1,15 +1,23 @@
 #pragma once
-// Código de acceso: comparación tras identificar, autorización y bloqueo.
+// Código de acceso de la placa: la comparación única tras identificarla,
+// el diálogo que lo pide y los estados autorizado y bloqueado. Ni el código
+// de la placa ni lo tecleado salen nunca al registro de actividad.
 #include <QString>
 
 class Programador;
+
+// Quita de los extremos los espacios y caracteres de control (todo hasta U+0020).
+QString RecortaCodigo(const QString& texto);
 
 class PuertaCodigo {
 public:
     explicit PuertaCodigo(Programador& p);
 
+    // Comparación automática, una sola vez por conexión.
     void VerificaCodigoAcceso();
+    // true si al final la placa queda autorizada; pide el código si hace falta.
     bool SolicitaCodigoVerificacion();
+    // Muestra el diálogo una vez; true si el usuario aceptó (Codigo = lo tecleado).
     bool PideCodigoVerificacion(QString& Codigo);
     void AutorizaComunicador();
     void BloqueaComunicador();

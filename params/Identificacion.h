@@ -1,5 +1,6 @@
 #pragma once
 // Identificación de la placa recién conectada y regla de cambio de modelo.
+#include <QMetaObject>
 #include <QString>
 
 class Programador;
@@ -7,7 +8,11 @@ class Programador;
 class Identificacion {
 public:
     explicit Identificacion(Programador& p);
+    ~Identificacion();
+    Identificacion(const Identificacion&) = delete;
+    Identificacion& operator=(const Identificacion&) = delete;
 
+    // Arranca la identificación pidiendo el código de acceso (016).
     void LeeModeloTarjeta();
     // Respuestas 017–022 y 036 mientras se identifica; true si la atendió.
     bool ManejaRespuesta(const QString& indice, const QString& valor);
@@ -15,5 +20,16 @@ public:
     void CambioModelo();
 
 private:
+    void RecibeModelo(const QString& valor);
+    void RecibeFirmware(const QString& valor);
+    void RecibeServidorVigia(const QString& valor);
+    void RecibePuertoVigia(const QString& valor);
+    void RecibeSerie(const QString& valor);
+    void RecibeMac(const QString& valor);
+    void RecibeSerieKorva(const QString& valor);
+    void AnotaEnMemoPlaca(const QString& linea);
+    void AgregaAlTitulo(const QString& texto);
+
     Programador& p_;
+    QMetaObject::Connection alCambiar_;
 };
