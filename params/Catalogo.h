@@ -43,6 +43,7 @@ struct Parametro {
     Vacio vacio;
     unsigned familias;
     bool soloLectura;
+    QString identidad = {};  // campo de identidad del programador (ModeloTarjeta, Serie...), si lo hay
 };
 
 const QList<Parametro>& CatalogoParametros();
@@ -60,3 +61,8 @@ void GuardaDesdePlaca(Programador& p, const QString& indice, const QString& valo
 // "send X": Variable_actual := X y escribe X con ValorParaPlaca. false si no
 // se envió nada.
 bool EnviaParametro(Programador& p, const QString& indice);
+
+// Índice de tres cifras de un número ("%.3d": 53 da "053").
+QString IndiceParametro(int numero);
+// Recorte de blancos y caracteres de control en ambos extremos.
+QString SinBlancos(const QString& texto);

@@ -1,6 +1,7 @@
 #pragma once
 // Atiende cada línea de la placa: respuestas de lectura y confirmaciones de
-// escritura, y manda la siguiente petición de la cadena en curso.
+// escritura, y manda la siguiente petición de la cadena en curso. Lo que hace
+// cada paso está en las tablas de PasosCadena; aquí solo se reparte.
 #include <QString>
 
 class Programador;
@@ -15,5 +16,9 @@ public:
     void ManejaConfirmacion(const QString& indice);
 
 private:
+    // En una secuencia global cada respuesta o ACK esperado es un paso.
+    void CuentaPasoGlobal();
+    bool EsDeIdentificacion(const QString& indice) const;
+
     Programador& p_;
 };

@@ -13,6 +13,7 @@ public:
     explicit BusDatos(Programador& p);
 
     QString CampoBus(int indice) const;     // vacío fuera de 53..60
+    QString EtiquetaBus(int indice) const;  // rótulo del campo, para mensajes y registro
     QString ValorBus(int indice) const;
     void LeeParametroBus(int indice);
     void ProgramaParametroBus(int indice);
@@ -22,7 +23,13 @@ public:
     // Respuesta y confirmación de 053..060 (llamadas por el despachador).
     void ManejaRespuesta(int indice, const QString& valor);
     void ManejaConfirmacion(int indice);
+    // Botones de la ficha por nombre de control; false si no es de esta ficha.
+    bool Pulsa(const QString& boton);
 
 private:
+    // Lo común tras la respuesta o el ACK de un número: avance, pausa y el siguiente.
+    void Continua(int indice, bool escritura);
+    void FallaValidacion(const QString& mensaje, const QString& campo);
+
     Programador& p_;
 };
