@@ -390,6 +390,8 @@ void TForm1::Actividad1Click()
         return;
     CentraActividad();
     ventanas_.FActividad->show();
+    // La primera vez el marco solo se conoce ya mostrada.
+    CentraActividad();
     ventanas_.FActividad->raise();
     ventanas_.FActividad->activateWindow();
 }
