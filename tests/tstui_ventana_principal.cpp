@@ -517,6 +517,20 @@ void TstuiVentanaPrincipal::detallesDeControles()
     ud->Baja();
     ud->Baja();
     QCOMPARE(m.p->Campo(QStringLiteral("LEKeepAlive")), QStringLiteral("5"));
+    // También con las flechas del teclado dentro del campo, y desde un texto que no es número.
+    auto* keepAlive = m.Control<QLineEdit>(QStringLiteral("LEKeepAlive"));
+    QTest::keyClick(keepAlive, Qt::Key_Up);
+    QCOMPARE(m.p->Campo(QStringLiteral("LEKeepAlive")), QStringLiteral("6"));
+    m.p->PonCampo(QStringLiteral("LEKeepAlive"), QStringLiteral("x"));
+    QTest::keyClick(keepAlive, Qt::Key_Down);
+    QCOMPARE(m.p->Campo(QStringLiteral("LEKeepAlive")), QStringLiteral("5"));
+    // La zona horaria se elige, no se teclea.
+    auto* zona = m.Control<QComboBox>(QStringLiteral("ComboBox1"));
+    m.p->form.PonElementos(QStringLiteral("ComboBox1"), {QStringLiteral("(UTC-06:00)\tMéxico Zona Centro")});
+    m.p->PonCampo(QStringLiteral("ComboBox1"), QStringLiteral("(UTC-06:00)\tMéxico Zona Centro"));
+    QTest::keyClicks(zona->lineEdit(), QStringLiteral("abc"));
+    QTest::keyClick(zona->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(m.p->Campo(QStringLiteral("ComboBox1")), QStringLiteral("(UTC-06:00)\tMéxico Zona Centro"));
     // Los dos botones de protocolo de cada servidor se excluyen solo entre sí.
     m.p->form.PonMarcado(QStringLiteral("RadioButton1"), true);
     m.p->form.PonMarcado(QStringLiteral("RadioButton3"), true);

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -122,6 +123,26 @@ QToolButton* Ojo(QWidget* padre, const char* nombre)
     b->setToolTip(QStringLiteral("Ver/Ocultar"));
     return b;
 }
+
+// Un clic en el texto de una lista de solo lectura la despliega, como en una
+// lista no editable.
+class DespliegaAlPulsar : public QObject {
+public:
+    explicit DespliegaAlPulsar(QComboBox* lista) : QObject(lista), lista_(lista) { lista->lineEdit()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::MouseButtonPress && lista_->isEnabled()) {
+            lista_->showPopup();
+            return true;
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QComboBox* lista_;
+};
 
 QWidget* Pagina(QTabWidget* fichas, const char* nombre, const char* titulo)
 {
@@ -295,11 +316,13 @@ void PaginaNTP(QTabWidget* fichas)
     puerto->hide();
     etiquetaPuerto->hide();
     // Editable para poder mostrar una zona que llega de la placa y no está en
-    // la lista; lo que se teclea lo descartan los filtros de los campos.
+    // la lista, pero sin teclear en ella: la zona se elige de la lista.
     auto* zona = new QComboBox(g);
     zona->setObjectName(QStringLiteral("ComboBox1"));
     zona->setEditable(true);
     zona->setInsertPolicy(QComboBox::NoInsert);
+    zona->lineEdit()->setReadOnly(true);
+    new DespliegaAlPulsar(zona);
     zona->setMaxVisibleItems(20);
     r->addWidget(Etiqueta(g, "Zona Horaria.", zona), 1, 0);
     r->addWidget(zona, 1, 1);

@@ -397,17 +397,23 @@ void TForm1::Actividad1Click()
 }
 
 namespace {
+void CentraEnPantalla(QWidget* ventana, QWidget* principal)
+{
+    QScreen* pantalla = principal->screen() != nullptr ? principal->screen() : QGuiApplication::primaryScreen();
+    if (pantalla == nullptr)
+        return;
+    QRect marco = ventana->frameGeometry();
+    marco.moveCenter(pantalla->availableGeometry().center());
+    ventana->move(marco.topLeft());
+}
+
 void MuestraCentradaEnPantalla(QWidget* ventana, QWidget* principal)
 {
     if (ventana == nullptr)
         return;
-    QScreen* pantalla = principal->screen() != nullptr ? principal->screen() : QGuiApplication::primaryScreen();
-    if (pantalla != nullptr) {
-        QRect marco = ventana->frameGeometry();
-        marco.moveCenter(pantalla->availableGeometry().center());
-        ventana->move(marco.topLeft());
-    }
+    CentraEnPantalla(ventana, principal);
     ventana->show();
+    CentraEnPantalla(ventana, principal);
     ventana->raise();
     ventana->activateWindow();
 }
