@@ -1,7 +1,74 @@
+// Programa con ventanas: el núcleo, la ventana principal y las demás
+// ventanas, que viven todas desde el arranque hasta el cierre.
+//
+//   programador-quorel                      uso normal
+//   programador-quorel --captura foto.png [Ficha]
+//                                           guarda una imagen de la ventana
+//                                           (con esa ficha al frente) y sale
 #include <QApplication>
+#include <QTimer>
+
+#include "app/Ajustes.h"
+#include "app/Planificador.h"
+#include "app/Programador.h"
+#include "app/ui/IconosBarra.h"
+#include "app/ui/UAcercade.h"
+#include "app/ui/UActividad.h"
+#include "app/ui/UConexion.h"
+#include "app/ui/UPrincipal.h"
+#include "app/ui/VistaVentana.h"
+#include "discovery/ui/UBuscarPlaca.h"
+#include "discovery/ui/UEsperaPlaca.h"
+
+namespace {
+// Captura de la ventana para la documentación: sin cuadros ni confirmaciones.
+void ProgramaCaptura(TForm1& principal, const QString& ruta, const QString& ficha)
+{
+    QTimer::singleShot(800, &principal, [&principal, ruta, ficha] {
+        if (!ficha.isEmpty()) {
+            principal.p.form.PonVisible(ficha, true);
+            principal.p.form.PonTexto(QStringLiteral("PageControl1"), ficha);
+        }
+        QTimer::singleShot(300, &principal, [&principal, ruta] {
+            const bool ok = principal.grab().save(ruta);
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    });
+}
+}
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Programador Quorel"));
+    QApplication::setApplicationVersion(QStringLiteral("2.10"));
+    QApplication::setWindowIcon(IconosBarra::Aplicacion());
+    // El programa termina cuando se confirma el cierre de la ventana principal,
+    // aunque otra ventana siga a la vista.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    PlanificadorReal reloj;
+    VistaVentana vista;
+    Programador p(vista, reloj, Ajustes::DelUsuario());
+
+    TForm1 Form1(p);
+    TForm1::Ventanas ventanas;
+    ventanas.FActividad = new TFActividad(&Form1);
+    ventanas.FAcercade = new TFAcercade(&Form1);
+    ventanas.FConexion = new TFConexion(&Form1);
+    ventanas.FEsperaPlaca = new TFEsperaPlaca(p, &Form1);
+    ventanas.FBuscarPlaca = new TFBuscarPlaca(p, &Form1);
+    ventanas.vista = &vista;
+    Form1.PonVentanas(ventanas);
+    QObject::connect(&Form1, &TForm1::Terminado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    const QStringList argumentos = QCoreApplication::arguments();
+    const qsizetype captura = argumentos.indexOf(QStringLiteral("--captura"));
+    if (captura >= 0 && captura + 1 < argumentos.size())
+        ProgramaCaptura(Form1, argumentos.at(captura + 1), argumentos.value(captura + 2));
+
+    Form1.show();
+    const int salida = QApplication::exec();
+    vista.PonCerrando(true);
+    return salida;
 }

@@ -1,0 +1,87 @@
+#pragma once
+// Ventana principal (TForm1): barra de herramientas, menú, encabezado con la
+// barra de avance, las diez fichas de configuración y la barra de estado con
+// el reloj. Su estado vive en p.form; la ventana lo refleja con un Enlazador.
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+class Enlazador;
+class IndicadorOcupado;
+class OjosContrasena;
+class Programador;
+class QLabel;
+class QProgressBar;
+class QStatusBar;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class RelojEstado;
+class TFAcercade;
+class TFActividad;
+class TFBuscarPlaca;
+class TFConexion;
+class TFEsperaPlaca;
+class VistaVentana;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(Programador& p, QWidget* padre = nullptr);
+    ~TForm1() override;
+
+    // Las demás ventanas, creadas después que esta (el primer mostrado las usa).
+    struct Ventanas {
+        TFActividad* FActividad = nullptr;
+        TFAcercade* FAcercade = nullptr;
+        TFConexion* FConexion = nullptr;
+        TFEsperaPlaca* FEsperaPlaca = nullptr;
+        TFBuscarPlaca* FBuscarPlaca = nullptr;
+        VistaVentana* vista = nullptr;
+    };
+    void PonVentanas(const Ventanas& ventanas);
+
+    Programador& p;
+    Enlazador* enlace() const { return enlace_; }
+    RelojEstado* reloj() const { return reloj_.get(); }
+
+    void Habilitabotones();
+    // Muestra el registro de actividad centrado sobre esta ventana.
+    void Actividad1Click();
+    void ToolButton6Click() { Actividad1Click(); }
+    void Acercade3Click();
+    void Conexion1Click();
+    // Coloca FActividad centrada sobre esta ventana, sin mostrarla.
+    void CentraActividad();
+
+signals:
+    // El usuario confirmó el cierre: el programa termina.
+    void Terminado();
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+
+private:
+    void CreaBarra();
+    void CreaMenu();
+    QWidget* CreaPanel4();
+    void CreaBarraEstado();
+    void FormCreate();
+    void FormShow();
+    bool ConfirmaCierre();
+
+    QToolBar* ToolBar1_ = nullptr;
+    QTabWidget* PageControl1_ = nullptr;
+    QProgressBar* ProgressBar1_ = nullptr;
+    IndicadorOcupado* LoadingIndicator_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLabel* Image1_ = nullptr;
+    QStatusBar* StatusBar1_ = nullptr;
+    Enlazador* enlace_ = nullptr;
+    OjosContrasena* ojos_ = nullptr;
+    std::unique_ptr<RelojEstado> reloj_;
+    Ventanas ventanas_;
+    bool mostrada_ = false;
+    bool cerrando_ = false;
+};
