@@ -1,10 +1,412 @@
 #include "persist/ArchivoConfiguracion.h"
 
 #include "app/Programador.h"
+#include "app/Vista.h"
+#include "link/Codigo1252.h"
+#include "persist/AlmacenClave.h"
+#include "persist/ArchivoIni.h"
+#include "persist/Secretos.h"
 
-// Provisional: pendiente de implementar.
-QString GetQuorelDataPath() { return {}; }
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+// Un .qrl ocupa un par de kilobytes; algo mucho mayor no es una configuración
+// y no vale la pena cargarlo entero en memoria.
+constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
+
+enum class Forma {
+    Identidad,   // se guarda, nunca se carga
+    Texto,
+    Protocolo,   // par de radios: "SIA" / "TALMO"
+    Marca,       // casilla: si / no
+    Secreto,     // texto protegido con la clave del usuario
+};
+
+struct Entrada {
+    const char* seccion;
+    const char* clave;
+    const char* campo;
+    Forma forma = Forma::Texto;
+    const char* campo2 = nullptr;   // Protocolo: el radio de TALMO
+    const char* si = nullptr;       // Marca
+    const char* no = nullptr;
+};
+
+Entrada Id(const char* s, const char* c, const char* campo) { return {s, c, campo, Forma::Identidad}; }
+Entrada Tx(const char* s, const char* c, const char* campo) { return {s, c, campo, Forma::Texto}; }
+Entrada Pr(const char* s, const char* c, const char* sia, const char* talmo) { return {s, c, sia, Forma::Protocolo, talmo}; }
+Entrada Mc(const char* s, const char* c, const char* campo, const char* si, const char* no)
+{
+    return {s, c, campo, Forma::Marca, nullptr, si, no};
+}
+Entrada Sc(const char* s, const char* c, const char* campo) { return {s, c, campo, Forma::Secreto}; }
+
+// El orden es el del archivo nuevo y el de la carga.
+const QList<Entrada>& Tabla()
+{
+    static const QList<Entrada> tabla = {
+        Id("COMUNICADOR", "MOD", "LabeledEdit3"),
+        Id("COMUNICADOR", "MAC", "LabeledEdit37"),
+        Id("COMUNICADOR", "SQRL", "LabeledEdit35"),
+        Id("COMUNICADOR", "SNE", "LESerieKORVA"),
+        Tx("Servidor", "Servidor1", "LabeledEdit1"),
+        Tx("Servidor", "Puerto1", "LabeledEdit2"),
+        Pr("Servidor", "Protocolo1", "RadioButton1", "RadioButton2"),
+        Tx("Servidor", "Servidor2", "LabeledEdit5"),
+        Tx("Servidor", "Puerto2", "LabeledEdit6"),
+        Pr("Servidor", "Protocolo2", "RadioButton3", "RadioButton4"),
+        Tx("Servidor", "Servidor3", "LabeledEdit7"),
+        Tx("Servidor", "Puerto3", "LabeledEdit8"),
+        Pr("Servidor", "Protocolo3", "RadioButton5", "RadioButton6"),
+        Tx("Servidor", "KEEPALIVE", "LEKeepAlive"),
+        Mc("Red", "DHCP", "CheckBox2", "ON", "OFF"),
+        Tx("Red", "IP", "LabeledEdit9"),
+        Tx("Red", "GW", "LabeledEdit10"),
+        Tx("Red", "DNSP", "LabeledEdit11"),
+        Tx("Red", "DNSS", "LabeledEdit12"),
+        Tx("Red", "MSK", "LabeledEdit13"),
+        Tx("NTP", "NTPS", "LabeledEdit14"),
+        Tx("NTP", "TZ", "ComboBox1"),
+        Tx("CUENTA", "CUENTA", "LabeledEdit16"),
+        Sc("CUENTA", "COVE", "LECodigoVerificacion"),
+        Mc("CUENTA", "REPA1", "CBCuenta", "SI", "NO"),
+        Tx("SALIDA", "CODSAL1", "LabeledEdit27"),
+        Tx("SALIDA", "CODSAL2", "LabeledEdit28"),
+        Tx("ENTRADA", "CORE1", "LabeledEdit29"),
+        Tx("ENTRADA", "CODPA1", "LabeledEdit30"),
+        Tx("ENTRADA", "CODZO1", "LabeledEdit31"),
+        Tx("ENTRADA", "CORE2", "LabeledEdit32"),
+        Tx("ENTRADA", "CODPA2", "LabeledEdit33"),
+        Tx("ENTRADA", "CODZO2", "LabeledEdit34"),
+        Tx("CELULAR", "APN1", "LabeledEdit17"),
+        Tx("CELULAR", "USU1", "LabeledEdit18"),
+        Sc("CELULAR", "CONT1", "LabeledEdit19"),
+        Tx("CELULAR", "APN2", "LabeledEdit20"),
+        Tx("CELULAR", "USU2", "LabeledEdit21"),
+        Sc("CELULAR", "CONT2", "LabeledEdit22"),
+        Tx("WIFI", "SSID1", "LESSID1"),
+        Sc("WIFI", "CONT1", "LEPSWSSID1"),
+        Tx("WIFI", "SSID2", "LESSID2"),
+        Sc("WIFI", "CONT2", "LEPSWSSID2"),
+        Tx("BUS", "TECLADO", "LETecladoHW"),
+        Tx("BUS", "CTAP2", "LECuentaP2"),
+        Tx("BUS", "CTAP3", "LECuentaP3"),
+        Tx("BUS", "CTAP4", "LECuentaP4"),
+        Tx("BUS", "CTAP5", "LECuentaP5"),
+        Tx("BUS", "CTAP6", "LECuentaP6"),
+        Tx("BUS", "CTAP7", "LECuentaP7"),
+        Tx("BUS", "CTAP8", "LECuentaP8"),
+    };
+    return tabla;
+}
+
+QString L(const char* s) { return QString::fromLatin1(s); }
+
+// Dato asociado del cifrado: la clave del archivo con su sección.
+QByteArray Contexto(const Entrada& e) { return QByteArray(e.seccion) + '/' + e.clave; }
+
+QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+// Fuera de lo que no cabe en el nombre de un archivo: separadores, comodines
+// y controles. La cuenta y la MAC vienen de la placa o de otro archivo.
+QString ParteDeNombre(const QString& texto)
+{
+    static const QString prohibidos = QStringLiteral("\\/:*?\"<>|");
+    QString r;
+    for (const QChar c : texto)
+        if (c.unicode() >= 0x20 && !prohibidos.contains(c))
+            r.append(c);
+    return r;
+}
+
+QString MotivoEscritura(QFileDevice::FileError error)
+{
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return QStringLiteral("no hay permiso para escribir en esa carpeta");
+    case QFileDevice::ResourceError:
+        return QStringLiteral("no queda espacio en el disco");
+    case QFileDevice::RenameError:
+        return QStringLiteral("no se pudo reemplazar el archivo anterior");
+    case QFileDevice::OpenError:
+        return QStringLiteral("no se pudo crear el archivo");
+    default:
+        return QStringLiteral("error al escribir en el disco");
+    }
+}
+
+EstadoArchivo Falla(const QString& mensaje)
+{
+    EstadoArchivo e;
+    e.mensaje = mensaje;
+    return e;
+}
+
+bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *motivo = QStringLiteral("no se pudo abrir");
+        return false;
+    }
+    if (f.size() > kTamanoMaximo) {
+        *motivo = QStringLiteral("es demasiado grande para ser un archivo de configuración");
+        return false;
+    }
+    *bytes = f.read(kTamanoMaximo + 1);
+    if (bytes->size() > kTamanoMaximo) {
+        *motivo = QStringLiteral("es demasiado grande para ser un archivo de configuración");
+        return false;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        *motivo = QStringLiteral("no se pudo leer");
+        return false;
+    }
+    return true;
+}
+}
+
+QString GetQuorelDataPath()
+{
+    const QString ruta = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                             .filePath(QStringLiteral("Quorel"));
+    QDir().mkpath(ruta);
+    return ruta;
+}
+
 QString RemoveColonsFromMAC(const QString& mac) { return QString(mac).remove(QLatin1Char(':')); }
+
 ArchivoConfiguracion::ArchivoConfiguracion(Programador& p) : p_(p) {}
-void ArchivoConfiguracion::SaveFormDataWithDialog() {}
-void ArchivoConfiguracion::LoadFormDataWithDialog() {}
+
+ArchivoConfiguracion::~ArchivoConfiguracion() = default;
+
+void ArchivoConfiguracion::PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen) { almacen_ = std::move(almacen); }
+
+AlmacenClave& ArchivoConfiguracion::Almacen()
+{
+    if (!almacen_)
+        almacen_ = std::make_unique<AlmacenClave>();
+    return *almacen_;
+}
+
+QString ArchivoConfiguracion::NombrePropuesto() const
+{
+    if (!p_.cliente_tarjeta && p_.Mac_Add.isEmpty())
+        return QStringLiteral("config.qrl");
+    const QString fecha = p_.reloj.FechaHora().date().toString(QStringLiteral("yyMMdd"));
+    return ParteDeNombre(p_.Campo(QStringLiteral("LabeledEdit16"))) + QLatin1Char('_')
+        + ParteDeNombre(RemoveColonsFromMAC(p_.Mac_Add)) + QLatin1Char('_') + fecha + QStringLiteral(".qrl");
+}
+
+EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
+{
+    const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
+    if (ruta.isEmpty())
+        return Falla(QStringLiteral("No se indicó el archivo donde guardar la configuración."));
+    const QFileInfo info(ruta);
+    if (info.isDir())
+        return Falla(aviso + QStringLiteral("es una carpeta."));
+    const QString carpeta = info.absolutePath();
+    if (!QDir().mkpath(carpeta))
+        return Falla(aviso + QStringLiteral("no se pudo crear la carpeta \"%1\".").arg(Nativa(carpeta)));
+
+    // Un archivo que ya existe se actualiza: sus líneas ajenas se conservan.
+    QByteArray anterior;
+    if (info.exists()) {
+        QString motivo;
+        if (!LeeEntero(ruta, &anterior, &motivo))
+            return Falla(aviso + QStringLiteral("el archivo existente ") + motivo + QStringLiteral("; no se cambió."));
+    }
+    ArchivoIni ini = ArchivoIni::DesdeBytes(anterior);
+
+    QByteArray clave;
+    bool clavePedida = false;
+    for (const Entrada& e : Tabla()) {
+        const QString campo = L(e.campo);
+        QString valor;
+        switch (e.forma) {
+        case Forma::Identidad:
+        case Forma::Texto:
+            valor = p_.Campo(campo);
+            break;
+        case Forma::Protocolo:
+            if (p_.form.Marcado(campo))
+                valor = QStringLiteral("SIA");
+            else if (p_.form.Marcado(L(e.campo2)))
+                valor = QStringLiteral("TALMO");
+            else
+                continue;
+            break;
+        case Forma::Marca:
+            valor = L(p_.form.Marcado(campo) ? e.si : e.no);
+            break;
+        case Forma::Secreto: {
+            QByteArray claro = p_.Campo(campo).toUtf8();
+            // Un valor vacío no guarda nada que proteger.
+            if (claro.isEmpty())
+                break;
+            if (!clavePedida) {
+                clave = Almacen().ClaveEscritura();
+                clavePedida = true;
+            }
+            if (clave.isEmpty()) {
+                BorraSecreto(claro);
+                return Falla(aviso + QStringLiteral("no se pudo obtener la clave de esta cuenta de usuario que "
+                                                    "protege las contraseñas; no se cambió nada."));
+            }
+            valor = QString::fromLatin1(CodificaSecreto(claro, Contexto(e), clave));
+            BorraSecreto(claro);
+            break;
+        }
+        }
+        ini.Escribe(L(e.seccion), L(e.clave), valor);
+    }
+    BorraSecreto(clave);
+
+    // Todo o nada: se escribe aparte y se pone en el sitio del anterior de una
+    // vez. Sin búfer, para que una escritura corta (disco lleno) se vea aquí:
+    // el error de vaciar el búfer al cerrar no impide el reemplazo.
+    QSaveFile salida(ruta);
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("."));
+    const QByteArray bytes = ini.ABytes();
+    if (salida.write(bytes) != bytes.size() || salida.error() != QFileDevice::NoError) {
+        const QFileDevice::FileError error = salida.error();
+        salida.cancelWriting();
+        return Falla(aviso + MotivoEscritura(error) + QStringLiteral("; el archivo anterior no cambió."));
+    }
+    if (!salida.commit())
+        return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("; el archivo anterior no cambió."));
+
+    EstadoArchivo hecho;
+    hecho.ok = true;
+    hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\".").arg(Nativa(ruta));
+    return hecho;
+}
+
+EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    if (ruta.isEmpty() || !info.exists() || info.isDir())
+        return Falla(QStringLiteral("No existe el archivo de configuración \"%1\".").arg(Nativa(ruta)));
+    QByteArray bytes;
+    QString motivo;
+    if (!LeeEntero(ruta, &bytes, &motivo))
+        return Falla(QStringLiteral("No se pudo cargar la configuración de \"%1\": el archivo %2.")
+                         .arg(Nativa(ruta), motivo));
+    const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
+
+    EstadoArchivo hecho;
+    QList<QByteArray> claves;
+    bool clavesPedidas = false;
+    // Cada cambio pasa por el formulario, así que los manejadores de los
+    // campos corren como si el usuario lo hubiera tecleado.
+    for (const Entrada& e : Tabla()) {
+        const QString campo = L(e.campo);
+        const QString valor = ini.Lee(L(e.seccion), L(e.clave));
+        switch (e.forma) {
+        case Forma::Identidad:
+            break;
+        case Forma::Texto:
+            p_.PonCampo(campo, valor);
+            break;
+        case Forma::Protocolo:
+            // Exacto: "sia" no es "SIA", y lo que no se reconoce deja los radios.
+            if (valor == QLatin1String("SIA")) {
+                p_.form.PonMarcado(L(e.campo2), false);
+                p_.form.PonMarcado(campo, true);
+            } else if (valor == QLatin1String("TALMO")) {
+                p_.form.PonMarcado(campo, false);
+                p_.form.PonMarcado(L(e.campo2), true);
+            }
+            break;
+        case Forma::Marca:
+            p_.form.PonMarcado(campo, valor == L(e.si));
+            break;
+        case Forma::Secreto: {
+            const QByteArray guardado = ACodigo1252(valor);
+            if (!EsSecretoProtegido(guardado)) {
+                p_.PonCampo(campo, valor);
+                break;
+            }
+            if (!clavesPedidas) {
+                claves = Almacen().ClavesLectura();
+                clavesPedidas = true;
+            }
+            bool recuperado = false;
+            for (const QByteArray& c : claves) {
+                SecretoLeido s = DecodificaSecreto(guardado, Contexto(e), c);
+                if (s.forma == FormaSecreto::Protegido) {
+                    p_.PonCampo(campo, QString::fromUtf8(s.texto));
+                    BorraSecreto(s.texto);
+                    recuperado = true;
+                    break;
+                }
+            }
+            // De otra cuenta o alterado: el campo queda vacío, nunca con el texto cifrado.
+            if (!recuperado) {
+                p_.PonCampo(campo, QString());
+                ++hecho.secretosIlegibles;
+            }
+            break;
+        }
+        }
+    }
+    for (QByteArray& c : claves)
+        BorraSecreto(c);
+
+    hecho.ok = true;
+    hecho.mensaje = QStringLiteral("Configuración cargada de \"%1\".").arg(Nativa(ruta));
+    if (hecho.secretosIlegibles > 0)
+        hecho.mensaje += QStringLiteral(" %1 contraseña(s) protegida(s) no se pudieron recuperar y quedaron vacías "
+                                        "(archivo guardado en otra cuenta de usuario o alterado).")
+                             .arg(hecho.secretosIlegibles);
+    return hecho;
+}
+
+void ArchivoConfiguracion::SaveFormDataWithDialog()
+{
+    QString ruta = p_.vista.PideArchivoGuardar(GetQuorelDataPath(), NombrePropuesto());
+    if (ruta.isEmpty())
+        return;
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += QStringLiteral(".qrl");
+    const EstadoArchivo e = GuardaConfiguracion(ruta);
+    if (!e.ok)
+        p_.vista.Mensaje(e.mensaje);
+}
+
+void ArchivoConfiguracion::LoadFormDataWithDialog()
+{
+    const QString ruta = p_.vista.PideArchivoAbrir(GetQuorelDataPath());
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta))
+        return;
+    const EstadoArchivo e = CargaConfiguracion(ruta);
+    if (!e.ok) {
+        p_.vista.Mensaje(e.mensaje);
+        return;
+    }
+    // Sin cuadro: queda constancia en la actividad para que nadie programe la
+    // placa creyendo que las contraseñas están puestas.
+    if (e.secretosIlegibles > 0)
+        p_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
+                                   "recuperar y quedaron vacías")
+                        .arg(e.secretosIlegibles));
+}
+
+bool ArchivoConfiguracion::Pulsa(const QString& control)
+{
+    if (control == QLatin1String("Guardar1")) {
+        SaveFormDataWithDialog();
+        return true;
+    }
+    if (control == QLatin1String("Abrir1")) {
+        LoadFormDataWithDialog();
+        return true;
+    }
+    return false;
+}

@@ -1,19 +1,50 @@
 #pragma once
-// Archivos de configuración .qrl (INI, CR LF, Windows-1252).
+// Archivos de configuración .qrl (INI, CR LF, Windows-1252): guardar lo que
+// muestran los campos y volver a cargarlo. Cargar solo toca los campos; nada
+// llega a la placa hasta que el usuario envía.
 #include <QString>
+#include <memory>
 
 class Programador;
+class AlmacenClave;
 
+// Carpeta "Quorel" de los documentos del usuario; la crea si falta.
 QString GetQuorelDataPath();
 QString RemoveColonsFromMAC(const QString& mac);
+
+// Resultado de guardar o cargar sin diálogo. El mensaje, en español, nunca
+// lleva el valor de una contraseña ni del código de acceso.
+struct EstadoArchivo {
+    bool ok = false;
+    QString mensaje;
+    int secretosIlegibles = 0;   // contraseñas protegidas que no se pudieron recuperar
+};
 
 class ArchivoConfiguracion {
 public:
     explicit ArchivoConfiguracion(Programador& p);
+    ~ArchivoConfiguracion();
 
+    // Menú "Archivo": Guardar y Abrir, con sus diálogos.
     void SaveFormDataWithDialog();
     void LoadFormDataWithDialog();
+    // Guardar1 y Abrir1; false si el control no es suyo.
+    bool Pulsa(const QString& control);
+
+    // Sin diálogo (línea de órdenes). Guardar actualiza un archivo existente
+    // en su sitio y lo reemplaza de una vez: si algo falla, el anterior queda
+    // intacto. Cargar un archivo que no existe no toca ningún campo.
+    EstadoArchivo GuardaConfiguracion(const QString& ruta);
+    EstadoArchivo CargaConfiguracion(const QString& ruta);
+
+    // "Cuenta_MAC_aammdd.qrl" con placa conectada o MAC conocida; si no, "config.qrl".
+    QString NombrePropuesto() const;
+
+    // De dónde sale la clave que protege las contraseñas (pruebas, línea de órdenes).
+    void PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen);
+    AlmacenClave& Almacen();
 
 private:
     Programador& p_;
+    std::unique_ptr<AlmacenClave> almacen_;
 };

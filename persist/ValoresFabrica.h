@@ -1,20 +1,33 @@
 #pragma once
 // Valores de fábrica de los campos, zonas horarias y el reinicio a fábrica.
+#include <QString>
 #include <QStringList>
 
 class Programador;
 
-// Las 63 zonas horarias, en orden.
+// Las 63 zonas horarias, en orden: "(UTC±hh:mm)" + TAB + lugares.
 const QStringList& ZonasHorarias();
+// Entrada que queda elegida al arrancar y tras el reinicio ("México Zona Centro").
+constexpr int kZonaPorOmision = 25;
 
 class ValoresFabrica {
 public:
     explicit ValoresFabrica(Programador& p);
 
+    // Valores del arranque; no envía, muestra ni registra nada.
     void datosiniciales();
+    // Vuelta a fábrica de la placa conectada: pone los valores en los campos y
+    // arranca la programación global con ellos.
     void ReinicioFabrica();
+    // Rehace la lista de ComboBox1; no elige ninguna entrada.
     void InsertaUTC();
 
+    // ToolButton7 y la opción de menú Reinicio; false si el control no es suyo.
+    bool Pulsa(const QString& control);
+
 private:
+    enum class Momento { Arranque, Reinicio };
+    void PonValores(Momento momento);
+    void EligeZonaPorOmision();
     Programador& p_;
 };

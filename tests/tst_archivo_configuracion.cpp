@@ -1,0 +1,566 @@
+// Archivos de configuración .qrl: formato, ida y vuelta, actualización de un
+// archivo existente, contraseñas protegidas y guardados que fallan.
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+#include "apoyo/Banco.h"
+#include "link/Codigo1252.h"
+#include "persist/AlmacenClave.h"
+#include "persist/ArchivoConfiguracion.h"
+#include "persist/ArchivoIni.h"
+#include "persist/Secretos.h"
+
+namespace {
+const QString kZona25 = QStringLiteral("(UTC-06:00)\tMéxico Zona Centro");
+
+// Textos de prueba de cada campo de texto que se guarda y se carga.
+const QStringList kCamposTexto = {
+    "LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit6", "LabeledEdit7", "LabeledEdit8", "LEKeepAlive",
+    "LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13", "LabeledEdit14",
+    "LabeledEdit16", "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30", "LabeledEdit31",
+    "LabeledEdit32", "LabeledEdit33", "LabeledEdit34", "LabeledEdit17", "LabeledEdit18", "LabeledEdit20",
+    "LabeledEdit21", "LESSID1", "LESSID2", "LETecladoHW", "LECuentaP2", "LECuentaP3", "LECuentaP4",
+    "LECuentaP5", "LECuentaP6", "LECuentaP7", "LECuentaP8"};
+// Las cinco contraseñas, con lo que no cabe en Windows-1252.
+const QList<QPair<QString, QString>> kSecretos = {
+    {"LECodigoVerificacion", "123456789"},
+    {"LabeledEdit19", "apn-clave-ñ"},
+    {"LabeledEdit22", "otra €=clave; [x]"},
+    {"LEPSWSSID1", "wifi ☃ clave "},
+    {"LEPSWSSID2", "segunda-wifi"}};
+
+std::unique_ptr<AlmacenClave> AlmacenEn(const QString& carpeta)
+{
+    return std::make_unique<AlmacenClave>(AlmacenClave::Opciones{carpeta, false, QString(), 1000});
+}
+
+QByteArray LeeBytes(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void EscribeBytes(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Un programador con su clave en una carpeta de la prueba.
+struct Puesto {
+    explicit Puesto(const QString& carpetaClave) { b.p->archivo->PonAlmacenClave(AlmacenEn(carpetaClave)); }
+    Banco b;
+    Programador& p() { return *b.p; }
+    ArchivoConfiguracion& archivo() { return *b.p->archivo; }
+};
+
+void LlenaTodo(Programador& p)
+{
+    for (const QString& c : kCamposTexto)
+        p.PonCampo(c, QStringLiteral("v-") + c);
+    p.PonCampo("ComboBox1", kZona25);
+    for (const auto& s : kSecretos)
+        p.PonCampo(s.first, s.second);
+    p.form.PonMarcado("RadioButton1", true);
+    p.form.PonMarcado("RadioButton2", false);
+    p.form.PonMarcado("RadioButton3", false);
+    p.form.PonMarcado("RadioButton4", true);
+    p.form.PonMarcado("RadioButton5", false);
+    p.form.PonMarcado("RadioButton6", false);
+    p.form.PonMarcado("CheckBox2", false);
+    p.form.PonMarcado("CBCuenta", true);
+    for (const char* c : {"LabeledEdit3", "LabeledEdit37", "LabeledEdit35", "LESerieKORVA"})
+        p.PonCampo(QString::fromLatin1(c), QStringLiteral("id-") + QString::fromLatin1(c));
+}
+
+// Captura todo lo que el programa escribe en la consola mientras vive.
+struct Consola {
+    Consola()
+    {
+        texto().clear();
+        anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            texto() += m + QLatin1Char('\n');
+        });
+    }
+    ~Consola() { qInstallMessageHandler(anterior); }
+    static QString& texto()
+    {
+        static QString t;
+        return t;
+    }
+    QtMessageHandler anterior;
+};
+}
+
+class TstArchivoConfiguracion : public QObject {
+    Q_OBJECT
+    QTemporaryDir casa_;
+    QString clave_;   // carpeta de la clave de "esta" cuenta
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(casa_.isValid());
+        // Nada de la carpeta ni del almacén de secretos del usuario real.
+        qputenv("HOME", casa_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", casa_.filePath(".config").toUtf8());
+        qputenv("QUOREL_CARPETA_CLAVE", casa_.filePath("clave-entorno").toUtf8());
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        clave_ = casa_.filePath("clave");
+    }
+
+    void carpetaDeDatos()
+    {
+        const QString esperada = QDir(casa_.path()).filePath("Documents/Quorel");
+        QDir(esperada).removeRecursively();
+        QCOMPARE(GetQuorelDataPath(), esperada);
+        QVERIFY(QFileInfo(esperada).isDir());
+        // En cada llamada: si alguien la borra, vuelve.
+        QVERIFY(QDir(esperada).removeRecursively());
+        QCOMPARE(GetQuorelDataPath(), esperada);
+        QVERIFY(QFileInfo(esperada).isDir());
+    }
+
+    void quitaDosPuntos()
+    {
+        QCOMPARE(RemoveColonsFromMAC("00:1A:2B:3C:4D:5E"), QStringLiteral("001A2B3C4D5E"));
+        QCOMPARE(RemoveColonsFromMAC(""), QString());
+        QCOMPARE(RemoveColonsFromMAC("::a"), QStringLiteral("a"));
+    }
+
+    void nombrePropuesto_data()
+    {
+        QTest::addColumn<bool>("conectada");
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<QString>("cuenta");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("sin placa ni MAC") << false << "" << "FFFF" << "config.qrl";
+        QTest::newRow("con MAC") << true << "00:1A:2B:3C:4D:5E" << "FFFF" << "FFFF_001A2B3C4D5E_261214.qrl";
+        QTest::newRow("conectada sin MAC") << true << "" << "FFFF" << "FFFF__261214.qrl";
+        QTest::newRow("MAC de una placa que ya se fue") << false << "00:1A:2B:3C:4D:5E" << "12AB"
+                                                        << "12AB_001A2B3C4D5E_261214.qrl";
+        QTest::newRow("nada de rutas en el nombre") << true << "../../etc:x" << "..\\A/B" << "..AB_....etcx_261214.qrl";
+    }
+    void nombrePropuesto()
+    {
+        QFETCH(bool, conectada);
+        QFETCH(QString, mac);
+        QFETCH(QString, cuenta);
+        QFETCH(QString, nombre);
+        Puesto u(clave_);
+        u.b.reloj.Avanza(u.b.reloj.FechaHora().msecsTo(QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
+        if (conectada)
+            u.b.Conecta();
+        u.p().Mac_Add = mac;
+        u.p().PonCampo("LabeledEdit16", cuenta);
+        QCOMPARE(u.archivo().NombrePropuesto(), nombre);
+        // El diálogo lo recibe en la carpeta de datos.
+        u.archivo().SaveFormDataWithDialog();
+        QCOMPARE(u.b.vista.propuestoGuardar, nombre);
+    }
+
+    // Un archivo nuevo con los campos vacíos y ningún radio: formato exacto.
+    void archivoNuevoExacto()
+    {
+        QTemporaryDir dir;
+        Puesto u(clave_);
+        u.p().PonCampo("ComboBox1", kZona25);
+        u.p().form.PonMarcado("CBCuenta", true);
+        const QString ruta = dir.filePath("nuevo.qrl");
+        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
+        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        const QByteArray esperado =
+            "[COMUNICADOR]\r\nMOD=\r\nMAC=\r\nSQRL=\r\nSNE=\r\n"
+            "[Servidor]\r\nServidor1=\r\nPuerto1=\r\nServidor2=\r\nPuerto2=\r\nServidor3=\r\nPuerto3=\r\nKEEPALIVE=\r\n"
+            "[Red]\r\nDHCP=OFF\r\nIP=\r\nGW=\r\nDNSP=\r\nDNSS=\r\nMSK=\r\n"
+            "[NTP]\r\nNTPS=\r\nTZ=(UTC-06:00)\tM\xE9xico Zona Centro\r\n"
+            "[CUENTA]\r\nCUENTA=\r\nCOVE=\r\nREPA1=SI\r\n"
+            "[SALIDA]\r\nCODSAL1=\r\nCODSAL2=\r\n"
+            "[ENTRADA]\r\nCORE1=\r\nCODPA1=\r\nCODZO1=\r\nCORE2=\r\nCODPA2=\r\nCODZO2=\r\n"
+            "[CELULAR]\r\nAPN1=\r\nUSU1=\r\nCONT1=\r\nAPN2=\r\nUSU2=\r\nCONT2=\r\n"
+            "[WIFI]\r\nSSID1=\r\nCONT1=\r\nSSID2=\r\nCONT2=\r\n"
+            "[BUS]\r\nTECLADO=\r\nCTAP2=\r\nCTAP3=\r\nCTAP4=\r\nCTAP5=\r\nCTAP6=\r\nCTAP7=\r\nCTAP8=\r\n";
+        QCOMPARE(LeeBytes(ruta), esperado);
+    }
+
+    void idaYVuelta()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("sub/carpeta/ida.qrl");   // la carpeta se crea al guardar
+        Puesto origen(clave_);
+        LlenaTodo(origen.p());
+        const EstadoArchivo g = origen.archivo().GuardaConfiguracion(ruta);
+        QVERIFY2(g.ok, qPrintable(g.mensaje));
+
+        Puesto destino(clave_);
+        destino.b.Conecta();
+        destino.p().form.PonMarcado("CheckBox2", true);
+        destino.p().form.PonMarcado("RadioButton3", true);
+        const EstadoArchivo c = destino.archivo().CargaConfiguracion(ruta);
+        QVERIFY2(c.ok, qPrintable(c.mensaje));
+        QCOMPARE(c.secretosIlegibles, 0);
+        for (const QString& campo : kCamposTexto + QStringList{"ComboBox1"})
+            QCOMPARE(destino.p().Campo(campo), origen.p().Campo(campo));
+        QCOMPARE(destino.p().Campo("ComboBox1"), kZona25);
+        QCOMPARE(destino.p().Campo("LabeledEdit27"), QStringLiteral("v-LabeledEdit27"));
+        for (const auto& s : kSecretos)
+            QCOMPARE(destino.p().Campo(s.first), s.second);   // cifrado, el blanco final no se pierde
+        for (const char* r : {"RadioButton1", "RadioButton4", "CBCuenta"})
+            QVERIFY2(destino.p().form.Marcado(QString::fromLatin1(r)), r);
+        for (const char* r : {"RadioButton2", "RadioButton3", "CheckBox2"})
+            QVERIFY2(!destino.p().form.Marcado(QString::fromLatin1(r)), r);
+        // La identidad se guarda pero nunca se carga.
+        for (const char* c : {"LabeledEdit3", "LabeledEdit37", "LabeledEdit35", "LESerieKORVA"})
+            QCOMPARE(destino.p().Campo(QString::fromLatin1(c)), QString());
+        const ArchivoIni ini = ArchivoIni::DesdeBytes(LeeBytes(ruta));
+        QCOMPARE(ini.Lee("COMUNICADOR", "MOD"), QStringLiteral("id-LabeledEdit3"));
+        QCOMPARE(ini.Lee("Servidor", "Protocolo1"), QStringLiteral("SIA"));
+        QCOMPARE(ini.Lee("Servidor", "Protocolo2"), QStringLiteral("TALMO"));
+        QVERIFY(!ini.Tiene("Servidor", "Protocolo3"));   // ningún radio: la clave no se escribe
+        // Cargar no manda nada a la placa.
+        QVERIFY(destino.b.Peticiones().isEmpty());
+    }
+
+    void secretosProtegidos()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("s.qrl");
+        Consola consola;
+        Puesto u(clave_);
+        LlenaTodo(u.p());
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        const QByteArray bytes = LeeBytes(ruta);
+        for (const auto& s : kSecretos) {
+            QVERIFY2(!bytes.contains(s.second.toUtf8()), qPrintable(s.first));
+            QVERIFY2(!bytes.contains(ACodigo1252(s.second)), qPrintable(s.first));
+        }
+        const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
+        for (const auto& [s, c] : QList<QPair<QString, QString>>{
+                 {"CUENTA", "COVE"}, {"CELULAR", "CONT1"}, {"CELULAR", "CONT2"}, {"WIFI", "CONT1"}, {"WIFI", "CONT2"}})
+            QVERIFY(ini.Lee(s, c).startsWith(QLatin1String(kMarcaSecreto)));
+        // Dos guardados del mismo texto no dan el mismo valor (nonce nuevo cada vez).
+        QVERIFY(u.archivo().GuardaConfiguracion(dir.filePath("t.qrl")).ok);
+        QVERIFY(ArchivoIni::DesdeBytes(LeeBytes(dir.filePath("t.qrl"))).Lee("CUENTA", "COVE") != ini.Lee("CUENTA", "COVE"));
+        // La clave de la cuenta vive aparte y solo la lee su dueño.
+        const QFileInfo clave(QDir(clave_).filePath(AlmacenClave::NombreArchivo()));
+        QVERIFY(clave.exists());
+        QCOMPARE(clave.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+
+        // Con otra clave (otra cuenta) los secretos cargan vacíos; lo demás carga.
+        QTemporaryDir otra;
+        Puesto ajeno(otra.path());
+        for (const auto& s : kSecretos)
+            ajeno.p().PonCampo(s.first, QStringLiteral("antes"));
+        const EstadoArchivo e = ajeno.archivo().CargaConfiguracion(ruta);
+        QVERIFY(e.ok);
+        QCOMPARE(e.secretosIlegibles, 5);
+        for (const auto& s : kSecretos)
+            QCOMPARE(ajeno.p().Campo(s.first), QString());
+        QCOMPARE(ajeno.p().Campo("LESSID1"), QStringLiteral("v-LESSID1"));
+
+        // Por el menú: una línea en la actividad, sin cuadro y sin el secreto.
+        Puesto menu(otra.path());
+        menu.b.vista.archivos = {ruta};
+        menu.archivo().LoadFormDataWithDialog();
+        QVERIFY(menu.b.vista.mensajes.isEmpty());
+        QCOMPARE(menu.b.vista.registro.size(), 1);
+        QVERIFY(menu.b.vista.registro.first().contains(QStringLiteral("5 contraseña")));
+
+        // Nada de los secretos en mensajes, actividad ni consola.
+        const QString todo = e.mensaje + menu.b.vista.registro.join('\n') + u.b.vista.registro.join('\n')
+            + Consola::texto();
+        for (const auto& s : kSecretos)
+            QVERIFY2(!todo.contains(s.second), qPrintable(s.first));
+    }
+
+    void secretoAlteradoOMovido_data()
+    {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("un carácter cambiado") << "altera";
+        QTest::newRow("recortado") << "recorta";
+        QTest::newRow("Base64 roto") << "rompe";
+        QTest::newRow("copiado de otra clave") << "mueve";
+    }
+    void secretoAlteradoOMovido()
+    {
+        QFETCH(QString, cambio);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("a.qrl");
+        Puesto u(clave_);
+        LlenaTodo(u.p());
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        ArchivoIni ini = ArchivoIni::DesdeBytes(LeeBytes(ruta));
+        QString v = ini.Lee("WIFI", "CONT1");
+        if (cambio == "altera")
+            v[v.size() - 5] = v[v.size() - 5] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+        else if (cambio == "recorta")
+            v.chop(8);
+        else if (cambio == "rompe")
+            v.insert(20, QLatin1Char('*'));
+        else
+            v = ini.Lee("CELULAR", "CONT1");   // válido, pero cifrado para otra clave del archivo
+        ini.Escribe("WIFI", "CONT1", v);
+        EscribeBytes(ruta, ini.ABytes());
+
+        Puesto otro(clave_);
+        otro.p().PonCampo("LEPSWSSID1", QStringLiteral("antes"));
+        const EstadoArchivo e = otro.archivo().CargaConfiguracion(ruta);
+        QVERIFY(e.ok);
+        QCOMPARE(e.secretosIlegibles, 1);
+        QCOMPARE(otro.p().Campo("LEPSWSSID1"), QString());
+        QCOMPARE(otro.p().Campo("LEPSWSSID2"), QStringLiteral("segunda-wifi"));
+    }
+
+    void secretosEnClaroCargan()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("claro.qrl");
+        EscribeBytes(ruta, "[CUENTA]\r\nCOVE=846203917\r\n[CELULAR]\r\nCONT1=mi apn\r\n"
+                           "[WIFI]\r\nCONT1=Contrase\xF1""a\r\nCONT2=\r\n");
+        Puesto u(QDir(dir.path()).filePath("sin-clave"));
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QVERIFY(e.ok);
+        QCOMPARE(e.secretosIlegibles, 0);
+        QCOMPARE(u.p().Campo("LECodigoVerificacion"), QStringLiteral("846203917"));
+        QCOMPARE(u.p().Campo("LabeledEdit19"), QStringLiteral("mi apn"));
+        QCOMPARE(u.p().Campo("LEPSWSSID1"), QStringLiteral("Contraseña"));
+        QCOMPARE(u.p().Campo("LEPSWSSID2"), QString());
+        // Leer valores en claro no crea ninguna clave.
+        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("sin-clave")));
+    }
+
+    void actualizaArchivoExistente()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("viejo.qrl");
+        EscribeBytes(ruta,
+                     "; hecho a mano\r\n"
+                     "[servidor]\r\n"
+                     "servidor1 = viejo.ejemplo\r\n"
+                     "Notas=no tocar\r\n"
+                     "\r\n"
+                     "[Extra]\n"            // solo LF: también se lee
+                     "Clave=valor ajeno\n"
+                     "[red]\r\n"
+                     "DHCP=ON\r\n"
+                     "\r\n");
+        Puesto u(clave_);
+        u.p().PonCampo("LabeledEdit1", QStringLiteral("nuevo.ejemplo"));
+        u.p().PonCampo("LabeledEdit13", QStringLiteral("255.255.0.0"));
+        u.p().PonCampo("LETecladoHW", QStringLiteral("21"));
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        const QByteArray bytes = LeeBytes(ruta);
+        QVERIFY(!bytes.contains("\r\r"));
+        QCOMPARE(bytes.count("\n"), bytes.count("\r\n"));
+        const QStringList l = DeCodigo1252(bytes).split("\r\n");
+        // Las líneas ajenas siguen en su sitio; los valores se cambian donde están.
+        QCOMPARE(l.at(0), QStringLiteral("; hecho a mano"));
+        QCOMPARE(l.at(1), QStringLiteral("[servidor]"));
+        QCOMPARE(l.at(2), QStringLiteral("servidor1=nuevo.ejemplo"));
+        QCOMPARE(l.at(3), QStringLiteral("Notas=no tocar"));
+        // Las claves que faltaban, al final de su sección y antes de la línea en blanco.
+        QCOMPARE(l.at(4), QStringLiteral("Puerto1="));
+        const int extra = l.indexOf(QStringLiteral("[Extra]"));
+        QVERIFY(extra > 4);
+        QCOMPARE(l.at(extra - 1), QString());
+        QCOMPARE(l.at(extra + 1), QStringLiteral("Clave=valor ajeno"));
+        QCOMPARE(l.at(extra + 2), QStringLiteral("[red]"));
+        QCOMPARE(l.at(extra + 3), QStringLiteral("DHCP=OFF"));
+        QVERIFY(l.indexOf(QStringLiteral("MSK=255.255.0.0")) > extra + 3);
+        // Las secciones que faltaban, al final del archivo y en el orden de siempre.
+        const int ntp = l.indexOf(QStringLiteral("[NTP]"));
+        const int comunicador = l.indexOf(QStringLiteral("[COMUNICADOR]"));
+        const int bus = l.indexOf(QStringLiteral("[BUS]"));
+        QVERIFY(comunicador > l.indexOf(QStringLiteral("MSK=255.255.0.0")));
+        QVERIFY(comunicador < ntp && ntp < bus);
+        QCOMPARE(l.at(bus + 1), QStringLiteral("TECLADO=21"));
+        QCOMPARE(l.count(QStringLiteral("[Servidor]")) + l.count(QStringLiteral("[servidor]")), 1);
+        QCOMPARE(l.count(QStringLiteral("[Red]")) + l.count(QStringLiteral("[red]")), 1);
+    }
+
+    void nombresSinMayusculasYBlancos()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("m.qrl");
+        EscribeBytes(ruta, "[ntp]\r\n  ntps =  hora.ejemplo  \r\ntz=(UTC+05:45)\tKathmandu\r\n"
+                           "[Cuenta]\r\nrepa1=SI\r\n[bus]\r\nctap5=00AB\r\n");
+        Puesto u(clave_);
+        QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
+        QCOMPARE(u.p().Campo("LabeledEdit14"), QStringLiteral("hora.ejemplo"));
+        QCOMPARE(u.p().Campo("ComboBox1"), QStringLiteral("(UTC+05:45)\tKathmandu"));
+        QVERIFY(u.p().form.Marcado("CBCuenta"));
+        QCOMPARE(u.p().Campo("LECuentaP5"), QStringLiteral("00AB"));
+    }
+
+    void archivoSinRed()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("sinred.qrl");
+        EscribeBytes(ruta, "[Servidor]\r\nServidor1=x\r\n");
+        Puesto u(clave_);
+        u.p().form.PonMarcado("CheckBox2", true);
+        for (const char* c : {"LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13"})
+            u.p().PonCampo(QString::fromLatin1(c), QStringLiteral("1.2.3.4"));
+        QStringList cambios;
+        QObject::connect(&u.p().form, &Formulario::Cambiado, [&](const QString& c, Propiedad pr) {
+            if (pr == Propiedad::Marcado)
+                cambios.append(c);
+        });
+        QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
+        // El cambio de DHCP pasa por el formulario: su manejador corre como con el usuario.
+        QVERIFY(cambios.contains(QStringLiteral("CheckBox2")));
+        QVERIFY(!u.p().form.Marcado("CheckBox2"));
+        for (const char* c : {"LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13"})
+            QCOMPARE(u.p().Campo(QString::fromLatin1(c)), QString());
+    }
+
+    void protocolos_data()
+    {
+        QTest::addColumn<QByteArray>("linea");
+        QTest::addColumn<bool>("rb3");
+        QTest::addColumn<bool>("rb4");
+        QTest::newRow("TALMO") << QByteArray("Protocolo2=TALMO") << false << true;
+        QTest::newRow("SIA") << QByteArray("Protocolo2=SIA") << true << false;
+        QTest::newRow("sia en minúsculas") << QByteArray("Protocolo2=sia") << true << true;
+        QTest::newRow("otro valor") << QByteArray("Protocolo2=KORVA") << true << true;
+        QTest::newRow("sin la clave") << QByteArray("Otra=1") << true << true;
+        QTest::newRow("con blancos") << QByteArray("Protocolo2 = TALMO ") << false << true;
+    }
+    void protocolos()
+    {
+        QFETCH(QByteArray, linea);
+        QFETCH(bool, rb3);
+        QFETCH(bool, rb4);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("p.qrl");
+        EscribeBytes(ruta, "[Servidor]\r\n" + linea + "\r\n");
+        Puesto u(clave_);
+        // Ambos encendidos antes: así se ve cuál cambió y cuál quedó como estaba.
+        u.p().form.PonMarcado("RadioButton3", true);
+        u.p().form.PonMarcado("RadioButton4", true);
+        QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
+        QCOMPARE(u.p().form.Marcado("RadioButton3"), rb3);
+        QCOMPARE(u.p().form.Marcado("RadioButton4"), rb4);
+    }
+
+    void dialogos()
+    {
+        QTemporaryDir dir;
+        Puesto u(clave_);
+        const QString datos = GetQuorelDataPath();
+        // Cancelar: no se escribe nada.
+        const QStringList antes = QDir(datos).entryList(QDir::Files);
+        u.archivo().SaveFormDataWithDialog();
+        QCOMPARE(QDir(datos).entryList(QDir::Files), antes);
+        // Sin extensión: se añade .qrl.
+        u.b.vista.archivos = {dir.filePath("sinext")};
+        QVERIFY(u.archivo().Pulsa("Guardar1"));
+        QVERIFY(QFileInfo::exists(dir.filePath("sinext.qrl")));
+        QVERIFY(u.b.vista.mensajes.isEmpty());
+        // Abrir un archivo que no existe: nada, ni siquiera un mensaje.
+        u.p().PonCampo("LabeledEdit1", QStringLiteral("queda"));
+        u.b.vista.archivos = {dir.filePath("no-existe.qrl")};
+        QVERIFY(u.archivo().Pulsa("Abrir1"));
+        QCOMPARE(u.p().Campo("LabeledEdit1"), QStringLiteral("queda"));
+        QVERIFY(u.b.vista.mensajes.isEmpty());
+        // Abrir cancelado.
+        u.archivo().LoadFormDataWithDialog();
+        QCOMPARE(u.p().Campo("LabeledEdit1"), QStringLiteral("queda"));
+        QVERIFY(!u.archivo().Pulsa("Reinicio"));
+        // Sin diálogo, el archivo que falta se explica.
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(dir.filePath("no-existe.qrl"));
+        QVERIFY(!e.ok);
+        QVERIFY(e.mensaje.startsWith(QLatin1String("No existe el archivo")));
+    }
+
+    void guardadoQueNoPuedeCrearLaCarpeta()
+    {
+        QTemporaryDir dir;
+        EscribeBytes(dir.filePath("estorbo"), "no soy una carpeta");
+        Puesto u(clave_);
+        u.b.vista.archivos = {dir.filePath("estorbo/sub/x.qrl")};
+        u.archivo().SaveFormDataWithDialog();
+        QCOMPARE(u.b.vista.mensajes.size(), 1);
+        QVERIFY(u.b.vista.mensajes.first().startsWith(QStringLiteral("No se pudo guardar la configuración")));
+        QCOMPARE(LeeBytes(dir.filePath("estorbo")), QByteArray("no soy una carpeta"));
+    }
+
+    // El disco se llena a medio escribir: el archivo anterior queda entero y
+    // no quedan restos del intento.
+    void guardadoQueFallaAMedias()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("bueno.qrl");
+        const QByteArray original = "[Servidor]\r\nServidor1=original\r\nPropia=se conserva\r\n";
+        EscribeBytes(ruta, original);
+        Puesto u(clave_);
+        LlenaTodo(u.p());
+        QVERIFY(u.archivo().Almacen().ClaveEscritura().size() == kLargoClaveSecreto);
+
+        rlimit antes{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
+        auto senal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limite = antes;
+        limite.rlim_cur = 200;   // bytes: el archivo nuevo ocupa varios kilobytes
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
+        setrlimit(RLIMIT_FSIZE, &antes);
+        std::signal(SIGXFSZ, senal);
+
+        QVERIFY(!e.ok);
+        QVERIFY(e.mensaje.startsWith(QStringLiteral("No se pudo guardar la configuración")));
+        QCOMPARE(LeeBytes(ruta), original);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bueno.qrl"});
+        for (const auto& s : kSecretos)
+            QVERIFY(!e.mensaje.contains(s.second));
+        // Y cuando hay sitio, la actualización conserva lo ajeno.
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        QVERIFY(LeeBytes(ruta).contains("Propia=se conserva\r\n"));
+    }
+
+    void sinClaveNoSeGuardaEnClaro()
+    {
+        QTemporaryDir dir;
+        EscribeBytes(dir.filePath("archivo"), "x");
+        const QString ruta = dir.filePath("c.qrl");
+        EscribeBytes(ruta, "[CUENTA]\r\nCOVE=\r\n");
+        // La carpeta de la clave no se puede crear: hay un archivo en su lugar.
+        Puesto u(dir.filePath("archivo/clave"));
+        u.p().PonCampo("LEPSWSSID2", QStringLiteral("no-en-claro"));
+        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
+        QVERIFY(!e.ok);
+        QVERIFY(!e.mensaje.contains(QLatin1String("no-en-claro")));
+        QCOMPARE(LeeBytes(ruta), QByteArray("[CUENTA]\r\nCOVE=\r\n"));
+    }
+
+    void utf8ConBom()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("bom.qrl");
+        EscribeBytes(ruta, "\xEF\xBB\xBF[NTP]\r\nTZ=(UTC-05:00)\tBogot\xC3\xA1, Lima\r\n");
+        Puesto u(clave_);
+        QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
+        QCOMPARE(u.p().Campo("ComboBox1"), QStringLiteral("(UTC-05:00)\tBogotá, Lima"));
+    }
+
+    void valorConSaltoNoCuelaClaves()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("salto.qrl");
+        Puesto u(clave_);
+        u.p().PonCampo("LESSID1", QStringLiteral("red\r\n[CUENTA]\r\nCOVE=000"));
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        Puesto v(clave_);
+        v.p().PonCampo("LECodigoVerificacion", QStringLiteral("846203917"));
+        QVERIFY(v.archivo().CargaConfiguracion(ruta).ok);
+        QCOMPARE(v.p().Campo("LESSID1"), QStringLiteral("red[CUENTA]COVE=000"));
+        QCOMPARE(v.p().Campo("LECodigoVerificacion"), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstArchivoConfiguracion)
+#include "tst_archivo_configuracion.moc"
