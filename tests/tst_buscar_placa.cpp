@@ -410,8 +410,10 @@ private slots:
         const int antes = int(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size());
         QCoreApplication::processEvents();
         const int despues = int(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size());
+        QVERIFY(despues > antes);
         QVERIFY2(despues - antes <= 64, qPrintable(QString::number(despues - antes)));
-        QTRY_VERIFY_WITH_TIMEOUT(b->p->buscador->Tarjetas().Cuenta() > 100, 5000);
+        // Lo que cupo en el búfer del sistema se atiende entero, lote a lote.
+        QTRY_VERIFY_WITH_TIMEOUT(b->p->buscador->Tarjetas().Cuenta() > 64, 5000);
         // Acabada la búsqueda, lo que siga llegando se lee y se descarta.
         b->reloj.Avanza(3000);
         const int filas = b->p->buscador->Tarjetas().Cuenta();

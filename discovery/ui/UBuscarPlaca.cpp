@@ -224,6 +224,8 @@ void TFBuscarPlaca::MuestraOOculta()
     if (ver) {
         PosicionaFBuscaPlaca();
         show();
+        // Ya con marco: se vuelve a colocar con los bordes exteriores de verdad.
+        PosicionaFBuscaPlaca();
         raise();
         activateWindow();
     } else {

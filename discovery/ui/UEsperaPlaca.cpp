@@ -3,11 +3,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/Programador.h"
-#include "discovery/Colocacion.h"
 #include "discovery/EsperaPlaca.h"
 #include "discovery/ui/Colocador.h"
 
@@ -57,6 +55,8 @@ void TFEsperaPlaca::Refleja()
     if (ver) {
         PosicionaFEsperaPlaca();
         show();
+        // Ya con marco: se vuelve a colocar con los bordes exteriores de verdad.
+        PosicionaFEsperaPlaca();
         raise();
     } else {
         hide();
