@@ -1,10 +1,476 @@
 #include "discovery/BuscarPlaca.h"
 
-#include "app/Programador.h"
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QUdpSocket>
 
-// Provisional: pendiente de implementar.
-QString SiguienteCampo(QString& Resto) { Q_UNUSED(Resto); return {}; }
-QString BroadcastSubred(const QString&) { return {}; }
-bool MismaSubred(const QString&, const QString&) { return false; }
-BuscarPlaca::BuscarPlaca(Programador& p) : p_(p) {}
-BuscarPlaca::~BuscarPlaca() = default;
+#include "app/Programador.h"
+#include "app/Vista.h"
+#include "discovery/EsperaPlaca.h"
+#include "link/ConfirmacionEscritura.h"
+
+namespace {
+const QString kPrefijoRespuesta = QStringLiteral("QUOREL_INFO:");
+const QString kEspera = QStringLiteral("QLR_Prog is waiting for client connection");
+
+// Datagramas atendidos por vuelta del bucle de eventos: una inundación del
+// puerto no deja a la ventana sin pintar ni a los botones sin responder.
+constexpr int kLoteDatagramas = 64;
+
+bool EmpiezaSinMayusculas(const QString& texto, const QString& prefijo)
+{
+    if (texto.size() < prefijo.size())
+        return false;
+    for (qsizetype i = 0; i < prefijo.size(); ++i) {
+        char16_t a = texto.at(i).unicode(), b = prefijo.at(i).unicode();
+        if (a >= u'a' && a <= u'z')
+            a = char16_t(a - u'a' + u'A');
+        if (b >= u'a' && b <= u'z')
+            b = char16_t(b - u'a' + u'A');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+QString MayusculasAscii(QString texto)
+{
+    for (QChar& c : texto)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - u'a' + u'A'));
+    return texto;
+}
+
+// La red hasta el último "." incluido; vacía si no hay ninguno.
+QString PrefijoRed(const QString& IP) { return IP.left(IP.lastIndexOf(QLatin1Char('.')) + 1); }
+}
+
+// --- Funciones de la unidad ---
+
+QString RecortaBlancos(const QString& texto)
+{
+    qsizetype ini = 0, fin = texto.size();
+    while (ini < fin && texto.at(ini).unicode() <= 32)
+        ++ini;
+    while (fin > ini && texto.at(fin - 1).unicode() <= 32)
+        --fin;
+    return texto.mid(ini, fin - ini);
+}
+
+QString SiguienteCampo(QString& Resto)
+{
+    const qsizetype p = Resto.indexOf(QLatin1Char(';'));
+    if (p < 0) {
+        const QString campo = RecortaBlancos(Resto);
+        Resto.clear();
+        return campo;
+    }
+    const QString campo = RecortaBlancos(Resto.left(p));
+    Resto.remove(0, p + 1);
+    return campo;
+}
+
+QString BroadcastSubred(const QString& IP)
+{
+    const QString red = PrefijoRed(IP);
+    return red.isEmpty() ? QString() : red + QStringLiteral("255");
+}
+
+bool MismaSubred(const QString& IP1, const QString& IP2)
+{
+    if (IP1.isEmpty() || IP2.isEmpty())
+        return false;
+    return PrefijoRed(IP1) == PrefijoRed(IP2);
+}
+
+void LocalIPList(QStringList& AList)
+{
+    AList.clear();
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& i : interfaces) {
+        const auto f = i.flags();
+        if (!f.testFlag(QNetworkInterface::IsUp) || !f.testFlag(QNetworkInterface::IsRunning))
+            continue;
+        if (f.testFlag(QNetworkInterface::IsLoopBack) || i.type() == QNetworkInterface::Loopback)
+            continue;
+        const auto entradas = i.addressEntries();
+        for (const QNetworkAddressEntry& e : entradas)
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol)
+                AList.append(e.ip().toString());
+    }
+}
+
+QString MensajeBusqueda(const QString& IPPC) { return QStringLiteral("QUOREL_BUSCAR:") + IPPC + QLatin1Char(';'); }
+
+QString MensajeConexion(const QString& IPPC, const QString& MAC)
+{
+    QString m = QStringLiteral("QUOREL:") + IPPC + QLatin1Char(';');
+    if (!MAC.isEmpty())
+        m += MAC + QLatin1Char(';');
+    return m;
+}
+
+RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& remitente)
+{
+    RespuestaUDP r;
+    const QString texto = RecortaBlancos(QString::fromUtf8(datagrama));
+    if (!EmpiezaSinMayusculas(texto, kPrefijoRespuesta)) {
+        r.estado = EstadoRespuesta::SinPrefijo;
+        return r;
+    }
+    QString resto = texto.mid(kPrefijoRespuesta.size());
+    TarjetaEncontrada& t = r.tarjeta;
+    t.MAC = MayusculasAscii(SiguienteCampo(resto));
+    t.Modelo = SiguienteCampo(resto);
+    t.Firmware = SiguienteCampo(resto);
+    t.Serie = SiguienteCampo(resto);
+    t.IP = SiguienteCampo(resto);
+    if (t.IP.isEmpty())
+        t.IP = remitente;
+    for (const QString* campo : {&t.MAC, &t.Modelo, &t.Firmware, &t.Serie, &t.IP}) {
+        if (campo->size() > LARGO_MAX_CAMPO) {
+            r.estado = EstadoRespuesta::CampoDemasiadoLargo;
+            return r;
+        }
+    }
+    r.estado = t.MAC.isEmpty() ? EstadoRespuesta::SinMac : EstadoRespuesta::Aceptada;
+    return r;
+}
+
+// --- BuscarPlaca ---
+
+BuscarPlaca::BuscarPlaca(Programador& p)
+    : p_(p), TimerBusqueda(p.reloj, INTERVALO_AVANCE_MS, [this] { TimerBusquedaTimer(); }, true)
+{
+    FUDPServer = std::make_unique<QUdpSocket>();
+    connect(FUDPServer.get(), &QUdpSocket::readyRead, this, &BuscarPlaca::LeeDatagramas);
+    connect(&p_.form, &Formulario::Cambiado, this, &BuscarPlaca::AlCambiar);
+    p_.form.PonTexto(ControlBuscar::Ventana, QStringLiteral("Buscar Placa"));
+    p_.form.PonPosicion(ControlBuscar::Avance, 0);
+}
+
+BuscarPlaca::~BuscarPlaca()
+{
+    TimerBusqueda.Detiene();
+    CierraEscuchaUDP();
+}
+
+quint16 BuscarPlaca::Puerto() const { return quint16(p_.ajustes.Entero(Clave::PuertoUdp)); }
+
+bool BuscarPlaca::EnviarBroadcastUDP(const QString& Mensaje, int Puerto, QString* error)
+{
+    // Un socket nuevo por envío: el datagrama queda en manos del sistema al
+    // volver writeDatagram, así que no hace falta esperar antes de soltarlo.
+    const QHostAddress destino(p_.ajustes.Texto(Clave::DifusionGeneral));
+    QUdpSocket cliente;
+    const QByteArray datos = Mensaje.toUtf8();
+    if (destino.isNull()) {
+        if (error)
+            *error = QStringLiteral("destino de difusión inválido: ") + p_.ajustes.Texto(Clave::DifusionGeneral);
+        return false;
+    }
+    if (cliente.writeDatagram(datos, destino, quint16(Puerto)) != datos.size()) {
+        if (error)
+            *error = cliente.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool BuscarPlaca::DifundeOrden(const QString& Mensaje)
+{
+    QString error;
+    if (EnviarBroadcastUDP(Mensaje, Puerto(), &error))
+        return true;
+    const QString texto = QStringLiteral("No se pudo enviar la orden de conexión por UDP: ") + error;
+    p_.Registra(texto);
+    p_.vista.Mensaje(texto);
+    return false;
+}
+
+void BuscarPlaca::ConfiguraUDPyAbre()
+{
+    // Nunca envía ni recibe nada: solo ocupa un puerto efímero mientras la
+    // ventana de búsqueda está abierta, como el cliente de siempre.
+    if (!IdUDPClient1)
+        IdUDPClient1 = std::make_unique<QUdpSocket>();
+    if (IdUDPClient1->state() != QAbstractSocket::BoundState)
+        IdUDPClient1->bind(QHostAddress::AnyIPv4, 0);
+}
+
+void BuscarPlaca::CierraUDP()
+{
+    if (IdUDPClient1)
+        IdUDPClient1->close();
+}
+
+bool BuscarPlaca::UDPAbierto() const { return IdUDPClient1 && IdUDPClient1->state() == QAbstractSocket::BoundState; }
+
+void BuscarPlaca::AgregaRedesLocales()
+{
+    QStringList redes;
+    LocalIPList(redes);
+    p_.form.PonElementos(ControlBuscar::Red, p_.form.Elementos(ControlBuscar::Red) + redes);
+}
+
+void BuscarPlaca::AbreEscuchaUDP()
+{
+    if (EscuchaActiva())
+        return;
+    FUDPServer->close();
+    // Se comparte el puerto: otro programa del instalador puede estar escuchando en él.
+    if (FUDPServer->bind(QHostAddress::AnyIPv4, Puerto(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+        return;
+    const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) +
+                          QStringLiteral(": ") + FUDPServer->errorString();
+    FUDPServer->close();
+    p_.form.PonTexto(ControlBuscar::Estado, texto);
+    p_.Registra(texto);
+}
+
+void BuscarPlaca::CierraEscuchaUDP()
+{
+    if (FUDPServer)
+        FUDPServer->close();
+}
+
+bool BuscarPlaca::EscuchaActiva() const { return FUDPServer && FUDPServer->state() == QAbstractSocket::BoundState; }
+
+bool BuscarPlaca::EnviaBusqueda(const QString& IPPC)
+{
+    const QString texto = MensajeBusqueda(IPPC);
+    const QByteArray datos = texto.toUtf8();
+    bool enviada = false;
+    errorEnvio_.clear();
+    if (EscuchaActiva()) {
+        // Desde la escucha, para que la placa vea el puerto de búsqueda como origen.
+        QString destino = p_.ajustes.Logico(Clave::DifusionSubred) ? BroadcastSubred(IPPC) : QString();
+        if (destino.isEmpty())
+            destino = p_.ajustes.Texto(Clave::DifusionGeneral);
+        const QHostAddress direccion(destino);
+        enviada = !direccion.isNull() && direccion.protocol() == QAbstractSocket::IPv4Protocol &&
+                  FUDPServer->writeDatagram(datos, direccion, Puerto()) == datos.size();
+    }
+    if (!enviada)
+        enviada = EnviarBroadcastUDP(texto, Puerto(), &errorEnvio_);
+    p_.Registra(QStringLiteral("Buscando tarjetas: ") + IPPC + QLatin1Char(';'));
+    return enviada;
+}
+
+void BuscarPlaca::LeeDatagramas()
+{
+    lecturaEnCola_ = false;
+    for (int n = 0; n < kLoteDatagramas && FUDPServer->hasPendingDatagrams(); ++n) {
+        const QNetworkDatagram d = FUDPServer->receiveDatagram();
+        QHostAddress origen = d.senderAddress();
+        bool ok = false;
+        const quint32 v4 = origen.toIPv4Address(&ok);
+        if (ok)
+            origen = QHostAddress(v4);
+        UDPRead(d.data(), origen.isNull() ? QString() : origen.toString());
+    }
+    if (FUDPServer->hasPendingDatagrams() && !lecturaEnCola_) {
+        lecturaEnCola_ = true;
+        QMetaObject::invokeMethod(this, &BuscarPlaca::LeeDatagramas, Qt::QueuedConnection);
+    }
+}
+
+void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
+{
+    if (!FBuscando)
+        return;
+    const RespuestaUDP r = AnalizaRespuestaUDP(datagrama, remitente);
+    if (r.estado != EstadoRespuesta::Aceptada)
+        return;
+    const TarjetaEncontrada& t = r.tarjeta;
+    p_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
+    AgregaTarjeta(t.MAC, t.Modelo, t.Firmware, t.Serie, t.IP);
+    SeleccionaRedDeTarjeta(t.IP);
+}
+
+void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const QString& Firmware,
+                                const QString& Serie, const QString& IP)
+{
+    TarjetaEncontrada t;
+    t.MAC = MAC;
+    t.Marca = p_.confirmacion->MacEscritaEnSesion(MAC) ? MARCA_ESCRITA : QString();
+    t.Modelo = Modelo;
+    t.Firmware = Firmware;
+    t.Serie = Serie;
+    t.IP = IP;
+    tarjetas_.Actualiza(t);
+    if (tarjetas_.Seleccion() < 0 && tarjetas_.Cuenta() > 0)
+        tarjetas_.PonSeleccion(0);
+}
+
+void BuscarPlaca::SeleccionaRedDeTarjeta(const QString& IPTarjeta)
+{
+    if (MismaSubred(p_.Campo(ControlBuscar::Red), IPTarjeta))
+        return;
+    const QStringList redes = p_.form.Elementos(ControlBuscar::Red);
+    for (const QString& red : redes) {
+        if (MismaSubred(red, IPTarjeta)) {
+            p_.PonCampo(ControlBuscar::Red, red);
+            return;
+        }
+    }
+}
+
+void BuscarPlaca::PonAvanceBusqueda(int Porcentaje)
+{
+    p_.form.PonPosicion(ControlBuscar::Avance, qBound(0, Porcentaje, 100));
+}
+
+void BuscarPlaca::FormShow()
+{
+    const QStringList redes = p_.form.Elementos(ControlBuscar::Red);
+    if (!UltimaRedUsada_.isEmpty() && redes.contains(UltimaRedUsada_))
+        p_.PonCampo(ControlBuscar::Red, UltimaRedUsada_);
+    else if (!redes.isEmpty())
+        p_.PonCampo(ControlBuscar::Red, redes.first());
+    ConfiguraUDPyAbre();
+    tarjetas_.Vacia();
+    p_.form.PonHabilitado(ControlBuscar::Conectar, false);
+    p_.PonCampo(ControlBuscar::Estado, QString());
+    BBuscarClick();
+}
+
+void BuscarPlaca::FormClose()
+{
+    FBuscando = false;
+    TimerBusqueda.Detiene();
+    p_.form.PonHabilitado(ControlBuscar::Buscar, true);
+    p_.form.PonHabilitado(ControlBuscar::Lista, true);
+    p_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
+    CierraEscuchaUDP();
+    CierraUDP();
+}
+
+void BuscarPlaca::BBuscarClick()
+{
+    tarjetas_.Vacia();
+    AbreEscuchaUDP();
+    FBuscando = true;
+    const bool enviada = EnviaBusqueda(p_.Campo(ControlBuscar::Red));
+    QString estado;
+    if (!enviada) {
+        estado = QStringLiteral("No se pudo enviar la búsqueda: ") + errorEnvio_;
+        p_.Registra(estado);
+    } else if (EscuchaActiva()) {
+        estado = QStringLiteral("Buscando tarjetas...");
+    } else {
+        estado = QStringLiteral("Búsqueda enviada, pero el puerto UDP ") + QString::number(Puerto()) +
+                 QStringLiteral(" está ocupado por otro programa: no se pueden recibir respuestas.");
+    }
+    p_.PonCampo(ControlBuscar::Estado, estado);
+    for (const QString& c : {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista,
+                             ControlBuscar::ConectarCualquiera})
+        p_.form.PonHabilitado(c, false);
+    PonAvanceBusqueda(0);
+    FInicioBusqueda = quint32(p_.reloj.AhoraMs());
+    TimerBusqueda.Detiene();
+    TimerBusqueda.Inicia();
+}
+
+void BuscarPlaca::RedIPBuscarSelect()
+{
+    if (p_.form.Habilitado(ControlBuscar::Buscar))
+        BBuscarClick();
+}
+
+void BuscarPlaca::TimerBusquedaTimer()
+{
+    // Diferencia sin signo de 32 bits: la vuelta del contador no hace daño.
+    const quint32 transcurrido = quint32(p_.reloj.AhoraMs()) - FInicioBusqueda;
+    const quint32 total = quint32(qMax(1, p_.ajustes.Entero(Clave::BusquedaMs)));
+    if (transcurrido < total) {
+        PonAvanceBusqueda(int(quint64(transcurrido) * 100 / total));
+        return;
+    }
+    PonAvanceBusqueda(100);
+    TimerBusqueda.Detiene();
+    FBuscando = false;
+    const int n = tarjetas_.Cuenta();
+    p_.form.PonHabilitado(ControlBuscar::Buscar, true);
+    p_.form.PonHabilitado(ControlBuscar::Conectar, n > 0);
+    p_.form.PonHabilitado(ControlBuscar::Lista, true);
+    p_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
+    if (!EscuchaActiva())
+        return;
+    p_.PonCampo(ControlBuscar::Estado,
+                n > 0 ? QString::number(n) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar.")
+                      : QStringLiteral("No se encontraron tarjetas. Para firmware anterior use \"Conectar cualquiera\"."));
+}
+
+void BuscarPlaca::BConectarClick()
+{
+    const int fila = tarjetas_.Seleccion();
+    if (fila < 0) {
+        p_.vista.Mensaje(QStringLiteral("Seleccione una tarjeta de la lista."));
+        return;
+    }
+    const QString MAC = tarjetas_.Fila(fila).MAC;
+    const QString red = p_.Campo(ControlBuscar::Red);
+    UltimaRedUsada_ = red;
+    if (!DifundeOrden(MensajeConexion(red, MAC)))
+        return;
+    p_.Registra(QStringLiteral("Conectando tarjeta ") + MAC);
+    p_.Registra(kEspera);
+    p_.form.PonVisible(ControlBuscar::Ventana, false);
+    p_.espera->StartProcess(p_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
+}
+
+void BuscarPlaca::LVTarjetasDblClick()
+{
+    if (tarjetas_.Seleccion() >= 0)
+        BConectarClick();
+}
+
+void BuscarPlaca::Button1Click()
+{
+    const QString red = p_.Campo(ControlBuscar::Red);
+    UltimaRedUsada_ = red;
+    if (!DifundeOrden(MensajeConexion(red)))
+        return;
+    p_.Registra(kEspera);
+    p_.form.PonVisible(ControlBuscar::Ventana, false);
+    p_.espera->StartProcess(p_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
+}
+
+void BuscarPlaca::Button2Click()
+{
+    CierraUDP();
+    p_.form.PonVisible(ControlBuscar::Ventana, false);
+}
+
+bool BuscarPlaca::Pulsa(const QString& boton)
+{
+    using Manejador = void (BuscarPlaca::*)();
+    static const QList<QPair<QString, Manejador>> tabla = {
+        {ControlBuscar::Buscar, &BuscarPlaca::BBuscarClick},
+        {ControlBuscar::Conectar, &BuscarPlaca::BConectarClick},
+        {ControlBuscar::Lista, &BuscarPlaca::LVTarjetasDblClick},
+        {ControlBuscar::ConectarCualquiera, &BuscarPlaca::Button1Click},
+        {ControlBuscar::Cancelar, &BuscarPlaca::Button2Click},
+    };
+    for (const auto& [nombre, manejador] : tabla) {
+        if (nombre != boton)
+            continue;
+        // Con la ventana cerrada o el control deshabilitado no hay a quién pulsar.
+        if (p_.form.Visible(ControlBuscar::Ventana) && p_.form.Habilitado(boton))
+            (this->*manejador)();
+        return true;
+    }
+    return false;
+}
+
+void BuscarPlaca::AlCambiar(const QString& control, Propiedad propiedad)
+{
+    if (propiedad != Propiedad::Visible || control != ControlBuscar::Ventana)
+        return;
+    if (p_.form.Visible(ControlBuscar::Ventana))
+        FormShow();
+    else
+        FormClose();
+}

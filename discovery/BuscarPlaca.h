@@ -1,14 +1,77 @@
 #pragma once
 // Búsqueda de placas por difusión UDP y orden de conexión.
+//
+// Mensajes (un datagrama cada uno, texto UTF-8 sin BOM ni fin de línea,
+// siempre al puerto de búsqueda, 5000 por omisión):
+//   búsqueda     PC -> difusión    "QUOREL_BUSCAR:" + IP del PC + ";"
+//   respuesta    placa -> PC       "QUOREL_INFO:" + MAC;Modelo;Firmware;Serie;IP (campos de más se ignoran)
+//   conectar     PC -> difusión    "QUOREL:" + IP del PC + ";" + MAC + ";"
+//   conectar una cualquiera        "QUOREL:" + IP del PC + ";"
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "app/Formulario.h"
+#include "app/Planificador.h"
+#include "discovery/TarjetasEncontradas.h"
 
 class Programador;
+class QUdpSocket;
+
+inline constexpr int TIEMPO_BUSQUEDA_MS = 3000;     // por omisión; manda el ajuste BusquedaMs
+inline constexpr int INTERVALO_AVANCE_MS = 100;     // tic del avance de la búsqueda
+// Ninguna placa manda campos así de largos; el tope acota la memoria que
+// puede ocupar quien inunda el puerto con basura.
+inline constexpr int LARGO_MAX_CAMPO = 64;
+inline const QString MARCA_ESCRITA = QStringLiteral("\u2714");
+
+// Nombres de los controles de la ventana de búsqueda en el Formulario. Los que
+// repiten nombre con la ventana principal llevan delante el de la ventana.
+namespace ControlBuscar {
+inline const QString Ventana = QStringLiteral("FBuscarPlaca");
+inline const QString Red = QStringLiteral("RedIPBuscar");
+inline const QString Buscar = QStringLiteral("BBuscar");
+inline const QString Estado = QStringLiteral("LblEstado");
+inline const QString Avance = QStringLiteral("FBuscarPlaca.ProgressBar1");
+inline const QString Lista = QStringLiteral("LVTarjetas");
+inline const QString Conectar = QStringLiteral("BConectar");
+inline const QString ConectarCualquiera = QStringLiteral("FBuscarPlaca.Button1");
+inline const QString Cancelar = QStringLiteral("FBuscarPlaca.Button2");
+}
 
 // Toma el siguiente campo separado por ";" del frente de Resto.
 QString SiguienteCampo(QString& Resto);
+// Difusión /24 de una dirección: "192.168.1.37" -> "192.168.1.255"; sin "." vacía.
 QString BroadcastSubred(const QString& IP);
+// Misma red en el sentido de BroadcastSubred: igual hasta el último ".".
 bool MismaSubred(const QString& IP1, const QString& IP2);
+// Quita de ambos extremos todo carácter de código 32 o menor.
+QString RecortaBlancos(const QString& texto);
+// Direcciones IPv4 de las interfaces operativas del PC, sin loopback, en el
+// orden del sistema.
+void LocalIPList(QStringList& AList);
+
+QString MensajeBusqueda(const QString& IPPC);
+// Con MAC vacía, la orden para cualquier placa.
+QString MensajeConexion(const QString& IPPC, const QString& MAC = QString());
+
+enum class EstadoRespuesta {
+    Aceptada,
+    SinPrefijo,        // no es una respuesta (la propia búsqueda, órdenes, basura)
+    SinMac,
+    CampoDemasiadoLargo,
+};
+
+struct RespuestaUDP {
+    EstadoRespuesta estado = EstadoRespuesta::SinPrefijo;
+    TarjetaEncontrada tarjeta;   // Marca siempre vacía; MAC en mayúsculas
+};
+
+// Analiza un datagrama recibido. remitente: dirección de quien lo mandó, que
+// hace de IP cuando la respuesta no trae la suya. Sin estado ni efectos.
+RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& remitente);
 
 class BuscarPlaca : public QObject {
     Q_OBJECT
@@ -16,6 +79,60 @@ public:
     explicit BuscarPlaca(Programador& p);
     ~BuscarPlaca() override;
 
-protected:
+    // --- De la ventana principal ---
+    // Difunde un texto al destino de difusión general; false y el error si no salió.
+    bool EnviarBroadcastUDP(const QString& Mensaje, int Puerto, QString* error = nullptr);
+    // Difunde una orden de conexión; si no sale, lo dice en un mensaje y devuelve false.
+    bool DifundeOrden(const QString& Mensaje);
+    void ConfiguraUDPyAbre();
+    void CierraUDP();
+    bool UDPAbierto() const;
+    // Añade las direcciones del PC (LocalIPList) a las redes de RedIPBuscar.
+    void AgregaRedesLocales();
+
+    // --- Ventana de búsqueda (TFBuscarPlaca) ---
+    void AbreEscuchaUDP();
+    void CierraEscuchaUDP();
+    bool EscuchaActiva() const;
+    // true si la búsqueda salió por la escucha o por la alternativa.
+    bool EnviaBusqueda(const QString& IPPC);
+    void UDPRead(const QByteArray& datagrama, const QString& remitente);
+    void AgregaTarjeta(const QString& MAC, const QString& Modelo, const QString& Firmware, const QString& Serie,
+                       const QString& IP);
+    void SeleccionaRedDeTarjeta(const QString& IPTarjeta);
+    void PonAvanceBusqueda(int Porcentaje);
+
+    void FormShow();
+    void FormClose();
+    void BBuscarClick();
+    // El usuario eligió una red de la lista (la ventana ya puso su texto).
+    void RedIPBuscarSelect();
+    void TimerBusquedaTimer();
+    void BConectarClick();
+    void LVTarjetasDblClick();
+    void Button1Click();
+    void Button2Click();
+    // Botones de la ventana por su nombre en el Formulario; false si no es suyo.
+    bool Pulsa(const QString& boton);
+
+    TarjetasEncontradas& Tarjetas() { return tarjetas_; }
+    const TarjetasEncontradas& Tarjetas() const { return tarjetas_; }
+    bool Buscando() const { return FBuscando; }
+    QString UltimaRedUsada() const { return UltimaRedUsada_; }
+    quint16 Puerto() const;
+
+private:
+    void AlCambiar(const QString& control, Propiedad propiedad);
+    void LeeDatagramas();
+
     Programador& p_;
+    std::unique_ptr<QUdpSocket> FUDPServer;
+    std::unique_ptr<QUdpSocket> IdUDPClient1;
+    bool FBuscando = false;
+    quint32 FInicioBusqueda = 0;
+    Temporizador TimerBusqueda;
+    TarjetasEncontradas tarjetas_;
+    QString UltimaRedUsada_;
+    QString errorEnvio_;
+    bool lecturaEnCola_ = false;
 };

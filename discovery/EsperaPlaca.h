@@ -1,11 +1,33 @@
 #pragma once
 // Espera de conexión tras una orden, ventana de espera e inicio de la identificación.
+//
+// Espera de conexión: StartProcess muestra LoadingIndicator y arranca
+// TimeoutTimer; si ninguna placa se conecta antes de que venza, se pregunta si
+// se busca otra vez. Ventana de espera (FEsperaPlaca): se muestra al conectar
+// una placa, cuenta los segundos, arranca la identificación pasado el ajuste
+// EsperaIdentificacionMs y se cierra sola pasado EsperaLimiteMs.
+#include <QMetaObject>
+#include <QString>
+
+#include "app/Formulario.h"
+#include "app/Planificador.h"
+
 class Programador;
+
+inline constexpr int INTERVALO_ESPERA_MS = 100;   // tic de la ventana de espera
+
+namespace ControlEspera {
+inline const QString Ventana = QStringLiteral("FEsperaPlaca");
+inline const QString Mensaje = QStringLiteral("lblMensaje");
+inline const QString Indicador = QStringLiteral("LoadingIndicator");
+}
 
 class EsperaPlaca {
 public:
     explicit EsperaPlaca(Programador& p);
     ~EsperaPlaca();
+    EsperaPlaca(const EsperaPlaca&) = delete;
+    EsperaPlaca& operator=(const EsperaPlaca&) = delete;
 
     void BuscarTarjeta();
     void StartProcess(int segundos);
@@ -14,7 +36,26 @@ public:
     // Muestra FEsperaPlaca (al conectar una placa) y la cierra.
     void MuestraEsperaPlaca();
     void CierraEsperaPlaca();
+    // ToolButton8 y BuscarPlaca1; false si el control no es suyo.
+    bool Pulsa(const QString& boton);
+
+    // Ventana de espera (TFEsperaPlaca); corren al cambiar su Visible.
+    void FormShow();
+    void Timer1Timer();
+    void FormClose();
+
+    bool EsperandoConexion() const { return TimeoutTimer.Activo(); }
+    bool LeyendoEnviado() const { return LeyendoEnviado_; }
+
+    Temporizador TimeoutTimer;   // espera de conexión; una vez por arranque
+    Temporizador Timer1;         // tic de la ventana de espera
 
 private:
+    void AlCambiar(const QString& control, Propiedad propiedad);
+
     Programador& p_;
+    qint64 FInicio = 0;          // ms del planificador al mostrarse
+    bool LeyendoEnviado_ = false;
+    QMetaObject::Connection cambios_;
+    QMetaObject::Connection conectada_;
 };

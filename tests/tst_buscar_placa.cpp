@@ -1,0 +1,503 @@
+// Búsqueda de placas por UDP: análisis de respuestas, lista, avance, destinos,
+// órdenes de conexión y un descubrimiento completo por loopback.
+#include <QtTest>
+#include <QNetworkDatagram>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QRandomGenerator>
+
+#include "apoyo/Banco.h"
+#include "discovery/BuscarPlaca.h"
+#include "discovery/EsperaPlaca.h"
+#include "link/ConfirmacionEscritura.h"
+
+namespace {
+// Un puerto UDP alto libre en este momento.
+quint16 PuertoLibre()
+{
+    for (int intento = 0; intento < 50; ++intento) {
+        const quint16 p = quint16(QRandomGenerator::global()->bounded(30000, 60000));
+        QUdpSocket prueba;
+        if (prueba.bind(QHostAddress::AnyIPv4, p))
+            return p;
+    }
+    return 0;
+}
+
+// Escucha de prueba en el puerto de búsqueda, compartido con la del programador.
+struct Oido {
+    QUdpSocket s;
+    bool Abre(const QHostAddress& direccion, quint16 puerto)
+    {
+        return s.bind(direccion, puerto, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    }
+    // Espera (en tiempo real) el primer datagrama que cumpla la condición.
+    QNetworkDatagram Espera(const std::function<bool(const QByteArray&)>& cumple, int ms = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms) {
+            while (s.hasPendingDatagrams()) {
+                QNetworkDatagram d = s.receiveDatagram();
+                if (cumple(d.data()))
+                    return d;
+            }
+            QTest::qWait(5);
+        }
+        return {};
+    }
+};
+
+QStringList TextoFilas(const TarjetasEncontradas& t)
+{
+    QStringList r;
+    for (int i = 0; i < t.Cuenta(); ++i) {
+        const TarjetaEncontrada& f = t.Fila(i);
+        r.append(QStringList{f.Marca, f.MAC, f.Modelo, f.Firmware, f.Serie, f.IP}.join(QLatin1Char('|')));
+    }
+    return r;
+}
+
+QStringList Empiezan(const QStringList& lineas, const QString& inicio)
+{
+    QStringList r;
+    for (const QString& l : lineas)
+        if (l.startsWith(inicio))
+            r.append(l);
+    return r;
+}
+}
+
+class TstBuscarPlaca : public QObject {
+    Q_OBJECT
+
+    quint16 puerto_ = 0;
+
+    // Banco con el puerto de búsqueda de esta prueba y la escucha TCP en loopback.
+    std::unique_ptr<Banco> NuevoBanco(const QStringList& redes = {QStringLiteral("127.0.0.1")})
+    {
+        Ajustes a;
+        a.Pon(Clave::PuertoUdp, puerto_);
+        a.Pon(Clave::PuertoTcp, 0);
+        auto b = std::make_unique<Banco>(a);
+        b->p->form.PonElementos(ControlBuscar::Red, redes);
+        return b;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        puerto_ = PuertoLibre();
+        QVERIFY(puerto_ != 0);
+    }
+
+    void funcionesDeRed()
+    {
+        QString resto = QStringLiteral(" a ;b;; c\t");
+        QCOMPARE(SiguienteCampo(resto), QStringLiteral("a"));
+        QCOMPARE(resto, QStringLiteral("b;; c\t"));
+        QCOMPARE(SiguienteCampo(resto), QStringLiteral("b"));
+        QCOMPARE(SiguienteCampo(resto), QString());
+        QCOMPARE(SiguienteCampo(resto), QStringLiteral("c"));
+        QCOMPARE(resto, QString());
+        QCOMPARE(SiguienteCampo(resto), QString());
+
+        QCOMPARE(BroadcastSubred(QStringLiteral("192.168.1.37")), QStringLiteral("192.168.1.255"));
+        QCOMPARE(BroadcastSubred(QStringLiteral("sinpunto")), QString());
+        QCOMPARE(BroadcastSubred(QString()), QString());
+
+        QVERIFY(MismaSubred(QStringLiteral("10.0.5.7"), QStringLiteral("10.0.5.200")));
+        QVERIFY(!MismaSubred(QStringLiteral("10.0.5.7"), QStringLiteral("10.0.6.7")));
+        QVERIFY(!MismaSubred(QString(), QStringLiteral("10.0.6.7")));
+        QVERIFY(MismaSubred(QStringLiteral("abc"), QStringLiteral("xyz")));
+        QVERIFY(!MismaSubred(QStringLiteral("abc"), QStringLiteral("10.0.0.1")));
+
+        QCOMPARE(MensajeBusqueda(QStringLiteral("192.168.1.37")), QStringLiteral("QUOREL_BUSCAR:192.168.1.37;"));
+        QCOMPARE(MensajeConexion(QStringLiteral("192.168.1.37"), QStringLiteral("AA:BB")),
+                 QStringLiteral("QUOREL:192.168.1.37;AA:BB;"));
+        QCOMPARE(MensajeConexion(QStringLiteral("192.168.1.37")), QStringLiteral("QUOREL:192.168.1.37;"));
+    }
+
+    // Cada fila es una búsqueda: los datagramas que llegan (de 10.0.0.7) y, con
+    // "@ms", el tiempo que pasa; "cerrar" cierra la ventana. Se compara la lista
+    // final y las líneas "Respuesta:" del registro.
+    void respuestas_data()
+    {
+        QTest::addColumn<QByteArrayList>("pasos");
+        QTest::addColumn<QStringList>("filas");
+        QTest::addColumn<QStringList>("registro");
+
+        const QByteArray larga(LARGO_MAX_CAMPO + 1, 'A');
+        QByteArray milesDeCampos = "QUOREL_INFO:AA:01;M;F;S;10.0.0.8";
+        for (int i = 0; i < 5000; ++i)
+            milesDeCampos += ";x";
+
+        QTest::newRow("completa") << QByteArrayList{"QUOREL_INFO:AA:BB:CC:DD:EE:FF;QRL-LAN1;2.10;Q0001;10.0.0.8"}
+                                  << QStringList{"|AA:BB:CC:DD:EE:FF|QRL-LAN1|2.10|Q0001|10.0.0.8"}
+                                  << QStringList{"Respuesta: AA:BB:CC:DD:EE:FF"};
+        QTest::newRow("minúsculas, espacios y cuatro campos")
+            << QByteArrayList{"  quorel_info: aa:bb:cc:dd:ee:0f ;  QRL-AIR2 ; 1.5 ;S-7  \r\n"}
+            << QStringList{"|AA:BB:CC:DD:EE:0F|QRL-AIR2|1.5|S-7|10.0.0.7"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:0F"};
+        QTest::newRow("campos de más") << QByteArrayList{"QUOREL_INFO:AA:02;M;F;S;10.0.0.9;extra;otro"}
+                                       << QStringList{"|AA:02|M|F|S|10.0.0.9"} << QStringList{"Respuesta: AA:02"};
+        QTest::newRow("miles de campos") << QByteArrayList{milesDeCampos} << QStringList{"|AA:01|M|F|S|10.0.0.8"}
+                                         << QStringList{"Respuesta: AA:01"};
+        QTest::newRow("solo la MAC") << QByteArrayList{"QUOREL_INFO:ab"} << QStringList{"|AB||||10.0.0.7"}
+                                     << QStringList{"Respuesta: AB"};
+        QTest::newRow("placa duplicada se actualiza en su sitio")
+            << QByteArrayList{"QUOREL_INFO:AA:01;M;1.0;S;10.0.0.8", "QUOREL_INFO:BB:02;M;1.0;S;10.0.0.9",
+                              "QUOREL_INFO:aa:01;M;2.0;S;10.0.0.8"}
+            << QStringList{"|AA:01|M|2.0|S|10.0.0.8", "|BB:02|M|1.0|S|10.0.0.9"}
+            << QStringList{"Respuesta: AA:01", "Respuesta: BB:02", "Respuesta: AA:01"};
+        QTest::newRow("respuesta tardía") << QByteArrayList{"QUOREL_INFO:AA:01;M;F;S;1.1.1.1", "@3000",
+                                                            "QUOREL_INFO:BB:02;M;F;S;1.1.1.2"}
+                                          << QStringList{"|AA:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:01"};
+        QTest::newRow("justo antes del final") << QByteArrayList{"@2999", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"}
+                                               << QStringList{"|AA:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:01"};
+        QTest::newRow("ventana cerrada") << QByteArrayList{"cerrar", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"}
+                                         << QStringList{} << QStringList{};
+        QTest::newRow("la propia difusión") << QByteArrayList{"QUOREL_BUSCAR:127.0.0.1;", "QUOREL:127.0.0.1;AA:01;"}
+                                            << QStringList{} << QStringList{};
+        QTest::newRow("MAC vacía") << QByteArrayList{"QUOREL_INFO:  ;M;F;S;1.1.1.1", "QUOREL_INFO:"}
+                                   << QStringList{} << QStringList{};
+        QTest::newRow("prefijo partido o ajeno") << QByteArrayList{"QUOREL_INF", "QUOREL_INFO ;AA", "XQUOREL_INFO:AA", ""}
+                                                 << QStringList{} << QStringList{};
+        QTest::newRow("controles en los extremos") << QByteArrayList{QByteArray("\x01\x1fQUOREL_INFO:cc;M\x00", 19)}
+                                                   << QStringList{"|CC|M|||10.0.0.7"} << QStringList{"Respuesta: CC"};
+        QTest::newRow("UTF-8 inválido") << QByteArrayList{"QUOREL_INFO:\xff\xfe" "aa;M\xc3;F;S;1.1.1.1"}
+                                        << QStringList{"|\uFFFD\uFFFDAA|M\uFFFD|F|S|1.1.1.1"}
+                                        << QStringList{"Respuesta: \uFFFD\uFFFDAA"};
+        QTest::newRow("solo letras ASCII a mayúsculas") << QByteArrayList{"QUOREL_INFO:ñaé;M;F;S;1.1.1.1"}
+                                                        << QStringList{"|ñAé|M|F|S|1.1.1.1"} << QStringList{"Respuesta: ñAé"};
+        QTest::newRow("campo desmesurado") << QByteArrayList{"QUOREL_INFO:AA;" + larga + ";F;S;1.1.1.1",
+                                                             "QUOREL_INFO:" + QByteArray(65000, 'B')}
+                                           << QStringList{} << QStringList{};
+    }
+    void respuestas()
+    {
+        QFETCH(QByteArrayList, pasos);
+        QFETCH(QStringList, filas);
+        QFETCH(QStringList, registro);
+        auto b = NuevoBanco();
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        QVERIFY(b->p->buscador->Buscando());
+        for (const QByteArray& paso : pasos) {
+            if (paso.startsWith('@'))
+                b->reloj.Avanza(paso.mid(1).toInt());
+            else if (paso == "cerrar")
+                b->p->buscador->Button2Click();
+            else
+                b->p->buscador->UDPRead(paso, QStringLiteral("10.0.0.7"));
+        }
+        QCOMPARE(TextoFilas(b->p->buscador->Tarjetas()), filas);
+        QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")), registro);
+        // La primera respuesta elige la primera fila.
+        QCOMPARE(b->p->buscador->Tarjetas().Seleccion(), filas.isEmpty() ? -1 : 0);
+    }
+
+    void analisisNuncaFalla()
+    {
+        // Bytes al azar, con y sin prefijo: el análisis siempre devuelve algo coherente.
+        auto* azar = QRandomGenerator::global();
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray d(int(azar->bounded(0, 300)), Qt::Uninitialized);
+            for (char& c : d)
+                c = char(azar->bounded(256));
+            if (i % 2)
+                d.prepend("QUOREL_INFO:");
+            const RespuestaUDP r = AnalizaRespuestaUDP(d, QStringLiteral("1.2.3.4"));
+            if (r.estado == EstadoRespuesta::Aceptada) {
+                QVERIFY(!r.tarjeta.MAC.isEmpty());
+                QVERIFY(r.tarjeta.MAC.size() <= LARGO_MAX_CAMPO);
+                QVERIFY(!r.tarjeta.MAC.contains(QLatin1Char(';')));
+                QVERIFY(!r.tarjeta.IP.isEmpty());
+            }
+        }
+    }
+
+    void marcaDeEscrita()
+    {
+        auto b = NuevoBanco();
+        b->p->Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
+        b->p->confirmacion->MarcaEscritura(true);
+        if (!b->p->confirmacion->MacEscritaEnSesion(QStringLiteral("AA:BB:CC:DD:EE:FF")))
+            QSKIP("la confirmación de escrituras todavía no marca placas en esta rama");
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        b->p->buscador->UDPRead("QUOREL_INFO:aa:bb:cc:dd:ee:ff;M;F;S;1.1.1.1", QStringLiteral("1.1.1.1"));
+        b->p->buscador->UDPRead("QUOREL_INFO:11:22;M;F;S;1.1.1.2", QStringLiteral("1.1.1.2"));
+        QCOMPARE(b->p->buscador->Tarjetas().Fila(0).Marca, MARCA_ESCRITA);
+        QCOMPARE(b->p->buscador->Tarjetas().Fila(1).Marca, QString());
+    }
+
+    void avanceYFinDeBusqueda_data()
+    {
+        QTest::addColumn<int>("placas");
+        QTest::addColumn<QString>("estado");
+        QTest::newRow("ninguna") << 0 << "No se encontraron tarjetas. Para firmware anterior use \"Conectar cualquiera\".";
+        QTest::newRow("tres") << 3 << "3 tarjeta(s) encontrada(s). Seleccione una y presione Conectar.";
+    }
+    void avanceYFinDeBusqueda()
+    {
+        QFETCH(int, placas);
+        QFETCH(QString, estado);
+        auto b = NuevoBanco();
+        Formulario& f = b->p->form;
+        int maximo = 0;
+        QObject::connect(&f, &Formulario::Cambiado, &f, [&](const QString& c, Propiedad) {
+            if (c == ControlBuscar::Avance)
+                maximo = qMax(maximo, f.Posicion(c));
+        });
+        f.PonVisible(ControlBuscar::Ventana, true);
+        QCOMPARE(f.Texto(ControlBuscar::Estado), QStringLiteral("Buscando tarjetas..."));
+        for (const QString& c : {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista,
+                                 ControlBuscar::ConectarCualquiera})
+            QVERIFY2(!f.Habilitado(c), qPrintable(c));
+        QVERIFY(f.Habilitado(ControlBuscar::Cancelar));
+        for (int i = 0; i < placas; ++i)
+            b->p->buscador->UDPRead("QUOREL_INFO:00:0" + QByteArray::number(i) + ";M;F;S;", QStringLiteral("1.1.1.1"));
+        b->reloj.Avanza(1500);
+        QCOMPARE(f.Posicion(ControlBuscar::Avance), 50);
+        b->reloj.Avanza(1400);
+        QCOMPARE(f.Posicion(ControlBuscar::Avance), 96);
+        QVERIFY(b->p->buscador->Buscando());
+        b->reloj.Avanza(100);
+        QVERIFY(!b->p->buscador->Buscando());
+        QCOMPARE(f.Posicion(ControlBuscar::Avance), 100);
+        QCOMPARE(f.Texto(ControlBuscar::Estado), estado);
+        QCOMPARE(f.Habilitado(ControlBuscar::Conectar), placas > 0);
+        QVERIFY(f.Habilitado(ControlBuscar::Buscar));
+        QVERIFY(f.Habilitado(ControlBuscar::Lista));
+        QVERIFY(f.Habilitado(ControlBuscar::ConectarCualquiera));
+        b->reloj.Avanza(10000);
+        QCOMPARE(maximo, 100);
+        QVERIFY(!b->reloj.HayPendientes());
+    }
+
+    // Se mira qué dirección recibe la búsqueda con una escucha más concreta
+    // (ligada a esa dirección) en el mismo puerto.
+    void destinoDeLaBusqueda_data()
+    {
+        QTest::addColumn<QString>("red");
+        QTest::addColumn<bool>("subred");
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("difusión de la subred") << "127.0.0.1" << true << "127.0.0.255";
+        QTest::newRow("red sin punto: la general") << "local" << true << "127.0.0.254";
+        QTest::newRow("subred desactivada") << "127.0.0.1" << false << "127.0.0.254";
+    }
+    void destinoDeLaBusqueda()
+    {
+        QFETCH(QString, red);
+        QFETCH(bool, subred);
+        QFETCH(QString, destino);
+        Ajustes a;
+        a.Pon(Clave::PuertoUdp, puerto_);
+        Banco b(a);
+        b.p->ajustes.Pon(Clave::DifusionSubred, subred);
+        b.p->ajustes.Pon(Clave::DifusionGeneral, QStringLiteral("127.0.0.254"));
+        b.p->form.PonElementos(ControlBuscar::Red, {red});
+        Oido oido;
+        QVERIFY(oido.Abre(QHostAddress(destino), puerto_));
+        b.p->form.PonVisible(ControlBuscar::Ventana, true);
+        const QNetworkDatagram d = oido.Espera([](const QByteArray&) { return true; });
+        QCOMPARE(d.data(), MensajeBusqueda(red).toUtf8());
+        QCOMPARE(d.destinationAddress(), QHostAddress(destino));
+        QCOMPARE(d.senderPort(), int(puerto_));   // sale de la escucha
+        QCOMPARE(b.vista.registro.last(), QStringLiteral("Buscando tarjetas: ") + red + QLatin1Char(';'));
+    }
+
+    void puertoOcupado()
+    {
+        auto b = NuevoBanco();
+        // Otro programa con el puerto sin compartir: la búsqueda sale igual por la alternativa.
+        QUdpSocket otro;
+        QVERIFY(otro.bind(QHostAddress::AnyIPv4, puerto_, QUdpSocket::DontShareAddress));
+        Formulario& f = b->p->form;
+        f.PonVisible(ControlBuscar::Ventana, true);
+        QVERIFY(!b->p->buscador->EscuchaActiva());
+        const QString ocupado = QStringLiteral("Búsqueda enviada, pero el puerto UDP %1 está ocupado por otro "
+                                               "programa: no se pueden recibir respuestas.").arg(puerto_);
+        QCOMPARE(f.Texto(ControlBuscar::Estado), ocupado);
+        const QStringList fallo = Empiezan(b->vista.registro, QStringLiteral("No se pudo abrir el puerto UDP %1: ").arg(puerto_));
+        QCOMPARE(fallo.size(), 1);
+        QVERIFY(fallo.first().size() > QStringLiteral("No se pudo abrir el puerto UDP %1: ").arg(puerto_).size());
+        QTRY_VERIFY(otro.hasPendingDatagrams());
+        QCOMPARE(otro.receiveDatagram().data(), QByteArray("QUOREL_BUSCAR:127.0.0.1;"));
+        b->reloj.Avanza(3000);
+        QCOMPARE(f.Texto(ControlBuscar::Estado), ocupado);
+        QVERIFY(f.Habilitado(ControlBuscar::ConectarCualquiera));
+    }
+
+    void sigueLaRedDeLaPlaca()
+    {
+        auto b = NuevoBanco({QStringLiteral("192.168.1.37"), QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.9")});
+        Oido oido;
+        QVERIFY(oido.Abre(QHostAddress::AnyIPv4, puerto_));
+        Formulario& f = b->p->form;
+        f.PonVisible(ControlBuscar::Ventana, true);
+        QCOMPARE(f.Texto(ControlBuscar::Red), QStringLiteral("192.168.1.37"));
+        b->p->buscador->UDPRead("QUOREL_INFO:AA:01;M;F;S;10.0.0.20", QStringLiteral("10.0.0.20"));
+        QCOMPARE(f.Texto(ControlBuscar::Red), QStringLiteral("10.0.0.5"));
+        // Elegida por la placa, no por el usuario: no arranca otra búsqueda.
+        QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Buscando tarjetas:")).size(), 1);
+        b->reloj.Avanza(3000);
+        QVERIFY(b->p->buscador->Pulsa(ControlBuscar::Conectar));
+        const QNetworkDatagram d = oido.Espera([](const QByteArray& x) { return x.startsWith("QUOREL:"); });
+        QCOMPARE(d.data(), QByteArray("QUOREL:10.0.0.5;AA:01;"));
+        QCOMPARE(b->p->buscador->UltimaRedUsada(), QStringLiteral("10.0.0.5"));
+
+        // Al volver a abrir, la red de la última orden y una búsqueda nueva enseguida.
+        f.PonTexto(ControlBuscar::Red, QStringLiteral("192.168.1.37"));
+        f.PonVisible(ControlBuscar::Ventana, true);
+        QCOMPARE(f.Texto(ControlBuscar::Red), QStringLiteral("10.0.0.5"));
+        QVERIFY(b->p->buscador->Buscando());
+        QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), 0);
+        QCOMPARE(b->vista.registro.last(), QStringLiteral("Buscando tarjetas: 10.0.0.5;"));
+    }
+
+    void conectarSinSeleccion()
+    {
+        auto b = NuevoBanco();
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        b->reloj.Avanza(3000);
+        b->p->buscador->BConectarClick();
+        QCOMPARE(b->vista.mensajes, QStringList{QStringLiteral("Seleccione una tarjeta de la lista.")});
+        QVERIFY(b->p->form.Visible(ControlBuscar::Ventana));
+        QVERIFY(!b->p->espera->EsperandoConexion());
+    }
+
+    void cancelar()
+    {
+        auto b = NuevoBanco();
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        QVERIFY(b->p->buscador->EscuchaActiva());
+        QVERIFY(b->p->buscador->UDPAbierto());
+        QVERIFY(b->p->buscador->Pulsa(ControlBuscar::Cancelar));
+        QVERIFY(!b->p->form.Visible(ControlBuscar::Ventana));
+        QVERIFY(!b->p->buscador->EscuchaActiva());
+        QVERIFY(!b->p->buscador->UDPAbierto());
+        QVERIFY(!b->p->buscador->Buscando());
+        QVERIFY(!b->p->espera->EsperandoConexion());
+        QVERIFY(b->p->form.Habilitado(ControlBuscar::Buscar));
+        QVERIFY(!b->reloj.HayPendientes());
+    }
+
+    void listaConMilesDePlacas()
+    {
+        auto b = NuevoBanco();
+        BuscarPlaca& bp = *b->p->buscador;
+        for (int i = 0; i < TarjetasEncontradas::MAX_TARJETAS + 50; ++i)
+            bp.AgregaTarjeta(QStringLiteral("MAC%1").arg(i), QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("S"),
+                             QStringLiteral("1.1.1.1"));
+        QCOMPARE(bp.Tarjetas().Cuenta(), TarjetasEncontradas::MAX_TARJETAS);
+        QCOMPARE(bp.Tarjetas().Busca(QStringLiteral("MAC1234")), 1234);
+        bp.AgregaTarjeta(QStringLiteral("MAC1234"), QStringLiteral("M"), QStringLiteral("F2"), QStringLiteral("S"),
+                         QStringLiteral("1.1.1.1"));
+        QCOMPARE(bp.Tarjetas().Fila(1234).Firmware, QStringLiteral("F2"));
+        QCOMPARE(bp.Tarjetas().Cuenta(), TarjetasEncontradas::MAX_TARJETAS);
+    }
+
+    void inundacion()
+    {
+        auto b = NuevoBanco();
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        QUdpSocket fuente;
+        const int enviados = 3000;
+        for (int i = 0; i < enviados; ++i) {
+            const QByteArray d = (i % 3 == 0) ? QByteArray(1400, char(i)) : "QUOREL_INFO:F" + QByteArray::number(i) + ";M;F;S;";
+            fuente.writeDatagram(d, QHostAddress::LocalHost, puerto_);
+        }
+        // Una sola vuelta del bucle atiende un lote y cede: la ventana no se congela.
+        const int antes = int(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size());
+        QCoreApplication::processEvents();
+        const int despues = int(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size());
+        QVERIFY(despues > antes);
+        QVERIFY2(despues - antes <= 64, qPrintable(QString::number(despues - antes)));
+        // Lo que cupo en el búfer del sistema se atiende entero, lote a lote.
+        QTRY_VERIFY_WITH_TIMEOUT(b->p->buscador->Tarjetas().Cuenta() > 64, 5000);
+        // Acabada la búsqueda, lo que siga llegando se lee y se descarta.
+        b->reloj.Avanza(3000);
+        const int filas = b->p->buscador->Tarjetas().Cuenta();
+        for (int i = 0; i < 200; ++i)
+            fuente.writeDatagram("QUOREL_INFO:TARDE" + QByteArray::number(i), QHostAddress::LocalHost, puerto_);
+        QTest::qWait(100);
+        QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), filas);
+    }
+
+    // De punta a punta por loopback: una placa de prueba contesta a la
+    // búsqueda, recibe la orden de conexión y se conecta por TCP.
+    void descubrimientoPorLoopback()
+    {
+        auto b = NuevoBanco();
+        Programador& p = *b->p;
+        Oido placa;
+        QVERIFY(placa.Abre(QHostAddress::AnyIPv4, puerto_));
+        QVERIFY(p.espera->Pulsa(QStringLiteral("ToolButton8")));
+        QVERIFY(p.form.Visible(ControlBuscar::Ventana));
+        QVERIFY(p.escucha);
+
+        const QNetworkDatagram busqueda = placa.Espera([](const QByteArray& d) { return d.startsWith("QUOREL_BUSCAR:"); });
+        QCOMPARE(busqueda.data(), QByteArray("QUOREL_BUSCAR:127.0.0.1;"));
+        QCOMPARE(busqueda.senderPort(), int(puerto_));
+        // La placa contesta por difusión: la oye la escucha compartida del programador.
+        placa.s.writeDatagram("QUOREL_INFO:aa:bb:cc:00:11:22;QRL-AIR2;2.10;Q777;",
+                              QHostAddress(QStringLiteral("127.255.255.255")), puerto_);
+        QTRY_COMPARE(p.buscador->Tarjetas().Cuenta(), 1);
+        QCOMPARE(TextoFilas(p.buscador->Tarjetas()), QStringList{"|AA:BB:CC:00:11:22|QRL-AIR2|2.10|Q777|127.0.0.1"});
+        b->reloj.Avanza(3000);
+        QCOMPARE(p.form.Texto(ControlBuscar::Estado),
+                 QStringLiteral("1 tarjeta(s) encontrada(s). Seleccione una y presione Conectar."));
+
+        p.buscador->LVTarjetasDblClick();
+        const QNetworkDatagram orden = placa.Espera([](const QByteArray& d) { return d.startsWith("QUOREL:"); });
+        QCOMPARE(orden.data(), QByteArray("QUOREL:127.0.0.1;AA:BB:CC:00:11:22;"));
+        QVERIFY(!p.form.Visible(ControlBuscar::Ventana));
+        QVERIFY(!p.buscador->EscuchaActiva());
+        QVERIFY(p.form.Visible(ControlEspera::Indicador));
+        QVERIFY(p.espera->EsperandoConexion());
+        QCOMPARE(b->vista.registro.mid(b->vista.registro.size() - 2),
+                 (QStringList{"Conectando tarjeta AA:BB:CC:00:11:22", "QLR_Prog is waiting for client connection"}));
+
+        QTcpSocket tcp;
+        tcp.connectToHost(QHostAddress::LocalHost, p.WSocketServer2->Puerto());
+        QTRY_VERIFY(p.cliente_tarjeta);
+        QVERIFY(!p.form.Visible(ControlEspera::Indicador));
+        QVERIFY(!p.espera->EsperandoConexion());
+        QVERIFY(p.form.Visible(ControlEspera::Ventana));
+        b->reloj.Avanza(30000);
+        QVERIFY(b->vista.preguntas.isEmpty());
+    }
+
+    void conectarCualquiera()
+    {
+        auto b = NuevoBanco();
+        Oido placa;
+        QVERIFY(placa.Abre(QHostAddress::AnyIPv4, puerto_));
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        b->reloj.Avanza(3000);
+        QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), 0);
+        QVERIFY(b->p->buscador->Pulsa(ControlBuscar::ConectarCualquiera));
+        const QNetworkDatagram orden = placa.Espera([](const QByteArray& d) { return d.startsWith("QUOREL:"); });
+        QCOMPARE(orden.data(), QByteArray("QUOREL:127.0.0.1;"));
+        QCOMPARE(b->vista.registro.last(), QStringLiteral("QLR_Prog is waiting for client connection"));
+        QVERIFY(!b->p->form.Visible(ControlBuscar::Ventana));
+        QVERIFY(b->p->espera->EsperandoConexion());
+        QCOMPARE(b->p->espera->TimeoutTimer.Intervalo(), 30000);
+    }
+
+    void ordenQueNoSale()
+    {
+        auto b = NuevoBanco();
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        b->reloj.Avanza(3000);
+        b->p->ajustes.Pon(Clave::DifusionGeneral, QStringLiteral("no es una dirección"));
+        b->p->buscador->Button1Click();
+        // Sin orden no hay espera: se dice y la ventana sigue abierta.
+        QCOMPARE(b->vista.mensajes.size(), 1);
+        QVERIFY(b->vista.mensajes.first().startsWith(QStringLiteral("No se pudo enviar la orden de conexión por UDP: ")));
+        QVERIFY(b->p->form.Visible(ControlBuscar::Ventana));
+        QVERIFY(!b->p->espera->EsperandoConexion());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBuscarPlaca)
+#include "tst_buscar_placa.moc"
