@@ -145,7 +145,7 @@ ResultadoEscritura AlmacenParametros::Escribe(const QString& indice, const QStri
     if (!Existe(indice))
         return ResultadoEscritura::Ajeno;
     const ParametroPlaca* p = BuscaParametroPlaca(indice);
-    if (datos.size() > kLargoMaximoEscritura)
+    if (datos.size() > kLargoMaximoValor)
         return ResultadoEscritura::ValorInvalido;
     QString guarda;
     switch (p->tipo) {

@@ -23,15 +23,13 @@ enum class ResultadoEscritura {
     Guardada,       // se confirma
     Ajeno,          // el modelo no tiene ese parámetro
     SoloLectura,    // identidad, escaneo o prueba de red
-    ValorInvalido,  // demasiado largo, o un interruptor con otra palabra
+    ValorInvalido,  // no cabría en una respuesta, o un interruptor con otra palabra
 };
 
 class AlmacenParametros {
 public:
-    // Lo más largo que la placa acepta en una escritura.
-    static constexpr int kLargoMaximoEscritura = 255;
-    // Lo más largo que cabe en una respuesta (el largo del cuerpo va en tres
-    // dígitos hexadecimales).
+    // Lo más largo que se guarda: tiene que caber en una respuesta (el largo
+    // del cuerpo va en tres dígitos hexadecimales).
     static constexpr int kLargoMaximoValor = 4000;
 
     // Valores de fábrica del modelo; la identidad completa con valores por

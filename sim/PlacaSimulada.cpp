@@ -75,6 +75,8 @@ void PlacaSimulada::Registra(const QString& linea) { emit registro(linea); }
 
 bool PlacaSimulada::Arranca()
 {
+    if (udp_ || socket_ || conectada_)
+        Detiene();
     detenida_ = false;
     if (!AlmacenParametros::Prepara(opciones_.identidad, opciones_.estado, ajustes_, &almacen_, &error_))
         return false;
@@ -107,6 +109,12 @@ void PlacaSimulada::Detiene()
         udp_->deleteLater();
         udp_ = nullptr;
     }
+    GuardaEstado();
+}
+
+void PlacaSimulada::PonValor(const QString& indice, const QString& valor)
+{
+    almacen_.Pon(indice, valor);
     GuardaEstado();
 }
 

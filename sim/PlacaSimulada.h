@@ -51,6 +51,9 @@ public:
 
     const AlmacenParametros& Almacen() const { return almacen_; }
     QString Valor(const QString& indice) const { return almacen_.Valor(indice); }
+    // Cambia un valor de la memoria sin las reglas de escritura (para preparar
+    // una placa en una prueba) y lo guarda. Después de Arranca, que carga la memoria.
+    void PonValor(const QString& indice, const QString& valor);
     // Guarda la memoria en el archivo de estado, si lo hay.
     bool GuardaEstado();
 

@@ -198,8 +198,8 @@ private slots:
             << QStringList{"#028[usuario]", "#028[]", "#056[ABCD]", "#056[]", "#057[]", "#045[]"}
             << QStringList{ack.arg("028"), "#028[usuario]", ack.arg("056"), "#056[ABCD]", "#057[NULL]", "#045[NULL]"};
         QTest::newRow("escritura demasiado larga") << "QRL-LAN1"
-            << QStringList{"#001[" + QString(256, u'x') + "]", "#001[" + QString(255, u'y') + "]", "#001[]"}
-            << QStringList{"", ack.arg("001"), "#001[" + QString(255, u'y') + "]"};
+            << QStringList{"#001[" + QString(4001, u'x') + "]", "#001[" + QString(4000, u'y') + "]", "#001[]"}
+            << QStringList{"", ack.arg("001"), "#001[" + QString(4000, u'y') + "]"};
     }
     void contestaCadaPeticion()
     {
@@ -304,6 +304,13 @@ private slots:
         QCOMPARE(e.Lineas("envía"), 1);
         e.reloj.Avanza(1);
         QCOMPARE(e.programa.Respuesta(), "#062[ERROR]");  // sin red guardada
+
+        e.placa->PonValor("045", "Oficina");
+        e.placa->PonValor("046", "clave");
+        e.programa.Envia("#062[]");
+        QVERIFY(e.EsperaPeticiones(3));
+        e.reloj.Avanza(4000);
+        QCOMPARE(e.programa.Respuesta(), "#062[OK]");
     }
 
     void pruebaDeRed_data()
