@@ -1,0 +1,57 @@
+#include "sim/MensajesDescubrimiento.h"
+
+#include <QStringList>
+
+namespace {
+const QString kBuscar = QStringLiteral("QUOREL_BUSCAR:");
+const QString kInfo = QStringLiteral("QUOREL_INFO:");
+const QString kOrden = QStringLiteral("QUOREL:");
+
+// Fuera todo carácter hasta U+0020 en ambos extremos, como hace el programa.
+QString Recorta(QStringView s)
+{
+    qsizetype i = 0, j = s.size();
+    while (i < j && s.at(i).unicode() <= 0x20)
+        ++i;
+    while (j > i && s.at(j - 1).unicode() <= 0x20)
+        --j;
+    return s.mid(i, j - i).toString();
+}
+
+// Campo n (desde 0) de un resto separado por ";"; vacío si no lo hay.
+QString Campo(const QString& resto, int n)
+{
+    const QStringList campos = resto.split(u';');
+    return n < campos.size() ? Recorta(campos.at(n)) : QString();
+}
+}
+
+MensajeUdp LeeMensajeUdp(const QString& texto)
+{
+    const QString t = Recorta(texto);
+    MensajeUdp m;
+    if (t.startsWith(kBuscar, Qt::CaseInsensitive)) {
+        m.tipo = TipoMensajeUdp::Busqueda;
+        m.direccionPc = Campo(t.mid(kBuscar.size()), 0);
+    } else if (t.startsWith(kInfo, Qt::CaseInsensitive)) {
+        m.tipo = TipoMensajeUdp::RespuestaPlaca;
+    } else if (t.startsWith(kOrden, Qt::CaseInsensitive)) {
+        m.tipo = TipoMensajeUdp::OrdenConexion;
+        const QString resto = t.mid(kOrden.size());
+        m.direccionPc = Campo(resto, 0);
+        m.mac = Campo(resto, 1);
+    }
+    return m;
+}
+
+QString RespuestaBusqueda(const QString& mac, const QString& modelo, const QString& firmware, const QString& serie,
+                          const QString& ip)
+{
+    return kInfo + QStringList{mac, modelo, firmware, serie, ip}.join(u';');
+}
+
+bool OrdenParaMac(const MensajeUdp& orden, const QString& macPropia)
+{
+    return orden.tipo == TipoMensajeUdp::OrdenConexion &&
+           (orden.mac.isEmpty() || orden.mac.compare(Recorta(macPropia), Qt::CaseInsensitive) == 0);
+}

@@ -1,0 +1,343 @@
+#include "sim/OpcionesPlaca.h"
+
+#include <QCommandLineParser>
+#include <QHostAddress>
+#include <functional>
+
+#include "app/Ajustes.h"
+#include "sim/ParametrosPlaca.h"
+
+namespace {
+using Aplica = std::function<QString(OpcionesPlaca&, const QStringList&)>;
+
+struct OpcionLinea {
+    QString grupo;
+    QString nombre;
+    QString valor;  // vacío: interruptor sin valor
+    QString descripcion;
+    Aplica aplica;
+};
+
+QString Ultimo(const QStringList& v) { return v.isEmpty() ? QString() : v.last(); }
+
+// Un campo de identidad viaja en la respuesta UDP (separada por ";") y en tramas.
+Aplica Identidad(QString IdentidadPlaca::*campo)
+{
+    return [campo](OpcionesPlaca& o, const QStringList& v) -> QString {
+        const QString t = Ultimo(v);
+        if (t.isEmpty())
+            return QStringLiteral("no puede ir vacío");
+        for (const QChar c : {QChar(u';'), QChar(u']'), QChar(u'\r'), QChar(u'\n')})
+            if (t.contains(c))
+                return QStringLiteral("no puede contener \"%1\"").arg(c == u'\r' ? QStringLiteral("CR") : c == u'\n' ? QStringLiteral("LF") : QString(c));
+        o.identidad.*campo = t;
+        return {};
+    };
+}
+
+Aplica Milisegundos(int TiemposPlaca::*campo)
+{
+    return [campo](OpcionesPlaca& o, const QStringList& v) -> QString {
+        bool ok = false;
+        const int ms = Ultimo(v).toInt(&ok);
+        if (!ok || ms < 0)
+            return QStringLiteral("debe ser un número de milisegundos");
+        o.tiempos.*campo = ms;
+        return {};
+    };
+}
+
+Aplica Interruptor(bool OpcionesPlaca::*campo)
+{
+    return [campo](OpcionesPlaca& o, const QStringList&) -> QString {
+        o.*campo = true;
+        return {};
+    };
+}
+
+Aplica Texto(QString OpcionesPlaca::*campo)
+{
+    return [campo](OpcionesPlaca& o, const QStringList& v) -> QString {
+        if (Ultimo(v).isEmpty())
+            return QStringLiteral("no puede ir vacío");
+        o.*campo = Ultimo(v);
+        return {};
+    };
+}
+
+bool EsIndiceOComodin(const QString& t) { return EsIndiceValido(t) || t == QStringView(FallosPlaca::kCualquiera); }
+
+// Índices repetibles y separados por comas: --sin-ack 016,017 --sin-ack 045.
+Aplica Indices(QSet<QString> FallosPlaca::*campo)
+{
+    return [campo](OpcionesPlaca& o, const QStringList& v) -> QString {
+        for (const QString& lista : v)
+            for (const QString& i : lista.split(u',')) {
+                if (!EsIndiceOComodin(i.trimmed()))
+                    return QStringLiteral("\"%1\" no es un índice de tres dígitos ni \"*\"").arg(i);
+                (o.fallos.*campo).insert(i.trimmed());
+            }
+        return {};
+    };
+}
+
+// IDX:VALOR, repetible.
+bool Par(const QString& t, QString* indice, QString* valor)
+{
+    const qsizetype dos = t.indexOf(u':');
+    if (dos < 0)
+        return false;
+    *indice = t.left(dos).trimmed();
+    *valor = t.mid(dos + 1);
+    return EsIndiceOComodin(*indice);
+}
+
+QString AplicaAckTardio(OpcionesPlaca& o, const QStringList& v)
+{
+    for (const QString& t : v) {
+        QString indice, valor;
+        bool ok = false;
+        const int ms = Par(t, &indice, &valor) ? valor.toInt(&ok) : -1;
+        if (!ok || ms < 0)
+            return QStringLiteral("\"%1\" no tiene la forma IDX:MS").arg(t);
+        o.fallos.ackTardioMs.insert(indice, ms);
+    }
+    return {};
+}
+
+QString AplicaResultadoPrueba(OpcionesPlaca& o, const QStringList& v)
+{
+    for (const QString& t : v) {
+        QString indice, valor;
+        if (!Par(t, &indice, &valor) || (indice != IndicePlaca::Prueba1 && indice != IndicePlaca::Prueba2))
+            return QStringLiteral("\"%1\" no tiene la forma 062:TEXTO o 063:TEXTO").arg(t);
+        if (valor.contains(u']') || valor.contains(u'\r'))
+            return QStringLiteral("el resultado no puede contener \"]\" ni CR");
+        o.resultadoPrueba.insert(indice, valor);
+    }
+    return {};
+}
+
+QString AplicaPuerto(OpcionesPlaca& o, const QStringList& v)
+{
+    bool ok = false;
+    const uint p = Ultimo(v).toUInt(&ok);
+    if (!ok || p == 0 || p > 65535)
+        return QStringLiteral("debe ser un puerto entre 1 y 65535");
+    o.puerto = quint16(p);
+    return {};
+}
+
+// HOST:PUERTO, HOST o :PUERTO; sin puerto vale el de búsqueda de los ajustes.
+QString AplicaEscuchaUdp(OpcionesPlaca& o, const QStringList& v)
+{
+    const QString t = Ultimo(v);
+    const qsizetype dos = t.lastIndexOf(u':');
+    const QString host = dos < 0 ? t : t.left(dos);
+    if (dos >= 0) {
+        bool ok = false;
+        const uint p = t.mid(dos + 1).toUInt(&ok);
+        if (!ok || p > 65535)
+            return QStringLiteral("\"%1\" no tiene la forma HOST:PUERTO").arg(t);
+        o.puertoUdp = quint16(p);
+    }
+    o.hostUdp = host.isEmpty() ? QStringLiteral("0.0.0.0") : host;
+    if (QHostAddress(o.hostUdp).protocol() != QAbstractSocket::IPv4Protocol)
+        return QStringLiteral("\"%1\" no es una dirección IPv4").arg(o.hostUdp);
+    o.escuchaUdp = true;
+    return {};
+}
+
+QString AplicaIp(OpcionesPlaca& o, const QStringList& v)
+{
+    if (Ultimo(v).contains(u';'))
+        return QStringLiteral("no puede contener \";\"");
+    o.ipAnunciada = Ultimo(v);
+    return {};
+}
+
+QString AplicaRedes(OpcionesPlaca& o, const QStringList& v)
+{
+    const QString t = Ultimo(v);
+    if (t.contains(u']') || t.contains(u'\r') || t.contains(u'\n'))
+        return QStringLiteral("no puede contener \"]\" ni fines de línea");
+    o.redes = t;
+    return {};
+}
+
+QString AplicaDesconectarTras(OpcionesPlaca& o, const QStringList& v)
+{
+    bool ok = false;
+    const int n = Ultimo(v).toInt(&ok);
+    if (!ok || n < 0)
+        return QStringLiteral("debe ser un número de peticiones");
+    o.fallos.desconectarTras = n;
+    return {};
+}
+
+QString AplicaCallada(OpcionesPlaca& o, const QStringList&)
+{
+    o.fallos.callada = true;
+    return {};
+}
+
+const QList<OpcionLinea>& Tabla()
+{
+    static const QString identidad = QStringLiteral("Identidad de la placa");
+    static const QString conexion = QStringLiteral("Conexión");
+    static const QString memoria = QStringLiteral("Memoria y registro");
+    static const QString tiempos = QStringLiteral("Tiempos (milisegundos)");
+    static const QString fallos = QStringLiteral("Fallos a propósito (IDX: tres dígitos o \"*\"; se pueden repetir)");
+    static const QList<OpcionLinea> tabla = {
+        {identidad, "modelo", "MODELO", "Código de modelo: " + ModelosConocidos().join(", ") + " (QRL-LAN1 si no se indica).",
+         Identidad(&IdentidadPlaca::modelo)},
+        {identidad, "mac", "MAC", "Dirección MAC de la placa (022).", Identidad(&IdentidadPlaca::mac)},
+        {identidad, "serie", "SERIE", "Número de serie (021).", Identidad(&IdentidadPlaca::serie)},
+        {identidad, "firmware", "VERSION", "Versión de firmware (018).", Identidad(&IdentidadPlaca::firmware)},
+        {identidad, "codigo", "CODIGO", "Código de acceso de programación (016); por omisión, el de fábrica de los ajustes.",
+         Identidad(&IdentidadPlaca::codigo)},
+        {identidad, "serie-korva", "SERIE", "Serie del protocolo KORVA (036).", Identidad(&IdentidadPlaca::serieKorva)},
+
+        {conexion, "directo", {}, "Conectarse ya a --host:--puerto, reintentando si nadie escucha.",
+         Interruptor(&OpcionesPlaca::directo)},
+        {conexion, "host", "HOST", "Programa al que se conecta en modo directo (127.0.0.1).", Texto(&OpcionesPlaca::host)},
+        {conexion, "puerto", "PUERTO", "Puerto TCP del programa, en modo directo y tras una orden de conexión ({tcp}).",
+         AplicaPuerto},
+        {conexion, "escucha-udp", "HOST:PUERTO",
+         "Esperar la búsqueda y las órdenes de conexión en esa dirección (puerto {udp} si se omite).", AplicaEscuchaUdp},
+        {conexion, "ip", "IP", "IP que anuncia al contestar una búsqueda (por omisión, la de la escucha o la de la red).",
+         AplicaIp},
+        {conexion, "una-vez", {}, "Terminar cuando se cierra la primera conexión, en vez de reiniciarse.",
+         Interruptor(&OpcionesPlaca::unaVez)},
+
+        {memoria, "estado", "ARCHIVO.json", "Cargar la memoria de la placa de ese archivo y guardarla al cambiar y al salir.",
+         Texto(&OpcionesPlaca::estado)},
+        {memoria, "registro", "ARCHIVO", "Registrar cada trama en ese archivo (añade) en vez de en la salida de errores.",
+         Texto(&OpcionesPlaca::registro)},
+        {memoria, "redes", "LISTA", "Redes que ve la placa, respuesta de 047: \"SSID,nivel|SSID,nivel\".", AplicaRedes},
+        {memoria, "resultado-prueba", "IDX:TEXTO",
+         "Respuesta fija a la prueba de red 062 o 063 (OK, ERROR u otro); si no, OK cuando la red guardada está "
+         "entre las vistas y tiene contraseña.",
+         AplicaResultadoPrueba},
+        {memoria, "vacio-escritura", {}, "Tomar \"#IDX[]\" de un parámetro escribible como escritura vacía, no como lectura.",
+         Interruptor(&OpcionesPlaca::vacioEsEscritura)},
+
+        {tiempos, "retardo-respuesta-ms", "MS", "De la petición a la respuesta (20).",
+         Milisegundos(&TiemposPlaca::retardoRespuestaMs)},
+        {tiempos, "retardo-escaneo-ms", "MS", "Búsqueda de redes, 047 (2000).", Milisegundos(&TiemposPlaca::retardoEscaneoMs)},
+        {tiempos, "retardo-prueba-ms", "MS", "Prueba de red, 062 y 063 (5000).", Milisegundos(&TiemposPlaca::retardoPruebaMs)},
+        {tiempos, "retardo-orden-ms", "MS", "De la orden de conexión al primer intento (300).",
+         Milisegundos(&TiemposPlaca::retardoOrdenMs)},
+        {tiempos, "reintento-ms", "MS", "Entre intentos de conexión (1000).", Milisegundos(&TiemposPlaca::reintentoMs)},
+        {tiempos, "reintento-total-ms", "MS", "Cuánto insiste antes de rendirse (60000).",
+         Milisegundos(&TiemposPlaca::reintentoTotalMs)},
+        {tiempos, "plazo-conexion-ms", "MS", "Espera de cada intento de conexión (5000).",
+         Milisegundos(&TiemposPlaca::plazoConexionMs)},
+        {tiempos, "reinicio-ms", "MS", "Reinicio tras perder la conexión directa, antes de volver a conectarse (3000).",
+         Milisegundos(&TiemposPlaca::reinicioMs)},
+
+        {fallos, "sin-ack", "IDX[,IDX]", "No confirmar nunca la escritura de esos índices.", Indices(&FallosPlaca::sinAck)},
+        {fallos, "ack-tardio", "IDX:MS", "Confirmar la escritura de ese índice con ese retraso.", AplicaAckTardio},
+        {fallos, "crc-malo", "IDX[,IDX]", "La primera respuesta a ese índice lleva un CRC malo (una sola vez).",
+         Indices(&FallosPlaca::crcMalo)},
+        {fallos, "sin-respuesta", "IDX[,IDX]", "No contestar nunca la lectura de esos índices.",
+         Indices(&FallosPlaca::sinRespuesta)},
+        {fallos, "desconectar-tras", "N", "Cerrar la conexión al recibir la petición número N, sin contestarla.",
+         AplicaDesconectarTras},
+        {fallos, "callada", {}, "Conectarse y registrar, pero no contestar nada.", AplicaCallada},
+    };
+    return tabla;
+}
+
+// Corta el texto en palabras para que quepa en el ancho de la columna.
+QStringList Parte(const QString& texto, int ancho)
+{
+    QStringList lineas;
+    QString actual;
+    for (const QString& palabra : texto.split(u' ', Qt::SkipEmptyParts)) {
+        if (!actual.isEmpty() && actual.size() + 1 + palabra.size() > ancho) {
+            lineas << actual;
+            actual.clear();
+        }
+        actual += (actual.isEmpty() ? QString() : QStringLiteral(" ")) + palabra;
+    }
+    if (!actual.isEmpty())
+        lineas << actual;
+    return lineas;
+}
+}
+
+QString TextoAyudaPlaca(const Ajustes& ajustes)
+{
+    constexpr int kColumna = 32, kAncho = 68;
+    QString t = QStringLiteral(
+        "Uso: placa-simulada [opciones] (--directo | --escucha-udp HOST:PUERTO)\n"
+        "Placa comunicadora Quorel simulada: se conecta al programa, contesta lecturas y escrituras\n"
+        "de parámetros y la búsqueda por UDP. Termina limpia con SIGINT o SIGTERM.\n");
+    QString grupo;
+    for (const OpcionLinea& o : Tabla()) {
+        if (o.grupo != grupo) {
+            grupo = o.grupo;
+            t += QLatin1Char('\n') + grupo + QStringLiteral(":\n");
+        }
+        const QString descripcion = QString(o.descripcion)
+                                        .replace(QStringLiteral("{tcp}"), ajustes.Texto(Clave::PuertoTcp))
+                                        .replace(QStringLiteral("{udp}"), ajustes.Texto(Clave::PuertoUdp));
+        QString izquierda = QStringLiteral("  --") + o.nombre + (o.valor.isEmpty() ? QString() : u' ' + o.valor);
+        if (izquierda.size() >= kColumna) {
+            t += izquierda + QLatin1Char('\n');
+            izquierda.clear();
+        }
+        for (const QString& l : Parte(descripcion, kAncho)) {
+            t += izquierda.leftJustified(kColumna) + l + QLatin1Char('\n');
+            izquierda.clear();
+        }
+    }
+    t += QStringLiteral("\n  -h, --help").leftJustified(kColumna + 1) + QStringLiteral("Esta ayuda.\n");
+    return t;
+}
+
+ResultadoOpciones AnalizaOpciones(const QStringList& argumentos, const Ajustes& ajustes, OpcionesPlaca* opciones,
+                                  QString* mensaje)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOption(ayuda);
+    for (const OpcionLinea& o : Tabla())
+        parser.addOption(o.valor.isEmpty() ? QCommandLineOption(o.nombre) : QCommandLineOption(o.nombre, {}, o.valor));
+
+    if (!parser.parse(argumentos)) {
+        *mensaje = parser.unknownOptionNames().isEmpty()
+                       ? parser.errorText()
+                       : QStringLiteral("opción desconocida: ") + parser.unknownOptionNames().join(QStringLiteral(", "));
+        return ResultadoOpciones::Error;
+    }
+    if (parser.isSet(ayuda)) {
+        *mensaje = TextoAyudaPlaca(ajustes);
+        return ResultadoOpciones::Ayuda;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        *mensaje = QStringLiteral("argumento de más: ") + parser.positionalArguments().first();
+        return ResultadoOpciones::Error;
+    }
+
+    OpcionesPlaca o;
+    o.puerto = quint16(ajustes.Entero(Clave::PuertoTcp));
+    o.puertoUdp = quint16(ajustes.Entero(Clave::PuertoUdp));
+    for (const OpcionLinea& l : Tabla()) {
+        if (!parser.isSet(l.nombre))
+            continue;
+        const QString problema = l.aplica(o, parser.values(l.nombre));
+        if (!problema.isEmpty()) {
+            *mensaje = QStringLiteral("--") + l.nombre + QStringLiteral(": ") + problema;
+            return ResultadoOpciones::Error;
+        }
+    }
+    if (!o.directo && !o.escuchaUdp) {
+        *mensaje = QStringLiteral("indique --directo o --escucha-udp HOST:PUERTO (o ambas)");
+        return ResultadoOpciones::Error;
+    }
+    *opciones = o;
+    return ResultadoOpciones::Seguir;
+}
