@@ -1,9 +1,20 @@
 // Cada botón, opción de menú y botón de la barra llega aquí por su nombre de
 // control; la ventana y la línea de órdenes no saben qué hace cada uno.
+// Cada componente atiende los suyos y devuelve false para los ajenos.
 #include "app/Programador.h"
+#include "discovery/BuscarPlaca.h"
+#include "discovery/EsperaPlaca.h"
+#include "params/Global.h"
+#include "persist/ArchivoConfiguracion.h"
+#include "persist/ValoresFabrica.h"
+#include "tabs/BusDatos.h"
 
 bool Programador::Pulsa(const QString& control)
 {
-    Q_UNUSED(control);
-    return false;
+    if (control == QLatin1String("ToolButton10") || control == QLatin1String("DesconectarPlaca1")) {
+        FinalizaEscuchaTarjeta();
+        return true;
+    }
+    return globales->Pulsa(control) || bus->Pulsa(control) || fabrica->Pulsa(control)
+        || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
 }

@@ -27,6 +27,7 @@ void LlenaCampos(Programador& p)
         {"LESSID1", "Casa"},                       {"LEPSWSSID1", "clave-casa"},
         {"LESSID2", "Oficina"},                    {"LEPSWSSID2", "clave-oficina"},
         {"LabeledEdit17", "internet.apn"},         {"LEKeepAlive", "30"},
+        {"LETecladoHW", "17"},
     };
     for (const auto& c : campos)
         p.PonCampo(QString::fromUtf8(c.first), QString::fromUtf8(c.second));
