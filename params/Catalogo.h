@@ -2,7 +2,8 @@
 // El catálogo de parámetros de la placa: una sola tabla con índice, ficha,
 // significado, campo, conversión desde y hacia la placa, regla del vacío,
 // familias de modelos y si es de solo lectura. Cadenas, archivo, valores de
-// fábrica y simulador la consultan; nadie más repite lo que dice.
+// fábrica la consultan; nadie más repite lo que dice. (El simulador lleva
+// su propia tabla: es la placa, y así las pruebas cruzan dos fuentes.)
 #include <QList>
 #include <QString>
 

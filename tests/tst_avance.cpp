@@ -85,8 +85,6 @@ private slots:
         QFETCH(int, lectura);
         QFETCH(int, escrituraDhcp);
         QFETCH(int, escrituraFija);
-        if (!EsModeloWifi(QStringLiteral("QRL-AIR2")))
-            QSKIP("las familias de modelos todavía no están disponibles");
         Banco b;
         b.p->PonCampo("LabeledEdit3", modelo);
         QCOMPARE(b.p->avance->PasosGlobales(false), lectura);

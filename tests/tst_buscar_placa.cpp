@@ -220,8 +220,6 @@ private slots:
         auto b = NuevoBanco();
         b->p->Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
         b->p->confirmacion->MarcaEscritura(true);
-        if (!b->p->confirmacion->MacEscritaEnSesion(QStringLiteral("AA:BB:CC:DD:EE:FF")))
-            QSKIP("la confirmación de escrituras todavía no marca placas en esta rama");
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         b->p->buscador->UDPRead("QUOREL_INFO:aa:bb:cc:dd:ee:ff;M;F;S;1.1.1.1", QStringLiteral("1.1.1.1"));
         b->p->buscador->UDPRead("QUOREL_INFO:11:22;M;F;S;1.1.1.2", QStringLiteral("1.1.1.2"));

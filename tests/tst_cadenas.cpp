@@ -46,7 +46,6 @@ void LlenaCampos(Programador& p, bool dhcp)
     p.form.PonMarcado(QStringLiteral("CheckBox2"), dhcp);
 }
 
-bool HayFamilias() { return EsModeloWifi(QStringLiteral("QRL-AIR2")); }
 
 // Arrancadores tal como dejan los campos de gobierno los comandos.
 enum class Arranque { LeeSinBandera, LeeFicha, EnviaFicha, EnviaCelular, Individual, KeepAlive, LeeGlobal, EnviaGlobal };
@@ -255,8 +254,6 @@ private slots:
         QFETCH(bool, escritura);
         QFETCH(QStringList, esperado);
         QFETCH(int, pasos);
-        if (!HayFamilias())
-            QSKIP("las familias de modelos todavía no están disponibles");
         Banco b;
         b.ConectaAutorizada(modelo);
         Programador& p = *b.p;
@@ -287,8 +284,6 @@ private slots:
 
     void valoresDeLaEscrituraGlobal()
     {
-        if (!HayFamilias())
-            QSKIP("las familias de modelos todavía no están disponibles");
         Banco b;
         b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
         Programador& p = *b.p;

@@ -196,8 +196,6 @@ private slots:
         QFETCH(QString, modelo);
         QFETCH(QString, indice);
         QFETCH(bool, existe);
-        if (!EsModeloWifi(QStringLiteral("QRL-AIR2")))
-            QSKIP("las familias de modelos todavía no están disponibles");
         const Parametro* par = BuscaParametro(indice);
         QVERIFY(par);
         QCOMPARE(ExisteEnModelo(*par, modelo), existe);

@@ -292,8 +292,6 @@ private slots:
                 break;
             enviadas += nuevas;
         }
-        if (enviadas.size() == 1)
-            QSKIP("El despachador todavía no sigue la cadena de escritura tras la confirmación");
         const QStringList esperadas = {
             "W001=" + Ajustes::PorOmision(Clave::ServidorPrincipal).toString(), "W002=7070", "W003=NULL", "W004=80",
             "W005=NULL", "W006=80", "W033=SIA", "W034=SIA", "W035=SIA", "W061=300", "W007=ON",
