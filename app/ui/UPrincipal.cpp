@@ -1,5 +1,7 @@
 #include "app/ui/UPrincipal.h"
 
+#include "discovery/BuscarPlaca.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -292,6 +294,7 @@ void TForm1::FormCreate()
     enlace_->Enlaza();
     p.form.PonTexto(QStringLiteral("Panel4"), QString());
     p.form.PonTexto(QStringLiteral("Form1"), Programador::TituloBase());
+    p.buscador->ConfiguraUDPyAbre();
 
     // El indicador anima mientras está a la vista.
     connect(&p.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
@@ -341,6 +344,7 @@ void TForm1::FormShow()
     f.PonHabilitado(QStringLiteral("DesconectarPlaca1"), false);
     f.PonHabilitado(QStringLiteral("ToolButton8"), true);
     f.PonHabilitado(QStringLiteral("BuscarPlaca1"), true);
+    p.buscador->AgregaRedesLocales();
 
     const bool dhcp = f.Marcado(QStringLiteral("CheckBox2"));
     for (int i = 9; i <= 13; ++i)
