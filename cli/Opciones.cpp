@@ -1,20 +1,15 @@
 #include "cli/Opciones.h"
 
 #include <QHostAddress>
-#include <QRegularExpression>
+
+#include "cli/Mac.h"
 
 namespace {
-bool EsMac(const QString& t)
-{
-    static const QRegularExpression re(QStringLiteral("^[0-9A-Fa-f]{2}([:-]?[0-9A-Fa-f]{2}){5}$"));
-    return re.match(t).hasMatch();
-}
-
 std::optional<double> Segundos(const QString& t)
 {
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || v <= 0 || v > 86400)
+    if (!ok || !(v > 0) || v > 86400)
         return std::nullopt;
     return v;
 }
@@ -27,72 +22,112 @@ std::optional<int> Puerto(const QString& t)
         return std::nullopt;
     return v;
 }
+
+// Opciones que llevan un valor: "--espera 5" o "--espera=5".
+const QStringList& ConValor()
+{
+    static const QStringList lista = {
+        QStringLiteral("--mac"),        QStringLiteral("--codigo"),   QStringLiteral("--puerto-tcp"),
+        QStringLiteral("--puerto-udp"), QStringLiteral("--difusion"), QStringLiteral("--red"),
+        QStringLiteral("--segundos"),   QStringLiteral("--espera"),   QStringLiteral("--espera-identificacion"),
+        QStringLiteral("--espera-respuesta"),
+    };
+    return lista;
 }
 
-ResultadoOpciones AnalizaOpciones(const QStringList& args)
+const QString kSoloUnaLlegada = QStringLiteral("Use solo una de --mac, --cualquiera o --directo.");
+}
+
+AnalisisOpciones AnalizaOpciones(const QStringList& args)
 {
-    ResultadoOpciones r;
+    AnalisisOpciones r;
     Opciones& o = r.opciones;
     QStringList posicionales;
-    auto falla = [&r](const QString& e) { r.error = e; return r; };
+    auto falla = [&r](const QString& e) {
+        r.error = e;
+        return r;
+    };
 
+    bool soloPosicionales = false;
     for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args.at(i);
-        auto valor = [&](QString* salida) {
-            if (i + 1 >= args.size())
-                return false;
-            *salida = args.at(++i);
-            return true;
-        };
+        QString a = args.at(i);
+        if (soloPosicionales || a == QLatin1String("-") || !a.startsWith(u'-')) {
+            posicionales.append(a);
+            continue;
+        }
+        if (a == QLatin1String("--")) {
+            soloPosicionales = true;
+            continue;
+        }
+        std::optional<QString> pegado;
+        const qsizetype igual = a.indexOf(u'=');
+        if (a.startsWith(QLatin1String("--")) && igual > 2) {
+            pegado = a.mid(igual + 1);
+            a = a.left(igual);
+        }
         QString v;
+        if (ConValor().contains(a)) {
+            if (pegado)
+                v = *pegado;
+            else if (i + 1 < args.size())
+                v = args.at(++i);
+            else
+                return falla(a + QStringLiteral(" necesita un valor."));
+        } else if (pegado) {
+            return falla(a + QStringLiteral(" no lleva valor."));
+        }
+
         if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--ayuda")) {
             o.orden = Orden::Ayuda;
+            r.error.clear();
             return r;
         } else if (a == QLatin1String("--json")) {
             o.json = true;
         } else if (a == QLatin1String("--si")) {
             o.si = true;
+        } else if (a == QLatin1String("--verboso") || a == QLatin1String("-v")) {
+            o.verboso = true;
         } else if (a == QLatin1String("--cualquiera") || a == QLatin1String("--directo")) {
             if (o.llegada != Llegada::Ninguna)
-                return falla(QStringLiteral("Use solo una de --mac, --cualquiera o --directo."));
+                return falla(kSoloUnaLlegada);
             o.llegada = a == QLatin1String("--directo") ? Llegada::Directo : Llegada::Cualquiera;
         } else if (a == QLatin1String("--mac")) {
             if (o.llegada != Llegada::Ninguna)
-                return falla(QStringLiteral("Use solo una de --mac, --cualquiera o --directo."));
-            if (!valor(&v) || !EsMac(v))
+                return falla(kSoloUnaLlegada);
+            if (!EsMac(v))
                 return falla(QStringLiteral("--mac necesita una dirección MAC (por ejemplo 00:1A:2B:3C:4D:5E)."));
             o.llegada = Llegada::Mac;
-            o.mac = v.toUpper();
+            o.mac = NormalizaMac(v);
         } else if (a == QLatin1String("--codigo")) {
-            if (!valor(&v))
+            if (v.isEmpty())
                 return falla(QStringLiteral("--codigo necesita un código."));
             if (v.size() > 9)
                 return falla(QStringLiteral("El código de verificación tiene como máximo 9 caracteres."));
             o.codigo = v;
         } else if (a == QLatin1String("--puerto-tcp") || a == QLatin1String("--puerto-udp")) {
-            std::optional<int> p;
-            if (!valor(&v) || !(p = Puerto(v)))
+            const std::optional<int> p = Puerto(v);
+            if (!p)
                 return falla(a + QStringLiteral(" necesita un puerto entre 1 y 65535."));
             (a == QLatin1String("--puerto-tcp") ? o.puertoTcp : o.puertoUdp) = p;
         } else if (a == QLatin1String("--difusion") || a == QLatin1String("--red")) {
-            if (!valor(&v) || QHostAddress(v).protocol() != QAbstractSocket::IPv4Protocol)
+            if (QHostAddress(v).protocol() != QAbstractSocket::IPv4Protocol)
                 return falla(a + QStringLiteral(" necesita una dirección IPv4."));
-            (a == QLatin1String("--difusion") ? o.difusion : o.red) = v;
+            (a == QLatin1String("--difusion") ? o.difusion : o.red) = QHostAddress(v).toString();
         } else if (a == QLatin1String("--segundos") || a == QLatin1String("--espera")
-                   || a == QLatin1String("--espera-identificacion")) {
-            std::optional<double> s;
-            if (!valor(&v) || !(s = Segundos(v)))
+                   || a == QLatin1String("--espera-identificacion") || a == QLatin1String("--espera-respuesta")) {
+            const std::optional<double> s = Segundos(v);
+            if (!s)
                 return falla(a + QStringLiteral(" necesita un número de segundos mayor que cero."));
             if (a == QLatin1String("--segundos"))
                 o.segundos = *s;
             else if (a == QLatin1String("--espera"))
                 o.espera = *s;
-            else
+            else if (a == QLatin1String("--espera-identificacion"))
                 o.esperaIdentificacion = *s;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return falla(QStringLiteral("Opción desconocida: ") + a);
+            else
+                o.esperaRespuesta = *s;
         } else {
-            posicionales.append(a);
+            return falla(QStringLiteral("Opción desconocida: ") + a);
         }
     }
 
@@ -100,7 +135,7 @@ ResultadoOpciones AnalizaOpciones(const QStringList& args)
         return falla(QStringLiteral("Falta la orden. Pruebe «quorel --help»."));
     const QString orden = posicionales.takeFirst();
     auto necesitaArchivo = [&](Orden ord) {
-        if (posicionales.size() != 1)
+        if (posicionales.size() != 1 || posicionales.first().isEmpty())
             return false;
         o.orden = ord;
         o.archivo = posicionales.first();
@@ -137,11 +172,23 @@ ResultadoOpciones AnalizaOpciones(const QStringList& args)
         return falla(QStringLiteral("Orden desconocida: ") + orden);
     }
 
-    const bool necesitaPlaca = o.orden != Orden::Buscar && o.orden != Orden::Lote;
-    if (necesitaPlaca && o.llegada == Llegada::Ninguna)
-        return falla(QStringLiteral("Indique cómo llegar a la placa: --mac MAC, --cualquiera o --directo."));
-    if (!necesitaPlaca && o.llegada != Llegada::Ninguna && o.orden == Orden::Buscar)
-        return falla(QStringLiteral("«buscar» no usa --mac, --cualquiera ni --directo."));
+    switch (o.orden) {
+    case Orden::Buscar:
+        if (o.llegada != Llegada::Ninguna)
+            return falla(QStringLiteral("«buscar» no usa --mac, --cualquiera ni --directo."));
+        break;
+    case Orden::Lote:
+        if (o.llegada == Llegada::Mac)
+            return falla(QStringLiteral("«lote» toma las MAC del plan: use --cualquiera, --directo o ninguna."));
+        break;
+    default:
+        if (o.llegada == Llegada::Ninguna)
+            return falla(QStringLiteral("Indique cómo llegar a la placa: --mac MAC, --cualquiera o --directo."));
+        break;
+    }
+    // Devolver a fábrica borra la configuración de la placa: nunca sin pedirlo.
+    if (o.orden == Orden::Fabrica && !o.si)
+        return falla(QStringLiteral("«fabrica» borra la configuración de la placa: confírmelo con --si."));
     return r;
 }
 
@@ -151,7 +198,7 @@ QString TextoAyuda()
         "Uso: quorel ORDEN [opciones]\n"
         "\n"
         "Programa placas comunicadoras Quorel sin ventana, con el mismo núcleo que el\n"
-        "Programador Quorel 2.10.\n"
+        "Programador Quorel 2.10: las mismas cadenas, pausas, comprobaciones y archivos.\n"
         "\n"
         "Órdenes:\n"
         "  buscar [--red IP] [--segundos S] [--json]\n"
@@ -161,34 +208,47 @@ QString TextoAyuda()
         "  leer ARCHIVO.qrl       Espera la placa, la identifica, comprueba el código,\n"
         "                         lee todo y guarda el archivo.\n"
         "  programar ARCHIVO.qrl  Carga el archivo, comprueba los campos y programa la placa.\n"
-        "                         Las preguntas se contestan con --si.\n"
-        "  fabrica                Devuelve la placa a valores de fábrica (requiere --si).\n"
+        "                         Las preguntas de la programación se contestan con --si.\n"
+        "  fabrica --si           Devuelve la placa a valores de fábrica.\n"
         "  wifi escanear          Lista las redes WiFi que ve la placa.\n"
         "  wifi probar 1|2        Prueba la red WiFi principal (1) o secundaria (2).\n"
-        "  lote PLAN.csv          Programa varias placas a la vez: columnas MAC y ARCHIVO.\n"
+        "  lote PLAN.csv          Programa varias placas a la vez: columnas MAC y ARCHIVO\n"
+        "                         (rutas relativas a la carpeta del plan). Manda una orden\n"
+        "                         de conexión por MAC, o solo escucha con --directo.\n"
         "\n"
         "Cómo llegar a la placa (todas las órdenes salvo buscar y lote):\n"
-        "  --mac MAC              Orden de conexión para esa placa, tras una búsqueda.\n"
+        "  --mac MAC              Busca y manda la orden de conexión para esa placa.\n"
         "  --cualquiera           Orden de conexión para cualquier placa.\n"
         "  --directo              Solo escuchar (placa configurada para conexión directa).\n"
         "\n"
         "Otras opciones:\n"
-        "  --codigo C             Código de verificación (por omisión el de fábrica).\n"
+        "  --codigo C             Código de verificación (por omisión el de fábrica). Si la\n"
+        "                         placa lo rechaza y la entrada es una terminal, se pide.\n"
+        "  --red IP               Dirección de este PC en la red de las placas (por\n"
+        "                         omisión la primera red local).\n"
         "  --puerto-tcp N         Puerto en el que se escucha a las placas (9880).\n"
         "  --puerto-udp N         Puerto de búsqueda y órdenes de conexión (5000).\n"
-        "  --difusion DIRECCION   Destino de las difusiones (255.255.255.255).\n"
+        "  --difusion DIRECCION   Destino de la búsqueda y de las órdenes de conexión\n"
+        "                         (255.255.255.255 y la difusión de la red).\n"
+        "  --segundos S           Duración de la búsqueda (3).\n"
         "  --espera S             Segundos de espera de la conexión (30).\n"
         "  --espera-identificacion S\n"
         "                         Segundos desde la conexión hasta identificar (13).\n"
+        "  --espera-respuesta S   Silencio de la placa que se da por perdida (10).\n"
         "  --json                 Resultado en JSON.\n"
         "  --si                   Contesta Sí a las preguntas.\n"
+        "  --verboso              Registro de actividad en la salida de errores.\n"
         "  --help                 Esta ayuda.\n"
         "\n"
+        "El resultado sale por la salida estándar; avance y mensajes, por la de errores.\n"
+        "\n"
         "Códigos de salida:\n"
-        "  0  hecho\n"
-        "  1  uso incorrecto\n"
+        "  0  hecho (buscar también sin placas encontradas)\n"
+        "  1  uso incorrecto (también una pregunta sin --si)\n"
         "  2  ninguna placa se conectó a tiempo\n"
         "  3  código de verificación rechazado\n"
-        "  4  escritura no confirmada o la placa se desconectó\n"
-        "  5  problema con un archivo\n");
+        "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
+        "  5  problema con un archivo (ilegible, mal formado, de otro modelo, o no se\n"
+        "     pudo guardar)\n"
+        "En el lote, el código de la primera placa del plan que falló.\n");
 }

@@ -15,6 +15,7 @@ enum CodigoSalida {
 };
 
 enum class Orden { Ninguna, Ayuda, Buscar, Leer, Programar, Fabrica, WifiEscanear, WifiProbar, Lote };
+// Cómo llega la placa. En el lote, Ninguna es una orden de conexión por cada MAC del plan.
 enum class Llegada { Ninguna, Mac, Cualquiera, Directo };
 
 struct Opciones {
@@ -22,23 +23,25 @@ struct Opciones {
     QString archivo;             // leer, programar, lote
     int redWifi = 0;             // wifi probar 1|2
     Llegada llegada = Llegada::Ninguna;
-    QString mac;
+    QString mac;                 // normalizada: "00:1A:2B:3C:4D:5E"
     std::optional<QString> codigo;
     std::optional<int> puertoTcp;
     std::optional<int> puertoUdp;
     QString difusion;
-    QString red;                 // buscar --red
-    double segundos = 3;         // buscar --segundos
+    QString red;                 // dirección del PC en la red de las placas
+    double segundos = 3;         // duración de la búsqueda
     double espera = 30;          // --espera
     double esperaIdentificacion = 13;
+    double esperaRespuesta = 10; // silencio de la placa que se da por perdida
     bool json = false;
     bool si = false;
+    bool verboso = false;
 };
 
-struct ResultadoOpciones {
+struct AnalisisOpciones {
     Opciones opciones;
     QString error;               // vacío si todo bien
 };
 
-ResultadoOpciones AnalizaOpciones(const QStringList& argumentos);  // sin el nombre del programa
+AnalisisOpciones AnalizaOpciones(const QStringList& argumentos);  // sin el nombre del programa
 QString TextoAyuda();

@@ -1,23 +1,33 @@
+// quorel: el Programador Quorel sin ventana. --help lista las órdenes.
 #include <QCoreApplication>
-#include <QTextStream>
 
+#include "cli/Consola.h"
+#include "cli/Lote.h"
 #include "cli/Opciones.h"
+#include "cli/OrdenBuscar.h"
+#include "cli/OrdenPlaca.h"
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("quorel"));
     QStringList args = app.arguments();
     args.removeFirst();
-    const ResultadoOpciones r = AnalizaOpciones(args);
-    QTextStream err(stderr);
+    const AnalisisOpciones r = AnalizaOpciones(args);
     if (r.opciones.orden == Orden::Ayuda) {
-        QTextStream(stdout) << TextoAyuda();
+        Consola::Salida(TextoAyuda());
         return SalidaHecho;
     }
     if (!r.error.isEmpty()) {
-        err << "quorel: " << r.error << "\n";
+        Consola::Error(QStringLiteral("quorel: ") + r.error);
         return SalidaUso;
     }
-    err << "quorel: orden aún no disponible\n";
-    return SalidaUso;
+    switch (r.opciones.orden) {
+    case Orden::Buscar:
+        return EjecutaBuscar(r.opciones);
+    case Orden::Lote:
+        return EjecutaLote(r.opciones);
+    default:
+        return EjecutaOrdenPlaca(r.opciones);
+    }
 }

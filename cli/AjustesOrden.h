@@ -1,0 +1,13 @@
+#pragma once
+// Los ajustes de una orden: los del usuario (QUOREL_AJUSTES o su archivo),
+// con lo que cambian las opciones de la línea de órdenes encima.
+#include <QString>
+
+#include "app/Ajustes.h"
+
+struct Opciones;
+
+Ajustes AjustesDeOrden(const Opciones& o);
+// La dirección de este PC que va en la búsqueda y en las órdenes de
+// conexión: --red, o la primera red local; vacía si no hay ninguna.
+QString RedDelPc(const Opciones& o);

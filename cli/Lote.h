@@ -1,0 +1,94 @@
+#pragma once
+// Programación por lotes: un único servidor escucha a todas las placas y cada
+// conexión tiene su propio Programador (su propio motor, con sus cadenas,
+// pausas y confirmaciones), que la identifica, busca su MAC en el plan, carga
+// su archivo y hace la programación global. Las placas avanzan a la vez.
+#include <QJsonArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "app/Ajustes.h"
+#include "cli/Opciones.h"
+#include "cli/PlanLote.h"
+#include "link/ServidorEnlace.h"
+
+class Planificador;
+class Programador;
+class SesionPlaca;
+class VistaConsola;
+
+struct ResultadoLote {
+    QString mac;
+    QString modelo;
+    QString archivo;
+    int codigo = SalidaSinPlaca;
+    QString mensaje;
+    qint64 ms = -1;          // de la conexión al final; -1 si no se conectó
+    bool terminado = false;
+    bool enCurso = false;
+};
+
+class Lote : public QObject, public OyenteEnlace {
+    Q_OBJECT
+public:
+    struct Config {
+        Llegada llegada = Llegada::Ninguna;   // Ninguna: una orden por MAC
+        QString red;                          // dirección del PC en las órdenes
+        std::optional<QString> codigo;
+        bool si = false;
+        bool verboso = false;
+        bool mudo = false;                    // nada a la consola (bancos)
+        int esperaRespuestaMs = 10000;
+    };
+
+    Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre = nullptr);
+    ~Lote() override;
+
+    bool Escucha(QString* error);
+    quint16 Puerto() const { return servidor_.Puerto(); }
+    // Manda las órdenes de conexión y arranca la espera; false si no salieron.
+    bool Inicia(QString* error);
+
+    bool EstaTerminado() const { return terminado_; }
+    // 0 si todas salieron bien; si no, el de la primera del plan que falló.
+    int Codigo() const;
+    const QList<ResultadoLote>& Resultados() const { return resultados_; }
+    QString Resumen() const;
+    QJsonArray ResumenJson() const;
+
+    // OyenteEnlace
+    void AlConectar(ConexionPlaca* conexion) override;
+    void AlRecibirLinea(ConexionPlaca* conexion, const QString& linea) override;
+    void AlDesconectar(ConexionPlaca* conexion) override;
+
+signals:
+    void Terminado();
+
+private:
+    struct Motor;
+    void Habla(const QString& texto);
+    QString ArchivoDe(Motor* m, const QString& mac, QString* motivo);
+    void AlTerminarMotor(Motor* m);
+    void Retira(ConexionPlaca* conexion);
+    void VencePlazo();
+    void Revisa();
+    void Termina();
+
+    PlanLote plan_;
+    Ajustes ajustes_;
+    Planificador& reloj_;
+    Config config_;
+    ServidorEnlace servidor_;
+    QList<ResultadoLote> resultados_;
+    std::map<ConexionPlaca*, std::unique_ptr<Motor>> motores_;
+    std::vector<std::unique_ptr<Motor>> retirados_;
+    int plazo_ = 0;
+    bool plazoVencido_ = false;
+    bool terminado_ = false;
+};
+
+int EjecutaLote(const Opciones& o);

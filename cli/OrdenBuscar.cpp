@@ -1,0 +1,83 @@
+#include "cli/OrdenBuscar.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include "app/Programador.h"
+#include "cli/AjustesOrden.h"
+#include "cli/Consola.h"
+#include "cli/Opciones.h"
+#include "cli/TablaTexto.h"
+#include "cli/VistaConsola.h"
+#include "discovery/BuscarPlaca.h"
+
+namespace {
+int Falla(const Opciones& o, int codigo, const QString& mensaje)
+{
+    if (o.json)
+        Consola::Salida(QStringLiteral("[]\n"));
+    Consola::Error(QStringLiteral("quorel: ") + mensaje);
+    return codigo;
+}
+}
+
+int EjecutaBuscar(const Opciones& o)
+{
+    VistaConsola::Config config;
+    config.verboso = o.verboso;
+    VistaConsola vista(config);
+    PlanificadorReal reloj;
+    Programador p(vista, reloj, AjustesDeOrden(o));
+
+    QStringList redes;
+    LocalIPList(redes);
+    if (!o.red.isEmpty()) {
+        redes.removeAll(o.red);
+        redes.prepend(o.red);
+    }
+    if (redes.isEmpty())
+        return Falla(o, SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
+    p.form.PonElementos(ControlBuscar::Red, redes);
+
+    QEventLoop bucle;
+    QObject::connect(&p.form, &Formulario::Cambiado, &bucle, [&](const QString& control, Propiedad propiedad) {
+        if (control == ControlBuscar::Buscar && propiedad == Propiedad::Habilitado
+            && p.form.Habilitado(ControlBuscar::Buscar) && !p.buscador->Buscando())
+            bucle.quit();
+    });
+    // Mostrar la ventana de búsqueda arranca la búsqueda, como en el programa.
+    p.form.PonVisible(ControlBuscar::Ventana, true);
+    const QString red = p.Campo(ControlBuscar::Red);
+    if (!p.buscador->EscuchaActiva()) {
+        p.form.PonVisible(ControlBuscar::Ventana, false);
+        return Falla(o, SalidaSinPlaca, p.Campo(ControlBuscar::Estado));
+    }
+    Consola::Error(QStringLiteral("Buscando tarjetas en la red de %1 durante %2 s...").arg(red).arg(o.segundos));
+    if (p.buscador->Buscando())
+        bucle.exec();
+
+    const TarjetasEncontradas& t = p.buscador->Tarjetas();
+    QJsonArray lista;
+    QList<QStringList> filas;
+    for (int i = 0; i < t.Cuenta(); ++i) {
+        const TarjetaEncontrada& f = t.Fila(i);
+        filas.append({f.MAC, f.Modelo, f.Firmware, f.Serie, f.IP});
+        lista.append(QJsonObject{{QStringLiteral("mac"), f.MAC},
+                                 {QStringLiteral("modelo"), f.Modelo},
+                                 {QStringLiteral("firmware"), f.Firmware},
+                                 {QStringLiteral("serie"), f.Serie},
+                                 {QStringLiteral("ip"), f.IP}});
+    }
+    const QString estado = p.Campo(ControlBuscar::Estado);
+    p.form.PonVisible(ControlBuscar::Ventana, false);
+    Consola::Error(estado);
+    if (o.json)
+        Consola::Salida(QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Indented)));
+    else if (!filas.isEmpty())
+        Consola::Salida(TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Firmware"),
+                                    QStringLiteral("Serie"), QStringLiteral("IP")},
+                                   filas));
+    return SalidaHecho;
+}

@@ -1,0 +1,300 @@
+#include "cli/OrdenPlaca.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <cmath>
+#include <unistd.h>
+
+#include "cli/AjustesOrden.h"
+#include "cli/AvanceConsola.h"
+#include "cli/Consola.h"
+#include "cli/Mac.h"
+#include "cli/RevisionArchivo.h"
+#include "cli/SesionPlaca.h"
+#include "cli/TablaTexto.h"
+#include "discovery/BuscarPlaca.h"
+#include "discovery/EsperaPlaca.h"
+#include "persist/ValoresFabrica.h"
+
+namespace {
+VistaConsola::Config ConfigVista(const Opciones& o)
+{
+    VistaConsola::Config c;
+    c.si = o.si;
+    c.verboso = o.verboso;
+    c.interactivo = Consola::EsTerminal(STDIN_FILENO);
+    return c;
+}
+
+EncargoPlaca Encargo(const Opciones& o)
+{
+    EncargoPlaca e;
+    switch (o.orden) {
+    case Orden::Leer:
+        e.trabajo = Trabajo::Leer;
+        break;
+    case Orden::Programar:
+        e.trabajo = Trabajo::Programar;
+        break;
+    case Orden::Fabrica:
+        e.trabajo = Trabajo::Fabrica;
+        break;
+    case Orden::WifiEscanear:
+        e.trabajo = Trabajo::WifiEscanear;
+        break;
+    default:
+        e.trabajo = Trabajo::WifiProbar;
+        break;
+    }
+    e.archivo = o.archivo;
+    e.redWifi = o.redWifi;
+    if (o.llegada == Llegada::Mac)
+        e.macPedida = o.mac;
+    e.esperaRespuestaMs = int(std::lround(o.esperaRespuesta * 1000.0));
+    return e;
+}
+
+QString Segundos(double s) { return QString::number(s); }
+
+}
+
+OrdenPlaca::OrdenPlaca(const Opciones& o)
+    : o_(o), ajustes_(AjustesDeOrden(o)), vista_(ConfigVista(o)), p_(vista_, reloj_, ajustes_), servidor_(*this),
+      plazo_(reloj_, 0, [this] { VencePlazo(); })
+{
+    // Los campos empiezan como al abrir la ventana; el código, el indicado.
+    p_.fabrica->datosiniciales();
+    if (o_.codigo)
+        p_.PonCampo(QStringLiteral("LECodigoVerificacion"), *o_.codigo);
+    sesion_ = std::make_unique<SesionPlaca>(p_, vista_, Encargo(o_));
+    avance_ = std::make_unique<AvanceConsola>(p_, Consola::ErroresEnTerminal());
+    connect(sesion_.get(), &SesionPlaca::Hito, this, [this](const QString& t) { avance_->Hito(t); });
+    connect(sesion_.get(), &SesionPlaca::Terminada, this,
+            [this] { QMetaObject::invokeMethod(&bucle_, &QEventLoop::quit, Qt::QueuedConnection); });
+    connect(sesion_.get(), &SesionPlaca::PlacaAjena, this, [this] {
+        if (actual_)
+            actual_->Desconecta();
+        // La espera sigue donde iba: una placa ajena no da más tiempo.
+        plazo_.PonIntervalo(int(qMax<qint64>(0, limite_ - reloj_.AhoraMs())));
+        plazo_.Inicia();
+    });
+    connect(&p_, &Programador::PlacaConectada, this, [this] { plazo_.Detiene(); });
+}
+
+OrdenPlaca::~OrdenPlaca()
+{
+    vista_.Silencia();
+    avance_.reset();
+    servidor_.Cierra();
+    sesion_.reset();
+}
+
+int OrdenPlaca::Falla(int codigo, const QString& mensaje)
+{
+    if (o_.json)
+        Consola::Salida(QString::fromUtf8(
+            QJsonDocument(QJsonObject{{QStringLiteral("codigo"), codigo}, {QStringLiteral("mensaje"), mensaje}})
+                .toJson(QJsonDocument::Indented)));
+    Consola::Error(QStringLiteral("quorel: ") + mensaje);
+    return codigo;
+}
+
+int OrdenPlaca::Ejecuta()
+{
+    // Los archivos se revisan antes de tocar la red: un error de archivo no
+    // debe costar la espera de una placa.
+    if (o_.orden == Orden::Programar) {
+        const RevisionQrl r = RevisaArchivoQrl(o_.archivo);
+        if (!r.ok)
+            return Falla(SalidaArchivo, r.mensaje);
+    } else if (o_.orden == Orden::Leer) {
+        const QString motivo = RevisaDestinoQrl(o_.archivo);
+        if (!motivo.isEmpty())
+            return Falla(SalidaArchivo, motivo);
+    }
+    QString red;
+    if (o_.llegada != Llegada::Directo) {
+        red = RedDelPc(o_);
+        if (red.isEmpty())
+            return Falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
+    }
+    const QString direccion = ajustes_.Texto(Clave::DireccionEscucha);
+    const int puerto = ajustes_.Entero(Clave::PuertoTcp);
+    if (!servidor_.Escucha(QHostAddress(direccion), quint16(puerto), 15))
+        return Falla(SalidaSinPlaca, QStringLiteral("No se pudo escuchar a las placas en %1, puerto TCP %2 "
+                                                    "(¿lo usa otro programa?).")
+                                         .arg(direccion)
+                                         .arg(puerto));
+    if (!HaceLlegar(red))
+        return Falla(SalidaSinPlaca, vista_.UltimoMensaje().isEmpty()
+                                         ? QStringLiteral("No se pudo enviar la orden de conexión.")
+                                         : vista_.UltimoMensaje());
+    if (!sesion_->EstaTerminada())
+        bucle_.exec();
+
+    avance_->Termina();
+    vista_.Silencia();
+    servidor_.Cierra();
+    MuestraResultado();
+    return sesion_->Codigo();
+}
+
+bool OrdenPlaca::HaceLlegar(const QString& red)
+{
+    const qint64 espera = ajustes_.Entero(Clave::EsperaConexionMs);
+    switch (o_.llegada) {
+    case Llegada::Directo:
+        avance_->Hito(QStringLiteral("Esperando que la placa se conecte al puerto TCP %1...")
+                          .arg(ajustes_.Entero(Clave::PuertoTcp)));
+        IniciaPlazo(espera);
+        return true;
+    case Llegada::Cualquiera:
+        p_.form.PonElementos(ControlBuscar::Red, {red});
+        p_.PonCampo(ControlBuscar::Red, red);
+        p_.buscador->Button1Click();
+        if (!p_.espera->EsperandoConexion())
+            return false;
+        avance_->Hito(QStringLiteral("Orden de conexión enviada a cualquier placa (PC %1); esperando...").arg(red));
+        IniciaPlazo(espera);
+        return true;
+    case Llegada::Mac: {
+        // La búsqueda de la ventana: si la placa contesta, la orden lleva la
+        // dirección del PC en la red de la placa.
+        QStringList redes;
+        if (o_.red.isEmpty())
+            LocalIPList(redes);
+        else
+            redes = {red};
+        p_.form.PonElementos(ControlBuscar::Red, redes);
+        avance_->Hito(QStringLiteral("Buscando la placa %1 desde %2...").arg(o_.mac, red));
+        buscando_ = true;
+        connect(&p_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+            if (!buscando_ || control != ControlBuscar::Buscar || propiedad != Propiedad::Habilitado)
+                return;
+            if (!p_.form.Habilitado(ControlBuscar::Buscar) || p_.buscador->Buscando())
+                return;
+            buscando_ = false;
+            QMetaObject::invokeMethod(this, [this] { TrasBusqueda(p_.Campo(ControlBuscar::Red)); }, Qt::QueuedConnection);
+        });
+        p_.form.PonVisible(ControlBuscar::Ventana, true);
+        return true;
+    }
+    case Llegada::Ninguna:
+        break;
+    }
+    return false;
+}
+
+void OrdenPlaca::TrasBusqueda(const QString& red)
+{
+    const TarjetasEncontradas& t = p_.buscador->Tarjetas();
+    int fila = -1;
+    for (int i = 0; i < t.Cuenta() && fila < 0; ++i)
+        if (MismaMac(t.Fila(i).MAC, o_.mac))
+            fila = i;
+    if (fila >= 0) {
+        p_.buscador->Tarjetas().PonSeleccion(fila);
+        p_.buscador->BConectarClick();
+    } else {
+        // Un datagrama se pierde: la orden para esa MAC sale igual.
+        vista_.Mensaje(QStringLiteral("La placa %1 no contestó a la búsqueda; se le manda la orden de conexión igualmente.")
+                           .arg(o_.mac));
+        if (p_.buscador->DifundeOrden(MensajeConexion(red, o_.mac))) {
+            p_.form.PonVisible(ControlBuscar::Ventana, false);
+            p_.espera->StartProcess(ajustes_.Entero(Clave::EsperaConexionMs) / 1000);
+        }
+    }
+    if (!p_.espera->EsperandoConexion() && !p_.cliente_tarjeta) {
+        p_.form.PonVisible(ControlBuscar::Ventana, false);
+        sesion_->Termina(SalidaSinPlaca, QStringLiteral("No se pudo enviar la orden de conexión."));
+        return;
+    }
+    avance_->Hito(QStringLiteral("Orden de conexión enviada a %1 (PC %2); esperando...")
+                      .arg(o_.mac, p_.buscador->UltimaRedUsada()));
+    IniciaPlazo(ajustes_.Entero(Clave::EsperaConexionMs));
+}
+
+void OrdenPlaca::IniciaPlazo(qint64 ms)
+{
+    limite_ = reloj_.AhoraMs() + ms;
+    plazo_.PonIntervalo(int(ms));
+    plazo_.Inicia();
+}
+
+void OrdenPlaca::VencePlazo()
+{
+    if (sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
+        return;
+    sesion_->Termina(SalidaSinPlaca,
+                     QStringLiteral("Ninguna placa se conectó en %1 segundos.").arg(Segundos(o_.espera)));
+}
+
+void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
+{
+    if (actual_ || sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion) {
+        vista_.Mensaje(QStringLiteral("Otra placa se conectó desde %1 y se rechaza: ya se atiende una.").arg(conexion->Ip()));
+        rechazadas_.insert(conexion);
+        conexion->Desconecta();
+        return;
+    }
+    actual_ = conexion;
+    p_.WSocketServer2ClientConnect(conexion);
+}
+
+void OrdenPlaca::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
+{
+    if (conexion == actual_)
+        p_.WSocketServer2DataAvailable(conexion, linea);
+}
+
+void OrdenPlaca::AlDesconectar(ConexionPlaca* conexion)
+{
+    if (rechazadas_.remove(conexion) || conexion != actual_)
+        return;
+    actual_ = nullptr;
+    p_.WSocketServer2ClientDisconnect(conexion);
+}
+
+void OrdenPlaca::MuestraResultado()
+{
+    const int codigo = sesion_->Codigo();
+    QJsonObject datos = sesion_->Datos();
+    datos.insert(QStringLiteral("codigo"), codigo);
+    datos.insert(QStringLiteral("mensaje"), sesion_->Mensaje());
+    // Lo que el núcleo ya dijo con el mismo texto no se repite.
+    const bool dicho = sesion_->Mensaje() == vista_.UltimoMensaje();
+    if (codigo != SalidaHecho && !dicho)
+        Consola::Error(QStringLiteral("quorel: ") + sesion_->Mensaje());
+    if (o_.json) {
+        Consola::Salida(QString::fromUtf8(QJsonDocument(datos).toJson(QJsonDocument::Indented)));
+        return;
+    }
+    if (codigo != SalidaHecho)
+        return;
+    QString t;
+    if (o_.orden == Orden::WifiEscanear) {
+        QList<QStringList> filas;
+        for (const QJsonValue& v : datos.value(QStringLiteral("redes")).toArray()) {
+            const QJsonObject r = v.toObject();
+            filas.append({r.value(QStringLiteral("ssid")).toString(),
+                          QString::number(r.value(QStringLiteral("nivel")).toInt())});
+        }
+        t = TablaTexto({QStringLiteral("SSID"), QStringLiteral("Señal")}, filas);
+    } else if (o_.orden == Orden::WifiProbar) {
+        t = QStringLiteral("Red Wifi %1: %2\n").arg(o_.redWifi).arg(datos.value(QStringLiteral("texto")).toString());
+    } else {
+        t = QStringLiteral("Placa %1  MAC %2  Firmware %3  Serie %4  IP %5\n%6\n")
+                .arg(datos.value(QStringLiteral("modelo")).toString(), datos.value(QStringLiteral("mac")).toString(),
+                     datos.value(QStringLiteral("firmware")).toString(), datos.value(QStringLiteral("serie")).toString(),
+                     datos.value(QStringLiteral("ip")).toString(), sesion_->Mensaje());
+    }
+    Consola::Salida(t);
+}
+
+int EjecutaOrdenPlaca(const Opciones& o)
+{
+    OrdenPlaca orden(o);
+    return orden.Ejecuta();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// Las órdenes de una sola placa: leer, programar, fabrica y wifi. Escucha,
+// hace llegar la placa (búsqueda y orden para su MAC, orden para cualquiera o
+// solo escuchar), la atiende con una SesionPlaca y da el resultado.
+#include <QEventLoop>
+#include <QObject>
+#include <QSet>
+#include <memory>
+
+#include "app/Ajustes.h"
+#include "app/Planificador.h"
+#include "app/Programador.h"
+#include "cli/Opciones.h"
+#include "cli/VistaConsola.h"
+#include "link/ServidorEnlace.h"
+
+class AvanceConsola;
+class SesionPlaca;
+
+class OrdenPlaca : public QObject, public OyenteEnlace {
+    Q_OBJECT
+public:
+    explicit OrdenPlaca(const Opciones& o);
+    ~OrdenPlaca() override;
+
+    // Corre la orden hasta el final; el código de salida.
+    int Ejecuta();
+
+    // OyenteEnlace: la primera placa va al Programador; otra a la vez, fuera.
+    void AlConectar(ConexionPlaca* conexion) override;
+    void AlRecibirLinea(ConexionPlaca* conexion, const QString& linea) override;
+    void AlDesconectar(ConexionPlaca* conexion) override;
+
+private:
+    int Falla(int codigo, const QString& mensaje);
+    bool HaceLlegar(const QString& red);
+    void TrasBusqueda(const QString& red);
+    void IniciaPlazo(qint64 ms);
+    void VencePlazo();
+    void MuestraResultado();
+
+    Opciones o_;
+    Ajustes ajustes_;
+    PlanificadorReal reloj_;
+    VistaConsola vista_;
+    Programador p_;
+    ServidorEnlace servidor_;
+    std::unique_ptr<SesionPlaca> sesion_;
+    std::unique_ptr<AvanceConsola> avance_;
+    ConexionPlaca* actual_ = nullptr;
+    QSet<ConexionPlaca*> rechazadas_;
+    Temporizador plazo_;
+    qint64 limite_ = 0;
+    bool buscando_ = false;
+    QEventLoop bucle_;
+};
+
+int EjecutaOrdenPlaca(const Opciones& o);

@@ -1,0 +1,107 @@
+#include "cli/RevisionArchivo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "params/ModelosPlaca.h"
+#include "persist/ArchivoIni.h"
+
+namespace {
+// Lo mismo que acepta la carga de la ventana.
+constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
+
+QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+bool EsModeloConocido(const QString& m) { return EsModeloSoloEthernet(m) || EsModeloWifi(m) || EsModeloCelular(m); }
+
+// Una línea que no es vacía, comentario, cabecera ni "clave=valor".
+bool EsLineaRara(const QString& linea)
+{
+    const QString t = linea.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+        return false;
+    if (t.startsWith(u'['))
+        return !t.contains(u']');
+    return !t.contains(u'=');
+}
+}
+
+RevisionQrl RevisaArchivoQrl(const QString& ruta)
+{
+    RevisionQrl r;
+    const QFileInfo info(ruta);
+    const QString aviso = QStringLiteral("El archivo de configuración \"%1\" ").arg(Nativa(ruta));
+    if (!info.exists()) {
+        r.mensaje = QStringLiteral("No existe el archivo de configuración \"%1\".").arg(Nativa(ruta));
+        return r;
+    }
+    if (info.isDir()) {
+        r.mensaje = aviso + QStringLiteral("es una carpeta.");
+        return r;
+    }
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.mensaje = aviso + QStringLiteral("no se puede leer: ") + f.errorString() + QLatin1Char('.');
+        return r;
+    }
+    if (f.size() > kTamanoMaximo) {
+        r.mensaje = aviso + QStringLiteral("es demasiado grande para ser una configuración.");
+        return r;
+    }
+    const QByteArray bytes = f.read(kTamanoMaximo + 1);
+    if (f.error() != QFileDevice::NoError) {
+        r.mensaje = aviso + QStringLiteral("no se puede leer: ") + f.errorString() + QLatin1Char('.');
+        return r;
+    }
+    if (bytes.contains('\0')) {
+        r.mensaje = aviso + QStringLiteral("no es un archivo de configuración Quorel (tiene datos binarios).");
+        return r;
+    }
+    const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
+    const QStringList& lineas = ini.Lineas();
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (EsLineaRara(lineas.at(i))) {
+            r.mensaje = aviso + QStringLiteral("está mal formado: la línea %1 no es ni una sección ni "
+                                               "\"clave=valor\".").arg(i + 1);
+            return r;
+        }
+    }
+    // Todo archivo guardado por el programa trae el servidor principal.
+    if (!ini.Tiene(QStringLiteral("Servidor"), QStringLiteral("Servidor1"))) {
+        r.mensaje = aviso + QStringLiteral("no es una configuración Quorel: le falta [Servidor] Servidor1.");
+        return r;
+    }
+    r.modelo = ini.Lee(QStringLiteral("COMUNICADOR"), QStringLiteral("MOD"));
+    if (!r.modelo.isEmpty() && !EsModeloConocido(r.modelo)) {
+        r.mensaje = aviso + QStringLiteral("es de un modelo desconocido: \"%1\".").arg(r.modelo);
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
+QString RevisaDestinoQrl(const QString& ruta)
+{
+    const QFileInfo info(ruta);
+    const QString aviso = QStringLiteral("No se puede guardar la configuración en \"%1\": ").arg(Nativa(ruta));
+    if (info.isDir())
+        return aviso + QStringLiteral("es una carpeta.");
+    if (info.exists() && !info.isWritable())
+        return aviso + QStringLiteral("el archivo no se puede escribir.");
+    // La carpeta existente más cercana tiene que admitir archivos nuevos: el
+    // guardado escribe aparte y reemplaza de una vez.
+    QDir carpeta = info.absoluteDir();
+    while (!carpeta.exists() && !carpeta.isRoot())
+        carpeta.setPath(QFileInfo(carpeta.absolutePath()).absolutePath());
+    const QFileInfo infoCarpeta(carpeta.absolutePath());
+    if (!infoCarpeta.isDir() || !infoCarpeta.isWritable())
+        return aviso + QStringLiteral("no se puede escribir en la carpeta \"%1\".").arg(Nativa(carpeta.absolutePath()));
+    return {};
+}
+
+QString MensajeOtroModelo(const QString& ruta, const QString& modeloArchivo, const QString& modeloPlaca)
+{
+    return QStringLiteral("El archivo \"%1\" es de una placa %2 y la placa conectada es %3: no se programa.")
+        .arg(Nativa(ruta), modeloArchivo, modeloPlaca);
+}

@@ -1,0 +1,421 @@
+#include "cli/SesionPlaca.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include "app/Programador.h"
+#include "cli/Mac.h"
+#include "cli/NombresCampo.h"
+#include "cli/Opciones.h"
+#include "cli/RevisionArchivo.h"
+#include "cli/VistaConsola.h"
+#include "link/ConfirmacionEscritura.h"
+#include "params/Global.h"
+#include "params/ModelosPlaca.h"
+#include "persist/ArchivoConfiguracion.h"
+#include "persist/ValoresFabrica.h"
+#include "tabs/RedesWifi.h"
+
+namespace {
+const QString kNinguna = QStringLiteral("Accción: Ninguna ");
+const QString kNoConfirmada = QStringLiteral("Accción: Escritura no confirmada ");
+const QString kBloqueada = QStringLiteral("Accción: Bloqueada");
+const QString kProbando = QStringLiteral("Probando conexión...");
+
+bool EsModeloConocido(const QString& m) { return EsModeloSoloEthernet(m) || EsModeloWifi(m) || EsModeloCelular(m); }
+
+QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
+
+// El texto de la etiqueta de la prueba WiFi, de vuelta a lo que contestó la placa.
+QString ResultadoDePrueba(const QString& etiqueta)
+{
+    if (etiqueta.startsWith(u'\u2714'))
+        return QStringLiteral("OK");
+    if (etiqueta.startsWith(u'\u2716'))
+        return QStringLiteral("ERROR");
+    const QString respuesta = QStringLiteral("Respuesta: ");
+    if (etiqueta.startsWith(respuesta))
+        return etiqueta.mid(respuesta.size());
+    return {};
+}
+}
+
+SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre)
+    : QObject(padre), p_(p), vista_(vista), encargo_(std::move(encargo)),
+      silencio_(p.reloj, encargo_.esperaRespuestaMs, [this] { VenceSilencio(); })
+{
+    conexiones_ << connect(&p_, &Programador::PlacaConectada, this, &SesionPlaca::AlConectar);
+    conexiones_ << connect(&p_, &Programador::PlacaDesconectada, this, &SesionPlaca::AlDesconectar);
+    conexiones_ << connect(&p_, &Programador::PeticionEnviada, this,
+                           [this](const QString& indice, const QString&, bool) { AlEnviar(indice); });
+    conexiones_ << connect(&p_, &Programador::LineaRecibida, this, [this] {
+        ++lineasDesdeEnvio_;
+        PideRevision();
+    });
+    conexiones_ << connect(&p_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad) {
+        if (!etiquetaPrueba_.isEmpty() && control == etiquetaPrueba_)
+            AlCambiarPrueba();
+        PideRevision();
+    });
+}
+
+SesionPlaca::~SesionPlaca()
+{
+    for (const QMetaObject::Connection& c : std::as_const(conexiones_))
+        disconnect(c);
+    if (revision_ != 0)
+        p_.reloj.Cancela(revision_);
+}
+
+QString SesionPlaca::Mac() const { return datos_.value(QStringLiteral("mac")).toString(); }
+
+QString SesionPlaca::Modelo() const { return datos_.value(QStringLiteral("modelo")).toString(); }
+
+qint64 SesionPlaca::DuracionMs() const
+{
+    if (conectadaMs_ < 0)
+        return 0;
+    return (finMs_ >= 0 ? finMs_ : p_.reloj.AhoraMs()) - conectadaMs_;
+}
+
+void SesionPlaca::Termina(int codigo, const QString& mensaje)
+{
+    if (fase_ == Fase::Terminada)
+        return;
+    fase_ = Fase::Terminada;
+    codigo_ = codigo;
+    mensaje_ = mensaje;
+    finMs_ = p_.reloj.AhoraMs();
+    silencio_.Detiene();
+    datos_.insert(QStringLiteral("codigo"), codigo);
+    datos_.insert(QStringLiteral("mensaje"), mensaje);
+    emit Terminada(codigo, mensaje);
+}
+
+// --- Lo que hace la placa ----------------------------------------------------
+
+void SesionPlaca::AlConectar()
+{
+    if (fase_ != Fase::EsperandoConexion)
+        return;
+    fase_ = Fase::Identificando;
+    ajenaSaliendo_ = false;
+    conectadaMs_ = p_.reloj.AhoraMs();
+    const QString ip = p_.ClientList.isEmpty() ? QString() : p_.ClientList.first()->Ip();
+    datos_.insert(QStringLiteral("ip"), ip);
+    emit Hito(QStringLiteral("Placa Conectada desde %1; identificándola...").arg(ip));
+    // Hasta la primera petición pasa la espera de identificación.
+    silencio_.PonIntervalo(p_.ajustes.Entero(Clave::EsperaIdentificacionMs) + encargo_.esperaRespuestaMs);
+    silencio_.Inicia();
+    lineasDesdeEnvio_ = 0;
+    ultimoIndice_.clear();
+}
+
+void SesionPlaca::AlDesconectar(const QString& ip)
+{
+    if (ajenaSaliendo_) {
+        ajenaSaliendo_ = false;
+        return;
+    }
+    if (fase_ == Fase::Identificando || fase_ == Fase::Trabajando)
+        Termina(SalidaEscrituraFallida, QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip));
+}
+
+void SesionPlaca::AlEnviar(const QString& indice)
+{
+    if (fase_ == Fase::Terminada || fase_ == Fase::EsperandoConexion)
+        return;
+    ultimoIndice_ = indice;
+    lineasDesdeEnvio_ = 0;
+    // La prueba de una red tarda lo que tarda la placa en probarla.
+    const bool prueba = indice == QLatin1String("062") || indice == QLatin1String("063");
+    silencio_.PonIntervalo(encargo_.esperaRespuestaMs + (prueba ? p_.ajustes.Entero(Clave::PruebaWifiMs) : 0));
+    silencio_.Inicia();
+}
+
+void SesionPlaca::VenceSilencio()
+{
+    if (fase_ == Fase::Terminada || fase_ == Fase::EsperandoConexion)
+        return;
+    // Una escritura sin confirmar la juzga su propio plazo, con su mensaje.
+    if (p_.confirmacion->FTimerAck.Activo()) {
+        silencio_.PonIntervalo(p_.confirmacion->FTimerAck.Intervalo());
+        silencio_.Inicia();
+        return;
+    }
+    const QString segundos = QString::number(encargo_.esperaRespuestaMs / 1000.0);
+    if (ultimoIndice_.isEmpty()) {
+        Termina(SalidaEscrituraFallida,
+                QStringLiteral("La placa se conectó pero no empezó la identificación."));
+    } else if (lineasDesdeEnvio_ > 0) {
+        Termina(SalidaEscrituraFallida,
+                QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
+                    .arg(ultimoIndice_));
+    } else {
+        Termina(SalidaEscrituraFallida,
+                QStringLiteral("La placa no contestó al parámetro %1 en %2 segundos: se da por perdida.")
+                    .arg(ultimoIndice_, segundos));
+    }
+}
+
+// --- Revisión del estado -------------------------------------------------------
+
+void SesionPlaca::PideRevision()
+{
+    // Se revisa cuando el núcleo termina lo que está haciendo, nunca en medio
+    // de un manejador.
+    if (revision_ != 0 || fase_ == Fase::Terminada)
+        return;
+    revision_ = p_.reloj.Programa(0, [this] {
+        revision_ = 0;
+        Revisa();
+    });
+}
+
+void SesionPlaca::Revisa()
+{
+    switch (fase_) {
+    case Fase::Identificando:
+        if (p_.VerificacionHecha && !p_.Leyendo_Tarjeta)
+            IdentificacionHecha();
+        break;
+    case Fase::Trabajando:
+        if (globalEnCurso_)
+            RevisaGlobal();
+        break;
+    case Fase::EsperandoConexion:
+    case Fase::Terminada:
+        break;
+    }
+}
+
+void SesionPlaca::IdentificacionHecha()
+{
+    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    datos_.insert(QStringLiteral("mac"), p_.Mac_Add);
+    datos_.insert(QStringLiteral("modelo"), modelo);
+    datos_.insert(QStringLiteral("firmware"), p_.VersionFirmware);
+    datos_.insert(QStringLiteral("serie"), p_.Serie);
+    if (!encargo_.macPedida.isEmpty() && !MismaMac(p_.Mac_Add, encargo_.macPedida)) {
+        vista_.Mensaje(QStringLiteral("Se conectó la placa %1, que no es la pedida (%2): se desconecta y se sigue "
+                                      "esperando.")
+                           .arg(p_.Mac_Add, encargo_.macPedida));
+        fase_ = Fase::EsperandoConexion;
+        silencio_.Detiene();
+        ajenaSaliendo_ = true;
+        datos_ = QJsonObject();
+        conectadaMs_ = -1;
+        emit PlacaAjena();
+        return;
+    }
+    if (!p_.Autorizado) {
+        Termina(SalidaCodigoRechazado,
+                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.")
+                    .arg(p_.Mac_Add));
+        return;
+    }
+    emit Hito(QStringLiteral("Placa %1, MAC %2, firmware %3, serie %4: código de verificación correcto.")
+                  .arg(modelo, p_.Mac_Add, p_.VersionFirmware, p_.Serie));
+    if (!EsModeloConocido(modelo)) {
+        Termina(SalidaEscrituraFallida,
+                QStringLiteral("La placa contestó un modelo desconocido: \"%1\".").arg(modelo));
+        return;
+    }
+    fase_ = Fase::Trabajando;
+    Trabaja();
+}
+
+void SesionPlaca::Trabaja()
+{
+    vista_.OlvidaIncidencias();
+    switch (encargo_.trabajo) {
+    case Trabajo::Leer:
+        archivo_ = encargo_.archivo;
+        vista_.Contesta(QStringLiteral("¿Desea Leer todo el equipo?"), true);
+        p_.globales->IniciaLecturaGlobal();
+        globalEnCurso_ = p_.global;
+        if (!globalEnCurso_)
+            ExplicaQueNoArranco(SalidaEscrituraFallida);
+        break;
+    case Trabajo::Programar:
+        EmpiezaProgramacion();
+        break;
+    case Trabajo::Fabrica:
+        // La pregunta la contesta --si, sin el cual la orden no llega aquí.
+        p_.fabrica->ReinicioFabrica();
+        globalEnCurso_ = p_.global;
+        if (!globalEnCurso_)
+            ExplicaQueNoArranco(SalidaEscrituraFallida);
+        break;
+    case Trabajo::WifiEscanear:
+        EmpiezaEscaneo();
+        break;
+    case Trabajo::WifiProbar:
+        EmpiezaPrueba();
+        break;
+    }
+}
+
+void SesionPlaca::EmpiezaProgramacion()
+{
+    const QString modeloPlaca = p_.Campo(QStringLiteral("LabeledEdit3"));
+    archivo_ = encargo_.archivo;
+    if (encargo_.archivoDeMac) {
+        QString motivo;
+        archivo_ = encargo_.archivoDeMac(p_.Mac_Add, &motivo);
+        if (archivo_.isEmpty()) {
+            Termina(kFueraDelPlan, motivo);
+            return;
+        }
+    }
+    datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    const RevisionQrl r = RevisaArchivoQrl(archivo_);
+    if (!r.ok) {
+        Termina(SalidaArchivo, r.mensaje);
+        return;
+    }
+    if (!r.modelo.isEmpty() && r.modelo != modeloPlaca) {
+        Termina(SalidaArchivo, MensajeOtroModelo(archivo_, r.modelo, modeloPlaca));
+        return;
+    }
+    const EstadoArchivo carga = p_.archivo->CargaConfiguracion(archivo_);
+    if (!carga.ok) {
+        Termina(SalidaArchivo, carga.mensaje);
+        return;
+    }
+    // Programar contraseñas vacías creyendo que estaban en el archivo dejaría
+    // la placa sin red: mejor no empezar.
+    if (carga.secretosIlegibles > 0) {
+        Termina(SalidaArchivo, carga.mensaje + QStringLiteral(" No se programa la placa."));
+        return;
+    }
+    emit Hito(QStringLiteral("Programando la placa con \"%1\"...").arg(Nativa(archivo_)));
+    vista_.Contesta(QStringLiteral("¿Desea Programar todo el equipo?"), true);
+    vista_.OlvidaIncidencias();
+    p_.globales->IniciaEscrituraGlobal();
+    globalEnCurso_ = p_.global;
+    if (!globalEnCurso_)
+        ExplicaQueNoArranco(SalidaArchivo);
+}
+
+void SesionPlaca::ExplicaQueNoArranco(int codigoCampos)
+{
+    const QString campo = vista_.UltimoFoco();
+    if (!vista_.PreguntaSinContestar().isEmpty()) {
+        QString texto = QStringLiteral("La programación pregunta \"%1\"").arg(vista_.PreguntaSinContestar());
+        if (!campo.isEmpty())
+            texto += QStringLiteral(" por el campo ") + DescribeCampo(campo);
+        Termina(SalidaUso, texto + QStringLiteral(": contéstela con --si o complete el campo. No se envió nada."));
+        return;
+    }
+    QString texto = vista_.UltimoMensaje();
+    if (texto.isEmpty())
+        texto = QStringLiteral("La secuencia no arrancó (%1).").arg(p_.form.Estado(1).trimmed());
+    if (!campo.isEmpty())
+        texto += QStringLiteral(" Campo ") + DescribeCampo(campo) + QLatin1Char('.');
+    if (codigoCampos == SalidaArchivo && !archivo_.isEmpty())
+        texto = QStringLiteral("El archivo \"%1\" no sirve para programar: ").arg(Nativa(archivo_)) + texto;
+    Termina(codigoCampos, texto + QStringLiteral(" No se envió nada."));
+}
+
+void SesionPlaca::RevisaGlobal()
+{
+    if (p_.global)
+        return;
+    globalEnCurso_ = false;
+    const QString accion = p_.form.Estado(1);
+    if (accion == kNinguna) {
+        TerminaGlobal();
+    } else if (accion == kNoConfirmada) {
+        QString texto = vista_.UltimoMensaje();
+        if (texto.isEmpty())
+            texto = accion.trimmed();
+        Termina(SalidaEscrituraFallida, texto);
+    } else if (accion.startsWith(kBloqueada)) {
+        Termina(SalidaCodigoRechazado, QStringLiteral("La placa quedó bloqueada: código de verificación incorrecto."));
+    } else {
+        Termina(SalidaEscrituraFallida, QStringLiteral("La secuencia se cortó: %1.").arg(accion.trimmed()));
+    }
+}
+
+void SesionPlaca::TerminaGlobal()
+{
+    switch (encargo_.trabajo) {
+    case Trabajo::Leer: {
+        const EstadoArchivo e = p_.archivo->GuardaConfiguracion(archivo_);
+        datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+        Termina(e.ok ? SalidaHecho : SalidaArchivo, e.mensaje);
+        break;
+    }
+    case Trabajo::Programar:
+        Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(p_.Mac_Add, Nativa(archivo_)));
+        break;
+    case Trabajo::Fabrica:
+        Termina(SalidaHecho, QStringLiteral("Placa %1 devuelta a valores de fábrica.").arg(p_.Mac_Add));
+        break;
+    case Trabajo::WifiEscanear:
+    case Trabajo::WifiProbar:
+        break;
+    }
+}
+
+// --- WiFi -----------------------------------------------------------------------
+
+void SesionPlaca::EmpiezaEscaneo()
+{
+    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    if (!EsModeloWifi(modelo)) {
+        Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
+        return;
+    }
+    conexiones_ << connect(p_.wifi.get(), &RedesWifi::RedesCambiadas, this, &SesionPlaca::AlRecibirRedes);
+    emit Hito(QStringLiteral("Buscando redes Wifi..."));
+    // El botón "Buscar Redes" de la ficha, si el núcleo lo atiende; si no, su petición.
+    if (!p_.Pulsa(QStringLiteral("Button14"))) {
+        p_.IniciaSecuencia();
+        p_.Variable_actual = QStringLiteral("047");
+        p_.Contador_Variable = 0;
+        p_.Lee_QRL(QStringLiteral("047"));
+    }
+}
+
+void SesionPlaca::AlRecibirRedes()
+{
+    if (fase_ != Fase::Trabajando || encargo_.trabajo != Trabajo::WifiEscanear)
+        return;
+    QJsonArray redes;
+    for (const RedWifi& r : p_.wifi->Redes())
+        redes.append(QJsonObject{{QStringLiteral("ssid"), r.ssid}, {QStringLiteral("nivel"), r.nivel}});
+    datos_.insert(QStringLiteral("redes"), redes);
+    Termina(SalidaHecho, QStringLiteral("%1 red(es) Wifi.").arg(redes.size()));
+}
+
+void SesionPlaca::EmpiezaPrueba()
+{
+    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    if (!EsModeloWifi(modelo)) {
+        Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
+        return;
+    }
+    const QString indice = encargo_.redWifi == 2 ? QStringLiteral("063") : QStringLiteral("062");
+    etiquetaPrueba_ = encargo_.redWifi == 2 ? QStringLiteral("LblTestWifi2") : QStringLiteral("LblTestWifi1");
+    datos_.insert(QStringLiteral("red"), encargo_.redWifi);
+    emit Hito(QStringLiteral("Probando la red Wifi %1 guardada en la placa...").arg(encargo_.redWifi));
+    p_.wifi->ProbarRedWifi(indice);
+}
+
+void SesionPlaca::AlCambiarPrueba()
+{
+    if (fase_ != Fase::Trabajando || encargo_.trabajo != Trabajo::WifiProbar)
+        return;
+    const QString texto = p_.Campo(etiquetaPrueba_);
+    if (texto.isEmpty() || texto == kProbando)
+        return;
+    const QString resultado = ResultadoDePrueba(texto);
+    datos_.insert(QStringLiteral("resultado"), resultado);
+    datos_.insert(QStringLiteral("texto"), texto);
+    // Sin respuesta en el plazo de la prueba es una placa que no contesta.
+    Termina(resultado.isEmpty() ? SalidaEscrituraFallida : SalidaHecho,
+            QStringLiteral("Prueba red Wifi %1: %2").arg(encargo_.redWifi).arg(texto));
+}

@@ -1,0 +1,106 @@
+#pragma once
+// Una placa de principio a fin sin ventana: espera a que se conecte, deja que
+// el núcleo la identifique y compruebe su código como en la ventana, hace el
+// trabajo pedido con las mismas cadenas (lectura global, programación global,
+// fábrica, WiFi) y dice cómo terminó, con su código de salida.
+//
+// El final de cada cosa se ve en los campos de gobierno del Programador y en
+// su formulario (global, la acción de la barra de estado, Leyendo_Tarjeta,
+// VerificacionHecha...). Una placa que calla o contesta basura se da por
+// perdida cuando pasa la espera de respuesta sin que salga la petición
+// siguiente.
+#include <QJsonObject>
+#include <QMetaObject>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "app/Planificador.h"
+
+class Programador;
+class VistaConsola;
+
+enum class Trabajo { Leer, Programar, Fabrica, WifiEscanear, WifiProbar };
+
+struct EncargoPlaca {
+    Trabajo trabajo = Trabajo::Leer;
+    QString archivo;         // leer: dónde guardar; programar: de dónde cargar
+    int redWifi = 1;         // wifi probar
+    QString macPedida;       // otra placa se rechaza y se sigue esperando
+    // Lote: el archivo de cada MAC; vacío y el motivo si no toca (no está en
+    // el plan, o ya se atendió).
+    std::function<QString(const QString& mac, QString* motivo)> archivoDeMac;
+    int esperaRespuestaMs = 10000;
+};
+
+class SesionPlaca : public QObject {
+    Q_OBJECT
+public:
+    enum class Fase { EsperandoConexion, Identificando, Trabajando, Terminada };
+    // Código de una placa del lote que no toca programar.
+    static constexpr int kFueraDelPlan = -1;
+
+    SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre = nullptr);
+    ~SesionPlaca() override;
+
+    Fase FaseActual() const { return fase_; }
+    bool EstaTerminada() const { return fase_ == Fase::Terminada; }
+    int Codigo() const { return codigo_; }
+    QString Mensaje() const { return mensaje_; }
+    // Lo que la orden da como resultado: ip, mac, modelo, firmware, serie,
+    // archivo, redes, prueba...
+    const QJsonObject& Datos() const { return datos_; }
+    QString Mac() const;
+    QString Modelo() const;
+    // Milisegundos desde la conexión hasta el final (0 si no se conectó).
+    qint64 DuracionMs() const;
+
+    // Termina desde fuera (plazo de conexión vencido...). Una sola vez.
+    void Termina(int codigo, const QString& mensaje);
+
+signals:
+    // Un hito para la consola: conectada, identificada, guardado...
+    void Hito(const QString& texto);
+    void Terminada(int codigo, const QString& mensaje);
+    // La placa identificada no es la pedida: quien escucha la desconecta.
+    void PlacaAjena();
+
+private:
+    void AlConectar();
+    void AlDesconectar(const QString& ip);
+    void AlEnviar(const QString& indice);
+    void PideRevision();
+    void Revisa();
+    void IdentificacionHecha();
+    void Trabaja();
+    void EmpiezaProgramacion();
+    void EmpiezaEscaneo();
+    void EmpiezaPrueba();
+    void ExplicaQueNoArranco(int codigoCampos);
+    void RevisaGlobal();
+    void TerminaGlobal();
+    void AlRecibirRedes();
+    void AlCambiarPrueba();
+    void VenceSilencio();
+
+    Programador& p_;
+    VistaConsola& vista_;
+    EncargoPlaca encargo_;
+    Fase fase_ = Fase::EsperandoConexion;
+    int codigo_ = 0;
+    QString mensaje_;
+    QJsonObject datos_;
+    QString archivo_;
+    bool globalEnCurso_ = false;
+    bool ajenaSaliendo_ = false;
+    QString etiquetaPrueba_;
+    qint64 conectadaMs_ = -1;
+    qint64 finMs_ = -1;
+
+    // Silencio de la placa: desde la última petición sin que salga otra.
+    Temporizador silencio_;
+    QString ultimoIndice_;
+    int lineasDesdeEnvio_ = 0;
+    int revision_ = 0;
+    QList<QMetaObject::Connection> conexiones_;
+};
