@@ -1,0 +1,662 @@
+// quorel de punta a punta: el ejecutable contra procesos placa-simulada en
+// loopback, con puertos libres elegidos por el sistema y tiempos acortados
+// (ajustes de la prueba y opciones de las placas). Se mira el código de
+// salida, lo que sale por la salida estándar y la de errores, el archivo
+// escrito y la memoria de la placa después.
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QUdpSocket>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "apoyo/Banco.h"
+#include "app/Ajustes.h"
+#include "app/Planificador.h"
+#include "app/Programador.h"
+#include "cli/VistaConsola.h"
+#include "link/PuertaCodigo.h"
+#include "persist/ArchivoConfiguracion.h"
+#include "persist/ArchivoIni.h"
+
+namespace {
+constexpr int kPlazoProcesoMs = 60000;
+const QString kMac1 = QStringLiteral("00:1E:C0:10:00:01");
+const QString kMac2 = QStringLiteral("00:1E:C0:10:00:02");
+const QString kMac3 = QStringLiteral("00:1E:C0:10:00:03");
+const QString kMac4 = QStringLiteral("00:1E:C0:10:00:04");
+// Las placas escuchan la búsqueda aquí; quorel, en todas las direcciones del
+// mismo puerto, así que la respuesta de la placa le llega a él y no a ella.
+const QString kIpPlacas = QStringLiteral("127.0.0.2");
+
+// Un .qrl tal como lo guarda la ventana (contraseñas en claro: también se cargan).
+QByteArray Qrl(const QString& modelo, const QString& servidor = QStringLiteral("central.example.com"),
+               const QString& ssid1 = QStringLiteral("Oficina"))
+{
+    QString t = QStringLiteral(
+                    "[COMUNICADOR]\r\nMOD=%1\r\nMAC=\r\nSQRL=\r\nSNE=\r\n"
+                    "[Servidor]\r\nServidor1=%2\r\nPuerto1=7001\r\nProtocolo1=SIA\r\nServidor2=\r\nPuerto2=80\r\n"
+                    "Protocolo2=SIA\r\nServidor3=\r\nPuerto3=80\r\nProtocolo3=TALMO\r\nKEEPALIVE=120\r\n"
+                    "[Red]\r\nDHCP=ON\r\nIP=192.168.1.1\r\nGW=192.168.1.254\r\nDNSP=8.8.8.8\r\nDNSS=4.4.4.4\r\n"
+                    "MSK=255.255.255.0\r\n"
+                    "[NTP]\r\nNTPS=pool.ntp.org\r\nTZ=(UTC-06:00)\r\n"
+                    "[CUENTA]\r\nCUENTA=5555\r\nCOVE=123123123\r\nREPA1=SI\r\n"
+                    "[ENTRADA]\r\nCORE1=130\r\nCODPA1=01\r\nCODZO1=009\r\nCORE2=130\r\nCODPA2=01\r\nCODZO2=010\r\n"
+                    "[WIFI]\r\nSSID1=%3\r\nCONT1=clave-oficina\r\nSSID2=Taller\r\nCONT2=clave-taller\r\n")
+                    .arg(modelo, servidor, ssid1);
+    return t.toLatin1();
+}
+
+quint16 PuertoTcpLibre()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+}
+
+quint16 PuertoUdpLibre()
+{
+    QUdpSocket s;
+    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
+}
+
+struct Resultado {
+    int codigo = -1;
+    QString salida;
+    QString errores;
+    QString Todo() const { return QStringLiteral("salida:\n") + salida + QStringLiteral("\nerrores:\n") + errores; }
+};
+
+class Escena {
+public:
+    Escena()
+    {
+        QFile f(dir.filePath(QStringLiteral("ajustes.ini")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("[Red]\nDireccionEscucha=127.0.0.1\nDifusionGeneral=127.0.0.2\nDifusionSubred=false\n"
+                    "[Tiempos]\nPausaMs=10\nPausaLargaMs=10\nAckMs=800\nPruebaWifiMs=3000\nEscaneoWifiMs=1000\n");
+        entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("QUOREL_AJUSTES"), f.fileName());
+        entorno.insert(QStringLiteral("QUOREL_CARPETA_CLAVE"), dir.filePath(QStringLiteral("clave")));
+        tcp = PuertoTcpLibre();
+        udp = PuertoUdpLibre();
+    }
+    ~Escena()
+    {
+        for (auto& p : placas) {
+            if (p->state() == QProcess::NotRunning)
+                continue;
+            p->terminate();
+            if (!p->waitForFinished(3000))
+                p->kill();
+            p->waitForFinished(1000);
+        }
+    }
+
+    QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
+    void Escribe(const QString& nombre, const QByteArray& bytes)
+    {
+        QFile f(Ruta(nombre));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Lee(const QString& nombre) const
+    {
+        QFile f(Ruta(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Una placa con sus tiempos acortados; memoria en placaN.json y registro en placaN.log.
+    QProcess* Placa(const QString& modelo, const QString& mac, const QStringList& extra,
+                    const QJsonObject& memoria = {})
+    {
+        const int n = int(placas.size()) + 1;
+        const QString estado = Ruta(QStringLiteral("placa%1.json").arg(n));
+        if (!memoria.isEmpty()) {
+            QFile f(estado);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(QJsonDocument(memoria).toJson());
+        }
+        auto p = std::make_unique<QProcess>();
+        p->setProcessEnvironment(entorno);
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList args{"--modelo", modelo, "--mac", mac, "--estado", estado,
+                         "--registro", Ruta(QStringLiteral("placa%1.log").arg(n)), "--puerto", QString::number(tcp),
+                         "--retardo-respuesta-ms", "0", "--retardo-escaneo-ms", "50", "--retardo-prueba-ms", "50",
+                         "--retardo-orden-ms", "20", "--reintento-ms", "50", "--reintento-total-ms", "20000",
+                         "--reinicio-ms", "300"};
+        p->start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"), args + extra);
+        p->waitForStarted();
+        placas.push_back(std::move(p));
+        return placas.back().get();
+    }
+    // Se conecta directa a quorel y termina al cerrarse esa conexión.
+    QProcess* PlacaDirecta(const QString& modelo, const QString& mac, QStringList extra = {},
+                           const QJsonObject& memoria = {})
+    {
+        return Placa(modelo, mac, extra << "--directo" << "--una-vez", memoria);
+    }
+    // Espera la búsqueda y las órdenes de conexión por UDP.
+    QProcess* PlacaEnLaRed(const QString& modelo, const QString& mac, const QJsonObject& memoria = {})
+    {
+        QProcess* p = Placa(modelo, mac, {"--escucha-udp", kIpPlacas + u':' + QString::number(udp)}, memoria);
+        const QString registro = Ruta(QStringLiteral("placa%1.log").arg(placas.size()));
+        [[maybe_unused]] const bool lista = QTest::qWaitFor([&] {
+            QFile f(registro);
+            return f.open(QIODevice::ReadOnly) && f.readAll().contains("escuchando UDP");
+        }, 5000);
+        return p;
+    }
+    bool EsperaFin(QProcess* p) { return p->state() == QProcess::NotRunning || p->waitForFinished(10000); }
+    QJsonObject Memoria(int n) const
+    {
+        return QJsonDocument::fromJson(Lee(QStringLiteral("placa%1.json").arg(n))).object();
+    }
+
+    // quorel con los puertos de la escena y los tiempos cortos (si la prueba no pone otros).
+    Resultado Quorel(QStringList args)
+    {
+        auto falta = [&args](const char* opcion) { return !args.contains(QString::fromLatin1(opcion)); };
+        const bool buscar = args.value(0) == QLatin1String("buscar");
+        args << "--puerto-tcp" << QString::number(tcp) << "--puerto-udp" << QString::number(udp);
+        if (falta("--difusion"))
+            args << "--difusion" << kIpPlacas;
+        if (falta("--red") && !args.contains(QStringLiteral("--directo")))
+            args << "--red" << QStringLiteral("127.0.0.1");
+        if (!buscar) {
+            if (falta("--espera-identificacion"))
+                args << "--espera-identificacion" << "0.1";
+            if (falta("--espera"))
+                args << "--espera" << "8";
+            if (falta("--espera-respuesta"))
+                args << "--espera-respuesta" << "2";
+        }
+        if (falta("--segundos"))
+            args << "--segundos" << "0.5";
+        return Ejecuta(args);
+    }
+    Resultado Ejecuta(const QStringList& args)
+    {
+        QProcess q;
+        q.setProcessEnvironment(entorno);
+        q.setWorkingDirectory(dir.path());
+        q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        Resultado r;
+        if (!q.waitForStarted() || !q.waitForFinished(kPlazoProcesoMs)) {
+            q.kill();
+            q.waitForFinished();
+            r.errores = QStringLiteral("quorel no terminó");
+            return r;
+        }
+        r.codigo = q.exitStatus() == QProcess::NormalExit ? q.exitCode() : -2;
+        r.salida = QString::fromUtf8(q.readAllStandardOutput());
+        r.errores = QString::fromUtf8(q.readAllStandardError());
+        return r;
+    }
+
+    QTemporaryDir dir;
+    QProcessEnvironment entorno;
+    quint16 tcp = 0;
+    quint16 udp = 0;
+    std::vector<std::unique_ptr<QProcess>> placas;
+};
+
+QJsonObject Json(const QString& texto) { return QJsonDocument::fromJson(texto.toUtf8()).object(); }
+
+#define VERIFICA_SALIDA(r, esperado)                                                                         \
+    QVERIFY2((r).codigo == (esperado), qPrintable(QStringLiteral("código %1, esperado %2\n").arg((r).codigo) \
+                                                  .arg(esperado) + (r).Todo()))
+}
+
+class TstCli : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo::exists(qEnvironmentVariable("QUOREL_CLI")), "falta QUOREL_CLI");
+        QVERIFY2(QFileInfo::exists(qEnvironmentVariable("QUOREL_PLACA_SIMULADA")), "falta QUOREL_PLACA_SIMULADA");
+    }
+
+    // --- Uso -------------------------------------------------------------------
+
+    void usoDeLaLineaDeOrdenes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ayuda") << QStringList{"--help"} << 0 << "Códigos de salida";
+        QTest::newRow("orden desconocida") << QStringList{"borrar"} << 1 << "Orden desconocida: borrar";
+        QTest::newRow("opción desconocida") << QStringList{"leer", "a.qrl", "--directo", "--rapido"} << 1
+                                            << "Opción desconocida: --rapido";
+        QTest::newRow("fábrica sin --si") << QStringList{"fabrica", "--directo"} << 1 << "--si";
+    }
+    void usoDeLaLineaDeOrdenes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, codigo);
+        QFETCH(QString, texto);
+        Escena e;
+        const Resultado r = e.Ejecuta(args);
+        VERIFICA_SALIDA(r, codigo);
+        QVERIFY2((codigo == 0 ? r.salida : r.errores).contains(texto), qPrintable(r.Todo()));
+    }
+
+    // --- Leer ------------------------------------------------------------------
+
+    void leeLaPlacaYGuardaElArchivo()
+    {
+        Escena e;
+        e.PlacaDirecta("QRL-AIR2", kMac1, {},
+                       {{"001", "central.example.com"}, {"015", "4321"}, {"045", "MiRed"}, {"046", "secreta-1"}});
+        const Resultado r = e.Quorel({"leer", "leida.qrl", "--directo", "--json"});
+        VERIFICA_SALIDA(r, 0);
+        const QJsonObject j = Json(r.salida);
+        QCOMPARE(j.value("mac").toString(), kMac1);
+        QCOMPARE(j.value("modelo").toString(), "QRL-AIR2");
+        QCOMPARE(j.value("archivo").toString(), e.Ruta("leida.qrl"));
+        // Sin terminal, el avance sale en líneas sueltas.
+        QVERIFY2(r.errores.contains("Avance: 32 / 32 (100 %)"), qPrintable(r.errores));
+
+        const ArchivoIni ini = ArchivoIni::DesdeBytes(e.Lee("leida.qrl"));
+        QCOMPARE(ini.Lee("COMUNICADOR", "MOD"), "QRL-AIR2");
+        QCOMPARE(ini.Lee("COMUNICADOR", "MAC"), kMac1);
+        QCOMPARE(ini.Lee("Servidor", "Servidor1"), "central.example.com");
+        QCOMPARE(ini.Lee("CUENTA", "CUENTA"), "4321");
+        QCOMPARE(ini.Lee("WIFI", "SSID1"), "MiRed");
+        // Las contraseñas y el código van protegidos, nunca en claro...
+        for (const auto& [seccion, clave] : {std::pair{"WIFI", "CONT1"}, std::pair{"CUENTA", "COVE"}}) {
+            const QString guardado = ini.Lee(seccion, clave);
+            QVERIFY2(!guardado.isEmpty() && !guardado.contains("secreta-1")
+                         && !guardado.contains(Ajustes().Texto(Clave::CodigoFabrica)),
+                     qPrintable(guardado));
+        }
+        // ...y la ventana de este usuario los vuelve a leer.
+        qputenv("QUOREL_CARPETA_CLAVE", e.entorno.value("QUOREL_CARPETA_CLAVE").toUtf8());
+        Banco b;
+        const EstadoArchivo carga = b.p->archivo->CargaConfiguracion(e.Ruta("leida.qrl"));
+        qunsetenv("QUOREL_CARPETA_CLAVE");
+        QVERIFY2(carga.ok && carga.secretosIlegibles == 0, qPrintable(carga.mensaje));
+        QCOMPARE(b.p->Campo("LEPSWSSID1"), "secreta-1");
+        QCOMPARE(b.p->Campo("LECodigoVerificacion"), Ajustes().Texto(Clave::CodigoFabrica));
+    }
+
+    void sinPlacaNoQuedaArchivo()
+    {
+        Escena e;
+        const Resultado r = e.Quorel({"leer", "nada.qrl", "--directo", "--espera", "0.3"});
+        VERIFICA_SALIDA(r, 2);
+        QVERIFY2(r.errores.contains("Ninguna placa se conectó en 0.3 segundos."), qPrintable(r.errores));
+        QVERIFY(!QFileInfo::exists(e.Ruta("nada.qrl")));
+    }
+
+    void codigoDeVerificacion_data()
+    {
+        QTest::addColumn<QStringList>("codigo");
+        QTest::addColumn<int>("salida");
+        QTest::newRow("el de fábrica no sirve") << QStringList{} << 3;
+        QTest::newRow("el de la placa con --codigo") << QStringList{"--codigo", "111222333"} << 0;
+        QTest::newRow("otro con --codigo") << QStringList{"--codigo", "999"} << 3;
+    }
+    void codigoDeVerificacion()
+    {
+        QFETCH(QStringList, codigo);
+        QFETCH(int, salida);
+        Escena e;
+        e.PlacaDirecta("QRL-LAN1", kMac1, {"--codigo", "111222333"});
+        const Resultado r = e.Quorel(QStringList{"leer", "leida.qrl", "--directo"} + codigo);
+        VERIFICA_SALIDA(r, salida);
+        QCOMPARE(QFileInfo::exists(e.Ruta("leida.qrl")), salida == 0);
+        if (salida == 3) {
+            QVERIFY2(r.errores.contains("El código de verificación del programa no coincide con el del comunicador."),
+                     qPrintable(r.errores));
+            QVERIFY2(r.errores.contains("--codigo"), qPrintable(r.errores));
+        }
+        // El código nunca sale por la consola.
+        QVERIFY(!r.salida.contains("111222333") && !r.errores.contains("111222333"));
+    }
+
+    void fallosDeLaPlaca_data()
+    {
+        QTest::addColumn<QStringList>("placa");
+        QTest::addColumn<QStringList>("orden");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("escritura sin confirmar")
+            << QStringList{"--sin-ack", "005"} << QStringList{"programar", "lan1.qrl", "--si"}
+            << "La placa no confirmó la escritura del parámetro 005";
+        QTest::newRow("se desconecta a media lectura")
+            << QStringList{"--desconectar-tras", "14"} << QStringList{"leer", "destino.qrl"} << "se desconectó";
+        QTest::newRow("contesta con un CRC malo")
+            << QStringList{"--crc-malo", "010"} << QStringList{"leer", "destino.qrl"}
+            << "contestó al parámetro 010 con tramas que no se entienden";
+        QTest::newRow("no contesta nada")
+            << QStringList{"--callada"} << QStringList{"leer", "destino.qrl"} << "no contestó al parámetro 016";
+        QTest::newRow("deja de contestar una lectura")
+            << QStringList{"--sin-respuesta", "013"} << QStringList{"leer", "destino.qrl"}
+            << "no contestó al parámetro 013 en 2 segundos";
+    }
+    void fallosDeLaPlaca()
+    {
+        QFETCH(QStringList, placa);
+        QFETCH(QStringList, orden);
+        QFETCH(QString, mensaje);
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        // Lo que ya había en el destino queda igual si la lectura no termina.
+        e.Escribe("destino.qrl", "[Servidor]\r\nServidor1=anterior\r\n");
+        e.PlacaDirecta("QRL-LAN1", kMac1, placa);
+        const Resultado r = e.Quorel(orden << "--directo" << "--json");
+        VERIFICA_SALIDA(r, 4);
+        QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+        QCOMPARE(Json(r.salida).value("codigo").toInt(), 4);
+        QCOMPARE(e.Lee("destino.qrl"), QByteArray("[Servidor]\r\nServidor1=anterior\r\n"));
+    }
+
+    // --- Programar -------------------------------------------------------------
+
+    void programaLaPlaca()
+    {
+        Escena e;
+        e.Escribe("air2.qrl", Qrl("QRL-AIR2"));
+        QProcess* placa = e.PlacaDirecta("QRL-AIR2", kMac1, {}, {{"001", "viejo.example.com"}});
+        const Resultado r = e.Quorel({"programar", "air2.qrl", "--directo"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY2(r.salida.contains(kMac1) && r.salida.contains("programada"), qPrintable(r.salida));
+        QVERIFY(e.EsperaFin(placa));
+        const QJsonObject m = e.Memoria(1);
+        QCOMPARE(m.value("001").toString(), "central.example.com");
+        QCOMPARE(m.value("002").toString(), "7001");
+        QCOMPARE(m.value("015").toString(), "5555");
+        QCOMPARE(m.value("045").toString(), "Oficina");
+        QCOMPARE(m.value("046").toString(), "clave-oficina");
+        QCOMPARE(m.value("049").toString(), "clave-taller");
+        // El código del archivo pasa a ser el de la placa.
+        QCOMPARE(m.value("016").toString(), "123123123");
+    }
+
+    void programarRechazaLoQueNoSirve_data()
+    {
+        QTest::addColumn<QByteArray>("archivo");   // vacío: no existe
+        QTest::addColumn<QString>("modeloPlaca");  // vacío: el error sale antes de llamar a la placa
+        QTest::addColumn<bool>("si");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("no existe") << QByteArray() << "" << true << 5 << "No existe el archivo de configuración";
+        QTest::newRow("binario") << QByteArray("\x7f" "ELF\x02\x01\x00\x00garbage", 16) << "" << true << 5
+                                 << "datos binarios";
+        QTest::newRow("mal formado") << QByteArray("[Servidor]\r\nServidor1=a\r\nesto no es un ini\r\n") << "" << true
+                                     << 5 << "la línea 3";
+        QTest::newRow("no es una configuración") << QByteArray("[Otra]\r\nclave=1\r\n") << "" << true << 5
+                                                 << "le falta [Servidor] Servidor1";
+        QTest::newRow("modelo desconocido") << Qrl("QRL-XYZ9") << "" << true << 5 << "modelo desconocido";
+        QTest::newRow("de otro modelo") << Qrl("QRL-AIR2") << "QRL-LAN1" << true << 5
+                                        << "es de una placa QRL-AIR2 y la placa conectada es QRL-LAN1";
+        QTest::newRow("campo obligatorio vacío") << Qrl("QRL-LAN1", "") << "QRL-LAN1" << true << 5
+                                                 << "Revisar dirección Servidor 1";
+        QTest::newRow("pregunta sin --si") << Qrl("QRL-AIR2", "central.example.com", "") << "QRL-AIR2" << false << 1
+                                           << "¿No hay SSID Principal, desea borrar el parámetro?";
+    }
+    void programarRechazaLoQueNoSirve()
+    {
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, modeloPlaca);
+        QFETCH(bool, si);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        Escena e;
+        if (!archivo.isEmpty())
+            e.Escribe("config.qrl", archivo);
+        QProcess* placa = nullptr;
+        if (!modeloPlaca.isEmpty())
+            placa = e.PlacaDirecta(modeloPlaca, kMac1, {}, {{"001", "sin.tocar.example"}});
+        QStringList args{"programar", "config.qrl", "--directo"};
+        if (si)
+            args << "--si";
+        const Resultado r = e.Quorel(args);
+        VERIFICA_SALIDA(r, codigo);
+        QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+        if (placa) {
+            QVERIFY(e.EsperaFin(placa));
+            QCOMPARE(e.Memoria(1).value("001").toString(), "sin.tocar.example");
+        }
+    }
+
+    void preguntaNombraElCampo()
+    {
+        Escena e;
+        e.Escribe("config.qrl", Qrl("QRL-AIR2", "central.example.com", ""));
+        e.PlacaDirecta("QRL-AIR2", kMac1);
+        const Resultado r = e.Quorel({"programar", "config.qrl", "--directo"});
+        VERIFICA_SALIDA(r, 1);
+        QVERIFY2(r.errores.contains("LESSID1") && r.errores.contains("[WIFI] SSID1") && r.errores.contains("--si"),
+                 qPrintable(r.errores));
+    }
+
+    // --- Fábrica -----------------------------------------------------------------
+
+    void vuelveAFabrica()
+    {
+        Escena e;
+        QProcess* placa = e.PlacaDirecta("QRL-LAN1", kMac1, {}, {{"001", "otro.example.com"}, {"015", "9999"}});
+        const Resultado r = e.Quorel({"fabrica", "--si", "--directo"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY2(r.salida.contains("devuelta a valores de fábrica"), qPrintable(r.salida));
+        QVERIFY(e.EsperaFin(placa));
+        const QJsonObject m = e.Memoria(1);
+        QCOMPARE(m.value("001").toString(), Ajustes().Texto(Clave::ServidorPrincipal));
+        QCOMPARE(m.value("015").toString(), "FFFF");
+    }
+
+    // --- Búsqueda y llegada de la placa ---------------------------------------------
+
+    void buscaPlacas()
+    {
+        Escena e;
+        e.PlacaEnLaRed("QRL-GSM3", kMac2);
+        const Resultado j = e.Quorel({"buscar", "--red", "127.0.0.1", "--json"});
+        VERIFICA_SALIDA(j, 0);
+        const QJsonArray lista = QJsonDocument::fromJson(j.salida.toUtf8()).array();
+        QCOMPARE(lista.size(), 1);
+        const QJsonObject placa = lista.first().toObject();
+        QCOMPARE(placa.value("mac").toString(), kMac2);
+        QCOMPARE(placa.value("modelo").toString(), "QRL-GSM3");
+        QCOMPARE(placa.value("ip").toString(), kIpPlacas);
+
+        const Resultado t = e.Quorel({"buscar", "--red", "127.0.0.1"});
+        VERIFICA_SALIDA(t, 0);
+        const QStringList lineas = t.salida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 2);
+        QVERIFY2(lineas.first().startsWith("MAC") && lineas.first().contains("Modelo") && lineas.first().contains("IP"),
+                 qPrintable(t.salida));
+        QVERIFY2(lineas.last().startsWith(kMac2) && lineas.last().contains("QRL-GSM3"), qPrintable(t.salida));
+    }
+
+    void llegaPorOrdenDeConexion_data()
+    {
+        QTest::addColumn<QStringList>("llegada");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("--mac de la placa") << QStringList{"--mac", QString(kMac2).toLower().remove(u':')} << 0;
+        QTest::newRow("--cualquiera") << QStringList{"--cualquiera"} << 0;
+        QTest::newRow("--mac de otra placa") << QStringList{"--mac", kMac3, "--espera", "1"} << 2;
+    }
+    void llegaPorOrdenDeConexion()
+    {
+        QFETCH(QStringList, llegada);
+        QFETCH(int, codigo);
+        Escena e;
+        e.PlacaEnLaRed("QRL-LAN1", kMac2);
+        const Resultado r = e.Quorel(QStringList{"leer", "leida.qrl", "--json"} + llegada);
+        VERIFICA_SALIDA(r, codigo);
+        QCOMPARE(QFileInfo::exists(e.Ruta("leida.qrl")), codigo == 0);
+        if (codigo == 0)
+            QCOMPARE(Json(r.salida).value("mac").toString(), kMac2);
+    }
+
+    // --- WiFi --------------------------------------------------------------------
+
+    void escaneaRedesWifi()
+    {
+        Escena e;
+        e.PlacaDirecta("QRL-AIR2", kMac1, {"--redes", "Casa,5|Oficina,3|vecino,5|mal-formada"});
+        const Resultado r = e.Quorel({"wifi", "escanear", "--directo"});
+        VERIFICA_SALIDA(r, 0);
+        const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 4);
+        QVERIFY(lineas.at(0).startsWith("SSID"));
+        // Como la ventana: más señal primero; a igual señal, por nombre sin mayúsculas.
+        QVERIFY2(lineas.at(1).startsWith("Casa") && lineas.at(2).startsWith("vecino")
+                     && lineas.at(3).startsWith("Oficina"),
+                 qPrintable(r.salida));
+    }
+
+    void pruebaRedWifi_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QStringList>("placa");
+        QTest::addColumn<QString>("red");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("principal bien") << "QRL-AIR2" << QStringList{"--resultado-prueba", "062:OK"} << "1" << 0
+                                        << "Red Wifi 1: \u2714 Conectado a la red";
+        QTest::newRow("secundaria mal") << "QRL-AIR2-D" << QStringList{"--resultado-prueba", "063:ERROR"} << "2" << 0
+                                        << "Red Wifi 2: \u2716 No se pudo conectar";
+        QTest::newRow("placa sin WiFi") << "QRL-LAN1" << QStringList{} << "1" << 1 << "no tiene WiFi";
+    }
+    void pruebaRedWifi()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QStringList, placa);
+        QFETCH(QString, red);
+        QFETCH(int, codigo);
+        QFETCH(QString, texto);
+        Escena e;
+        e.PlacaDirecta(modelo, kMac1, placa);
+        const Resultado r = e.Quorel({"wifi", "probar", red, "--directo"});
+        VERIFICA_SALIDA(r, codigo);
+        QVERIFY2((codigo == 0 ? r.salida : r.errores).contains(texto), qPrintable(r.Todo()));
+    }
+
+    // --- Lote --------------------------------------------------------------------
+
+    void loteConUnaPlacaQueFalla()
+    {
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("otra.qrl", Qrl("QRL-LAN1", "otra.example.com"));
+        e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;lan1.qrl\r\n%2;otra.qrl\r\n%3;lan1.qrl\r\n%4;lan1.qrl\r\n")
+                                  .arg(kMac1, QString(kMac2).toLower(), kMac3, kMac4)
+                                  .toUtf8());
+        QList<QProcess*> placas{e.PlacaDirecta("QRL-LAN1", kMac1), e.PlacaDirecta("QRL-LAN1", kMac2),
+                                e.PlacaDirecta("QRL-LAN1", kMac3, {"--sin-ack", "007"})};
+        // La cuarta nunca se conecta.
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si", "--espera", "3", "--json"});
+        VERIFICA_SALIDA(r, 4);
+        const QJsonArray filas = QJsonDocument::fromJson(r.salida.toUtf8()).array();
+        QCOMPARE(filas.size(), 4);
+        const QList<int> codigos{0, 0, 4, 2};
+        for (int i = 0; i < 4; ++i) {
+            const QJsonObject f = filas.at(i).toObject();
+            QCOMPARE(f.value("codigo").toInt(), codigos.at(i));
+            QCOMPARE(f.value("modelo").toString(), i < 3 ? "QRL-LAN1" : "");
+            QCOMPARE(f.value("segundos").isNull(), i == 3);
+        }
+        QVERIFY(filas.at(2).toObject().value("resultado").toString().contains("no confirmó la escritura del parámetro 007"));
+        for (QProcess* p : placas)
+            QVERIFY(e.EsperaFin(p));
+        // Cada placa con su propio archivo.
+        QCOMPARE(e.Memoria(1).value("001").toString(), "central.example.com");
+        QCOMPARE(e.Memoria(2).value("001").toString(), "otra.example.com");
+    }
+
+    void loteConOrdenDeConexion()
+    {
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("plan.csv", QStringLiteral("archivo,mac\n%1,%2\n").arg(e.Ruta("lan1.qrl"), kMac2).toUtf8());
+        e.PlacaEnLaRed("QRL-LAN1", kMac2);
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--si"});
+        VERIFICA_SALIDA(r, 0);
+        const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 2);
+        QVERIFY2(lineas.at(0).contains("MAC") && lineas.at(0).contains("Modelo") && lineas.at(0).contains("Resultado")
+                     && lineas.at(0).contains("Segundos"),
+                 qPrintable(r.salida));
+        QVERIFY2(lineas.at(1).startsWith(kMac2) && lineas.at(1).contains("QRL-LAN1") && lineas.at(1).contains("Programada"),
+                 qPrintable(r.salida));
+    }
+
+    void planDeLoteQueNoSirve_data()
+    {
+        QTest::addColumn<QByteArray>("plan");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin cabecera") << QByteArray("00:1E:C0:10:00:01,lan1.qrl\n") << "columnas MAC y ARCHIVO";
+        QTest::newRow("MAC mala") << QByteArray("MAC,ARCHIVO\n00:1E:C0,lan1.qrl\n") << "línea 2";
+        QTest::newRow("archivo que no existe") << QByteArray("MAC,ARCHIVO\n00:1E:C0:10:00:01,lan1.qrl\n"
+                                                             "00:1E:C0:10:00:02,falta.qrl\n")
+                                               << "línea 3";
+        QTest::newRow("MAC repetida") << QByteArray("MAC,ARCHIVO\n001EC0100001,lan1.qrl\n00-1E-C0-10-00-01,lan1.qrl\n")
+                                      << "ya está en el plan";
+        QTest::newRow("sin placas") << QByteArray("MAC,ARCHIVO\n") << "no tiene ninguna placa";
+        QTest::newRow("no existe") << QByteArray() << "No existe el plan";
+    }
+    void planDeLoteQueNoSirve()
+    {
+        QFETCH(QByteArray, plan);
+        QFETCH(QString, mensaje);
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        if (!plan.isEmpty())
+            e.Escribe("plan.csv", plan);
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si"});
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+    }
+
+    // --- El código tecleado en la terminal ----------------------------------------------
+
+    void codigoPedidoEnLaTerminal_data()
+    {
+        QTest::addColumn<QStringList>("tecleado");   // "<fin>": se acabó la entrada
+        QTest::addColumn<bool>("autorizada");
+        QTest::addColumn<int>("pedidos");
+        QTest::newRow("acierta a la segunda") << QStringList{"malo", " 123456789 "} << true << 2;
+        QTest::newRow("tres fallos y se rinde") << QStringList{"a", "b", "c", "123456789"} << false << 3;
+        QTest::newRow("fin de la entrada") << QStringList{"<fin>"} << false << 1;
+    }
+    void codigoPedidoEnLaTerminal()
+    {
+        QFETCH(QStringList, tecleado);
+        QFETCH(bool, autorizada);
+        QFETCH(int, pedidos);
+        VistaConsola::Config c;
+        c.interactivo = true;
+        c.mudo = true;
+        VistaConsola vista(c);
+        int veces = 0;
+        vista.PonLectorCodigo([&](const QString&) -> std::optional<QString> {
+            ++veces;
+            const QString t = tecleado.isEmpty() ? QStringLiteral("<fin>") : tecleado.takeFirst();
+            if (t == QLatin1String("<fin>"))
+                return std::nullopt;
+            return t;
+        });
+        PlanificadorVirtual reloj;
+        Programador p(vista, reloj);
+        ConexionFalsa conexion;
+        p.WSocketServer2ClientConnect(&conexion);
+        p.CodigoVerificacion = QStringLiteral("123456789");
+        p.PonCampo(QStringLiteral("LECodigoVerificacion"), QStringLiteral("000000000"));
+        p.puerta->VerificaCodigoAcceso();
+        QCOMPARE(p.Autorizado, autorizada);
+        QCOMPARE(veces, pedidos);
+        QCOMPARE(p.Campo(QStringLiteral("LECodigoVerificacion")), autorizada ? "123456789" : "000000000");
+        p.WSocketServer2ClientDisconnect(&conexion);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstCli)
+#include "tst_cli.moc"

@@ -1,0 +1,167 @@
+// Opciones de quorel: lo que se acepta, lo que se rechaza y con qué mensaje,
+// y las direcciones MAC tal como las teclea un instalador.
+#include <QtTest>
+
+#include "cli/Mac.h"
+#include "cli/Opciones.h"
+
+Q_DECLARE_METATYPE(Orden)
+Q_DECLARE_METATYPE(Llegada)
+
+class TstOpcionesCli : public QObject {
+    Q_OBJECT
+private slots:
+    void validas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<Orden>("orden");
+        QTest::addColumn<Llegada>("llegada");
+        QTest::addColumn<QString>("archivo");
+
+        QTest::newRow("buscar") << QStringList{"buscar"} << Orden::Buscar << Llegada::Ninguna << "";
+        QTest::newRow("buscar con red y json") << QStringList{"buscar", "--red", "10.0.0.5", "--segundos", "1.5", "--json"}
+                                               << Orden::Buscar << Llegada::Ninguna << "";
+        QTest::newRow("leer directo") << QStringList{"leer", "a.qrl", "--directo"} << Orden::Leer << Llegada::Directo
+                                      << "a.qrl";
+        QTest::newRow("opciones antes de la orden") << QStringList{"--cualquiera", "programar", "b.qrl", "--si"}
+                                                    << Orden::Programar << Llegada::Cualquiera << "b.qrl";
+        QTest::newRow("mac sin separadores") << QStringList{"leer", "a.qrl", "--mac", "001a2b3c4d5e"} << Orden::Leer
+                                             << Llegada::Mac << "a.qrl";
+        QTest::newRow("valor pegado con =") << QStringList{"leer", "a.qrl", "--mac=00-1A-2B-3C-4D-5E", "--espera=2"}
+                                            << Orden::Leer << Llegada::Mac << "a.qrl";
+        QTest::newRow("fabrica con --si") << QStringList{"fabrica", "--si", "--directo"} << Orden::Fabrica
+                                          << Llegada::Directo << "";
+        QTest::newRow("wifi escanear") << QStringList{"wifi", "escanear", "--directo"} << Orden::WifiEscanear
+                                       << Llegada::Directo << "";
+        QTest::newRow("wifi probar 2") << QStringList{"wifi", "probar", "2", "--cualquiera"} << Orden::WifiProbar
+                                       << Llegada::Cualquiera << "";
+        QTest::newRow("lote sin llegada: orden por MAC") << QStringList{"lote", "plan.csv"} << Orden::Lote
+                                                         << Llegada::Ninguna << "plan.csv";
+        QTest::newRow("lote directo") << QStringList{"lote", "plan.csv", "--directo"} << Orden::Lote << Llegada::Directo
+                                      << "plan.csv";
+        QTest::newRow("archivo que empieza con guion, tras --") << QStringList{"leer", "--directo", "--", "-raro.qrl"}
+                                                                << Orden::Leer << Llegada::Directo << "-raro.qrl";
+    }
+    void validas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(Orden, orden);
+        QFETCH(Llegada, llegada);
+        QFETCH(QString, archivo);
+        const AnalisisOpciones r = AnalizaOpciones(args);
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.opciones.orden, orden);
+        QCOMPARE(r.opciones.llegada, llegada);
+        QCOMPARE(r.opciones.archivo, archivo);
+    }
+
+    void valores()
+    {
+        const AnalisisOpciones r = AnalizaOpciones(
+            {"wifi", "probar", "1", "--mac", "00:1a:2b:3c:4d:5e", "--codigo", "123", "--puerto-tcp", "9990",
+             "--puerto-udp", "5050", "--difusion", "127.0.0.2", "--red", "127.0.0.1", "--espera", "0.5",
+             "--espera-identificacion", "0.25", "--espera-respuesta", "2", "--si", "--json", "--verboso"});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const Opciones& o = r.opciones;
+        QCOMPARE(o.redWifi, 1);
+        QCOMPARE(o.mac, "00:1A:2B:3C:4D:5E");
+        QCOMPARE(o.codigo.value_or(""), "123");
+        QCOMPARE(o.puertoTcp.value_or(0), 9990);
+        QCOMPARE(o.puertoUdp.value_or(0), 5050);
+        QCOMPARE(o.difusion, "127.0.0.2");
+        QCOMPARE(o.red, "127.0.0.1");
+        QCOMPARE(o.espera, 0.5);
+        QCOMPARE(o.esperaIdentificacion, 0.25);
+        QCOMPARE(o.esperaRespuesta, 2.0);
+        QVERIFY(o.si && o.json && o.verboso);
+    }
+
+    void porOmision()
+    {
+        const Opciones o = AnalizaOpciones({"leer", "a.qrl", "--directo"}).opciones;
+        QCOMPARE(o.espera, 30.0);
+        QCOMPARE(o.esperaIdentificacion, 13.0);
+        QCOMPARE(o.segundos, 3.0);
+        QVERIFY(!o.codigo && !o.puertoTcp && !o.puertoUdp && o.difusion.isEmpty());
+        QVERIFY(!o.si && !o.json);
+    }
+
+    void invalidas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("mensaje");
+
+        QTest::newRow("sin orden") << QStringList{} << "Falta la orden";
+        QTest::newRow("orden desconocida") << QStringList{"borrar"} << "Orden desconocida: borrar";
+        QTest::newRow("opción desconocida") << QStringList{"buscar", "--rapido"} << "Opción desconocida: --rapido";
+        QTest::newRow("leer sin archivo") << QStringList{"leer", "--directo"} << "Uso: quorel leer";
+        QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"}
+                                                    << "Uso: quorel programar";
+        QTest::newRow("sin cómo llegar") << QStringList{"leer", "a.qrl"} << "--mac MAC, --cualquiera o --directo";
+        QTest::newRow("dos llegadas") << QStringList{"leer", "a.qrl", "--directo", "--cualquiera"} << "solo una";
+        QTest::newRow("mac mala") << QStringList{"leer", "a.qrl", "--mac", "00:1A:2B"} << "--mac necesita";
+        QTest::newRow("mac con separadores mezclados") << QStringList{"leer", "a.qrl", "--mac", "00:1A-2B:3C:4D:5E"}
+                                                       << "--mac necesita";
+        QTest::newRow("mac sin valor") << QStringList{"leer", "a.qrl", "--mac"} << "--mac necesita un valor";
+        QTest::newRow("código largo") << QStringList{"leer", "a.qrl", "--directo", "--codigo", "1234567890"}
+                                      << "como máximo 9";
+        QTest::newRow("puerto cero") << QStringList{"buscar", "--puerto-udp", "0"} << "entre 1 y 65535";
+        QTest::newRow("puerto enorme") << QStringList{"buscar", "--puerto-tcp", "70000"} << "entre 1 y 65535";
+        QTest::newRow("difusión que no es IPv4") << QStringList{"buscar", "--difusion", "todos"} << "dirección IPv4";
+        QTest::newRow("espera negativa") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-1"}
+                                         << "mayor que cero";
+        QTest::newRow("espera de texto") << QStringList{"leer", "a.qrl", "--directo", "--espera", "mucho"}
+                                         << "mayor que cero";
+        QTest::newRow("interruptor con valor") << QStringList{"leer", "a.qrl", "--directo", "--si=no"} << "no lleva valor";
+        QTest::newRow("buscar con llegada") << QStringList{"buscar", "--directo"} << "«buscar» no usa";
+        QTest::newRow("buscar con argumento") << QStringList{"buscar", "10.0.0.1"} << "no lleva argumentos";
+        QTest::newRow("lote con --mac") << QStringList{"lote", "p.csv", "--mac", "001A2B3C4D5E"} << "toma las MAC del plan";
+        QTest::newRow("fábrica sin --si") << QStringList{"fabrica", "--directo"} << "confírmelo con --si";
+        QTest::newRow("wifi sin suborden") << QStringList{"wifi", "--directo"} << "Uso: quorel wifi";
+        QTest::newRow("wifi probar 3") << QStringList{"wifi", "probar", "3", "--directo"} << "Uso: quorel wifi";
+    }
+    void invalidas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, mensaje);
+        const AnalisisOpciones r = AnalizaOpciones(args);
+        QVERIFY2(r.error.contains(mensaje), qPrintable(r.error));
+    }
+
+    void ayudaGanaAUnError()
+    {
+        const AnalisisOpciones r = AnalizaOpciones({"borrar", "--help"});
+        QCOMPARE(r.opciones.orden, Orden::Ayuda);
+        QVERIFY(r.error.isEmpty());
+        // La ayuda documenta cada código de salida.
+        for (const char* linea : {"0  hecho", "1  uso incorrecto", "2  ninguna placa", "3  código de verificación",
+                                  "4  escritura no confirmada", "5  problema con un archivo"})
+            QVERIFY2(TextoAyuda().contains(QString::fromUtf8(linea)), linea);
+    }
+
+    void macs_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("normalizada");
+        QTest::newRow("dos puntos") << "00:1A:2B:3C:4D:5E" << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("guiones y minúsculas") << "00-1a-2b-3c-4d-5e" << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("sin separadores") << "001a2b3c4d5e" << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("blancos alrededor") << " 00:1A:2B:3C:4D:5E " << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("corta") << "00:1A:2B:3C:4D" << "";
+        QTest::newRow("letra que no es hex") << "00:1A:2B:3C:4D:5G" << "";
+        QTest::newRow("separadores a medias") << "001A:2B3C4D5E" << "";
+        QTest::newRow("vacía") << "" << "";
+    }
+    void macs()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, normalizada);
+        QCOMPARE(NormalizaMac(texto), normalizada);
+        QCOMPARE(EsMac(texto), !normalizada.isEmpty());
+        if (!normalizada.isEmpty())
+            QVERIFY(MismaMac(texto, normalizada.toLower().remove(u':')));
+    }
+};
+
+QTEST_APPLESS_MAIN(TstOpcionesCli)
+#include "tst_opciones_cli.moc"
