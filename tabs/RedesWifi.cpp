@@ -316,25 +316,20 @@ void RedesWifi::EnviaRedWifi(int red)
 
 bool RedesWifi::ContinuaEnvioRedWifi(const QString& indice)
 {
+    // Si algo terminó la secuencia durante la pausa (desconexión, rechazo
+    // del envío, plazo vencido), no se sigue escribiendo.
     if (p_.EnviandoRedWifi == 0)
         return false;
-    const bool esSsid = indice == Red(1).indiceSsid || indice == Red(2).indiceSsid;
-    const bool esClave = indice == Red(1).indiceClave || indice == Red(2).indiceClave;
-    if (!esSsid && !esClave)
-        return false;
-    p_.Pausa(p_.PausaNormal(), [this, indice, esSsid] {
-        // Si algo terminó la secuencia durante la pausa (desconexión,
-        // rechazo del envío), no se sigue escribiendo.
-        if (p_.EnviandoRedWifi == 0)
-            return;
-        if (esSsid) {
-            p_.avance->AjustaAvance(2, 1);
-            EnviaParametro(p_, indice == Red(1).indiceSsid ? Red(1).indiceClave : Red(2).indiceClave);
-        } else {
-            TerminaEnvioRedWifi();
-        }
-    });
-    return true;
+    if (indice == Red(1).indiceSsid || indice == Red(2).indiceSsid) {
+        p_.avance->AjustaAvance(2, 1);
+        EnviaParametro(p_, indice == Red(1).indiceSsid ? Red(1).indiceClave : Red(2).indiceClave);
+        return true;
+    }
+    if (indice == Red(1).indiceClave || indice == Red(2).indiceClave) {
+        TerminaEnvioRedWifi();
+        return true;
+    }
+    return false;
 }
 
 void RedesWifi::TerminaEnvioRedWifi()

@@ -44,10 +44,11 @@ public:
     // Lista de redes ordenada a partir de los datos del escaneo, sin mostrarla.
     static QList<RedWifi> LeeRedesWifi(const QString& datos);
 
-    // Envío de una sola red (1 o 2). La continuación se llama en cuanto llega
-    // la confirmación esperada con EnviandoRedWifi != 0; ella misma hace la
-    // pausa. Devuelve false si el índice no es de esta secuencia (045, 046,
-    // 048, 049) y entonces la confirmación sigue su camino normal.
+    // Envío de una sola red (1 o 2). La continuación la llama el despachador
+    // con cada confirmación esperada mientras EnviandoRedWifi != 0, después
+    // de la pausa de 500 ms (la pausa es suya, no de aquí). Devuelve false si
+    // no hizo nada: índice ajeno a la secuencia (045, 046, 048, 049) o
+    // secuencia ya terminada.
     void EnviaRedWifi(int red);
     bool ContinuaEnvioRedWifi(const QString& indice);
     // Prueba de la red guardada en la placa: "062" principal, "063" secundaria.

@@ -41,6 +41,7 @@ private slots:
         QTest::newRow("SSID tal cual, con blancos") << " Mi Red ,2" << " Mi Red :2";
         QTest::newRow("nivel que desborda") << "Red,99999999999" << "Red:0";
         QTest::newRow("nivel decimal") << "Red,2.5" << "Red:0";
+        QTest::newRow("nivel con blancos") << "Red, 4 " << "Red:4";
         QTest::newRow("nivel hexadecimal") << "Red,0x3" << "Red:0";
         QTest::newRow("acentos y eñes") << "Señal,1|Árbol,1" << "Señal:1|Árbol:1";
     }
@@ -467,20 +468,16 @@ private slots:
         const QString clave = esperadas.at(1).mid(1, 3);
         QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(esperadas.mid(0, 1), conValor));
 
-        // Confirmación del SSID: la contraseña sale tras la pausa, no antes.
+        // Confirmación del SSID (el despachador ya hizo la pausa): la contraseña.
         QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(ssid));
-        b.reloj.Avanza(499);
-        QVERIFY(b.Nuevas().isEmpty());
-        b.reloj.Avanza(1);
         QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(esperadas.mid(1, 1), conValor));
         QCOMPARE(b.p->Variable_actual, clave);
         QCOMPARE(b.p->EnviandoRedWifi, red);
+        if (AvanceListo(*b.p))
+            QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("1 / 2"));
 
-        // Confirmación de la contraseña: fin tras la pausa.
+        // Confirmación de la contraseña: fin.
         QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(clave));
-        b.reloj.Avanza(499);
-        QCOMPARE(b.p->EnviandoRedWifi, red);
-        b.reloj.Avanza(1);
         QVERIFY(b.Nuevas().isEmpty());
         QCOMPARE(b.p->EnviandoRedWifi, 0);
         QCOMPARE(b.p->Contador_Variable, 0);
@@ -503,20 +500,21 @@ private slots:
         b.p->EnviandoRedWifi = 1;
         for (const char* ajeno : {"001", "047", "049x", "061", ""})
             QVERIFY2(!b.p->wifi->ContinuaEnvioRedWifi(QString::fromLatin1(ajeno)), ajeno);
-        b.reloj.Avanza(1000);
         QVERIFY(b.Peticiones().isEmpty());
+        QCOMPARE(b.p->EnviandoRedWifi, 1);
     }
 
-    void desconexionDuranteLaPausaNoSigue()
+    void secuenciaTerminadaNoSigue()
     {
+        // Una desconexión durante la pausa deja EnviandoRedWifi en 0: la
+        // confirmación que llega después no escribe la contraseña.
         Banco b;
         ConexionFalsa* c = b.ConectaAutorizada();
         Rellena(*b.p, {"LESSID1=Casa", "LEPSWSSID1=clave"});
         b.p->wifi->Pulsa(QStringLiteral("Button26"));
         b.Nuevas();
-        QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(QStringLiteral("045")));
         b.Desconecta(c);
-        b.reloj.Avanza(1000);
+        QVERIFY(!b.p->wifi->ContinuaEnvioRedWifi(QStringLiteral("045")));
         QVERIFY(b.Nuevas().isEmpty());
         QVERIFY(!b.vista.registro.contains(QStringLiteral("Programada red Wifi 1")));
     }

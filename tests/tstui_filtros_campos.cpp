@@ -40,7 +40,6 @@ public:
                 auto* giro = new QSpinBox(this);
                 giro->setObjectName(r.control);
                 giro->setRange(0, 99999);
-                giro->setSpecialValueText(QString());
                 capa->addWidget(giro);
             } else {
                 auto* le = new QLineEdit(this);
