@@ -60,12 +60,9 @@ public:
         objetivo->installEventFilter(this);
         if (edicion && edicion != objetivo)
             edicion->installEventFilter(this);
-        if (edicion) {
-            // El largo lo vigila el filtro: el máximo de Qt cortaría lo que pone el programa.
-            edicion->setMaxLength(32767);
-            // Soltar texto arrastrado no pasaría por el filtro.
+        // Soltar texto arrastrado no pasaría por el filtro.
+        if (edicion)
             edicion->setAcceptDrops(false);
-        }
     }
 
 protected:

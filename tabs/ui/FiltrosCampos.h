@@ -1,8 +1,9 @@
 #pragma once
 // Largos máximos y filtros de tecleo de los campos de las fichas. Gobiernan
-// solo lo que entra el usuario (tecla, pegar, soltar): el texto que pone el
-// programa no se corta ni se filtra, por eso aquí no se usa setMaxLength,
-// que cortaría también lo que llega de la placa o de un archivo.
+// solo lo que entra el usuario (tecla, pegar, menú): el texto que pone el
+// programa no se corta ni se filtra. El filtro no usa setMaxLength, que
+// cortaría también lo que llega de la placa o de un archivo; si la ventana
+// lo fija por su cuenta, debe agrandarlo antes de poner un texto más largo.
 #include <QList>
 #include <QString>
 
