@@ -85,8 +85,7 @@ class TstComandosFicha : public QObject {
             return;
         }
         QCOMPARE(b.vista.mensajes, QStringList{});
-        const bool conValor = valorPropio || CatalogoListo();
-        QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(QStringList{peticion}, conValor));
+        QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
         QCOMPARE(b.p->Variable_actual, peticion.mid(1, 3));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
     }
@@ -480,8 +479,6 @@ private slots:
         QFETCH(QStringList, cambios);
         QFETCH(int, avance);
         Banco b;
-        if (!AvanceListo(*b.p))
-            QSKIP("la barra de avance todavía no está construida");
         b.ConectaAutorizada();
         Rellena(*b.p, kValidos);
         Rellena(*b.p, cambios);

@@ -422,8 +422,7 @@ private slots:
             QVERIFY(b.p->ProgramaSoloFicha);
             return;
         }
-        const bool conValor = CatalogoListo();
-        QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(QStringList{peticion}, conValor));
+        QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
         QCOMPARE(b.p->EnviandoRedWifi, red);
         QCOMPARE(b.p->Variable_actual, peticion.mid(1, 3));
         QVERIFY(!b.p->ProgramaSoloFicha);
@@ -461,20 +460,18 @@ private slots:
                        "LblTestWifi1=✔ Conectado a la red", "LblTestWifi2=✖ No se pudo conectar"});
         const QString otraEtiqueta = red == 1 ? QStringLiteral("LblTestWifi2") : QStringLiteral("LblTestWifi1");
         const QString textoOtra = b.p->Campo(otraEtiqueta);
-        const bool conValor = CatalogoListo();
 
         b.p->wifi->Pulsa(red == 1 ? QStringLiteral("Button26") : QStringLiteral("Button28"));
         const QString ssid = esperadas.at(0).mid(1, 3);
         const QString clave = esperadas.at(1).mid(1, 3);
-        QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(esperadas.mid(0, 1), conValor));
+        QCOMPARE(TextosPeticiones(b.Nuevas()), esperadas.mid(0, 1));
 
         // Confirmación del SSID (el despachador ya hizo la pausa): la contraseña.
         QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(ssid));
-        QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(esperadas.mid(1, 1), conValor));
+        QCOMPARE(TextosPeticiones(b.Nuevas()), esperadas.mid(1, 1));
         QCOMPARE(b.p->Variable_actual, clave);
         QCOMPARE(b.p->EnviandoRedWifi, red);
-        if (AvanceListo(*b.p))
-            QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("1 / 2"));
+        QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("1 / 2"));
 
         // Confirmación de la contraseña: fin.
         QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(clave));
@@ -485,10 +482,8 @@ private slots:
         QVERIFY(b.p->Campo(red == 1 ? QStringLiteral("LblTestWifi1") : QStringLiteral("LblTestWifi2")).isEmpty());
         QCOMPARE(b.p->Campo(otraEtiqueta), textoOtra);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
-        if (AvanceListo(*b.p)) {
-            QCOMPARE(b.p->form.Posicion(QStringLiteral("ProgressBar1")), 100);
-            QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("2 / 2"));
-        }
+        QCOMPARE(b.p->form.Posicion(QStringLiteral("ProgressBar1")), 100);
+        QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("2 / 2"));
     }
 
     void continuacionSoloDeSuSecuencia()
@@ -613,8 +608,7 @@ private slots:
             QVERIFY(!b.p->ProgramaSoloFicha);
             return;
         }
-        const bool conValor = CatalogoListo();
-        QCOMPARE(Comparables(b.Nuevas(), conValor), Comparables(QStringList{peticion}, conValor));
+        QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
         QCOMPARE(b.p->Variable_actual, QStringLiteral("045"));
         QVERIFY(b.p->ProgramaSoloFicha);
         QVERIFY(!b.p->Boton_Individual);

@@ -21,33 +21,12 @@ inline void Rellena(Programador& p, const QStringList& asignaciones)
     }
 }
 
-// Mientras el catálogo no tenga su tabla, el valor que sale hacia la placa no
-// es el definitivo: se comparan índice y sentido, y el valor cuando ya existe.
-inline bool CatalogoListo() { return BuscaParametro(QStringLiteral("001")) != nullptr; }
-
-// La barra de avance hace su trabajo (y no es todavía la de relleno).
-inline bool AvanceListo(Programador& p)
-{
-    const int antes = p.form.Posicion(QStringLiteral("ProgressBar1"));
-    p.avance->PonAvance(37);
-    const bool listo = p.form.Posicion(QStringLiteral("ProgressBar1")) == 37;
-    p.form.PonPosicion(QStringLiteral("ProgressBar1"), antes);
-    return listo;
-}
-
-// Peticiones como "R001" o "W001=valor"; sin valor cuando conValor es false.
-inline QStringList Comparables(const QList<Peticion>& peticiones, bool conValor)
+// Peticiones como "R001" o "W001=valor".
+inline QStringList TextosPeticiones(const QList<Peticion>& peticiones)
 {
     QStringList r;
     for (const Peticion& pe : peticiones)
-        r.append(conValor ? pe.Texto() : pe.Texto().section(QLatin1Char('='), 0, 0));
+        r.append(pe.Texto());
     return r;
 }
 
-inline QStringList Comparables(const QStringList& textos, bool conValor)
-{
-    QStringList r;
-    for (const QString& t : textos)
-        r.append(conValor ? t : t.section(QLatin1Char('='), 0, 0));
-    return r;
-}
