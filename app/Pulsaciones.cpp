@@ -8,6 +8,8 @@
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 #include "tabs/BusDatos.h"
+#include "tabs/ComandosFicha.h"
+#include "tabs/RedesWifi.h"
 
 bool Programador::Pulsa(const QString& control)
 {
@@ -15,6 +17,6 @@ bool Programador::Pulsa(const QString& control)
         FinalizaEscuchaTarjeta();
         return true;
     }
-    return globales->Pulsa(control) || bus->Pulsa(control) || fabrica->Pulsa(control)
+    return fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control) || fabrica->Pulsa(control)
         || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
 }

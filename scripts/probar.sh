@@ -1,9 +1,50 @@
 #!/usr/bin/env bash
-# Instala lo que falte, compila y corre todas las pruebas.
+# Instala lo que falte, compila y corre todas las pruebas:
+#   1. la batería completa (Debug);
+#   2. la misma batería con AddressSanitizer y UndefinedBehaviorSanitizer;
+#   3. una pasada corta de cada objetivo de fuzzing (libFuzzer, clang).
+# QUOREL_SOLO_PRUEBAS=1 hace solo el paso 1; QUOREL_FUZZ_SEGUNDOS cambia la
+# duración de cada objetivo (20 s por omisión).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
 export QT_QPA_PLATFORM=offscreen
+NUCLEOS="$(nproc)"
+
+echo "== Pruebas =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build build -j"$(nproc)"
+cmake --build build -j"$NUCLEOS"
 ctest --test-dir build --output-on-failure -j2
+
+if [ "${QUOREL_SOLO_PRUEBAS:-0}" = "1" ]; then
+  exit 0
+fi
+
+echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer =="
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DQUOREL_SANITIZE=ON >/dev/null
+cmake --build build-san -j"$NUCLEOS"
+export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ctest --test-dir build-san --output-on-failure -j2
+
+echo "== Fuzzing =="
+cmake -S . -B build-fuzz -DQUOREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j"$NUCLEOS"
+SEGUNDOS="${QUOREL_FUZZ_SEGUNDOS:-20}"
+for objetivo in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$objetivo" ] || continue
+  nombre="$(basename "$objetivo")"
+  nombre="${nombre#fuzz_}"
+  corpus="$(mktemp -d)"
+  cp -r "fuzz/corpus/$nombre/." "$corpus/" 2>/dev/null || true
+  # Los casos que alguna vez rompieron algo se repasan siempre.
+  if [ -d "fuzz/regresiones/$nombre" ]; then
+    "$objetivo" -runs=0 "fuzz/regresiones/$nombre"/* >/dev/null 2>&1 || { echo "Regresión en $nombre"; exit 1; }
+  fi
+  echo "-- $nombre (${SEGUNDOS} s)"
+  "$objetivo" -max_total_time="$SEGUNDOS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+      -artifact_prefix="$corpus/" "$corpus" 2>&1 | tail -n 1
+  rm -rf "$corpus"
+done
+echo "Fuzzing: sin fallos"

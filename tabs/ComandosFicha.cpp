@@ -1,13 +1,255 @@
 #include "tabs/ComandosFicha.h"
 
 #include "app/Programador.h"
+#include "app/Vista.h"
+#include "params/Avance.h"
+#include "params/Catalogo.h"
+#include "tabs/ArranqueFicha.h"
 
-// Provisional: pendiente de implementar.
+#include <QHash>
+#include <functional>
+
+namespace {
+
+const QList<LecturaFicha>& Lecturas()
+{
+    static const QList<LecturaFicha> tabla = {
+        {QStringLiteral("Button7"),
+         {QStringLiteral("LabeledEdit1"), QStringLiteral("LabeledEdit2"), QStringLiteral("LabeledEdit5"),
+          QStringLiteral("LabeledEdit6"), QStringLiteral("LabeledEdit7"), QStringLiteral("LabeledEdit8"),
+          QStringLiteral("LEKeepAlive")},
+         {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"), QStringLiteral("RadioButton3"),
+          QStringLiteral("RadioButton4"), QStringLiteral("RadioButton5"), QStringLiteral("RadioButton6")},
+         QStringLiteral("Leyendo Ficha Servidor"), false, QStringLiteral("001")},
+        {QStringLiteral("Button9"),
+         {QStringLiteral("LabeledEdit9"), QStringLiteral("LabeledEdit10"), QStringLiteral("LabeledEdit11"),
+          QStringLiteral("LabeledEdit12"), QStringLiteral("LabeledEdit13")},
+         {}, QStringLiteral("Leyendo Ficha Red"), false, QStringLiteral("007")},
+        {QStringLiteral("Button11"), {QStringLiteral("LabeledEdit14"), QStringLiteral("LabeledEdit15")},
+         {}, QStringLiteral("Leyendo Ficha NTP"), false, QStringLiteral("013")},
+        {QStringLiteral("Button13"), {QStringLiteral("LabeledEdit16"), QStringLiteral("LECodigoVerificacion")},
+         {}, QStringLiteral("Leyendo Ficha Cuenta"), true, QStringLiteral("015")},
+        {QStringLiteral("Button1"),
+         {QStringLiteral("LabeledEdit17"), QStringLiteral("LabeledEdit18"), QStringLiteral("LabeledEdit19"),
+          QStringLiteral("LabeledEdit20"), QStringLiteral("LabeledEdit21"), QStringLiteral("LabeledEdit22")},
+         {}, QStringLiteral("Leyendo Ficha Celular"), true, QStringLiteral("027")},
+        {QStringLiteral("Button19"),
+         {QStringLiteral("LabeledEdit29"), QStringLiteral("LabeledEdit30"), QStringLiteral("LabeledEdit31"),
+          QStringLiteral("LabeledEdit32"), QStringLiteral("LabeledEdit33"), QStringLiteral("LabeledEdit34")},
+         {}, QStringLiteral("Leyendo Ficha Entradas"), true, QStringLiteral("037")},
+    };
+    return tabla;
+}
+
+// Cómo quedan los campos de gobierno al arrancar un envío.
+enum class Gobierno {
+    FichaCompleta,   // Boton_Individual false, ProgramaSoloFicha true, global false
+    SoloPrograma,    // solo ProgramaSoloFicha true (Celular deja los demás como estén)
+};
+
+struct EnvioFicha {
+    QString boton;
+    QList<Comprobacion> comprobaciones;
+    bool comprobacionesSoloSinDhcp;   // Ethernet: con DHCP no se revisan las direcciones
+    QString registro;
+    Gobierno gobierno;
+    QString indice;
+    int avanceSinDhcp;                // avance antes de la petición cuando DHCP está apagado
+};
+
+const QList<EnvioFicha>& Envios()
+{
+    static const QList<EnvioFicha> tabla = {
+        {QStringLiteral("Button6"),
+         {{QStringLiteral("LabeledEdit1"), 1, QStringLiteral("Revisar dirección Servidor 1")},
+          {QStringLiteral("LabeledEdit2"), 1, QStringLiteral("Revisar dirección Puerto 1")}},
+         false, QStringLiteral("Enviando Ficha Servidor"), Gobierno::FichaCompleta, QStringLiteral("001"), 0},
+        {QStringLiteral("Button8"),
+         {{QStringLiteral("LabeledEdit9"), 1, QStringLiteral("Revisar dirección IP.")},
+          {QStringLiteral("LabeledEdit10"), 1, QStringLiteral("Revisar dirección Puerta de Enlace.")},
+          {QStringLiteral("LabeledEdit11"), 1, QStringLiteral("Revisar dirección DNS 1")},
+          {QStringLiteral("LabeledEdit12"), 1, QStringLiteral("Revisar dirección DNS 2")},
+          {QStringLiteral("LabeledEdit13"), 1, QStringLiteral("Revisar dirección Mascara de Sub Red")}},
+         true, QStringLiteral("Enviando Ficha Red"), Gobierno::FichaCompleta, QStringLiteral("007"), 16},
+        {QStringLiteral("Button10"),
+         {{QStringLiteral("LabeledEdit14"), 1, QStringLiteral("Revisar dirección servidor.")},
+          {QStringLiteral("ComboBox1"), 1, QStringLiteral("Revisar zona hoaria.")}},
+         false, QStringLiteral("Enviando Ficha NTP"), Gobierno::FichaCompleta, QStringLiteral("013"), 0},
+        {QStringLiteral("BeFP3"),
+         {{QStringLiteral("LabeledEdit16"), 1, QStringLiteral("Revisar numero de cuenta.")},
+          {QStringLiteral("LECodigoVerificacion"), 9,
+           QStringLiteral("Revisar Código de verificación, debetener 9 caracteres.")}},
+         false, QStringLiteral("Enviando Ficha Cuenta"), Gobierno::FichaCompleta, QStringLiteral("015"), 0},
+        // Solo la primera entrada revisa el largo; la segunda, que no esté vacía.
+        {QStringLiteral("Button20"),
+         {{QStringLiteral("LabeledEdit29"), 3, QStringLiteral("Revisar código de reporte entrada 1.")},
+          {QStringLiteral("LabeledEdit30"), 2, QStringLiteral("Revisar partición entrada 1.")},
+          {QStringLiteral("LabeledEdit31"), 3, QStringLiteral("Revisar zona entrada 1.")},
+          {QStringLiteral("LabeledEdit32"), 1, QStringLiteral("Revisar código de reporte entrada 2.")},
+          {QStringLiteral("LabeledEdit33"), 1, QStringLiteral("Revisar partición entrada 2.")},
+          {QStringLiteral("LabeledEdit34"), 1, QStringLiteral("Revisar zona entrada 2.")}},
+         false, QStringLiteral("Enviando Ficha Entradas"), Gobierno::FichaCompleta, QStringLiteral("037"), 0},
+        {QStringLiteral("Button12"), {{QStringLiteral("LabeledEdit17"), 1, QStringLiteral("Revisar APN 1.")}},
+         false, QStringLiteral("Enviando Ficha Celular"), Gobierno::SoloPrograma, QStringLiteral("027"), 0},
+    };
+    return tabla;
+}
+
+struct EnvioServidor {
+    QString boton;
+    QString mensajeSinPlaca;
+    Comprobacion servidor;
+    Comprobacion puerto;
+    QString indice;
+    int contador;
+};
+
+const QList<EnvioServidor>& EnviosServidor()
+{
+    static const QList<EnvioServidor> tabla = {
+        {QStringLiteral("Button2"), QStringLiteral("No hay tarjeta conectada. ¡Verifique!"),
+         {QStringLiteral("LabeledEdit1"), 1, QStringLiteral("Revisar dirección Servidor 1")},
+         {QStringLiteral("LabeledEdit2"), 1, QStringLiteral("Revisar dirección Puerto 1")},
+         QStringLiteral("001"), 0},
+        {QStringLiteral("Button4"), kNoHayPlacaConectada,
+         {QStringLiteral("LabeledEdit5"), 1, QStringLiteral("Revisar dirección Servidor 2")},
+         {QStringLiteral("LabeledEdit6"), 1, QStringLiteral("Revisar dirección Puerto 2")},
+         QStringLiteral("003"), 2},
+        {QStringLiteral("Button5"), kNoHayPlacaConectada,
+         {QStringLiteral("LabeledEdit7"), 1, QStringLiteral("Revisar dirección Servidor Alternativo")},
+         {QStringLiteral("LabeledEdit8"), 1, QStringLiteral("Revisar dirección Puerto Alternativo")},
+         QStringLiteral("005"), 4},
+    };
+    return tabla;
+}
+
+template <typename T>
+const T* BuscaBoton(const QList<T>& tabla, const QString& boton)
+{
+    for (const T& fila : tabla)
+        if (fila.boton == boton)
+            return &fila;
+    return nullptr;
+}
+
+using Manejador = std::function<void(ComandosFicha&, const QString&)>;
+
+const QHash<QString, Manejador>& Manejadores()
+{
+    static const QHash<QString, Manejador> tabla = [] {
+        QHash<QString, Manejador> t;
+        for (const LecturaFicha& l : Lecturas())
+            t.insert(l.boton, [](ComandosFicha& c, const QString& b) { c.LeeFicha(b); });
+        for (const EnvioFicha& e : Envios())
+            t.insert(e.boton, [](ComandosFicha& c, const QString& b) { c.EnviaFicha(b); });
+        for (const EnvioServidor& s : EnviosServidor())
+            t.insert(s.boton, [](ComandosFicha& c, const QString& b) { c.EnviaServidor(b); });
+        t.insert(QStringLiteral("BEnviarKeepAlive"), [](ComandosFicha& c, const QString&) { c.BEnviarKeepAliveClick(); });
+        return t;
+    }();
+    return tabla;
+}
+
+}  // namespace
+
 ComandosFicha::ComandosFicha(Programador& p) : p_(p) {}
-void ComandosFicha::LeeFicha(const QString&) {}
-void ComandosFicha::EnviaFicha(const QString&) {}
-void ComandosFicha::EnviaServidor(const QString&) {}
-void ComandosFicha::BEnviarKeepAliveClick() {}
-void ComandosFicha::AjustaKeepAliveMinimo() {}
-QString ComandosFicha::ValorKeepAlive() { return p_.Campo(QStringLiteral("LEKeepAlive")).trimmed(); }
-void ComandosFicha::LEKeepAliveExit() {}
+
+QStringList ComandosFicha::Botones()
+{
+    QStringList r = Manejadores().keys();
+    r.sort();
+    return r;
+}
+
+bool ComandosFicha::Pulsa(const QString& boton)
+{
+    const auto it = Manejadores().constFind(boton);
+    if (it == Manejadores().constEnd())
+        return false;
+    if (p_.form.Habilitado(boton))
+        (*it)(*this, boton);
+    return true;
+}
+
+void ComandosFicha::LeeFicha(const QString& boton)
+{
+    if (const LecturaFicha* ficha = BuscaBoton(Lecturas(), boton))
+        LeeFichaComun(p_, *ficha);
+}
+
+void ComandosFicha::EnviaFicha(const QString& boton)
+{
+    const EnvioFicha* envio = BuscaBoton(Envios(), boton);
+    if (!envio || !HayPlacaConectada(p_))
+        return;
+    const bool conDhcp = envio->comprobacionesSoloSinDhcp && p_.form.Marcado(QStringLiteral("CheckBox2"));
+    if (!conDhcp && !PasaComprobaciones(p_, envio->comprobaciones))
+        return;
+
+    p_.IniciaSecuencia();
+    p_.avance->PonAvance(0);
+    p_.PonEstado(1, kAccionProgramando);
+    p_.Registra(envio->registro);
+    if (envio->gobierno == Gobierno::FichaCompleta) {
+        p_.Boton_Individual = false;
+        p_.global = false;
+    }
+    p_.ProgramaSoloFicha = true;
+    p_.Contador_Variable = 0;
+    p_.avance->PonAvance(conDhcp ? 0 : envio->avanceSinDhcp);
+    EnviaParametro(p_, envio->indice);
+}
+
+void ComandosFicha::EnviaServidor(const QString& boton)
+{
+    const EnvioServidor* envio = BuscaBoton(EnviosServidor(), boton);
+    if (!envio || !HayPlacaConectada(p_, envio->mensajeSinPlaca))
+        return;
+    if (!PasaComprobaciones(p_, {envio->servidor, envio->puerto}))
+        return;
+
+    p_.IniciaSecuencia();
+    p_.avance->PonAvance(0);
+    p_.PonEstado(1, kAccionProgramando);
+    p_.Boton_Individual = true;
+    p_.ProgramaSoloFicha = false;
+    p_.global = false;
+    p_.Contador_Variable = envio->contador;
+    p_.avance->PonAvance(0);
+    EnviaParametro(p_, envio->indice);
+}
+
+void ComandosFicha::BEnviarKeepAliveClick()
+{
+    if (!HayPlacaConectada(p_))
+        return;
+    p_.IniciaSecuencia();
+    p_.avance->PonAvance(0);
+    p_.PonEstado(1, kAccionProgramando);
+    p_.Registra(QStringLiteral("Enviando Tiempo Keep Alive"));
+    p_.Boton_Individual = false;
+    p_.ProgramaSoloFicha = false;
+    p_.global = false;
+    p_.Contador_Variable = 0;
+    p_.Variable_actual = QStringLiteral("061");
+    p_.programa_QRL(p_.Variable_actual, ValorKeepAlive());
+}
+
+void ComandosFicha::AjustaKeepAliveMinimo()
+{
+    const QString campo = QStringLiteral("LEKeepAlive");
+    bool esNumero = false;
+    int segundos = p_.Campo(campo).trimmed().toInt(&esNumero, 10);
+    if (!esNumero)
+        segundos = 0;
+    if (segundos < KEEPALIVE_MINIMO)
+        p_.PonCampo(campo, QString::number(KEEPALIVE_MINIMO));
+}
+
+QString ComandosFicha::ValorKeepAlive()
+{
+    AjustaKeepAliveMinimo();
+    return p_.Campo(QStringLiteral("LEKeepAlive")).trimmed();
+}
+
+void ComandosFicha::LEKeepAliveExit() { AjustaKeepAliveMinimo(); }

@@ -2,12 +2,21 @@
 // "Leer Ficha" y "Enviar Ficha" de cada ficha, los "Enviar" de cada servidor
 // y el del Keep Alive.
 #include <QString>
+#include <QStringList>
 
 class Programador;
+
+// Valor mínimo del Keep Alive, en segundos.
+constexpr int KEEPALIVE_MINIMO = 5;
 
 class ComandosFicha {
 public:
     explicit ComandosFicha(Programador& p);
+
+    // Atiende un botón de estas fichas por su nombre de control; false si no
+    // es suyo. Un botón deshabilitado no hace nada (pero es suyo).
+    bool Pulsa(const QString& boton);
+    static QStringList Botones();
 
     // Por botón: Button7/6 Servidor, Button9/8 Ethernet, Button11/10 NTP,
     // Button13/BeFP3 Cuenta, Button19/20 Entradas, Button1/12 Celular.

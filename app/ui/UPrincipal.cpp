@@ -1,6 +1,8 @@
 #include "app/ui/UPrincipal.h"
 
 #include "discovery/BuscarPlaca.h"
+#include "tabs/RedesWifi.h"
+#include "tabs/ui/EtiquetasPruebaWifi.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,10 +34,7 @@
 #include "discovery/ui/IndicadorOcupado.h"
 #include "persist/ValoresFabrica.h"
 
-#if __has_include("tabs/ui/FiltrosCampos.h")
 #include "tabs/ui/FiltrosCampos.h"
-#define QUOREL_FILTROS_CAMPOS 1
-#endif
 
 namespace {
 QString T(const char* texto) { return QString::fromUtf8(texto); }
@@ -278,13 +277,12 @@ void TForm1::FormCreate()
     p.Autorizado = false;
     p.VerificacionHecha = false;
 
-#ifdef QUOREL_FILTROS_CAMPOS
     InstalaFiltrosCampos(this);
-#endif
     // Secretos tapados desde el principio; los tres con ojo los gobierna OjosContrasena.
     for (const char* secreto : {"LEPSWSSID1", "LEPSWSSID2", "LECodigoVerificacion", "LabeledEdit19", "LabeledEdit22"})
         findChild<QLineEdit*>(T(secreto))->setEchoMode(QLineEdit::Password);
     ojos_ = new OjosContrasena(this);
+    EnlazaEtiquetasPruebaWifi(p, this);
 
     enlace_ = new Enlazador(p, this);
     enlace_->PonSoloVentana({QStringLiteral("ToolButton1"), QStringLiteral("S1"), QStringLiteral("ToolButton6"),
@@ -336,6 +334,9 @@ void TForm1::FormShow()
 {
     Formulario& f = p.form;
     Habilitabotones();
+    p.wifi->ActualizaBotonesProbarWifi();
+    p.wifi->TWifi.Detiene();
+    p.wifi->ContWifi = 5;
     f.PonMarcado(QStringLiteral("RadioButton7"), true);
     f.PonMarcado(QStringLiteral("RadioButton8"), false);
     CentraActividad();

@@ -1,0 +1,33 @@
+#pragma once
+// Largos máximos y filtros de tecleo de los campos de las fichas. Gobiernan
+// solo lo que entra el usuario (tecla, pegar, menú): el texto que pone el
+// programa no se corta ni se filtra. El filtro no usa setMaxLength, que
+// cortaría también lo que llega de la placa o de un archivo; si la ventana
+// lo fija por su cuenta, debe agrandarlo antes de poner un texto más largo.
+#include <QList>
+#include <QString>
+
+class QWidget;
+
+enum class FiltroTecleo {
+    Ninguno,        // cualquier carácter
+    Digitos,        // 0-9
+    Hexadecimal,    // 0-9 A-F a-f
+    Descarta,       // ningún carácter (la lista se elige, no se teclea)
+};
+
+struct ReglaTecleo {
+    QString control;
+    int maximo;            // 0 = sin largo máximo
+    FiltroTecleo filtro;
+    bool mayusculas;
+};
+
+// La tabla de los campos de las fichas.
+const QList<ReglaTecleo>& ReglasTecleo();
+
+// Busca cada control de la tabla por objectName bajo principal y le instala
+// su filtro. Sirve un QLineEdit, un QComboBox, un QAbstractSpinBox o un
+// contenedor con un QLineEdit dentro. Un control que no exista se salta.
+// Devuelve cuántos controles quedaron filtrados.
+int InstalaFiltrosCampos(QWidget* principal);
