@@ -369,15 +369,11 @@ void SesionPlaca::EmpiezaEscaneo()
         Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
         return;
     }
-    conexiones_ << connect(p_.wifi.get(), &RedesWifi::RedesCambiadas, this, &SesionPlaca::AlRecibirRedes);
     emit Hito(QStringLiteral("Buscando redes Wifi..."));
-    // El botón "Buscar Redes" de la ficha, si el núcleo lo atiende; si no, su petición.
-    if (!p_.Pulsa(QStringLiteral("Button14"))) {
-        p_.IniciaSecuencia();
-        p_.Variable_actual = QStringLiteral("047");
-        p_.Contador_Variable = 0;
-        p_.Lee_QRL(QStringLiteral("047"));
-    }
+    // "Buscar Redes" de la ficha. Vacía la lista antes de pedir: solo cuenta
+    // la lista que llega después, con la respuesta de la placa.
+    p_.wifi->BuscaRedes();
+    conexiones_ << connect(p_.wifi.get(), &RedesWifi::RedesCambiadas, this, &SesionPlaca::AlRecibirRedes);
 }
 
 void SesionPlaca::AlRecibirRedes()
