@@ -82,10 +82,13 @@ void AvanceConsola::AlCambiar(const QString& control, Propiedad propiedad)
 
 void AvanceConsola::Redibuja()
 {
-    QString linea = Barra(p_.form.Posicion(kBarra));
-    if (!p_.Campo(kContador).isEmpty())
-        linea += QStringLiteral("  ") + p_.Campo(kContador);
-    const QString accion = p_.form.Estado(1).trimmed();
+    const QString accion = p_.form.Estado(1) == kNinguna ? QString() : p_.form.Estado(1).trimmed();
+    // Sin secuencia contada todavía no hay barra que mostrar, solo la acción.
+    if (p_.Campo(kContador).isEmpty()) {
+        Consola::LineaViva(accion);
+        return;
+    }
+    QString linea = Barra(p_.form.Posicion(kBarra)) + QStringLiteral("  ") + p_.Campo(kContador);
     if (!accion.isEmpty())
         linea += QStringLiteral("  ") + accion;
     Consola::LineaViva(linea);

@@ -186,6 +186,15 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             return falla(QStringLiteral("Indique cómo llegar a la placa: --mac MAC, --cualquiera o --directo."));
         break;
     }
+    // En la línea de órdenes el código queda a la vista de cualquiera que
+    // liste los procesos; en el entorno, no.
+    if (!o.codigo && o.orden != Orden::Buscar) {
+        const QString delEntorno = qEnvironmentVariable("QUOREL_CODIGO");
+        if (delEntorno.size() > 9)
+            return falla(QStringLiteral("QUOREL_CODIGO: el código de verificación tiene como máximo 9 caracteres."));
+        if (!delEntorno.isEmpty())
+            o.codigo = delEntorno;
+    }
     // Devolver a fábrica borra la configuración de la placa: nunca sin pedirlo.
     if (o.orden == Orden::Fabrica && !o.si)
         return falla(QStringLiteral("«fabrica» borra la configuración de la placa: confírmelo con --si."));
@@ -222,8 +231,9 @@ QString TextoAyuda()
         "  --directo              Solo escuchar (placa configurada para conexión directa).\n"
         "\n"
         "Otras opciones:\n"
-        "  --codigo C             Código de verificación (por omisión el de fábrica). Si la\n"
-        "                         placa lo rechaza y la entrada es una terminal, se pide.\n"
+        "  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el de\n"
+        "                         fábrica). Si la placa lo rechaza y la entrada es una\n"
+        "                         terminal, se pide sin mostrarlo.\n"
         "  --red IP               Dirección de este PC en la red de las placas (por\n"
         "                         omisión la primera red local).\n"
         "  --puerto-tcp N         Puerto en el que se escucha a las placas (9880).\n"

@@ -1,10 +1,27 @@
 #include "cli/VistaConsola.h"
 
+#include <csignal>
 #include <cstdio>
 #include <termios.h>
 #include <unistd.h>
 
 #include "cli/Consola.h"
+
+namespace {
+// Si se interrumpe mientras se teclea el código, la terminal vuelve a mostrar
+// lo que se escribe.
+termios terminalAntes{};
+struct sigaction alInterrumpirAntes{};
+struct sigaction alTerminarAntes{};
+
+extern "C" void RestauraTerminal(int senal)
+{
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalAntes);
+    ::sigaction(SIGINT, &alInterrumpirAntes, nullptr);
+    ::sigaction(SIGTERM, &alTerminarAntes, nullptr);
+    ::raise(senal);
+}
+}
 
 VistaConsola::VistaConsola(Config config) : config_(config), lector_(&VistaConsola::LeeSinEco)
 {
@@ -68,10 +85,14 @@ void VistaConsola::OlvidaIncidencias()
 std::optional<QString> VistaConsola::LeeSinEco(const QString& aviso)
 {
     Consola::ErrorSinFin(aviso);
-    termios antes{};
-    const bool terminal = ::tcgetattr(STDIN_FILENO, &antes) == 0;
+    const bool terminal = ::tcgetattr(STDIN_FILENO, &terminalAntes) == 0;
     if (terminal) {
-        termios sinEco = antes;
+        struct sigaction restaura{};
+        restaura.sa_handler = RestauraTerminal;
+        ::sigemptyset(&restaura.sa_mask);
+        ::sigaction(SIGINT, &restaura, &alInterrumpirAntes);
+        ::sigaction(SIGTERM, &restaura, &alTerminarAntes);
+        termios sinEco = terminalAntes;
         sinEco.c_lflag &= ~tcflag_t(ECHO);
         sinEco.c_lflag |= ECHONL;
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &sinEco);
@@ -79,8 +100,11 @@ std::optional<QString> VistaConsola::LeeSinEco(const QString& aviso)
     char* linea = nullptr;
     size_t capacidad = 0;
     const ssize_t leidos = ::getline(&linea, &capacidad, stdin);
-    if (terminal)
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &antes);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &terminalAntes);
+        ::sigaction(SIGINT, &alInterrumpirAntes, nullptr);
+        ::sigaction(SIGTERM, &alTerminarAntes, nullptr);
+    }
     std::optional<QString> r;
     if (leidos >= 0) {
         QByteArray bytes(linea, leidos);

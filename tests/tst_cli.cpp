@@ -301,6 +301,7 @@ private slots:
         QTest::newRow("el de fábrica no sirve") << QStringList{} << 3;
         QTest::newRow("el de la placa con --codigo") << QStringList{"--codigo", "111222333"} << 0;
         QTest::newRow("otro con --codigo") << QStringList{"--codigo", "999"} << 3;
+        QTest::newRow("el de la placa en QUOREL_CODIGO") << QStringList{"QUOREL_CODIGO=111222333"} << 0;
     }
     void codigoDeVerificacion()
     {
@@ -308,6 +309,9 @@ private slots:
         QFETCH(int, salida);
         Escena e;
         e.PlacaDirecta("QRL-LAN1", kMac1, {"--codigo", "111222333"});
+        if (codigo.value(0).startsWith("QUOREL_CODIGO=")) {
+            e.entorno.insert("QUOREL_CODIGO", codigo.takeFirst().section(u'=', 1));
+        }
         const Resultado r = e.Quorel(QStringList{"leer", "leida.qrl", "--directo"} + codigo);
         VERIFICA_SALIDA(r, salida);
         QCOMPARE(QFileInfo::exists(e.Ruta("leida.qrl")), salida == 0);

@@ -86,6 +86,19 @@ private slots:
         QVERIFY(!o.si && !o.json);
     }
 
+    void codigoDelEntorno()
+    {
+        qputenv("QUOREL_CODIGO", "555666");
+        const Opciones delEntorno = AnalizaOpciones({"leer", "a.qrl", "--directo"}).opciones;
+        const Opciones dada = AnalizaOpciones({"leer", "a.qrl", "--directo", "--codigo", "123"}).opciones;
+        qputenv("QUOREL_CODIGO", "1234567890");
+        const AnalisisOpciones largo = AnalizaOpciones({"leer", "a.qrl", "--directo"});
+        qunsetenv("QUOREL_CODIGO");
+        QCOMPARE(delEntorno.codigo.value_or(""), "555666");
+        QCOMPARE(dada.codigo.value_or(""), "123");
+        QVERIFY2(largo.error.contains("como máximo 9"), qPrintable(largo.error));
+    }
+
     void invalidas_data()
     {
         QTest::addColumn<QStringList>("args");
