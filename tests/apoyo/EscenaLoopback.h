@@ -77,3 +77,13 @@ QStringList IndicesEscribibles(const QString& modelo);
 // "índice: campos=... placa=..." por cada parámetro escribible del modelo en
 // que lo que el programa escribiría hoy no es lo que guarda la placa.
 QStringList DiferenciasConPlaca(Programador& p, const PlacaSimulada& placa, const QStringList& excluir = {});
+
+// Todos los campos de la configuración ("control=valor", marcas como 1/0),
+// para comparar lo que se ve antes y después.
+QStringList CamposConfiguracion(const Programador& p);
+
+// Deja en la placa una configuración distinta de la de arranque del programa
+// (solo los parámetros que su modelo tiene).
+void PreparaPlaca(PlacaSimulada& placa);
+// Cambia todos los campos a otros valores válidos, como lo haría el instalador.
+void CambiaCampos(Programador& p);
