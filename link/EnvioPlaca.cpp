@@ -65,8 +65,21 @@ void Programador::WSocketServer2ClientConnect(ConexionPlaca* conexion)
 void Programador::WSocketServer2ClientDisconnect(ConexionPlaca* conexion)
 {
     const QString ip = conexion->Ip();
+    const bool eraLaActiva = !ClientList.isEmpty() && ClientList.first() == conexion;
     ClientList.removeAll(conexion);
     EnviandoRedWifi = 0;
+    if (eraLaActiva) {
+        // La cadena que corría era de esa conexión y no va a seguir. Si la
+        // lectura quedara en marcha, una placa que vuelve a llamar enseguida se
+        // identificaría por el camino de la lectura global y nunca terminaría;
+        // y el plazo del ACK de una escritura perdida vencería sobre la
+        // conexión nueva con un aviso falso.
+        IniciaSecuencia();
+        confirmacion->FTimerAck.Detiene();
+        global = false;
+        LeerSoloFicha = false;
+        Variable_actual = QStringLiteral("000");
+    }
     PonBotonesConectada(form, false);
     Registra(QStringLiteral("Placa Desconectada ") + ip);
     form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
