@@ -233,10 +233,13 @@ void OrdenPlaca::VencePlazo()
 
 void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
 {
-    if (actual_ || sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion) {
-        vista_.Mensaje(QStringLiteral("Otra placa se conectó desde %1 y se rechaza: ya se atiende una.").arg(conexion->Ip()));
-        rechazadas_.insert(conexion);
+    if (sesion_->EstaTerminada()) {
         conexion->Desconecta();
+        return;
+    }
+    if (actual_ || sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion) {
+        vista_.Mensaje(QStringLiteral("Otra placa se conectó desde %1: espera su turno.").arg(conexion->Ip()));
+        enEspera_.append(conexion);
         return;
     }
     actual_ = conexion;
@@ -245,16 +248,37 @@ void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
 
 void OrdenPlaca::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 {
-    if (conexion == actual_)
+    if (conexion == actual_) {
         p_.WSocketServer2DataAvailable(conexion, linea);
+        return;
+    }
+    // Una placa en espera no debería hablar sin que le pregunten; lo poco
+    // que diga se guarda para cuando le toque.
+    QStringList& guardadas = lineasEnEspera_[conexion];
+    if (enEspera_.contains(conexion) && guardadas.size() < 64)
+        guardadas.append(linea);
 }
 
 void OrdenPlaca::AlDesconectar(ConexionPlaca* conexion)
 {
-    if (rechazadas_.remove(conexion) || conexion != actual_)
+    lineasEnEspera_.remove(conexion);
+    if (enEspera_.removeAll(conexion) > 0 || conexion != actual_)
         return;
     actual_ = nullptr;
     p_.WSocketServer2ClientDisconnect(conexion);
+    QMetaObject::invokeMethod(this, &OrdenPlaca::DaTurno, Qt::QueuedConnection);
+}
+
+void OrdenPlaca::DaTurno()
+{
+    if (actual_ || enEspera_.isEmpty() || sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
+        return;
+    actual_ = enEspera_.takeFirst();
+    const QStringList guardadas = lineasEnEspera_.take(actual_);
+    p_.WSocketServer2ClientConnect(actual_);
+    for (const QString& linea : guardadas)
+        if (actual_)
+            p_.WSocketServer2DataAvailable(actual_, linea);
 }
 
 void OrdenPlaca::MuestraResultado()

@@ -4,7 +4,9 @@
 // solo escuchar), la atiende con una SesionPlaca y da el resultado.
 #include <QEventLoop>
 #include <QObject>
-#include <QSet>
+#include <QHash>
+#include <QList>
+#include <QStringList>
 #include <memory>
 
 #include "app/Ajustes.h"
@@ -26,7 +28,8 @@ public:
     // Corre la orden hasta el final; el código de salida.
     int Ejecuta();
 
-    // OyenteEnlace: la primera placa va al Programador; otra a la vez, fuera.
+    // OyenteEnlace: la primera placa va al Programador; las que lleguen
+    // mientras tanto esperan su turno (la primera puede no ser la pedida).
     void AlConectar(ConexionPlaca* conexion) override;
     void AlRecibirLinea(ConexionPlaca* conexion, const QString& linea) override;
     void AlDesconectar(ConexionPlaca* conexion) override;
@@ -37,6 +40,7 @@ private:
     void TrasBusqueda(const QString& red);
     void IniciaPlazo(qint64 ms);
     void VencePlazo();
+    void DaTurno();
     void MuestraResultado();
 
     Opciones o_;
@@ -48,7 +52,8 @@ private:
     std::unique_ptr<SesionPlaca> sesion_;
     std::unique_ptr<AvanceConsola> avance_;
     ConexionPlaca* actual_ = nullptr;
-    QSet<ConexionPlaca*> rechazadas_;
+    QList<ConexionPlaca*> enEspera_;
+    QHash<ConexionPlaca*, QStringList> lineasEnEspera_;
     Temporizador plazo_;
     qint64 limite_ = 0;
     bool buscando_ = false;

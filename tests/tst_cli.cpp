@@ -500,6 +500,20 @@ private slots:
             QCOMPARE(Json(r.salida).value("mac").toString(), kMac2);
     }
 
+    void rechazaLaPlacaQueNoEsLaPedida()
+    {
+        Escena e;
+        // Una placa de conexión directa llega sola, antes que la pedida.
+        QProcess* ajena = e.PlacaDirecta("QRL-LAN1", kMac1);
+        e.PlacaEnLaRed("QRL-LAN1", kMac2);
+        const Resultado r = e.Quorel({"leer", "leida.qrl", "--mac", kMac2, "--segundos", "1.5", "--json"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY2(r.errores.contains(QStringLiteral("Se conectó la placa %1, que no es la pedida").arg(kMac1)),
+                 qPrintable(r.errores));
+        QCOMPARE(Json(r.salida).value("mac").toString(), kMac2);
+        QVERIFY(e.EsperaFin(ajena));
+    }
+
     // --- WiFi --------------------------------------------------------------------
 
     void escaneaRedesWifi()
