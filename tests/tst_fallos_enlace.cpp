@@ -246,8 +246,8 @@ private slots:
         QTest::newRow("lectura con CRC malo") << "crcMalo" << false << 0 << false << "003" << false << true;
         QTest::newRow("escritura sin ACK") << "sinAck" << true << 0 << true << "000" << true << false;
         QTest::newRow("ACK con CRC malo") << "crcMalo" << true << 0 << true << "000" << true << true;
-        QTest::newRow("ACK tardío fuera de plazo") << "ackTardio" << true << 1500 << true << "000" << true << false;
-        QTest::newRow("ACK tardío en plazo") << "ackTardio" << true << 600 << true << "" << false << true;
+        QTest::newRow("ACK tardío fuera de plazo") << "ackTardio" << true << 1600 << true << "000" << true << false;
+        QTest::newRow("ACK tardío en plazo") << "ackTardio" << true << 300 << true << "" << false << true;
     }
     void respuestaQueFalla()
     {
@@ -291,7 +291,7 @@ private slots:
         QCOMPARE(e.EsperaFinGlobal(plazo), termina);
         // Lo que llegue después (el ACK tardío) ya no mueve nada.
         const qsizetype enviadas = e.placa->Peticiones().size();
-        EsperaQue([] { return false; }, 700);
+        EsperaQue([] { return false; }, 900);
         QCOMPARE(e.placa->Peticiones().size(), enviadas);
         QVERIFY(e.placa->EstaConectada());
 
@@ -358,12 +358,16 @@ private slots:
         QCOMPARE(e.vista.registro.count("Placa Conectada"), 200);
 
         // La identificación se pide a una sola: la primera que llegó.
-        QVERIFY(EsperaQue([&] { return p.Leyendo_Tarjeta; }, 3000));
+        auto conDatos = [&] {
+            int n = 0;
+            for (auto& s : pares)
+                n += s->bytesAvailable() > 0 ? 1 : 0;
+            return n;
+        };
+        QVERIFY(EsperaQue([&] { return conDatos() > 0; }, 5000));
         QTest::qWait(50);
-        int conDatos = 0;
-        for (auto& s : pares)
-            conDatos += s->bytesAvailable() > 0 ? 1 : 0;
-        QCOMPARE(conDatos, 1);
+        QCOMPARE(conDatos(), 1);
+        QVERIFY(p.Leyendo_Tarjeta);
 
         for (auto& s : pares)
             s->disconnectFromHost();

@@ -1,0 +1,121 @@
+// Arranque y memoria del programa con su ventana (offscreen): tiempo hasta
+// escuchar en el puerto de placas, memoria residente en reposo y con 1 000
+// placas en la lista de búsqueda, y el mayor atasco del bucle de eventos
+// mientras llegan esas 1 000 respuestas por UDP (loopback).
+//
+//   BENCH_T0_NS=$(date +%s%N) bench-arranque
+//
+// Con BENCH_T0_NS (el instante del exec) cuenta también la carga del proceso.
+#include <QApplication>
+#include <QHostAddress>
+#include <QTextStream>
+#include <QUdpSocket>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "ComunBancos.h"
+#include "app/Programador.h"
+#include "app/ui/UAcercade.h"
+#include "app/ui/UActividad.h"
+#include "app/ui/UConexion.h"
+#include "app/ui/UPrincipal.h"
+#include "app/ui/VistaVentana.h"
+#include "discovery/BuscarPlaca.h"
+#include "discovery/ui/UBuscarPlaca.h"
+#include "discovery/ui/UEsperaPlaca.h"
+
+namespace {
+constexpr int kPlacas = 1000;
+
+quint16 PuertoUdpLibre()
+{
+    QUdpSocket s;
+    if (!s.bind(QHostAddress::AnyIPv4, 0))
+        return 0;
+    return s.localPort();
+}
+}
+
+int main(int argc, char* argv[])
+{
+    QElapsedTimer desdeMain;
+    desdeMain.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    QTextStream out(stdout);
+
+    PlanificadorReal reloj;
+    VistaVentana vista;
+    Ajustes a;
+    PonRedLoopback(a);
+    const quint16 puertoUdp = PuertoUdpLibre();
+    a.Pon(Clave::PuertoUdp, puertoUdp);
+    a.Pon(Clave::BusquedaMs, 10000);
+    Programador p(vista, reloj, a);
+    p.form.PonElementos(ControlBuscar::Red, {QStringLiteral("127.0.0.1")});
+
+    TForm1 Form1(p);
+    TForm1::Ventanas ventanas;
+    ventanas.FActividad = new TFActividad(&Form1);
+    ventanas.FAcercade = new TFAcercade(&Form1);
+    ventanas.FConexion = new TFConexion(&Form1);
+    ventanas.FEsperaPlaca = new TFEsperaPlaca(p, &Form1);
+    ventanas.FBuscarPlaca = new TFBuscarPlaca(p, &Form1);
+    ventanas.vista = &vista;
+    Form1.PonVentanas(ventanas);
+    Form1.show();
+    // El primer mostrado abre la escucha; se espera por si llegara con el bucle.
+    EsperaQue([&] { return p.escucha; }, 5000);
+    const double arranqueMs = double(desdeMain.nsecsElapsed()) / 1e6;
+    const qint64 listoNs =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    if (!p.escucha) {
+        out << "# no se pudo escuchar en el puerto de placas\n";
+        return 1;
+    }
+
+    // Reposo: la ventana pintada y el reloj de la barra corriendo.
+    EsperaQue([] { return false; }, 1500);
+    const double reposoMb = MemoriaResidenteMb();
+
+    // Búsqueda con 1 000 respuestas, al ritmo de una LAN muy poblada. La
+    // ventana de búsqueda se abre y se pinta antes de empezar a medir.
+    p.form.PonVisible(ControlBuscar::Ventana, true);
+    EsperaQue([] { return false; }, 300);
+    MedidorBucle bucle(1);
+    bucle.Inicia();
+    std::atomic<int> enviadas{0};
+    std::thread placas([&] {
+        QUdpSocket s;
+        for (int i = 0; i < kPlacas; ++i) {
+            const QByteArray d = "QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') +
+                                 ";QRL-AIR2;2.10;Q" + QByteArray::number(i) + ";127.0.0.3";
+            if (s.writeDatagram(d, QHostAddress::LocalHost, puertoUdp) == d.size())
+                ++enviadas;
+            if (i % 20 == 19)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    EsperaQue([&] { return p.buscador->Tarjetas().Cuenta() >= kPlacas; }, 8000);
+    placas.join();
+    EsperaQue([] { return false; }, 300);   // que la lista se pinte
+    bucle.Detiene();
+    const int listadas = p.buscador->Tarjetas().Cuenta();
+    const double conPlacasMb = MemoriaResidenteMb();
+    p.buscador->Button2Click();
+
+    out << "# " << enviadas.load() << " respuestas enviadas por UDP\n";
+    out << "arranque_ms " << QString::number(arranqueMs, 'f', 1) << "\n";
+    if (const qint64 t0 = qEnvironmentVariable("BENCH_T0_NS").toLongLong(); t0 > 0)
+        out << "arranque_proceso_ms " << QString::number(double(listoNs - t0) / 1e6, 'f', 1) << "\n";
+    out << "rss_reposo_mb " << QString::number(reposoMb, 'f', 1) << "\n"
+        << "placas_listadas " << listadas << "\n"
+        << "rss_1000_placas_mb " << QString::number(conPlacasMb, 'f', 1) << "\n"
+        << "bloqueo_busqueda_ms " << QString::number(bucle.MayorRetrasoMs(), 'f', 2) << "\n"
+        << "trabajo_seguido_busqueda_ms " << QString::number(bucle.MayorTrabajoSeguidoMs(), 'f', 2) << "\n";
+    vista.PonCerrando(true);
+    return 0;
+}
