@@ -33,7 +33,7 @@ cmake -S . -B build-fuzz -DQUOREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_B
 cmake --build build-fuzz -j"$NUCLEOS"
 SEGUNDOS="${QUOREL_FUZZ_SEGUNDOS:-20}"
 for objetivo in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$objetivo" ] || continue
+  [ -f "$objetivo" ] && [ -x "$objetivo" ] || continue
   nombre="$(basename "$objetivo")"
   nombre="${nombre#fuzz_}"
   corpus="$(mktemp -d)"
