@@ -3,22 +3,14 @@
 #include "params/PasosCadena.h"
 
 namespace {
-const Accion MAS1{Op::MasUno};
-const Accion PAUSA{Op::Pausa};
-const Accion ESTADO{Op::EstadoNinguna};
-const Accion FIN_GLOBAL{Op::FinalizaGlobal};
 const Accion SIN_FICHA{Op::QuitaProgramaSoloFicha};
 const Accion SIN_INDIVIDUAL{Op::QuitaBotonIndividual};
 const Accion BUS{Op::EnviaBus};
 const Accion CIEN{Op::AvanceCompleto};
 const Accion CODIGO{Op::CodigoDesdeCampo};
-const Accion CONT0{Op::Contador, 0};
 const QList<Accion> ANTES{MAS1, PAUSA};
 
-Accion AV(int total, int paso) { return {Op::Avance, total, paso}; }
-Accion CONT(int n) { return {Op::Contador, n}; }
 Accion ENV(const char* indice) { return {Op::Envia, 0, 0, indice}; }
-Rama SI(Cond c, QList<Accion> acciones) { return {c, std::move(acciones)}; }
 
 QList<Paso> Arma()
 {

@@ -6,19 +6,11 @@ const Accion GUARDA{Op::Guarda};
 const Accion RECIBIDO{Op::Registra, 0, 0, "Recibido;"};
 const Accion CODIGO{Op::Registra, 0, 0, "Codigo de Verificación:  XXXXXXXXX"};
 const Accion KORVA{Op::RegistraKorva};
-const Accion MAS1{Op::MasUno};
-const Accion PAUSA{Op::Pausa};
 const Accion RESTO_PAUSA_LARGA{Op::PausaResto};
-const Accion ESTADO{Op::EstadoNinguna};
-const Accion FIN_GLOBAL{Op::FinalizaGlobal};
 const Accion SIN_LEER{Op::QuitaLeerSoloFicha};
 const Accion BUS{Op::LeeBus};
-const Accion CONT0{Op::Contador, 0};
 
-Accion AV(int total, int paso) { return {Op::Avance, total, paso}; }
-Accion CONT(int n) { return {Op::Contador, n}; }
 Accion LEE(const char* indice) { return {Op::Lee, 0, 0, indice}; }
-Rama SI(Cond c, QList<Accion> acciones) { return {c, std::move(acciones)}; }
 
 QList<Paso> Arma()
 {

@@ -85,6 +85,16 @@ struct Paso {
     Reparto reparto = Reparto::Primera;
 };
 
+// Vocabulario común de las dos tablas de pasos.
+inline const Accion MAS1{Op::MasUno};
+inline const Accion PAUSA{Op::Pausa};
+inline const Accion ESTADO{Op::EstadoNinguna};
+inline const Accion FIN_GLOBAL{Op::FinalizaGlobal};
+inline const Accion CONT0{Op::Contador, 0};
+inline Accion AV(int total, int paso) { return {Op::Avance, total, paso}; }
+inline Accion CONT(int n) { return {Op::Contador, n}; }
+inline Rama SI(Cond c, QList<Accion> acciones) { return {c, std::move(acciones)}; }
+
 const QList<Paso>& PasosLectura();
 const QList<Paso>& PasosEscritura();
 

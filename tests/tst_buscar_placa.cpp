@@ -7,22 +7,12 @@
 #include <QRandomGenerator>
 
 #include "apoyo/Banco.h"
+#include "apoyo/RedPrueba.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
 
 namespace {
-// Un puerto UDP alto libre en este momento.
-quint16 PuertoLibre()
-{
-    for (int intento = 0; intento < 50; ++intento) {
-        const quint16 p = quint16(QRandomGenerator::global()->bounded(30000, 60000));
-        QUdpSocket prueba;
-        if (prueba.bind(QHostAddress::AnyIPv4, p))
-            return p;
-    }
-    return 0;
-}
 
 // Escucha de prueba en el puerto de búsqueda, compartido con la del programador.
 struct Oido {
@@ -73,21 +63,11 @@ class TstBuscarPlaca : public QObject {
 
     quint16 puerto_ = 0;
 
-    // Banco con el puerto de búsqueda de esta prueba y la escucha TCP en loopback.
-    std::unique_ptr<Banco> NuevoBanco(const QStringList& redes = {QStringLiteral("127.0.0.1")})
-    {
-        Ajustes a;
-        a.Pon(Clave::PuertoUdp, puerto_);
-        a.Pon(Clave::PuertoTcp, 0);
-        auto b = std::make_unique<Banco>(a);
-        b->p->form.PonElementos(ControlBuscar::Red, redes);
-        return b;
-    }
 
 private slots:
     void initTestCase()
     {
-        puerto_ = PuertoLibre();
+        puerto_ = PuertoUdpLibre();
         QVERIFY(puerto_ != 0);
     }
 
@@ -178,7 +158,7 @@ private slots:
         QFETCH(QByteArrayList, pasos);
         QFETCH(QStringList, filas);
         QFETCH(QStringList, registro);
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         QVERIFY(b->p->buscador->Buscando());
         for (const QByteArray& paso : pasos) {
@@ -217,7 +197,7 @@ private slots:
 
     void marcaDeEscrita()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
         b->p->confirmacion->MarcaEscritura(true);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
@@ -238,7 +218,7 @@ private slots:
     {
         QFETCH(int, placas);
         QFETCH(QString, estado);
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         Formulario& f = b->p->form;
         int maximo = 0;
         QObject::connect(&f, &Formulario::Cambiado, &f, [&](const QString& c, Propiedad) {
@@ -305,7 +285,7 @@ private slots:
 
     void puertoOcupado()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         // Otro programa con el puerto sin compartir: la búsqueda sale igual por la alternativa.
         QUdpSocket otro;
         QVERIFY(otro.bind(QHostAddress::AnyIPv4, puerto_, QUdpSocket::DontShareAddress));
@@ -327,7 +307,7 @@ private slots:
 
     void sigueLaRedDeLaPlaca()
     {
-        auto b = NuevoBanco({QStringLiteral("192.168.1.37"), QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.9")});
+        auto b = BancoBusqueda(puerto_, {QStringLiteral("192.168.1.37"), QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.9")});
         Oido oido;
         QVERIFY(oido.Abre(QHostAddress::AnyIPv4, puerto_));
         Formulario& f = b->p->form;
@@ -354,7 +334,7 @@ private slots:
 
     void conectarSinSeleccion()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         b->reloj.Avanza(3000);
         b->p->buscador->BConectarClick();
@@ -365,7 +345,7 @@ private slots:
 
     void cancelar()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         QVERIFY(b->p->buscador->EscuchaActiva());
         QVERIFY(b->p->buscador->UDPAbierto());
@@ -381,7 +361,7 @@ private slots:
 
     void listaConMilesDePlacas()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         BuscarPlaca& bp = *b->p->buscador;
         for (int i = 0; i < TarjetasEncontradas::MAX_TARJETAS + 50; ++i)
             bp.AgregaTarjeta(QStringLiteral("MAC%1").arg(i), QStringLiteral("M"), QStringLiteral("F"), QStringLiteral("S"),
@@ -396,7 +376,7 @@ private slots:
 
     void inundacion()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         QUdpSocket fuente;
         const int enviados = 3000;
@@ -425,7 +405,7 @@ private slots:
     // búsqueda, recibe la orden de conexión y se conecta por TCP.
     void descubrimientoPorLoopback()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         Programador& p = *b->p;
         Oido placa;
         QVERIFY(placa.Abre(QHostAddress::AnyIPv4, puerto_));
@@ -467,7 +447,7 @@ private slots:
 
     void conectarCualquiera()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         Oido placa;
         QVERIFY(placa.Abre(QHostAddress::AnyIPv4, puerto_));
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
@@ -484,7 +464,7 @@ private slots:
 
     void ordenQueNoSale()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         b->reloj.Avanza(3000);
         b->p->ajustes.Pon(Clave::DifusionGeneral, QStringLiteral("no es una dirección"));

@@ -16,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "apoyo/RedPrueba.h"
 #include "apoyo/Banco.h"
 #include "app/Ajustes.h"
 #include "app/Planificador.h"
@@ -59,11 +60,6 @@ quint16 PuertoTcpLibre()
     return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
 }
 
-quint16 PuertoUdpLibre()
-{
-    QUdpSocket s;
-    return s.bind(QHostAddress::AnyIPv4, 0) ? s.localPort() : 0;
-}
 
 struct Resultado {
     int codigo = -1;

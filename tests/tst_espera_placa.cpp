@@ -6,23 +6,13 @@
 #include <QUdpSocket>
 
 #include "apoyo/Banco.h"
+#include "apoyo/RedPrueba.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/Colocacion.h"
 #include "discovery/EsperaPlaca.h"
 
 namespace {
 const QString kPregunta = QStringLiteral("Confirmación|¿Sin respuesta de placa, desea intentar nuevamente?");
-
-quint16 PuertoLibre()
-{
-    for (int intento = 0; intento < 50; ++intento) {
-        const quint16 p = quint16(QRandomGenerator::global()->bounded(30000, 60000));
-        QUdpSocket prueba;
-        if (prueba.bind(QHostAddress::AnyIPv4, p))
-            return p;
-    }
-    return 0;
-}
 
 int Cuenta(const QStringList& lineas, const QString& linea) { return int(lineas.count(linea)); }
 }
@@ -32,20 +22,11 @@ class TstEsperaPlaca : public QObject {
 
     quint16 puerto_ = 0;
 
-    std::unique_ptr<Banco> NuevoBanco(const QStringList& redes = {QStringLiteral("127.0.0.1")})
-    {
-        Ajustes a;
-        a.Pon(Clave::PuertoUdp, puerto_);
-        a.Pon(Clave::PuertoTcp, 0);
-        auto b = std::make_unique<Banco>(a);
-        b->p->form.PonElementos(ControlBuscar::Red, redes);
-        return b;
-    }
 
 private slots:
     void initTestCase()
     {
-        puerto_ = PuertoLibre();
+        puerto_ = PuertoUdpLibre();
         QVERIFY(puerto_ != 0);
     }
 
@@ -61,7 +42,7 @@ private slots:
     {
         QFETCH(int, conectaEnMs);
         QFETCH(int, preguntas);
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         Programador& p = *b->p;
         p.espera->StartProcess(30);
         QVERIFY(p.form.Visible(ControlEspera::Indicador));
@@ -88,7 +69,7 @@ private slots:
 
     void preguntaALos30sJustos()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->p->espera->StartProcess(30);
         b->reloj.Avanza(10000);
         // Arrancarla de nuevo vuelve a contar desde cero.
@@ -101,7 +82,7 @@ private slots:
 
     void reintentoAbreLaBusqueda()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->vista.respuestas = {true};
         b->p->espera->StartProcess(30);
         b->reloj.Avanza(30000);
@@ -115,7 +96,7 @@ private slots:
     // Sin redes IPv4 no hay ventana: orden para cualquier placa y espera.
     void sinRedes()
     {
-        auto b = NuevoBanco({});
+        auto b = BancoBusqueda(puerto_, {});
         Programador& p = *b->p;
         p.PonCampo(ControlBuscar::Red, QStringLiteral("sin red"));
         QUdpSocket placa;
@@ -142,7 +123,7 @@ private slots:
 
     void botonesDeshabilitadosNoBuscan()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         b->Conecta();
         QVERIFY(b->p->espera->Pulsa(QStringLiteral("ToolButton8")));
         QVERIFY(!b->p->form.Visible(ControlBuscar::Ventana));
@@ -151,7 +132,7 @@ private slots:
 
     void ventanaDeEspera()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         Programador& p = *b->p;
         QCOMPARE(p.Campo(ControlEspera::Mensaje), QStringLiteral("Buscando placa..."));
         QCOMPARE(p.form.Texto(ControlEspera::Ventana), QStringLiteral("Buscando..."));
@@ -193,7 +174,7 @@ private slots:
 
     void cadaAperturaIdentificaDeNuevo()
     {
-        auto b = NuevoBanco();
+        auto b = BancoBusqueda(puerto_);
         Programador& p = *b->p;
         b->Conecta();
         b->reloj.Avanza(13000);

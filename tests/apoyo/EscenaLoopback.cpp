@@ -64,16 +64,6 @@ bool EsperaQue(const std::function<bool()>& cumple, int ms)
     return true;
 }
 
-quint16 PuertoUdpLibre()
-{
-    for (int intento = 0; intento < 100; ++intento) {
-        const quint16 puerto = quint16(QRandomGenerator::global()->bounded(30000, 60000));
-        QUdpSocket prueba;
-        if (prueba.bind(QHostAddress::AnyIPv4, puerto))
-            return puerto;
-    }
-    return 0;
-}
 
 EscenaLoopback::EscenaLoopback(Ajustes ajustes)
 {

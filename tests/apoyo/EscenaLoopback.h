@@ -12,6 +12,7 @@
 #include "app/Ajustes.h"
 #include "app/Planificador.h"
 #include "app/Programador.h"
+#include "apoyo/RedPrueba.h"
 #include "apoyo/VistaPrueba.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"
@@ -33,8 +34,6 @@ OpcionesPlaca OpcionesLoopback(const QString& modelo, const QString& codigo = QS
 // de una cadena cuesta lo que tarda de verdad, no 10 ms de siesta.
 bool EsperaQue(const std::function<bool()>& cumple, int ms);
 
-// Un puerto UDP alto que ahora mismo nadie usa.
-quint16 PuertoUdpLibre();
 
 class EscenaLoopback {
 public:
