@@ -308,6 +308,10 @@ private slots:
     void sigueLaRedDeLaPlaca()
     {
         auto b = BancoBusqueda(puerto_, {QStringLiteral("192.168.1.37"), QStringLiteral("10.0.0.5"), QStringLiteral("10.0.0.9")});
+        // Estas redes solo viajan dentro de los mensajes; los datagramas salen
+        // hacia la difusión de loopback y nunca hacia la de esas redes.
+        QVERIFY(QHostAddress(b->p->ajustes.Texto(Clave::DifusionGeneral)).isLoopback());
+        QVERIFY(!b->p->ajustes.Logico(Clave::DifusionSubred));
         Oido oido;
         QVERIFY(oido.Abre(QHostAddress::AnyIPv4, puerto_));
         Formulario& f = b->p->form;
