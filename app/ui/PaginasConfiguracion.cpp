@@ -70,6 +70,14 @@ QLabel* Etiqueta(QWidget* padre, const char* texto, QWidget* campo = nullptr)
     return l;
 }
 
+// Etiqueta y campo en dos columnas seguidas de una rejilla.
+void FilaConEtiqueta(QGridLayout* r, int fila, int col, QWidget* padre, const char* texto, QWidget* campo,
+                     Qt::Alignment alineacion = {})
+{
+    r->addWidget(Etiqueta(padre, texto, campo), fila, col);
+    r->addWidget(campo, fila, col + 1, alineacion);
+}
+
 QLabel* Nota(QWidget* padre, const char* nombre, const char* texto)
 {
     QLabel* l = Etiqueta(padre, texto);
@@ -209,10 +217,8 @@ QGroupBox* GrupoServidor(QWidget* pagina, const NombresServidor& n)
     QGridLayout* r = Rejilla(g);
     QLineEdit* servidor = Campo(g, n.servidor);
     QLineEdit* puerto = CampoCorto(g, n.puerto, 5);
-    r->addWidget(Etiqueta(g, "Servidor", servidor), 0, 0);
-    r->addWidget(servidor, 0, 1);
-    r->addWidget(Etiqueta(g, "Puerto", puerto), 0, 2);
-    r->addWidget(puerto, 0, 3);
+    FilaConEtiqueta(r, 0, 0, g, "Servidor", servidor);
+    FilaConEtiqueta(r, 0, 2, g, "Puerto", puerto);
     QPushButton* enviar = Boton(g, n.enviar, "Enviar");
     enviar->setMinimumWidth(90);
     r->addWidget(enviar, 0, 4);
@@ -287,8 +293,7 @@ void PaginaEthernet(QTabWidget* fichas)
         QLineEdit* e = Campo(g, f.nombre, 0, f.muestra);
         e->setMinimumWidth(AnchoPara(e, 16));
         e->setMaximumWidth(AnchoPara(e, 26));
-        r->addWidget(Etiqueta(g, f.etiqueta, e), i, 0);
-        r->addWidget(e, i, 1);
+        FilaConEtiqueta(r, i, 0, g, f.etiqueta, e);
         ++i;
     }
     r->setColumnStretch(2, 1);
@@ -306,8 +311,7 @@ void PaginaNTP(QTabWidget* fichas)
     QGroupBox* g = Grupo(pagina, "GroupBox6", "Servidor de Tiempo");
     QGridLayout* r = Rejilla(g);
     QLineEdit* servidor = Campo(g, "LabeledEdit14");
-    r->addWidget(Etiqueta(g, "Servidor de Tiempo", servidor), 0, 0);
-    r->addWidget(servidor, 0, 1);
+    FilaConEtiqueta(r, 0, 0, g, "Servidor de Tiempo", servidor);
     // El puerto del servidor de tiempo no se usa: existe, oculto.
     QLineEdit* puerto = CampoCorto(g, "LabeledEdit15", 0);
     QLabel* etiquetaPuerto = Etiqueta(g, "Puerto", puerto);
@@ -324,8 +328,7 @@ void PaginaNTP(QTabWidget* fichas)
     zona->lineEdit()->setReadOnly(true);
     new DespliegaAlPulsar(zona);
     zona->setMaxVisibleItems(20);
-    r->addWidget(Etiqueta(g, "Zona Horaria.", zona), 1, 0);
-    r->addWidget(zona, 1, 1);
+    FilaConEtiqueta(r, 1, 0, g, "Zona Horaria.", zona);
     r->setColumnStretch(1, 1);
     c->addWidget(g);
     BotonesFicha(c, pagina, {"Button11", "Leer todos los valores ficha NTP"},
@@ -341,8 +344,7 @@ void PaginaCuenta(QTabWidget* fichas)
     QGroupBox* g = Grupo(pagina, "GroupBox7", "Cuenta");
     QGridLayout* r = Rejilla(g);
     QLineEdit* cuenta = CampoCorto(g, "LabeledEdit16", 4, "FFFF");
-    r->addWidget(Etiqueta(g, "Cuenta", cuenta), 0, 0);
-    r->addWidget(cuenta, 0, 1, Qt::AlignLeft);
+    FilaConEtiqueta(r, 0, 0, g, "Cuenta", cuenta, Qt::AlignLeft);
     QLineEdit* codigo = CampoSecreto(g, "LECodigoVerificacion", 9);
     codigo->setFixedWidth(AnchoPara(codigo, 12));
     auto* conOjo = new QHBoxLayout;
@@ -369,8 +371,7 @@ void PaginaBusDatos(QTabWidget* fichas)
     QGroupBox* teclado = Grupo(pagina, "GBTecladoBus", "Teclado");
     QGridLayout* rt = Rejilla(teclado);
     QLineEdit* direccion = CampoCorto(teclado, "LETecladoHW", 2, "17");
-    rt->addWidget(Etiqueta(teclado, "Dirección del teclado HW", direccion), 0, 0);
-    rt->addWidget(direccion, 0, 1, Qt::AlignLeft);
+    FilaConEtiqueta(rt, 0, 0, teclado, "Dirección del teclado HW", direccion, Qt::AlignLeft);
     rt->addWidget(Nota(teclado, "LblTecladoHW",
                        "Paneles Honeywell Vista 48: direcciones 17 a 23. Otros paneles pueden usar otra dirección."),
                   1, 0, 1, 3);
@@ -387,8 +388,7 @@ void PaginaBusDatos(QTabWidget* fichas)
         QLineEdit* e = CampoCorto(particiones, nombre.constData(), 4, "FFFF");
         const int fila = (n - 2) % 4;
         const int col = (n - 2) / 4 * 3;
-        rp->addWidget(Etiqueta(particiones, etiqueta.constData(), e), fila, col);
-        rp->addWidget(e, fila, col + 1);
+        FilaConEtiqueta(rp, fila, col, particiones, etiqueta.constData(), e);
     }
     rp->setColumnMinimumWidth(2, 40);
     rp->setColumnStretch(5, 1);
@@ -411,10 +411,8 @@ void PaginaSalidas(QTabWidget* fichas)
     QGridLayout* r = Rejilla(g);
     QLineEdit* s1 = CampoCorto(g, "LabeledEdit27", 0);
     QLineEdit* s2 = CampoCorto(g, "LabeledEdit28", 0);
-    r->addWidget(Etiqueta(g, "Codigo Salida 1", s1), 0, 0);
-    r->addWidget(s1, 0, 1);
-    r->addWidget(Etiqueta(g, "Codigo Salida 2", s2), 1, 0);
-    r->addWidget(s2, 1, 1);
+    FilaConEtiqueta(r, 0, 0, g, "Codigo Salida 1", s1);
+    FilaConEtiqueta(r, 1, 0, g, "Codigo Salida 2", s2);
     r->setColumnStretch(2, 1);
     c->addWidget(g);
     c->addStretch(1);
@@ -430,12 +428,9 @@ QGroupBox* GrupoEntrada(QWidget* pagina, const char* grupo, const char* titulo, 
     QLineEdit* ec = CampoCorto(g, codigo, 3);
     QLineEdit* ep = CampoCorto(g, particion, 2);
     QLineEdit* ez = CampoCorto(g, zona, 3);
-    r->addWidget(Etiqueta(g, "Código de Reporte", ec), 0, 0);
-    r->addWidget(ec, 0, 1);
-    r->addWidget(Etiqueta(g, "Partición", ep), 1, 0);
-    r->addWidget(ep, 1, 1);
-    r->addWidget(Etiqueta(g, "Zona", ez), 2, 0);
-    r->addWidget(ez, 2, 1);
+    FilaConEtiqueta(r, 0, 0, g, "Código de Reporte", ec);
+    FilaConEtiqueta(r, 1, 0, g, "Partición", ep);
+    FilaConEtiqueta(r, 2, 0, g, "Zona", ez);
     r->setColumnStretch(2, 1);
     return g;
 }
@@ -463,12 +458,9 @@ QGroupBox* GrupoApn(QWidget* pagina, const char* grupo, const char* titulo, cons
     QLineEdit* eu = Campo(g, usuario);
     // Tapada siempre, sin botón de ojo.
     QLineEdit* ec = CampoSecreto(g, clave);
-    r->addWidget(Etiqueta(g, titulo, ea), 0, 0);
-    r->addWidget(ea, 0, 1);
-    r->addWidget(Etiqueta(g, "Usuario", eu), 1, 0);
-    r->addWidget(eu, 1, 1);
-    r->addWidget(Etiqueta(g, "Contraseña", ec), 2, 0);
-    r->addWidget(ec, 2, 1);
+    FilaConEtiqueta(r, 0, 0, g, titulo, ea);
+    FilaConEtiqueta(r, 1, 0, g, "Usuario", eu);
+    FilaConEtiqueta(r, 2, 0, g, "Contraseña", ec);
     r->setColumnStretch(1, 1);
     return g;
 }
@@ -508,10 +500,8 @@ QGroupBox* GrupoRed(QWidget* pagina, const NombresRed& n)
     QGridLayout* r = Rejilla(g);
     QLineEdit* ssid = Campo(g, n.ssid);
     QLineEdit* clave = CampoSecreto(g, n.clave);
-    r->addWidget(Etiqueta(g, "SSID", ssid), 0, 0);
-    r->addWidget(ssid, 0, 1);
-    r->addWidget(Etiqueta(g, n.etiquetaClave, clave), 1, 0);
-    r->addWidget(clave, 1, 1);
+    FilaConEtiqueta(r, 0, 0, g, "SSID", ssid);
+    FilaConEtiqueta(r, 1, 0, g, n.etiquetaClave, clave);
     r->addWidget(Ojo(g, n.ojo), 1, 2);
     // Misma columna de etiquetas en los dos grupos, aunque sus rótulos difieran.
     r->setColumnMinimumWidth(0, g->fontMetrics().horizontalAdvance(QStringLiteral("Constraseña")) + 6);
@@ -621,8 +611,7 @@ void PaginaPlaca(QTabWidget* fichas)
     for (const Fila& f : filas) {
         QLineEdit* e = Campo(pagina, f.nombre);
         e->setReadOnly(true);
-        r->addWidget(Etiqueta(pagina, f.etiqueta, e), f.fila, f.col);
-        r->addWidget(e, f.fila, f.col + 1);
+        FilaConEtiqueta(r, f.fila, f.col, pagina, f.etiqueta, e);
     }
     r->setColumnStretch(1, 1);
     r->setColumnStretch(3, 1);
