@@ -48,15 +48,6 @@ QString PrefijoRed(const QString& IP) { return IP.left(IP.lastIndexOf(QLatin1Cha
 
 // --- Funciones de la unidad ---
 
-QString RecortaBlancos(const QString& texto)
-{
-    qsizetype ini = 0, fin = texto.size();
-    while (ini < fin && texto.at(ini).unicode() <= 32)
-        ++ini;
-    while (fin > ini && texto.at(fin - 1).unicode() <= 32)
-        --fin;
-    return texto.mid(ini, fin - ini);
-}
 
 QString SiguienteCampo(QString& Resto)
 {

@@ -10,6 +10,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+
+#include "app/RecorteBlancos.h"
 #include <QStringList>
 #include <memory>
 
@@ -47,8 +49,6 @@ QString SiguienteCampo(QString& Resto);
 QString BroadcastSubred(const QString& IP);
 // Misma red en el sentido de BroadcastSubred: igual hasta el último ".".
 bool MismaSubred(const QString& IP1, const QString& IP2);
-// Quita de ambos extremos todo carácter de código 32 o menor.
-QString RecortaBlancos(const QString& texto);
 // Direcciones IPv4 de las interfaces operativas del PC, sin loopback, en el
 // orden del sistema.
 void LocalIPList(QStringList& AList);

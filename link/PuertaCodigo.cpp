@@ -1,23 +1,11 @@
 #include "link/PuertaCodigo.h"
 
 #include "app/Programador.h"
+#include "app/RecorteBlancos.h"
 #include "app/Vista.h"
 
 namespace {
 const QString kCampoCodigo = QStringLiteral("LECodigoVerificacion");
-
-bool EsBlanco(QChar c) { return c.unicode() <= 0x20; }
-}
-
-QString RecortaCodigo(const QString& texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && EsBlanco(texto.at(inicio)))
-        ++inicio;
-    while (fin > inicio && EsBlanco(texto.at(fin - 1)))
-        --fin;
-    return texto.mid(inicio, fin - inicio);
 }
 
 PuertaCodigo::PuertaCodigo(Programador& p) : p_(p) {}
@@ -27,7 +15,7 @@ void PuertaCodigo::VerificaCodigoAcceso()
     if (p_.VerificacionHecha)
         return;
     p_.VerificacionHecha = true;
-    if (RecortaCodigo(p_.Campo(kCampoCodigo)) == RecortaCodigo(p_.CodigoVerificacion)) {
+    if (RecortaBlancos(p_.Campo(kCampoCodigo)) == RecortaBlancos(p_.CodigoVerificacion)) {
         AutorizaComunicador();
         return;
     }
@@ -53,8 +41,8 @@ bool PuertaCodigo::SolicitaCodigoVerificacion()
             BloqueaComunicador();
             return false;
         }
-        const QString tecleado = RecortaCodigo(entrada);
-        if (tecleado == RecortaCodigo(p_.CodigoVerificacion)) {
+        const QString tecleado = RecortaBlancos(entrada);
+        if (tecleado == RecortaBlancos(p_.CodigoVerificacion)) {
             p_.PonCampo(kCampoCodigo, tecleado);
             AutorizaComunicador();
             return true;

@@ -6,9 +6,6 @@
 
 class Programador;
 
-// Quita de los extremos los espacios y caracteres de control (todo hasta U+0020).
-QString RecortaCodigo(const QString& texto);
-
 class PuertaCodigo {
 public:
     explicit PuertaCodigo(Programador& p);

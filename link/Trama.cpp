@@ -1,5 +1,6 @@
 #include "link/Trama.h"
 
+#include "app/RecorteBlancos.h"
 #include "link/Unit_CRC.h"
 
 namespace {
@@ -9,17 +10,6 @@ bool En(const QString& s, int pos, QChar c) { return pos >= 1 && pos <= s.size()
 bool CrcCoincide(const QString& linea, const QString& cuerpo)
 {
     return linea.size() >= 5 && QStringView(linea).mid(1, 4) == CRC16(cuerpo);
-}
-
-// Recorte al estilo del programa: fuera todo carácter hasta U+0020 en ambos extremos.
-QString Recorta(const QString& s)
-{
-    qsizetype i = 0, j = s.size();
-    while (i < j && s.at(i).unicode() <= 0x20)
-        ++i;
-    while (j > i && s.at(j - 1).unicode() <= 0x20)
-        --j;
-    return s.mid(i, j - i);
 }
 }
 
@@ -32,7 +22,7 @@ QString ArmaTrama(const QString& body)
 ResultadoTrama RevisaTrama(const QString& line, QString* dato)
 {
     if (dato)
-        *dato = Recorta(line);
+        *dato = RecortaBlancos(line);
     ResultadoTrama r;
     if (line.size() < 2)
         return r;

@@ -121,15 +121,6 @@ QString Transmisible(QString valor)
 
 QString IndiceParametro(int numero) { return QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')); }
 
-QString SinBlancos(const QString& texto)
-{
-    qsizetype i = 0, j = texto.size();
-    while (i < j && texto.at(i).unicode() <= 0x20)
-        ++i;
-    while (j > i && texto.at(j - 1).unicode() <= 0x20)
-        --j;
-    return texto.mid(i, j - i);
-}
 
 const QList<Parametro>& CatalogoParametros()
 {
@@ -167,7 +158,7 @@ QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar)
         case C::TextoRecortado: {
             valor = p.Campo(par->campo);
             if (par->conversion == C::TextoRecortado)
-                valor = SinBlancos(valor);
+                valor = RecortaBlancos(valor);
             if (valor.isEmpty()) {
                 if (par->vacio == V::NullAmbos)
                     valor = kNull;

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 
+#include "app/RecorteBlancos.h"
+
 class Programador;
 
 // Qué representa un valor vacío en cada sentido.
@@ -65,5 +67,3 @@ bool EnviaParametro(Programador& p, const QString& indice);
 
 // Índice de tres cifras de un número ("%.3d": 53 da "053").
 QString IndiceParametro(int numero);
-// Recorte de blancos y caracteres de control en ambos extremos.
-QString SinBlancos(const QString& texto);

@@ -173,7 +173,7 @@ private:
             break;
         case Op::CodigoDesdeCampo:
             // Lo que la placa acaba de confirmar pasa a ser su código.
-            p_.CodigoVerificacion = SinBlancos(p_.Campo(QStringLiteral("LECodigoVerificacion")));
+            p_.CodigoVerificacion = RecortaBlancos(p_.Campo(QStringLiteral("LECodigoVerificacion")));
             break;
         }
     }

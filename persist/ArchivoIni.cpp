@@ -1,49 +1,36 @@
 #include "persist/ArchivoIni.h"
 
+#include "app/RecorteBlancos.h"
 #include "link/Codigo1252.h"
 
 namespace {
-// Blancos a los lados de nombres y valores: espacio y controles, no el
-// espacio de no separación, que puede ser parte de un valor.
-bool EsBlanco(QChar c) { return c.unicode() <= 0x20; }
-
-QStringView Recorta(QStringView s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && EsBlanco(s[a]))
-        ++a;
-    while (b > a && EsBlanco(s[b - 1]))
-        --b;
-    return s.mid(a, b - a);
-}
-
 // Nombre de sección si la línea es una cabecera "[nombre]".
 bool EsCabecera(const QString& linea, QStringView* nombre)
 {
-    const QStringView r = Recorta(linea);
+    const QStringView r = RecortaBlancos(linea);
     if (!r.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype cierre = r.indexOf(QLatin1Char(']'));
     if (cierre < 0)
         return false;
     if (nombre)
-        *nombre = Recorta(r.mid(1, cierre - 1));
+        *nombre = RecortaBlancos(r.mid(1, cierre - 1));
     return true;
 }
 
 // Nombre y valor si la línea es "nombre=valor" (y no un comentario).
 bool EsClave(const QString& linea, QStringView* nombre, QStringView* valor)
 {
-    const QStringView r = Recorta(linea);
+    const QStringView r = RecortaBlancos(linea);
     if (r.isEmpty() || r.startsWith(QLatin1Char(';')))
         return false;
     const qsizetype igual = linea.indexOf(QLatin1Char('='));
     if (igual < 0)
         return false;
     if (nombre)
-        *nombre = Recorta(QStringView(linea).left(igual));
+        *nombre = RecortaBlancos(QStringView(linea).left(igual));
     if (valor)
-        *valor = Recorta(QStringView(linea).mid(igual + 1));
+        *valor = RecortaBlancos(QStringView(linea).mid(igual + 1));
     return true;
 }
 
@@ -153,7 +140,7 @@ void ArchivoIni::Escribe(const QString& seccion, const QString& clave, const QSt
     }
     // Al final de la sección, antes de las líneas en blanco que la separan de la siguiente.
     qsizetype donde = t.fin;
-    while (donde > t.inicio + 1 && Recorta(lineas_[donde - 1]).isEmpty())
+    while (donde > t.inicio + 1 && RecortaBlancos(lineas_[donde - 1]).isEmpty())
         --donde;
     lineas_.insert(donde, clave + QLatin1Char('=') + SinSaltos(valor));
 }

@@ -2,33 +2,24 @@
 
 #include <QStringList>
 
+#include "app/RecorteBlancos.h"
+
 namespace {
 const QString kBuscar = QStringLiteral("QUOREL_BUSCAR:");
 const QString kInfo = QStringLiteral("QUOREL_INFO:");
 const QString kOrden = QStringLiteral("QUOREL:");
 
-// Fuera todo carácter hasta U+0020 en ambos extremos, como hace el programa.
-QString Recorta(QStringView s)
-{
-    qsizetype i = 0, j = s.size();
-    while (i < j && s.at(i).unicode() <= 0x20)
-        ++i;
-    while (j > i && s.at(j - 1).unicode() <= 0x20)
-        --j;
-    return s.mid(i, j - i).toString();
-}
-
 // Campo n (desde 0) de un resto separado por ";"; vacío si no lo hay.
 QString Campo(const QString& resto, int n)
 {
     const QStringList campos = resto.split(u';');
-    return n < campos.size() ? Recorta(campos.at(n)) : QString();
+    return n < campos.size() ? RecortaBlancos(campos.at(n)) : QString();
 }
 }
 
 MensajeUdp LeeMensajeUdp(const QString& texto)
 {
-    const QString t = Recorta(texto);
+    const QString t = RecortaBlancos(texto);
     MensajeUdp m;
     if (t.startsWith(kBuscar, Qt::CaseInsensitive)) {
         m.tipo = TipoMensajeUdp::Busqueda;
@@ -53,5 +44,5 @@ QString RespuestaBusqueda(const QString& mac, const QString& modelo, const QStri
 bool OrdenParaMac(const MensajeUdp& orden, const QString& macPropia)
 {
     return orden.tipo == TipoMensajeUdp::OrdenConexion &&
-           (orden.mac.isEmpty() || orden.mac.compare(Recorta(macPropia), Qt::CaseInsensitive) == 0);
+           (orden.mac.isEmpty() || orden.mac.compare(RecortaBlancos(macPropia), Qt::CaseInsensitive) == 0);
 }

@@ -59,7 +59,7 @@ void BusDatos::FallaValidacion(const QString& mensaje, const QString& campo)
 bool BusDatos::ValidaFichaBus()
 {
     const QString teclado = CampoBus(PRIMER_PARAM_BUS);
-    if (SinBlancos(p_.Campo(teclado)).size() != 2) {
+    if (RecortaBlancos(p_.Campo(teclado)).size() != 2) {
         FallaValidacion(QStringLiteral("Revisar dirección del teclado HW (2 dígitos)."), teclado);
         return false;
     }

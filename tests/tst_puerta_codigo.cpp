@@ -2,6 +2,7 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
+#include "app/RecorteBlancos.h"
 #include "link/PuertaCodigo.h"
 #include "params/Global.h"
 
@@ -62,7 +63,7 @@ private slots:
     {
         QFETCH(QString, texto);
         QFETCH(QString, recortado);
-        QCOMPARE(RecortaCodigo(texto), recortado);
+        QCOMPARE(RecortaBlancos(texto), recortado);
     }
 
     // La comparación tras identificar, con cada estado al que lleva.
