@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringView>
 
-inline QStringView RecortaBlancos(QStringView texto)
+// La vista sale del mismo texto que entra: vive lo que viva ese texto.
+inline QStringView RecortaBlancosVista(QStringView texto)
 {
     qsizetype inicio = 0, fin = texto.size();
     while (inicio < fin && texto[inicio].unicode() <= 0x20)
@@ -15,4 +16,4 @@ inline QStringView RecortaBlancos(QStringView texto)
     return texto.mid(inicio, fin - inicio);
 }
 
-inline QString RecortaBlancos(const QString& texto) { return RecortaBlancos(QStringView(texto)).toString(); }
+inline QString RecortaBlancos(const QString& texto) { return RecortaBlancosVista(texto).toString(); }

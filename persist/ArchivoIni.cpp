@@ -7,30 +7,30 @@ namespace {
 // Nombre de sección si la línea es una cabecera "[nombre]".
 bool EsCabecera(const QString& linea, QStringView* nombre)
 {
-    const QStringView r = RecortaBlancos(linea);
+    const QStringView r = RecortaBlancosVista(linea);
     if (!r.startsWith(QLatin1Char('[')))
         return false;
     const qsizetype cierre = r.indexOf(QLatin1Char(']'));
     if (cierre < 0)
         return false;
     if (nombre)
-        *nombre = RecortaBlancos(r.mid(1, cierre - 1));
+        *nombre = RecortaBlancosVista(r.mid(1, cierre - 1));
     return true;
 }
 
 // Nombre y valor si la línea es "nombre=valor" (y no un comentario).
 bool EsClave(const QString& linea, QStringView* nombre, QStringView* valor)
 {
-    const QStringView r = RecortaBlancos(linea);
+    const QStringView r = RecortaBlancosVista(linea);
     if (r.isEmpty() || r.startsWith(QLatin1Char(';')))
         return false;
     const qsizetype igual = linea.indexOf(QLatin1Char('='));
     if (igual < 0)
         return false;
     if (nombre)
-        *nombre = RecortaBlancos(QStringView(linea).left(igual));
+        *nombre = RecortaBlancosVista(QStringView(linea).left(igual));
     if (valor)
-        *valor = RecortaBlancos(QStringView(linea).mid(igual + 1));
+        *valor = RecortaBlancosVista(QStringView(linea).mid(igual + 1));
     return true;
 }
 
@@ -140,7 +140,7 @@ void ArchivoIni::Escribe(const QString& seccion, const QString& clave, const QSt
     }
     // Al final de la sección, antes de las líneas en blanco que la separan de la siguiente.
     qsizetype donde = t.fin;
-    while (donde > t.inicio + 1 && RecortaBlancos(lineas_[donde - 1]).isEmpty())
+    while (donde > t.inicio + 1 && RecortaBlancosVista(lineas_[donde - 1]).isEmpty())
         --donde;
     lineas_.insert(donde, clave + QLatin1Char('=') + SinSaltos(valor));
 }
