@@ -12,13 +12,8 @@
 #include "app/Planificador.h"
 #include "app/Programador.h"
 #include "app/ui/IconosBarra.h"
-#include "app/ui/UAcercade.h"
-#include "app/ui/UActividad.h"
-#include "app/ui/UConexion.h"
 #include "app/ui/UPrincipal.h"
 #include "app/ui/VistaVentana.h"
-#include "discovery/ui/UBuscarPlaca.h"
-#include "discovery/ui/UEsperaPlaca.h"
 
 namespace {
 // Captura de la ventana para la documentación: sin cuadros ni confirmaciones.
@@ -52,14 +47,7 @@ int main(int argc, char* argv[])
     Programador p(vista, reloj, Ajustes::DelUsuario());
 
     TForm1 Form1(p);
-    TForm1::Ventanas ventanas;
-    ventanas.FActividad = new TFActividad(&Form1);
-    ventanas.FAcercade = new TFAcercade(&Form1);
-    ventanas.FConexion = new TFConexion(&Form1);
-    ventanas.FEsperaPlaca = new TFEsperaPlaca(p, &Form1);
-    ventanas.FBuscarPlaca = new TFBuscarPlaca(p, &Form1);
-    ventanas.vista = &vista;
-    Form1.PonVentanas(ventanas);
+    Form1.CreaVentanas(&vista);
     QObject::connect(&Form1, &TForm1::Terminado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     const QStringList argumentos = QCoreApplication::arguments();

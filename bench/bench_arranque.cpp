@@ -16,14 +16,9 @@
 
 #include "ComunBancos.h"
 #include "app/Programador.h"
-#include "app/ui/UAcercade.h"
-#include "app/ui/UActividad.h"
-#include "app/ui/UConexion.h"
 #include "app/ui/UPrincipal.h"
 #include "app/ui/VistaVentana.h"
 #include "discovery/BuscarPlaca.h"
-#include "discovery/ui/UBuscarPlaca.h"
-#include "discovery/ui/UEsperaPlaca.h"
 
 namespace {
 constexpr int kPlacas = 1000;
@@ -58,14 +53,7 @@ int main(int argc, char* argv[])
     p.form.PonElementos(ControlBuscar::Red, {QStringLiteral("127.0.0.1")});
 
     TForm1 Form1(p);
-    TForm1::Ventanas ventanas;
-    ventanas.FActividad = new TFActividad(&Form1);
-    ventanas.FAcercade = new TFAcercade(&Form1);
-    ventanas.FConexion = new TFConexion(&Form1);
-    ventanas.FEsperaPlaca = new TFEsperaPlaca(p, &Form1);
-    ventanas.FBuscarPlaca = new TFBuscarPlaca(p, &Form1);
-    ventanas.vista = &vista;
-    Form1.PonVentanas(ventanas);
+    Form1.CreaVentanas(&vista);
     Form1.show();
     // El primer mostrado abre la escucha; se espera por si llegara con el bucle.
     EsperaQue([&] { return p.escucha; }, 5000);

@@ -37,14 +37,10 @@ struct Programa {
         // detrás: la búsqueda sale por loopback.
         p->form.PonElementos(ControlBuscar::Red, {QStringLiteral("127.0.0.1")});
         ventana = std::make_unique<TForm1>(*p);
-        TForm1::Ventanas v;
-        v.FActividad = actividad = new TFActividad(ventana.get());
-        v.FAcercade = new TFAcercade(ventana.get());
-        v.FConexion = new TFConexion(ventana.get());
-        v.FEsperaPlaca = espera = new TFEsperaPlaca(*p, ventana.get());
-        v.FBuscarPlaca = buscar = new TFBuscarPlaca(*p, ventana.get());
-        v.vista = &vista;
-        ventana->PonVentanas(v);
+        const TForm1::Ventanas& v = ventana->CreaVentanas(&vista);
+        actividad = v.FActividad;
+        espera = v.FEsperaPlaca;
+        buscar = v.FBuscarPlaca;
     }
     ~Programa()
     {

@@ -47,14 +47,7 @@ struct Montaje {
         if (antesDeLaVentana)
             antesDeLaVentana(*p);
         ventana = std::make_unique<TForm1>(*p);
-        TForm1::Ventanas v;
-        v.FActividad = actividad = new TFActividad(ventana.get());
-        v.FAcercade = new TFAcercade(ventana.get());
-        v.FConexion = new TFConexion(ventana.get());
-        v.FEsperaPlaca = new TFEsperaPlaca(*p, ventana.get());
-        v.FBuscarPlaca = new TFBuscarPlaca(*p, ventana.get());
-        v.vista = &vista;
-        ventana->PonVentanas(v);
+        actividad = ventana->CreaVentanas(&vista).FActividad;
     }
     ~Montaje()
     {

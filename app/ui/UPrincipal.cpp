@@ -32,6 +32,8 @@
 #include "app/ui/UConexion.h"
 #include "app/ui/VistaVentana.h"
 #include "discovery/ui/IndicadorOcupado.h"
+#include "discovery/ui/UEsperaPlaca.h"
+#include "discovery/ui/UBuscarPlaca.h"
 #include "persist/ValoresFabrica.h"
 
 #include "tabs/ui/FiltrosCampos.h"
@@ -312,6 +314,19 @@ void TForm1::PonVentanas(const Ventanas& ventanas)
     ventanas_ = ventanas;
     if (ventanas_.vista != nullptr)
         ventanas_.vista->PonVentanas(this, ventanas_.FActividad != nullptr ? ventanas_.FActividad->MemoLog() : nullptr);
+}
+
+const TForm1::Ventanas& TForm1::CreaVentanas(VistaVentana* vista)
+{
+    Ventanas v;
+    v.FActividad = new TFActividad(this);
+    v.FAcercade = new TFAcercade(this);
+    v.FConexion = new TFConexion(this);
+    v.FEsperaPlaca = new TFEsperaPlaca(p, this);
+    v.FBuscarPlaca = new TFBuscarPlaca(p, this);
+    v.vista = vista;
+    PonVentanas(v);
+    return ventanas_;
 }
 
 void TForm1::showEvent(QShowEvent* evento)

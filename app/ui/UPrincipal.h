@@ -40,6 +40,10 @@ public:
         VistaVentana* vista = nullptr;
     };
     void PonVentanas(const Ventanas& ventanas);
+    // Crea las demás ventanas en el orden del arranque, hijas de esta, y las
+    // da a conocer a la ventana y a la vista.
+    const Ventanas& CreaVentanas(VistaVentana* vista);
+    const Ventanas& ventanas() const { return ventanas_; }
 
     Programador& p;
     Enlazador* enlace() const { return enlace_; }
