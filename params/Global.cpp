@@ -90,6 +90,16 @@ bool Global::ConfirmaInicio(const QString& pregunta)
     return true;
 }
 
+void PreparaEscrituraGlobal(Programador& p)
+{
+    p.Boton_Individual = false;
+    p.ProgramaSoloFicha = false;
+    p.global = true;
+    p.avance->IniciaAvanceGlobal(true);
+    p.Variable_actual = QStringLiteral("001");
+    p.Contador_Variable = 0;
+}
+
 void Global::IniciaLecturaGlobal()
 {
     if (!ConfirmaInicio(QStringLiteral("¿Desea Leer todo el equipo?")))
@@ -126,12 +136,7 @@ void Global::IniciaEscrituraGlobal()
     p_.avance->PonAvance(0);
     p_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
     p_.Registra(QStringLiteral("Escritura global"));
-    p_.Boton_Individual = false;
-    p_.ProgramaSoloFicha = false;
-    p_.global = true;
-    p_.avance->IniciaAvanceGlobal(true);
-    p_.Variable_actual = QStringLiteral("001");
-    p_.Contador_Variable = 0;
+    PreparaEscrituraGlobal(p_);
     p_.avance->PonAvance(0);
     EnviaParametro(p_, QStringLiteral("001"));
 }

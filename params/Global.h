@@ -5,6 +5,10 @@
 
 class Programador;
 
+// Los campos de gobierno con los que arranca la cadena de la programación
+// global, empezando por 001. El reinicio de fábrica arranca la misma cadena.
+void PreparaEscrituraGlobal(Programador& p);
+
 class Global {
 public:
     explicit Global(Programador& p);

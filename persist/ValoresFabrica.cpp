@@ -4,6 +4,7 @@
 #include "app/Vista.h"
 #include "link/PuertaCodigo.h"
 #include "params/Avance.h"
+#include "params/Global.h"
 
 namespace {
 // De dónde sale el valor: texto fijo, un ajuste del programa, una marca, o la
@@ -123,12 +124,7 @@ void ValoresFabrica::ReinicioFabrica()
     p_.avance->PonAvance(0);
     p_.PonEstado(1, QStringLiteral("Accción: Reiniciando a Fabrica ... "));
     p_.Registra(QStringLiteral("Reiniciando a Fabrica ..."));
-    p_.Boton_Individual = false;
-    p_.ProgramaSoloFicha = false;
-    p_.global = true;
-    p_.avance->IniciaAvanceGlobal(true);
-    p_.Variable_actual = QStringLiteral("001");
-    p_.Contador_Variable = 0;
+    PreparaEscrituraGlobal(p_);
     p_.avance->PonAvance(6);
     // Los campos ya tienen los valores de fábrica: no se revisan antes de enviar.
     // El despachador sigue la cadena de la programación global tras cada confirmación.
