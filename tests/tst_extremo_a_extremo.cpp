@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "apoyo/ClavePrueba.h"
 #include "apoyo/EscenaLoopback.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
@@ -22,14 +23,12 @@ const QString kNinguna = QStringLiteral("Accción: Ninguna ");
 class TstExtremoAExtremo : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpetaClave_;
+    ClavePrueba clave_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(carpetaClave_.isValid());
-        // La clave de los secretos en un archivo de la prueba, nunca en el almacén del escritorio.
-        qputenv("QUOREL_CARPETA_CLAVE", carpetaClave_.path().toUtf8());
+        QVERIFY(clave_.EsValida());
     }
 
     // Conexión, identificación, lectura y programación global de cada modelo,

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <thread>
 
+#include "apoyo/ClavePrueba.h"
 #include "apoyo/EscenaLoopback.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
@@ -92,13 +93,12 @@ bool PreparaLeida(EscenaLoopback& e, OpcionesPlaca o)
 class TstFallosEnlace : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpetaClave_;
+    ClavePrueba clave_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(carpetaClave_.isValid());
-        qputenv("QUOREL_CARPETA_CLAVE", carpetaClave_.path().toUtf8());
+        QVERIFY(clave_.EsValida());
     }
 
     // La placa cuelga a mitad de una lectura o de una escritura global y

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "apoyo/ClavePrueba.h"
 #include "apoyo/EscenaLoopback.h"
 #include "persist/ArchivoConfiguracion.h"
 
@@ -104,13 +105,12 @@ QList<QByteArray> Formas(const QString& secreto)
 class TstSecretosFuera : public QObject {
     Q_OBJECT
 
-    QTemporaryDir carpetaClave_;
+    ClavePrueba clave_;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(carpetaClave_.isValid());
-        qputenv("QUOREL_CARPETA_CLAVE", carpetaClave_.path().toUtf8());
+        QVERIFY(clave_.EsValida());
     }
 
     void ningunSecretoSale_data()
@@ -192,7 +192,7 @@ private slots:
         }
 
         // Archivos: la configuración guardada y la clave que la protege.
-        const auto archivos = Archivos(carpeta.path()) + Archivos(carpetaClave_.path());
+        const auto archivos = Archivos(carpeta.path()) + Archivos(clave_.Carpeta());
         QVERIFY(archivos.size() >= 2);
         for (const auto& [nombre, contenido] : archivos)
             for (const QString& s : secretos)
