@@ -66,6 +66,23 @@ void Placa(QPainter& p, const QRectF& r)
         p.drawRect(QRectF(r.left() + 3 + i * 6, r.bottom() - 3, 3, 3));
 }
 
+// La placa con la "Q" en un círculo en su centro: icono del programa y banner.
+void Logotipo(QPainter& p, const QRectF& placa, qreal radio, qreal borde, int letraPx)
+{
+    Placa(p, placa);
+    const QPointF centro = placa.center();
+    p.setPen(QPen(Qt::white, borde));
+    p.setBrush(kAzul);
+    p.drawEllipse(centro, radio, radio);
+    QFont letra(QStringLiteral("DejaVu Sans"));
+    letra.setBold(true);
+    letra.setPixelSize(letraPx);
+    p.setFont(letra);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(centro.x() - radio, centro.y() - radio, 2 * radio, 2 * radio), Qt::AlignCenter,
+               QStringLiteral("Q"));
+}
+
 // Flecha gruesa con borde blanco, de la punta "desde" a "hasta" en vertical.
 void FlechaVertical(QPainter& p, qreal x, qreal desde, qreal hasta, const QColor& color)
 {
@@ -242,18 +259,7 @@ QIcon LimpiarConsola()
 
 QIcon Aplicacion()
 {
-    return Icono([](QPainter& p) {
-        Placa(p, QRectF(2, 8, 44, 32));
-        p.setPen(QPen(Qt::white, 2));
-        p.setBrush(kAzul);
-        p.drawEllipse(QPointF(24, 24), 12, 12);
-        QFont letra(QStringLiteral("DejaVu Sans"));
-        letra.setBold(true);
-        letra.setPixelSize(16);
-        p.setFont(letra);
-        p.setPen(Qt::white);
-        p.drawText(QRectF(12, 12, 24, 24), Qt::AlignCenter, QStringLiteral("Q"));
-    });
+    return Icono([](QPainter& p) { Logotipo(p, QRectF(2, 8, 44, 32), 12, 2, 16); });
 }
 
 QPixmap Banner()
@@ -272,17 +278,10 @@ QPixmap Banner()
     franja.setColorAt(1, Qt::white);
     p.fillRect(QRectF(0, 0, 420, tamano.height()), franja);
 
-    Placa(p, QRectF(8, 5, 34, 23));
-    p.setPen(QPen(Qt::white, 1.5));
-    p.setBrush(kAzul);
-    p.drawEllipse(QPointF(25, 16.5), 8, 8);
+    Logotipo(p, QRectF(8, 5, 34, 23), 8, 1.5, 11);
+
     QFont letra(QStringLiteral("DejaVu Sans"));
     letra.setBold(true);
-    letra.setPixelSize(11);
-    p.setFont(letra);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(17, 8.5, 16, 16), Qt::AlignCenter, QStringLiteral("Q"));
-
     letra.setPixelSize(19);
     p.setFont(letra);
     p.setPen(QColor(0x0d, 0x47, 0xa1));
