@@ -24,6 +24,20 @@ struct Identidad {
     QString korva = QStringLiteral("K-778899");
 };
 
+// Los seis modelos y las fichas opcionales que la placa deja ver con cada uno.
+const QList<QPair<QString, QStringList>>& ModelosYFichas()
+{
+    static const QList<QPair<QString, QStringList>> tabla = {
+        {"QRL-LAN1", {}},
+        {"QRL-LAN1-D", {"BusDatos"}},
+        {"QRL-AIR2", {"Wifi"}},
+        {"QRL-AIR2-D", {"Wifi", "BusDatos"}},
+        {"QRL-GSM3", {"Celular"}},
+        {"QRL-GSM3-D", {"Celular", "BusDatos"}},
+    };
+    return tabla;
+}
+
 // Quita las líneas de envío, que no interesan aquí.
 QStringList SinEnvios(const QStringList& registro)
 {
@@ -146,12 +160,8 @@ private slots:
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QStringList>("opcionales");
         QTest::addColumn<bool>("compruebaPronto");
-        QTest::newRow("LAN1") << "QRL-LAN1" << QStringList() << true;
-        QTest::newRow("LAN1-D") << "QRL-LAN1-D" << QStringList{"BusDatos"} << false;
-        QTest::newRow("AIR2") << "QRL-AIR2" << QStringList{"Wifi"} << false;
-        QTest::newRow("AIR2-D") << "QRL-AIR2-D" << QStringList({"Wifi", "BusDatos"}) << false;
-        QTest::newRow("GSM3") << "QRL-GSM3" << QStringList{"Celular"} << false;
-        QTest::newRow("GSM3-D") << "QRL-GSM3-D" << QStringList({"Celular", "BusDatos"}) << false;
+        for (const auto& [modelo, opcionales] : ModelosYFichas())
+            QTest::newRow(qPrintable(modelo.mid(4))) << modelo << opcionales << (modelo == "QRL-LAN1");
         QTest::newRow("desconocido") << "QRL-XYZ9" << QStringList() << false;
     }
     void identificacionCompleta()
@@ -340,12 +350,8 @@ private slots:
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QStringList>("opcionales");
         QTest::addColumn<bool>("cambia");
-        QTest::newRow("LAN1") << "QRL-LAN1" << QStringList() << true;
-        QTest::newRow("LAN1-D") << "QRL-LAN1-D" << QStringList{"BusDatos"} << true;
-        QTest::newRow("AIR2") << "QRL-AIR2" << QStringList{"Wifi"} << true;
-        QTest::newRow("AIR2-D") << "QRL-AIR2-D" << QStringList({"Wifi", "BusDatos"}) << true;
-        QTest::newRow("GSM3") << "QRL-GSM3" << QStringList{"Celular"} << true;
-        QTest::newRow("GSM3-D") << "QRL-GSM3-D" << QStringList({"Celular", "BusDatos"}) << true;
+        for (const auto& [modelo, opcionales] : ModelosYFichas())
+            QTest::newRow(qPrintable(modelo.mid(4))) << modelo << opcionales << true;
         QTest::newRow("minúsculas") << "qrl-gsm3-d" << QStringList() << false;
         QTest::newRow("vacío") << "" << QStringList() << false;
         QTest::newRow("desconocido") << "QRL-NUEVO" << QStringList() << false;
