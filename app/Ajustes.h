@@ -3,28 +3,28 @@
 // Se leen de un archivo INI (QUOREL_AJUSTES o ~/.config/Quorel/ajustes.ini),
 // de modo que una empresa instaladora cambia servidores y código de fábrica
 // sin recompilar, y las pruebas mueven puertos y tiempos a loopback.
+#include <QHash>
 #include <QString>
 #include <QVariant>
-#include <QHash>
 
 enum class Clave {
-    DireccionEscucha,      // dirección del servidor de placas
-    PuertoTcp,             // puerto al que se conectan las placas
-    PuertoUdp,             // puerto de búsqueda y orden de conexión
-    DifusionGeneral,       // destino de difusión general
-    DifusionSubred,        // enviar también a la difusión de la subred
-    PausaMs,               // pausa entre respuesta y siguiente petición
-    PausaLargaMs,          // pausa de 032 a 053 en la lectura global
-    AckMs,                 // plazo de confirmación de escritura
-    EsperaIdentificacionMs,// de la ventana de espera al inicio de la identificación
-    EsperaLimiteMs,        // cierre de la ventana de espera
-    EsperaConexionMs,      // espera de conexión tras "Conectar"
-    BusquedaMs,            // duración de la búsqueda de placas
-    EscaneoWifiMs,         // cuenta atrás del escaneo WiFi
-    PruebaWifiMs,          // plazo de la prueba de red WiFi
-    ServidorPrincipal,     // servidor principal por omisión
-    ServidorTiempo,        // servidor de tiempo por omisión
-    CodigoFabrica,         // código de acceso de fábrica de las placas
+    DireccionEscucha,        // dirección del servidor de placas
+    PuertoTcp,               // puerto al que se conectan las placas
+    PuertoUdp,               // puerto de búsqueda y orden de conexión
+    DifusionGeneral,         // destino de difusión general
+    DifusionSubred,          // enviar también a la difusión de la subred
+    PausaMs,                 // pausa entre respuesta y siguiente petición
+    PausaLargaMs,            // pausa de 032 a 053 en la lectura global
+    AckMs,                   // plazo de confirmación de escritura
+    EsperaIdentificacionMs,  // de la ventana de espera al inicio de la identificación
+    EsperaLimiteMs,          // cierre de la ventana de espera
+    EsperaConexionMs,        // espera de conexión tras "Conectar"
+    BusquedaMs,              // duración de la búsqueda de placas
+    EscaneoWifiMs,           // cuenta atrás del escaneo WiFi
+    PruebaWifiMs,            // plazo de la prueba de red WiFi
+    ServidorPrincipal,       // servidor principal por omisión
+    ServidorTiempo,          // servidor de tiempo por omisión
+    CodigoFabrica,           // código de acceso de fábrica de las placas
 };
 
 class Ajustes {

@@ -6,7 +6,11 @@
 namespace {
 QElapsedTimer& RelojMonotono()
 {
-    static QElapsedTimer reloj = [] { QElapsedTimer r; r.start(); return r; }();
+    static QElapsedTimer reloj = [] {
+        QElapsedTimer r;
+        r.start();
+        return r;
+    }();
     return reloj;
 }
 }
@@ -89,15 +93,11 @@ void PlanificadorVirtual::AvanzaHastaVaciar(qint64 limiteMs)
         Avanza(tareas_.begin()->first.vence - ahora_);
 }
 
-qint64 PlanificadorVirtual::ProximoVencimiento() const
-{
-    return tareas_.empty() ? -1 : tareas_.begin()->first.vence;
-}
+qint64 PlanificadorVirtual::ProximoVencimiento() const { return tareas_.empty() ? -1 : tareas_.begin()->first.vence; }
 
 Temporizador::Temporizador(Planificador& planificador, int intervaloMs, std::function<void()> alVencer, bool repetir)
     : planificador_(planificador), intervalo_(intervaloMs), alVencer_(std::move(alVencer)), repetir_(repetir)
-{
-}
+{}
 
 Temporizador::~Temporizador() { Detiene(); }
 

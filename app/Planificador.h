@@ -75,7 +75,7 @@ public:
     Temporizador(const Temporizador&) = delete;
     Temporizador& operator=(const Temporizador&) = delete;
 
-    void Inicia();          // reinicia la cuenta desde ahora
+    void Inicia();  // reinicia la cuenta desde ahora
     void Detiene();
     bool Activo() const { return id_ != 0; }
     void PonIntervalo(int ms) { intervalo_ = ms; }

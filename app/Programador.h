@@ -42,10 +42,10 @@ public:
     Vista& vista;
     Planificador& reloj;
     Ajustes ajustes;
-    Formulario form;   // estado de los controles, y con él ConfiguracionPlaca
+    Formulario form;  // estado de los controles, y con él ConfiguracionPlaca
 
     // --- Campos de estado (los de TForm1) ---
-    QString dato;                       // última línea recibida, recortada
+    QString dato;  // última línea recibida, recortada
     QString Variable_actual = QStringLiteral("000");
     int Contador_Variable = 0;
     int Cant_Datos = 0;
@@ -74,20 +74,20 @@ public:
 
     // --- Componentes ---
     std::unique_ptr<ServidorEnlace> WSocketServer2;
-    std::unique_ptr<ConfirmacionEscritura> confirmacion;   // escritura confirmada (FTimerAck)
-    std::unique_ptr<PuertaCodigo> puerta;                  // código de acceso
-    std::unique_ptr<Avance> avance;                        // barra y contador de pasos
-    std::unique_ptr<Despachador> despachador;              // respuestas y confirmaciones
-    std::unique_ptr<Identificacion> identificacion;        // lectura de identidad y familias
-    std::unique_ptr<Global> globales;                      // lectura y escritura global
-    std::unique_ptr<ComandosFicha> fichas;                 // Leer/Enviar Ficha
-    std::unique_ptr<ReglasCampos> reglas;                  // reglas de los campos
-    std::unique_ptr<BusDatos> bus;                         // ficha Bus de Datos
-    std::unique_ptr<RedesWifi> wifi;                       // ficha Wifi
-    std::unique_ptr<BuscarPlaca> buscador;                 // búsqueda UDP
-    std::unique_ptr<EsperaPlaca> espera;                   // espera de conexión
-    std::unique_ptr<ArchivoConfiguracion> archivo;         // archivos .qrl
-    std::unique_ptr<ValoresFabrica> fabrica;               // valores de fábrica
+    std::unique_ptr<ConfirmacionEscritura> confirmacion;  // escritura confirmada (FTimerAck)
+    std::unique_ptr<PuertaCodigo> puerta;                 // código de acceso
+    std::unique_ptr<Avance> avance;                       // barra y contador de pasos
+    std::unique_ptr<Despachador> despachador;             // respuestas y confirmaciones
+    std::unique_ptr<Identificacion> identificacion;       // lectura de identidad y familias
+    std::unique_ptr<Global> globales;                     // lectura y escritura global
+    std::unique_ptr<ComandosFicha> fichas;                // Leer/Enviar Ficha
+    std::unique_ptr<ReglasCampos> reglas;                 // reglas de los campos
+    std::unique_ptr<BusDatos> bus;                        // ficha Bus de Datos
+    std::unique_ptr<RedesWifi> wifi;                      // ficha Wifi
+    std::unique_ptr<BuscarPlaca> buscador;                // búsqueda UDP
+    std::unique_ptr<EsperaPlaca> espera;                  // espera de conexión
+    std::unique_ptr<ArchivoConfiguracion> archivo;        // archivos .qrl
+    std::unique_ptr<ValoresFabrica> fabrica;              // valores de fábrica
 
     // --- Enlace con la placa ---
     void IniciaEscuchaTarjeta();
@@ -96,7 +96,11 @@ public:
     void Lee_QRL(const QString& indice);
     void programa_QRL(const QString& indice, const QString& datos);
     // Atajos de las tablas: "read X" y "send X" (fijan Variable_actual primero).
-    void Lee(const QString& indice) { Variable_actual = indice; Lee_QRL(indice); }
+    void Lee(const QString& indice)
+    {
+        Variable_actual = indice;
+        Lee_QRL(indice);
+    }
     void WSocketServer2ClientConnect(ConexionPlaca* conexion);
     void WSocketServer2ClientDisconnect(ConexionPlaca* conexion);
     void WSocketServer2DataAvailable(ConexionPlaca* conexion, const QString& linea);

@@ -17,6 +17,6 @@ bool Programador::Pulsa(const QString& control)
         FinalizaEscuchaTarjeta();
         return true;
     }
-    return fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control) || fabrica->Pulsa(control)
-        || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
+    return fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control)
+        || fabrica->Pulsa(control) || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
 }

@@ -21,6 +21,15 @@ public:
     // Diálogo del código de verificación; true si el usuario aceptó.
     virtual bool PideCodigoVerificacion(QString& codigo) = 0;
     // Diálogos de archivo: nombre elegido o vacío si se canceló.
-    virtual QString PideArchivoGuardar(const QString& carpeta, const QString& propuesto) { Q_UNUSED(carpeta); Q_UNUSED(propuesto); return {}; }
-    virtual QString PideArchivoAbrir(const QString& carpeta) { Q_UNUSED(carpeta); return {}; }
+    virtual QString PideArchivoGuardar(const QString& carpeta, const QString& propuesto)
+    {
+        Q_UNUSED(carpeta);
+        Q_UNUSED(propuesto);
+        return {};
+    }
+    virtual QString PideArchivoAbrir(const QString& carpeta)
+    {
+        Q_UNUSED(carpeta);
+        return {};
+    }
 };

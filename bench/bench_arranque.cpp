@@ -79,8 +79,8 @@ int main(int argc, char* argv[])
     std::thread placas([&] {
         QUdpSocket s;
         for (int i = 0; i < kPlacas; ++i) {
-            const QByteArray d = "QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') +
-                                 ";QRL-AIR2;2.10;Q" + QByteArray::number(i) + ";127.0.0.3";
+            const QByteArray d = "QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') + ";QRL-AIR2;2.10;Q"
+                + QByteArray::number(i) + ";127.0.0.3";
             if (s.writeDatagram(d, QHostAddress::LocalHost, puertoUdp) == d.size())
                 ++enviadas;
             if (i % 20 == 19)
@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     });
     EsperaQue([&] { return p.buscador->Tarjetas().Cuenta() >= kPlacas; }, 8000);
     placas.join();
-    EsperaQue([] { return false; }, 300);   // que la lista se pinte
+    EsperaQue([] { return false; }, 300);  // que la lista se pinte
     bucle.Detiene();
     const int listadas = p.buscador->Tarjetas().Cuenta();
     const double conPlacasMb = MemoriaResidenteMb();

@@ -16,9 +16,8 @@ int main(int argc, char* argv[])
 
     QList<QByteArray> datagramas;
     for (int i = 0; i < placas; ++i)
-        datagramas.append("QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') +
-                          ";QRL-AIR2;2.10;Q" + QByteArray::number(i) + ";10.0." + QByteArray::number(i / 250) + "." +
-                          QByteArray::number(i % 250));
+        datagramas.append("QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') + ";QRL-AIR2;2.10;Q"
+                          + QByteArray::number(i) + ";10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250));
 
     TarjetasEncontradas lista;
     QElapsedTimer t;

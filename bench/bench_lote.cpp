@@ -28,7 +28,7 @@ QString Mac(int i) { return QStringLiteral("02:00:00:00:01:%1").arg(i, 2, 16, QL
 
 Ajustes AjustesBanco()
 {
-    Ajustes a;   // los de siempre: pausa de 500 ms, confirmación en 3 s
+    Ajustes a;  // los de siempre: pausa de 500 ms, confirmación en 3 s
     a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
     a.Pon(Clave::PuertoTcp, 0);
     a.Pon(Clave::EsperaIdentificacionMs, kEsperaIdentificacionMs);

@@ -112,8 +112,8 @@ int main(int argc, char* argv[])
     linea("escritura", escritura);
     for (const QString& m : std::as_const(vista.mensajes))
         out << "# mensaje: " << QString(m).replace(QStringLiteral("\r\n"), QStringLiteral(" / ")) << "\n";
-    out << "trabajo_seguido_max_ms "
-        << QString::number(qMax(lectura.trabajoSeguidoMs, escritura.trabajoSeguidoMs), 'f', 2) << "\n";
+    out << "trabajo_seguido_max_ms " << QString::number(qMax(lectura.trabajoSeguidoMs, escritura.trabajoSeguidoMs), 'f', 2)
+        << "\n";
     out << "ritmo_lectura " << QString::number(lectura.Razon(), 'f', 4) << "\n"
         << "ritmo_escritura " << QString::number(escritura.Razon(), 'f', 4) << "\n"
         << "bloqueo_max_ms " << QString::number(qMax(lectura.bloqueoMs, escritura.bloqueoMs), 'f', 2) << "\n";

@@ -35,8 +35,7 @@ int main(int argc, char* argv[])
         revisadas += lineas.size();
     }
     const double segundos = double(t.nsecsElapsed()) / 1e9;
-    out << "# " << revisadas << " tramas en " << QString::number(segundos, 'f', 2) << " s, " << validas
-        << " válidas\n";
+    out << "# " << revisadas << " tramas en " << QString::number(segundos, 'f', 2) << " s, " << validas << " válidas\n";
     out << "tramas_por_segundo " << qint64(double(revisadas) / segundos) << "\n";
     return 0;
 }

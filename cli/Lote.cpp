@@ -290,8 +290,7 @@ QString Lote::Resumen() const
         filas.append({r.mac, r.modelo.isEmpty() ? QStringLiteral("-") : r.modelo,
                       r.codigo == SalidaHecho ? QStringLiteral("Programada") : EnUnaLinea(r.mensaje),
                       r.ms < 0 ? QStringLiteral("-") : QString::number(r.ms / 1000.0, 'f', 1)});
-    return TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Resultado"),
-                       QStringLiteral("Segundos")},
+    return TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Resultado"), QStringLiteral("Segundos")},
                       filas);
 }
 

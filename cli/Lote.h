@@ -27,7 +27,7 @@ struct ResultadoLote {
     QString archivo;
     int codigo = SalidaSinPlaca;
     QString mensaje;
-    qint64 ms = -1;          // de la conexión al final; -1 si no se conectó
+    qint64 ms = -1;  // de la conexión al final; -1 si no se conectó
     bool terminado = false;
     bool enCurso = false;
 };
@@ -36,12 +36,12 @@ class Lote : public QObject, public OyenteEnlace {
     Q_OBJECT
 public:
     struct Config {
-        Llegada llegada = Llegada::Ninguna;   // Ninguna: una orden por MAC
-        QString red;                          // dirección del PC en las órdenes
+        Llegada llegada = Llegada::Ninguna;  // Ninguna: una orden por MAC
+        QString red;                         // dirección del PC en las órdenes
         std::optional<QString> codigo;
         bool si = false;
         bool verboso = false;
-        bool mudo = false;                    // nada a la consola (bancos)
+        bool mudo = false;  // nada a la consola (bancos)
         int esperaRespuestaMs = 10000;
     };
 

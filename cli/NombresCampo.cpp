@@ -6,7 +6,7 @@ namespace {
 struct Nombre {
     const char* control;
     const char* etiqueta;
-    const char* clave;   // sección y clave del archivo
+    const char* clave;  // sección y clave del archivo
 };
 
 // Los campos que revisan la programación global y la ficha del bus.

@@ -27,9 +27,15 @@ std::optional<int> Puerto(const QString& t)
 const QStringList& ConValor()
 {
     static const QStringList lista = {
-        QStringLiteral("--mac"),        QStringLiteral("--codigo"),   QStringLiteral("--puerto-tcp"),
-        QStringLiteral("--puerto-udp"), QStringLiteral("--difusion"), QStringLiteral("--red"),
-        QStringLiteral("--segundos"),   QStringLiteral("--espera"),   QStringLiteral("--espera-identificacion"),
+        QStringLiteral("--mac"),
+        QStringLiteral("--codigo"),
+        QStringLiteral("--puerto-tcp"),
+        QStringLiteral("--puerto-udp"),
+        QStringLiteral("--difusion"),
+        QStringLiteral("--red"),
+        QStringLiteral("--segundos"),
+        QStringLiteral("--espera"),
+        QStringLiteral("--espera-identificacion"),
         QStringLiteral("--espera-respuesta"),
     };
     return lista;
@@ -203,62 +209,61 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
 
 QString TextoAyuda()
 {
-    return QStringLiteral(
-        "Uso: quorel ORDEN [opciones]\n"
-        "\n"
-        "Programa placas comunicadoras Quorel sin ventana, con el mismo núcleo que el\n"
-        "Programador Quorel 2.10: las mismas cadenas, pausas, comprobaciones y archivos.\n"
-        "\n"
-        "Órdenes:\n"
-        "  buscar [--red IP] [--segundos S] [--json]\n"
-        "                         Busca placas en la red de la dirección IP (por omisión\n"
-        "                         la primera red local) y lista MAC, Modelo, Firmware,\n"
-        "                         Serie e IP.\n"
-        "  leer ARCHIVO.qrl       Espera la placa, la identifica, comprueba el código,\n"
-        "                         lee todo y guarda el archivo.\n"
-        "  programar ARCHIVO.qrl  Carga el archivo, comprueba los campos y programa la placa.\n"
-        "                         Las preguntas de la programación se contestan con --si.\n"
-        "  fabrica --si           Devuelve la placa a valores de fábrica.\n"
-        "  wifi escanear          Lista las redes WiFi que ve la placa.\n"
-        "  wifi probar 1|2        Prueba la red WiFi principal (1) o secundaria (2).\n"
-        "  lote PLAN.csv          Programa varias placas a la vez: columnas MAC y ARCHIVO\n"
-        "                         (rutas relativas a la carpeta del plan). Manda una orden\n"
-        "                         de conexión por MAC, o solo escucha con --directo.\n"
-        "\n"
-        "Cómo llegar a la placa (todas las órdenes salvo buscar y lote):\n"
-        "  --mac MAC              Busca y manda la orden de conexión para esa placa.\n"
-        "  --cualquiera           Orden de conexión para cualquier placa.\n"
-        "  --directo              Solo escuchar (placa configurada para conexión directa).\n"
-        "\n"
-        "Otras opciones:\n"
-        "  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el de\n"
-        "                         fábrica). Si la placa lo rechaza y la entrada es una\n"
-        "                         terminal, se pide sin mostrarlo.\n"
-        "  --red IP               Dirección de este PC en la red de las placas (por\n"
-        "                         omisión la primera red local).\n"
-        "  --puerto-tcp N         Puerto en el que se escucha a las placas (9880).\n"
-        "  --puerto-udp N         Puerto de búsqueda y órdenes de conexión (5000).\n"
-        "  --difusion DIRECCION   Destino de la búsqueda y de las órdenes de conexión\n"
-        "                         (255.255.255.255 y la difusión de la red).\n"
-        "  --segundos S           Duración de la búsqueda (3).\n"
-        "  --espera S             Segundos de espera de la conexión (30).\n"
-        "  --espera-identificacion S\n"
-        "                         Segundos desde la conexión hasta identificar (13).\n"
-        "  --espera-respuesta S   Silencio de la placa que se da por perdida (10).\n"
-        "  --json                 Resultado en JSON.\n"
-        "  --si                   Contesta Sí a las preguntas.\n"
-        "  --verboso              Registro de actividad en la salida de errores.\n"
-        "  --help                 Esta ayuda.\n"
-        "\n"
-        "El resultado sale por la salida estándar; avance y mensajes, por la de errores.\n"
-        "\n"
-        "Códigos de salida:\n"
-        "  0  hecho (buscar también sin placas encontradas)\n"
-        "  1  uso incorrecto (también una pregunta sin --si)\n"
-        "  2  ninguna placa se conectó a tiempo\n"
-        "  3  código de verificación rechazado\n"
-        "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
-        "  5  problema con un archivo (ilegible, mal formado, de otro modelo, o no se\n"
-        "     pudo guardar)\n"
-        "En el lote, el código de la primera placa del plan que falló.\n");
+    return QStringLiteral("Uso: quorel ORDEN [opciones]\n"
+                          "\n"
+                          "Programa placas comunicadoras Quorel sin ventana, con el mismo núcleo que el\n"
+                          "Programador Quorel 2.10: las mismas cadenas, pausas, comprobaciones y archivos.\n"
+                          "\n"
+                          "Órdenes:\n"
+                          "  buscar [--red IP] [--segundos S] [--json]\n"
+                          "                         Busca placas en la red de la dirección IP (por omisión\n"
+                          "                         la primera red local) y lista MAC, Modelo, Firmware,\n"
+                          "                         Serie e IP.\n"
+                          "  leer ARCHIVO.qrl       Espera la placa, la identifica, comprueba el código,\n"
+                          "                         lee todo y guarda el archivo.\n"
+                          "  programar ARCHIVO.qrl  Carga el archivo, comprueba los campos y programa la placa.\n"
+                          "                         Las preguntas de la programación se contestan con --si.\n"
+                          "  fabrica --si           Devuelve la placa a valores de fábrica.\n"
+                          "  wifi escanear          Lista las redes WiFi que ve la placa.\n"
+                          "  wifi probar 1|2        Prueba la red WiFi principal (1) o secundaria (2).\n"
+                          "  lote PLAN.csv          Programa varias placas a la vez: columnas MAC y ARCHIVO\n"
+                          "                         (rutas relativas a la carpeta del plan). Manda una orden\n"
+                          "                         de conexión por MAC, o solo escucha con --directo.\n"
+                          "\n"
+                          "Cómo llegar a la placa (todas las órdenes salvo buscar y lote):\n"
+                          "  --mac MAC              Busca y manda la orden de conexión para esa placa.\n"
+                          "  --cualquiera           Orden de conexión para cualquier placa.\n"
+                          "  --directo              Solo escuchar (placa configurada para conexión directa).\n"
+                          "\n"
+                          "Otras opciones:\n"
+                          "  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el de\n"
+                          "                         fábrica). Si la placa lo rechaza y la entrada es una\n"
+                          "                         terminal, se pide sin mostrarlo.\n"
+                          "  --red IP               Dirección de este PC en la red de las placas (por\n"
+                          "                         omisión la primera red local).\n"
+                          "  --puerto-tcp N         Puerto en el que se escucha a las placas (9880).\n"
+                          "  --puerto-udp N         Puerto de búsqueda y órdenes de conexión (5000).\n"
+                          "  --difusion DIRECCION   Destino de la búsqueda y de las órdenes de conexión\n"
+                          "                         (255.255.255.255 y la difusión de la red).\n"
+                          "  --segundos S           Duración de la búsqueda (3).\n"
+                          "  --espera S             Segundos de espera de la conexión (30).\n"
+                          "  --espera-identificacion S\n"
+                          "                         Segundos desde la conexión hasta identificar (13).\n"
+                          "  --espera-respuesta S   Silencio de la placa que se da por perdida (10).\n"
+                          "  --json                 Resultado en JSON.\n"
+                          "  --si                   Contesta Sí a las preguntas.\n"
+                          "  --verboso              Registro de actividad en la salida de errores.\n"
+                          "  --help                 Esta ayuda.\n"
+                          "\n"
+                          "El resultado sale por la salida estándar; avance y mensajes, por la de errores.\n"
+                          "\n"
+                          "Códigos de salida:\n"
+                          "  0  hecho (buscar también sin placas encontradas)\n"
+                          "  1  uso incorrecto (también una pregunta sin --si)\n"
+                          "  2  ninguna placa se conectó a tiempo\n"
+                          "  3  código de verificación rechazado\n"
+                          "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
+                          "  5  problema con un archivo (ilegible, mal formado, de otro modelo, o no se\n"
+                          "     pudo guardar)\n"
+                          "En el lote, el código de la primera placa del plan que falló.\n");
 }

@@ -20,19 +20,19 @@ enum class Llegada { Ninguna, Mac, Cualquiera, Directo };
 
 struct Opciones {
     Orden orden = Orden::Ninguna;
-    QString archivo;             // leer, programar, lote
-    int redWifi = 0;             // wifi probar 1|2
+    QString archivo;  // leer, programar, lote
+    int redWifi = 0;  // wifi probar 1|2
     Llegada llegada = Llegada::Ninguna;
-    QString mac;                 // normalizada: "00:1A:2B:3C:4D:5E"
+    QString mac;  // normalizada: "00:1A:2B:3C:4D:5E"
     std::optional<QString> codigo;
     std::optional<int> puertoTcp;
     std::optional<int> puertoUdp;
     QString difusion;
-    QString red;                 // dirección del PC en la red de las placas
-    double segundos = 3;         // duración de la búsqueda
-    double espera = 30;          // --espera
+    QString red;          // dirección del PC en la red de las placas
+    double segundos = 3;  // duración de la búsqueda
+    double espera = 30;   // --espera
     double esperaIdentificacion = 13;
-    double esperaRespuesta = 10; // silencio de la placa que se da por perdida
+    double esperaRespuesta = 10;  // silencio de la placa que se da por perdida
     bool json = false;
     bool si = false;
     bool verboso = false;
@@ -40,7 +40,7 @@ struct Opciones {
 
 struct AnalisisOpciones {
     Opciones opciones;
-    QString error;               // vacío si todo bien
+    QString error;  // vacío si todo bien
 };
 
 AnalisisOpciones AnalizaOpciones(const QStringList& argumentos);  // sin el nombre del programa

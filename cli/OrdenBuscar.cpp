@@ -43,8 +43,8 @@ int EjecutaBuscar(const Opciones& o)
 
     QEventLoop bucle;
     QObject::connect(&p.form, &Formulario::Cambiado, &bucle, [&](const QString& control, Propiedad propiedad) {
-        if (control == ControlBuscar::Buscar && propiedad == Propiedad::Habilitado
-            && p.form.Habilitado(ControlBuscar::Buscar) && !p.buscador->Buscando())
+        if (control == ControlBuscar::Buscar && propiedad == Propiedad::Habilitado && p.form.Habilitado(ControlBuscar::Buscar)
+            && !p.buscador->Buscando())
             bucle.quit();
     });
     // Mostrar la ventana de búsqueda arranca la búsqueda, como en el programa.

@@ -94,9 +94,9 @@ OrdenPlaca::~OrdenPlaca()
 int OrdenPlaca::Falla(int codigo, const QString& mensaje)
 {
     if (o_.json)
-        Consola::Salida(QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("codigo"), codigo}, {QStringLiteral("mensaje"), mensaje}})
-                .toJson(QJsonDocument::Indented)));
+        Consola::Salida(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("codigo"), codigo}, {QStringLiteral("mensaje"), mensaje}})
+                                  .toJson(QJsonDocument::Indented)));
     Consola::Error(QStringLiteral("quorel: ") + mensaje);
     return codigo;
 }
@@ -123,14 +123,15 @@ int OrdenPlaca::Ejecuta()
     const QString direccion = ajustes_.Texto(Clave::DireccionEscucha);
     const int puerto = ajustes_.Entero(Clave::PuertoTcp);
     if (!servidor_.Escucha(QHostAddress(direccion), quint16(puerto), 15))
-        return Falla(SalidaSinPlaca, QStringLiteral("No se pudo escuchar a las placas en %1, puerto TCP %2 "
-                                                    "(¿lo usa otro programa?).")
-                                         .arg(direccion)
-                                         .arg(puerto));
+        return Falla(SalidaSinPlaca,
+                     QStringLiteral("No se pudo escuchar a las placas en %1, puerto TCP %2 "
+                                    "(¿lo usa otro programa?).")
+                         .arg(direccion)
+                         .arg(puerto));
     if (!HaceLlegar(red))
-        return Falla(SalidaSinPlaca, vista_.UltimoMensaje().isEmpty()
-                                         ? QStringLiteral("No se pudo enviar la orden de conexión.")
-                                         : vista_.UltimoMensaje());
+        return Falla(SalidaSinPlaca,
+                     vista_.UltimoMensaje().isEmpty() ? QStringLiteral("No se pudo enviar la orden de conexión.")
+                                                      : vista_.UltimoMensaje());
     if (!sesion_->EstaTerminada())
         bucle_.exec();
 
@@ -146,8 +147,8 @@ bool OrdenPlaca::HaceLlegar(const QString& red)
     const qint64 espera = ajustes_.Entero(Clave::EsperaConexionMs);
     switch (o_.llegada) {
     case Llegada::Directo:
-        avance_->Hito(QStringLiteral("Esperando que la placa se conecte al puerto TCP %1...")
-                          .arg(ajustes_.Entero(Clave::PuertoTcp)));
+        avance_->Hito(
+            QStringLiteral("Esperando que la placa se conecte al puerto TCP %1...").arg(ajustes_.Entero(Clave::PuertoTcp)));
         IniciaPlazo(espera);
         return true;
     case Llegada::Cualquiera:
@@ -176,7 +177,8 @@ bool OrdenPlaca::HaceLlegar(const QString& red)
             if (!p_.form.Habilitado(ControlBuscar::Buscar) || p_.buscador->Buscando())
                 return;
             buscando_ = false;
-            QMetaObject::invokeMethod(this, [this] { TrasBusqueda(p_.Campo(ControlBuscar::Red)); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { TrasBusqueda(p_.Campo(ControlBuscar::Red)); }, Qt::QueuedConnection);
         });
         p_.form.PonVisible(ControlBuscar::Ventana, true);
         return true;
@@ -199,8 +201,8 @@ void OrdenPlaca::TrasBusqueda(const QString& red)
         p_.buscador->BConectarClick();
     } else {
         // Un datagrama se pierde: la orden para esa MAC sale igual.
-        vista_.Mensaje(QStringLiteral("La placa %1 no contestó a la búsqueda; se le manda la orden de conexión igualmente.")
-                           .arg(o_.mac));
+        vista_.Mensaje(
+            QStringLiteral("La placa %1 no contestó a la búsqueda; se le manda la orden de conexión igualmente.").arg(o_.mac));
         if (p_.buscador->DifundeOrden(MensajeConexion(red, o_.mac))) {
             p_.form.PonVisible(ControlBuscar::Ventana, false);
             p_.espera->StartProcess(ajustes_.Entero(Clave::EsperaConexionMs) / 1000);
@@ -211,8 +213,8 @@ void OrdenPlaca::TrasBusqueda(const QString& red)
         sesion_->Termina(SalidaSinPlaca, QStringLiteral("No se pudo enviar la orden de conexión."));
         return;
     }
-    avance_->Hito(QStringLiteral("Orden de conexión enviada a %1 (PC %2); esperando...")
-                      .arg(o_.mac, p_.buscador->UltimaRedUsada()));
+    avance_->Hito(
+        QStringLiteral("Orden de conexión enviada a %1 (PC %2); esperando...").arg(o_.mac, p_.buscador->UltimaRedUsada()));
     IniciaPlazo(ajustes_.Entero(Clave::EsperaConexionMs));
 }
 
@@ -227,8 +229,7 @@ void OrdenPlaca::VencePlazo()
 {
     if (sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
         return;
-    sesion_->Termina(SalidaSinPlaca,
-                     QStringLiteral("Ninguna placa se conectó en %1 segundos.").arg(Segundos(o_.espera)));
+    sesion_->Termina(SalidaSinPlaca, QStringLiteral("Ninguna placa se conectó en %1 segundos.").arg(Segundos(o_.espera)));
 }
 
 void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
@@ -302,8 +303,7 @@ void OrdenPlaca::MuestraResultado()
         QList<QStringList> filas;
         for (const QJsonValue& v : datos.value(QStringLiteral("redes")).toArray()) {
             const QJsonObject r = v.toObject();
-            filas.append({r.value(QStringLiteral("ssid")).toString(),
-                          QString::number(r.value(QStringLiteral("nivel")).toInt())});
+            filas.append({r.value(QStringLiteral("ssid")).toString(), QString::number(r.value(QStringLiteral("nivel")).toInt())});
         }
         t = TablaTexto({QStringLiteral("SSID"), QStringLiteral("Señal")}, filas);
     } else if (o_.orden == Orden::WifiProbar) {

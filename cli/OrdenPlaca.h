@@ -3,9 +3,9 @@
 // hace llegar la placa (búsqueda y orden para su MAC, orden para cualquiera o
 // solo escuchar), la atiende con una SesionPlaca y da el resultado.
 #include <QEventLoop>
-#include <QObject>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QStringList>
 #include <memory>
 

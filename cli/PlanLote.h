@@ -7,9 +7,9 @@
 #include <QString>
 
 struct FilaPlan {
-    QString mac;       // normalizada: "00:1A:2B:3C:4D:5E"
-    QString archivo;   // ruta absoluta del .qrl
-    int linea = 0;     // del CSV, para los mensajes
+    QString mac;      // normalizada: "00:1A:2B:3C:4D:5E"
+    QString archivo;  // ruta absoluta del .qrl
+    int linea = 0;    // del CSV, para los mensajes
 };
 
 struct PlanLote {

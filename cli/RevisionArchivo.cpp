@@ -62,8 +62,10 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
     const QStringList& lineas = ini.Lineas();
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         if (EsLineaRara(lineas.at(i))) {
-            r.mensaje = aviso + QStringLiteral("está mal formado: la línea %1 no es ni una sección ni "
-                                               "\"clave=valor\".").arg(i + 1);
+            r.mensaje = aviso
+                + QStringLiteral("está mal formado: la línea %1 no es ni una sección ni "
+                                 "\"clave=valor\".")
+                      .arg(i + 1);
             return r;
         }
     }

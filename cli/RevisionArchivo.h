@@ -6,8 +6,8 @@
 
 struct RevisionQrl {
     bool ok = false;
-    QString mensaje;   // por qué no sirve, en español, con la ruta
-    QString modelo;    // [COMUNICADOR] MOD; vacío si se guardó sin placa
+    QString mensaje;  // por qué no sirve, en español, con la ruta
+    QString modelo;   // [COMUNICADOR] MOD; vacío si se guardó sin placa
 };
 
 // Un .qrl para programar: existe, se lee, es texto INI con la configuración

@@ -146,8 +146,7 @@ void SesionPlaca::VenceSilencio()
     }
     const QString segundos = QString::number(encargo_.esperaRespuestaMs / 1000.0);
     if (ultimoIndice_.isEmpty()) {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa se conectó pero no empezó la identificación."));
+        Termina(SalidaEscrituraFallida, QStringLiteral("La placa se conectó pero no empezó la identificación."));
     } else if (lineasDesdeEnvio_ > 0) {
         Termina(SalidaEscrituraFallida,
                 QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
@@ -210,16 +209,15 @@ void SesionPlaca::IdentificacionHecha()
         return;
     }
     if (!p_.Autorizado) {
-        Termina(SalidaCodigoRechazado,
-                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.")
-                    .arg(p_.Mac_Add));
+        Termina(
+            SalidaCodigoRechazado,
+            QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.").arg(p_.Mac_Add));
         return;
     }
     emit Hito(QStringLiteral("Placa %1, MAC %2, firmware %3, serie %4: código de verificación correcto.")
                   .arg(modelo, p_.Mac_Add, p_.VersionFirmware, p_.Serie));
     if (!EsModeloConocido(modelo)) {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa contestó un modelo desconocido: \"%1\".").arg(modelo));
+        Termina(SalidaEscrituraFallida, QStringLiteral("La placa contestó un modelo desconocido: \"%1\".").arg(modelo));
         return;
     }
     fase_ = Fase::Trabajando;

@@ -24,9 +24,9 @@ enum class Trabajo { Leer, Programar, Fabrica, WifiEscanear, WifiProbar };
 
 struct EncargoPlaca {
     Trabajo trabajo = Trabajo::Leer;
-    QString archivo;         // leer: dónde guardar; programar: de dónde cargar
-    int redWifi = 1;         // wifi probar
-    QString macPedida;       // otra placa se rechaza y se sigue esperando
+    QString archivo;    // leer: dónde guardar; programar: de dónde cargar
+    int redWifi = 1;    // wifi probar
+    QString macPedida;  // otra placa se rechaza y se sigue esperando
     // Lote: el archivo de cada MAC; vacío y el motivo si no toca (no está en
     // el plan, o ya se atendió).
     std::function<QString(const QString& mac, QString* motivo)> archivoDeMac;

@@ -11,8 +11,8 @@ namespace {
 // Si se interrumpe mientras se teclea el código, la terminal vuelve a mostrar
 // lo que se escribe.
 termios terminalAntes{};
-struct sigaction alInterrumpirAntes{};
-struct sigaction alTerminarAntes{};
+struct sigaction alInterrumpirAntes {};
+struct sigaction alTerminarAntes {};
 
 extern "C" void RestauraTerminal(int senal)
 {
@@ -87,7 +87,7 @@ std::optional<QString> VistaConsola::LeeSinEco(const QString& aviso)
     Consola::ErrorSinFin(aviso);
     const bool terminal = ::tcgetattr(STDIN_FILENO, &terminalAntes) == 0;
     if (terminal) {
-        struct sigaction restaura{};
+        struct sigaction restaura {};
         restaura.sa_handler = RestauraTerminal;
         ::sigemptyset(&restaura.sa_mask);
         ::sigaction(SIGINT, &restaura, &alInterrumpirAntes);

@@ -15,10 +15,10 @@
 class VistaConsola : public Vista {
 public:
     struct Config {
-        bool si = false;            // Sí a toda pregunta no fijada
-        bool verboso = false;       // registro de actividad a la salida de errores
-        bool interactivo = false;   // se puede pedir el código por la terminal
-        bool mudo = false;          // nada a la consola (bancos)
+        bool si = false;           // Sí a toda pregunta no fijada
+        bool verboso = false;      // registro de actividad a la salida de errores
+        bool interactivo = false;  // se puede pedir el código por la terminal
+        bool mudo = false;         // nada a la consola (bancos)
     };
     static constexpr int kIntentosCodigo = 3;
 

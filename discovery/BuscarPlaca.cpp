@@ -48,7 +48,6 @@ QString PrefijoRed(const QString& IP) { return IP.left(IP.lastIndexOf(QLatin1Cha
 
 // --- Funciones de la unidad ---
 
-
 QString SiguienteCampo(QString& Resto)
 {
     const qsizetype p = Resto.indexOf(QLatin1Char(';'));
@@ -132,7 +131,8 @@ RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& rem
 // --- BuscarPlaca ---
 
 BuscarPlaca::BuscarPlaca(Programador& p)
-    : p_(p), TimerBusqueda(p.reloj, INTERVALO_AVANCE_MS, [this] { TimerBusquedaTimer(); }, true)
+    : p_(p), TimerBusqueda(
+                 p.reloj, INTERVALO_AVANCE_MS, [this] { TimerBusquedaTimer(); }, true)
 {
     FUDPServer = std::make_unique<QUdpSocket>();
     connect(FUDPServer.get(), &QUdpSocket::readyRead, this, &BuscarPlaca::LeeDatagramas);
@@ -213,8 +213,8 @@ void BuscarPlaca::AbreEscuchaUDP()
     // Se comparte el puerto: otro programa del instalador puede estar escuchando en él.
     if (FUDPServer->bind(QHostAddress::AnyIPv4, Puerto(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return;
-    const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) +
-                          QStringLiteral(": ") + FUDPServer->errorString();
+    const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) + QStringLiteral(": ")
+        + FUDPServer->errorString();
     FUDPServer->close();
     p_.form.PonTexto(ControlBuscar::Estado, texto);
     p_.Registra(texto);
@@ -240,8 +240,8 @@ bool BuscarPlaca::EnviaBusqueda(const QString& IPPC)
         if (destino.isEmpty())
             destino = p_.ajustes.Texto(Clave::DifusionGeneral);
         const QHostAddress direccion(destino);
-        enviada = !direccion.isNull() && direccion.protocol() == QAbstractSocket::IPv4Protocol &&
-                  FUDPServer->writeDatagram(datos, direccion, Puerto()) == datos.size();
+        enviada = !direccion.isNull() && direccion.protocol() == QAbstractSocket::IPv4Protocol
+            && FUDPServer->writeDatagram(datos, direccion, Puerto()) == datos.size();
     }
     if (!enviada)
         enviada = EnviarBroadcastUDP(texto, Puerto(), &errorEnvio_);
@@ -280,8 +280,8 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
     SeleccionaRedDeTarjeta(t.IP);
 }
 
-void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const QString& Firmware,
-                                const QString& Serie, const QString& IP)
+void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const QString& Firmware, const QString& Serie,
+                                const QString& IP)
 {
     TarjetaEncontrada t;
     t.MAC = MAC;
@@ -308,10 +308,7 @@ void BuscarPlaca::SeleccionaRedDeTarjeta(const QString& IPTarjeta)
     }
 }
 
-void BuscarPlaca::PonAvanceBusqueda(int Porcentaje)
-{
-    p_.form.PonPosicion(ControlBuscar::Avance, qBound(0, Porcentaje, 100));
-}
+void BuscarPlaca::PonAvanceBusqueda(int Porcentaje) { p_.form.PonPosicion(ControlBuscar::Avance, qBound(0, Porcentaje, 100)); }
 
 void BuscarPlaca::FormShow()
 {
@@ -351,12 +348,12 @@ void BuscarPlaca::BBuscarClick()
     } else if (EscuchaActiva()) {
         estado = QStringLiteral("Buscando tarjetas...");
     } else {
-        estado = QStringLiteral("Búsqueda enviada, pero el puerto UDP ") + QString::number(Puerto()) +
-                 QStringLiteral(" está ocupado por otro programa: no se pueden recibir respuestas.");
+        estado = QStringLiteral("Búsqueda enviada, pero el puerto UDP ") + QString::number(Puerto())
+            + QStringLiteral(" está ocupado por otro programa: no se pueden recibir respuestas.");
     }
     p_.PonCampo(ControlBuscar::Estado, estado);
-    for (const QString& c : {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista,
-                             ControlBuscar::ConectarCualquiera})
+    for (const QString& c :
+         {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista, ControlBuscar::ConectarCualquiera})
         p_.form.PonHabilitado(c, false);
     PonAvanceBusqueda(0);
     FInicioBusqueda = quint32(p_.reloj.AhoraMs());
@@ -439,10 +436,8 @@ bool BuscarPlaca::Pulsa(const QString& boton)
 {
     using Manejador = void (BuscarPlaca::*)();
     static const QList<QPair<QString, Manejador>> tabla = {
-        {ControlBuscar::Buscar, &BuscarPlaca::BBuscarClick},
-        {ControlBuscar::Conectar, &BuscarPlaca::BConectarClick},
-        {ControlBuscar::Lista, &BuscarPlaca::LVTarjetasDblClick},
-        {ControlBuscar::ConectarCualquiera, &BuscarPlaca::Button1Click},
+        {ControlBuscar::Buscar, &BuscarPlaca::BBuscarClick},      {ControlBuscar::Conectar, &BuscarPlaca::BConectarClick},
+        {ControlBuscar::Lista, &BuscarPlaca::LVTarjetasDblClick}, {ControlBuscar::ConectarCualquiera, &BuscarPlaca::Button1Click},
         {ControlBuscar::Cancelar, &BuscarPlaca::Button2Click},
     };
     for (const auto& [nombre, manejador] : tabla) {

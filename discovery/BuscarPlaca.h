@@ -22,8 +22,8 @@
 class Programador;
 class QUdpSocket;
 
-inline constexpr int TIEMPO_BUSQUEDA_MS = 3000;     // por omisión; manda el ajuste BusquedaMs
-inline constexpr int INTERVALO_AVANCE_MS = 100;     // tic del avance de la búsqueda
+inline constexpr int TIEMPO_BUSQUEDA_MS = 3000;  // por omisión; manda el ajuste BusquedaMs
+inline constexpr int INTERVALO_AVANCE_MS = 100;  // tic del avance de la búsqueda
 // Ninguna placa manda campos así de largos; el tope acota la memoria que
 // puede ocupar quien inunda el puerto con basura.
 inline constexpr int LARGO_MAX_CAMPO = 64;
@@ -59,14 +59,14 @@ QString MensajeConexion(const QString& IPPC, const QString& MAC = QString());
 
 enum class EstadoRespuesta {
     Aceptada,
-    SinPrefijo,        // no es una respuesta (la propia búsqueda, órdenes, basura)
+    SinPrefijo,  // no es una respuesta (la propia búsqueda, órdenes, basura)
     SinMac,
     CampoDemasiadoLargo,
 };
 
 struct RespuestaUDP {
     EstadoRespuesta estado = EstadoRespuesta::SinPrefijo;
-    TarjetaEncontrada tarjeta;   // Marca siempre vacía; MAC en mayúsculas
+    TarjetaEncontrada tarjeta;  // Marca siempre vacía; MAC en mayúsculas
 };
 
 // Analiza un datagrama recibido. remitente: dirección de quien lo mandó, que

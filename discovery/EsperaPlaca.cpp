@@ -7,7 +7,8 @@
 
 EsperaPlaca::EsperaPlaca(Programador& p)
     : TimeoutTimer(p.reloj, p.ajustes.Entero(Clave::EsperaConexionMs), [this] { TimeoutTimerTimer(); }),
-      Timer1(p.reloj, INTERVALO_ESPERA_MS, [this] { Timer1Timer(); }, true),
+      Timer1(
+          p.reloj, INTERVALO_ESPERA_MS, [this] { Timer1Timer(); }, true),
       p_(p)
 {
     p_.form.PonTexto(ControlEspera::Ventana, QStringLiteral("Buscando..."));
@@ -54,8 +55,7 @@ void EsperaPlaca::TimeoutTimerTimer()
 {
     TimeoutTimer.Detiene();
     StopProcess();
-    if (p_.vista.Pregunta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"),
-                          QStringLiteral("Confirmación")))
+    if (p_.vista.Pregunta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"), QStringLiteral("Confirmación")))
         BuscarTarjeta();
 }
 

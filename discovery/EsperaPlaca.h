@@ -14,7 +14,7 @@
 
 class Programador;
 
-inline constexpr int INTERVALO_ESPERA_MS = 100;   // tic de la ventana de espera
+inline constexpr int INTERVALO_ESPERA_MS = 100;  // tic de la ventana de espera
 
 namespace ControlEspera {
 inline const QString Ventana = QStringLiteral("FEsperaPlaca");
@@ -47,14 +47,14 @@ public:
     bool EsperandoConexion() const { return TimeoutTimer.Activo(); }
     bool LeyendoEnviado() const { return LeyendoEnviado_; }
 
-    Temporizador TimeoutTimer;   // espera de conexión; una vez por arranque
-    Temporizador Timer1;         // tic de la ventana de espera
+    Temporizador TimeoutTimer;  // espera de conexión; una vez por arranque
+    Temporizador Timer1;        // tic de la ventana de espera
 
 private:
     void AlCambiar(const QString& control, Propiedad propiedad);
 
     Programador& p_;
-    qint64 FInicio = 0;          // ms del planificador al mostrarse
+    qint64 FInicio = 0;  // ms del planificador al mostrarse
     bool LeyendoEnviado_ = false;
     QMetaObject::Connection cambios_;
     QMetaObject::Connection conectada_;

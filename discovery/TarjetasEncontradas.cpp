@@ -27,13 +27,20 @@ void TarjetasEncontradas::Vacia()
 QString TarjetasEncontradas::Celda(const TarjetaEncontrada& t, int columna)
 {
     switch (columna) {
-    case ColMarca: return t.Marca;
-    case ColMac: return t.MAC;
-    case ColModelo: return t.Modelo;
-    case ColFirmware: return t.Firmware;
-    case ColSerie: return t.Serie;
-    case ColIp: return t.IP;
-    default: return {};
+    case ColMarca:
+        return t.Marca;
+    case ColMac:
+        return t.MAC;
+    case ColModelo:
+        return t.Modelo;
+    case ColFirmware:
+        return t.Firmware;
+    case ColSerie:
+        return t.Serie;
+    case ColIp:
+        return t.IP;
+    default:
+        return {};
     }
 }
 
@@ -87,10 +94,7 @@ QString TarjetasEncontradas::Titulo(int columna)
     return columna >= 0 && columna < NumColumnas ? QString::fromUtf8(kColumnas[columna].titulo) : QString();
 }
 
-int TarjetasEncontradas::Ancho(int columna)
-{
-    return columna >= 0 && columna < NumColumnas ? kColumnas[columna].ancho : 0;
-}
+int TarjetasEncontradas::Ancho(int columna) { return columna >= 0 && columna < NumColumnas ? kColumnas[columna].ancho : 0; }
 
 int TarjetasEncontradas::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }
 

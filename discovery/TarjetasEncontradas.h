@@ -8,7 +8,7 @@
 #include <QString>
 
 struct TarjetaEncontrada {
-    QString Marca;      // "✔" si ya se le escribió algo en esta sesión
+    QString Marca;  // "✔" si ya se le escribió algo en esta sesión
     QString MAC;
     QString Modelo;
     QString Firmware;

@@ -5,5 +5,5 @@
 #include <QByteArray>
 #include <QString>
 
-QByteArray ACodigo1252(const QString& texto);   // un carácter ajeno a 1252 sale como '?'
+QByteArray ACodigo1252(const QString& texto);  // un carácter ajeno a 1252 sale como '?'
 QString DeCodigo1252(const QByteArray& bytes);

@@ -8,7 +8,7 @@ class ConexionPlaca {
 public:
     virtual ~ConexionPlaca() = default;
     virtual bool EstaConectada() const = 0;
-    virtual void Envia(const QByteArray& bytes) = 0;   // asíncrono, nunca bloquea
+    virtual void Envia(const QByteArray& bytes) = 0;  // asíncrono, nunca bloquea
     virtual QString Ip() const = 0;
-    virtual void Desconecta() = 0;                     // el aviso de desconexión llega después
+    virtual void Desconecta() = 0;  // el aviso de desconexión llega después
 };

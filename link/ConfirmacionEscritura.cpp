@@ -9,8 +9,7 @@ QString NormalizaMac(const QString& mac) { return mac.trimmed().toUpper(); }
 
 ConfirmacionEscritura::ConfirmacionEscritura(Programador& p)
     : FTimerAck(p.reloj, p.ajustes.Entero(Clave::AckMs), [this] { TimerAckTimer(); }), p_(p)
-{
-}
+{}
 
 void ConfirmacionEscritura::MarcaEscritura(bool Correcta)
 {

@@ -15,9 +15,9 @@ public:
     bool MacEscritaEnSesion(const QString& MAC) const;
     void TimerAckTimer();
 
-    Temporizador FTimerAck;          // 3000 ms (ajuste AckMs), una vez por arranque
-    QString FParamEsperandoAck;      // índice de la última escritura enviada
-    QStringList FMacsEscritas;       // recortadas y en mayúsculas
+    Temporizador FTimerAck;      // 3000 ms (ajuste AckMs), una vez por arranque
+    QString FParamEsperandoAck;  // índice de la última escritura enviada
+    QStringList FMacsEscritas;   // recortadas y en mayúsculas
 
 private:
     Programador& p_;

@@ -95,9 +95,9 @@ bool Programador::PermiteComunicacion(const QString& Indice, bool Escritura)
 {
     if (Autorizado)
         return true;
-    static const QStringList identificacion = {
-        QStringLiteral("016"), QStringLiteral("017"), QStringLiteral("018"), QStringLiteral("019"),
-        QStringLiteral("020"), QStringLiteral("021"), QStringLiteral("022"), QStringLiteral("036")};
+    static const QStringList identificacion = {QStringLiteral("016"), QStringLiteral("017"), QStringLiteral("018"),
+                                               QStringLiteral("019"), QStringLiteral("020"), QStringLiteral("021"),
+                                               QStringLiteral("022"), QStringLiteral("036")};
     if (!Escritura && Leyendo_Tarjeta && identificacion.contains(Indice))
         return true;
     global = false;

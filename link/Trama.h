@@ -9,9 +9,9 @@ enum class TipoTrama { Nada, Datos, Confirmacion };
 
 struct ResultadoTrama {
     TipoTrama tipo = TipoTrama::Nada;
-    QString Variable_Recibida;   // índice de tres caracteres
-    QString datos;               // entre el primer "[" y el primer "]" (solo Datos)
-    QString cuerpo;              // desde la posición 10 hasta antes del CR
+    QString Variable_Recibida;  // índice de tres caracteres
+    QString datos;              // entre el primer "[" y el primer "]" (solo Datos)
+    QString cuerpo;             // desde la posición 10 hasta antes del CR
 };
 
 // Revisa una línea recibida, con su CR final. dato recibe la línea recortada.

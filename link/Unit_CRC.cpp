@@ -35,7 +35,4 @@ uint16_t Calcu_crc_16(uint16_t initialCRC, const QString& DataStr)
     return crc;
 }
 
-QString CRC16(const QString& str)
-{
-    return QStringLiteral("%1").arg(Calcu_crc_16(0, str), 4, 16, QLatin1Char('0')).toUpper();
-}
+QString CRC16(const QString& str) { return QStringLiteral("%1").arg(Calcu_crc_16(0, str), 4, 16, QLatin1Char('0')).toUpper(); }

@@ -13,14 +13,14 @@ constexpr unsigned E = FamiliaE, W = FamiliaW, Cel = FamiliaC, D = FamiliaD;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-Parametro P(const char* indice, const char* ficha, const char* significado, const char* campo,
-            Conversion conv, Vacio vacio, unsigned familias, const char* alterno = "")
+Parametro P(const char* indice, const char* ficha, const char* significado, const char* campo, Conversion conv, Vacio vacio,
+            unsigned familias, const char* alterno = "")
 {
     return Parametro{L(indice), L(ficha), L(significado), L(campo), L(alterno), conv, vacio, familias, false};
 }
 
-Parametro RO(const char* indice, const char* ficha, const char* significado, const char* campo,
-             Conversion conv, unsigned familias, const char* identidad = "")
+Parametro RO(const char* indice, const char* ficha, const char* significado, const char* campo, Conversion conv,
+             unsigned familias, const char* identidad = "")
 {
     return Parametro{L(indice), L(ficha), L(significado), L(campo), QString(), conv, V::Ninguna, familias, true, L(identidad)};
 }
@@ -77,10 +77,11 @@ QList<Parametro> ArmaCatalogo()
     for (int n = 54; n <= 60; ++n) {
         const QString campo = QStringLiteral("LECuentaP%1").arg(n - 52);
         t.append(Parametro{IndiceParametro(n), QStringLiteral("BusDatos"),
-                           QStringLiteral("cuenta de la partición %1").arg(n - 52), campo, QString(),
-                           C::TextoRecortado, V::NullAmbos, D, false});
+                           QStringLiteral("cuenta de la partición %1").arg(n - 52), campo, QString(), C::TextoRecortado,
+                           V::NullAmbos, D, false});
     }
-    t.append(P("061", "Servidor", "tiempo de keep alive hacia el servidor, en segundos", "LEKeepAlive", C::KeepAlive, V::NullLectura, E));
+    t.append(P("061", "Servidor", "tiempo de keep alive hacia el servidor, en segundos", "LEKeepAlive", C::KeepAlive,
+               V::NullLectura, E));
     t.append(RO("062", "Wifi", "prueba de la red principal guardada", "", C::Especial, W));
     t.append(RO("063", "Wifi", "prueba de la red secundaria guardada", "", C::Especial, W));
     return t;
@@ -112,7 +113,7 @@ QString Transmisible(QString valor)
     valor.remove(QLatin1Char('\r'));
     valor.remove(QLatin1Char('\n'));
     valor.remove(QLatin1Char(']'));
-    constexpr qsizetype kMaximo = 0xFFF - 6;   // "#", índice, "[" y "]"
+    constexpr qsizetype kMaximo = 0xFFF - 6;  // "#", índice, "[" y "]"
     if (valor.size() > kMaximo)
         valor.truncate(kMaximo);
     return valor;
@@ -120,7 +121,6 @@ QString Transmisible(QString valor)
 }
 
 QString IndiceParametro(int numero) { return QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')); }
-
 
 const QList<Parametro>& CatalogoParametros()
 {

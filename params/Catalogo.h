@@ -13,10 +13,10 @@ class Programador;
 
 // Qué representa un valor vacío en cada sentido.
 enum class Vacio {
-    Ninguna,          // "NULL" se muestra tal cual; vacío se escribe como []
-    NullAmbos,        // "NULL" vacía el campo; vacío se escribe "NULL"
-    NullLectura,      // "NULL" vacía el campo; vacío se escribe como []
-    CerosEscritura,   // "NULL" se muestra tal cual; vacío se escribe "0000"
+    Ninguna,         // "NULL" se muestra tal cual; vacío se escribe como []
+    NullAmbos,       // "NULL" vacía el campo; vacío se escribe "NULL"
+    NullLectura,     // "NULL" vacía el campo; vacío se escribe como []
+    CerosEscritura,  // "NULL" se muestra tal cual; vacío se escribe "0000"
 };
 
 // Familias de modelos: E todas, W WiFi, C celular, D bus de datos.
@@ -24,24 +24,24 @@ enum Familia : unsigned { FamiliaE = 1, FamiliaW = 2, FamiliaC = 4, FamiliaD = 8
 
 // Cómo se convierte el valor.
 enum class Conversion {
-    Texto,            // el texto tal cual
-    TextoRecortado,   // hacia la placa, sin blancos en los extremos
-    Dhcp,             // "1" marca, otro valor desmarca; escribe ON/OFF
-    Interruptor,      // "1" marca, "0" desmarca, otro deja; escribe ON/OFF
-    Protocolo,        // "0" primer radio, "1" segundo; escribe SIA/TALMO o nada
-    ZonaHoraria,      // "(UTC" + valor + ")"; escribe caracteres 5 a 10
-    CodigoAcceso,     // 016
-    KeepAlive,        // 061, con el mínimo de 5
-    Identidad,        // solo lectura, campos de identidad
-    Especial,         // 047, 062, 063: los atiende su ficha
+    Texto,           // el texto tal cual
+    TextoRecortado,  // hacia la placa, sin blancos en los extremos
+    Dhcp,            // "1" marca, otro valor desmarca; escribe ON/OFF
+    Interruptor,     // "1" marca, "0" desmarca, otro deja; escribe ON/OFF
+    Protocolo,       // "0" primer radio, "1" segundo; escribe SIA/TALMO o nada
+    ZonaHoraria,     // "(UTC" + valor + ")"; escribe caracteres 5 a 10
+    CodigoAcceso,    // 016
+    KeepAlive,       // 061, con el mínimo de 5
+    Identidad,       // solo lectura, campos de identidad
+    Especial,        // 047, 062, 063: los atiende su ficha
 };
 
 struct Parametro {
-    QString indice;          // "001".."063"
-    QString ficha;           // nombre de la ficha (TabSheet)
+    QString indice;  // "001".."063"
+    QString ficha;   // nombre de la ficha (TabSheet)
     QString significado;
-    QString campo;           // control que lo muestra ("RadioButton1" para el par 1/2)
-    QString campoAlterno;    // segundo radio del par, si lo hay
+    QString campo;         // control que lo muestra ("RadioButton1" para el par 1/2)
+    QString campoAlterno;  // segundo radio del par, si lo hay
     Conversion conversion;
     Vacio vacio;
     unsigned familias;

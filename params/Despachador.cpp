@@ -22,8 +22,8 @@ bool EsDeBus(const QString& indice, int* numero)
 
 bool EsRedWifiSola(const QString& indice)
 {
-    return indice == QLatin1String("045") || indice == QLatin1String("046")
-        || indice == QLatin1String("048") || indice == QLatin1String("049");
+    return indice == QLatin1String("045") || indice == QLatin1String("046") || indice == QLatin1String("048")
+        || indice == QLatin1String("049");
 }
 }
 

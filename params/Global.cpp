@@ -17,13 +17,12 @@ const QString kTituloPregunta = QStringLiteral("Confirmacion");
 // Campos que la lectura global vacía antes de empezar; casillas, radios, zona
 // horaria y código de verificación conservan lo que tenían.
 constexpr std::array kVaciadosAlLeer{
-    "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8",
-    "LabeledEdit14", "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13",
-    "LabeledEdit15", "LabeledEdit16", "LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20",
-    "LabeledEdit21", "LabeledEdit22", "LESSID1",       "LEPSWSSID1",    "LESSID2",       "LEPSWSSID2",
-    "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30", "LabeledEdit31", "LabeledEdit32",
-    "LabeledEdit33", "LabeledEdit34", "LETecladoHW",   "LECuentaP2",    "LECuentaP3",    "LECuentaP4",
-    "LECuentaP5",    "LECuentaP6",    "LECuentaP7",    "LECuentaP8",    "LEKeepAlive",   "RedIPBuscar",
+    "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8",  "LabeledEdit14",
+    "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13", "LabeledEdit15", "LabeledEdit16",
+    "LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20", "LabeledEdit21", "LabeledEdit22", "LESSID1",
+    "LEPSWSSID1",    "LESSID2",       "LEPSWSSID2",    "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30",
+    "LabeledEdit31", "LabeledEdit32", "LabeledEdit33", "LabeledEdit34", "LETecladoHW",   "LECuentaP2",    "LECuentaP3",
+    "LECuentaP4",    "LECuentaP5",    "LECuentaP6",    "LECuentaP7",    "LECuentaP8",    "LEKeepAlive",   "RedIPBuscar",
 };
 
 // Campos obligatorios de la programación global, en el orden en que se revisan.
@@ -31,7 +30,7 @@ struct Requisito {
     const char* campo;
     const char* mensaje;
     const char* ficha;
-    bool soloSinDhcp;   // con DHCP las direcciones fijas no se envían
+    bool soloSinDhcp;  // con DHCP las direcciones fijas no se envían
 };
 
 constexpr std::array<Requisito, 11> kRequisitos{{
@@ -55,7 +54,7 @@ struct Boton {
 
 QString Texto(const char* utf8) { return QString::fromUtf8(utf8); }
 
-} // namespace
+}  // namespace
 
 Global::Global(Programador& p) : p_(p) {}
 

@@ -23,11 +23,10 @@ struct Paso {
 
 Identificacion::Identificacion(Programador& p) : p_(p)
 {
-    alCambiar_ = QObject::connect(&p_.form, &Formulario::Cambiado, &p_.form,
-                                  [this](const QString& control, Propiedad propiedad) {
-                                      if (propiedad == Propiedad::Texto && control == kModelo)
-                                          CambioModelo();
-                                  });
+    alCambiar_ = QObject::connect(&p_.form, &Formulario::Cambiado, &p_.form, [this](const QString& control, Propiedad propiedad) {
+        if (propiedad == Propiedad::Texto && control == kModelo)
+            CambioModelo();
+    });
 }
 
 Identificacion::~Identificacion() { QObject::disconnect(alCambiar_); }

@@ -35,7 +35,7 @@ bool EsDeLinea(const QString& codigo, Linea linea)
     return m != nullptr && m->linea == linea;
 }
 
-} // namespace
+}  // namespace
 
 bool EsModeloSoloEthernet(const QString& Modelo) { return EsDeLinea(Modelo, Linea::SoloEthernet); }
 bool EsModeloWifi(const QString& Modelo) { return EsDeLinea(Modelo, Linea::Wifi); }
@@ -54,9 +54,15 @@ QString DescripcionModelo(const QString& Modelo)
         return {};
     QString d;
     switch (m->linea) {
-    case Linea::SoloEthernet: d = QStringLiteral("Comunicador Quorel IP con puerto Ethernet"); break;
-    case Linea::Wifi: d = QStringLiteral("Comunicador Quorel IP con puerto Ethernet y Wifi"); break;
-    case Linea::Celular: d = QStringLiteral("Comunicador Quorel IP con puerto Ethernet y Celular"); break;
+    case Linea::SoloEthernet:
+        d = QStringLiteral("Comunicador Quorel IP con puerto Ethernet");
+        break;
+    case Linea::Wifi:
+        d = QStringLiteral("Comunicador Quorel IP con puerto Ethernet y Wifi");
+        break;
+    case Linea::Celular:
+        d = QStringLiteral("Comunicador Quorel IP con puerto Ethernet y Celular");
+        break;
     }
     if (m->bus)
         d += QStringLiteral(" a bus de datos");

@@ -19,15 +19,24 @@ bool Cumple(const Programador& p, Cond c)
 {
     const QString m = Modelo(p);
     switch (c) {
-    case Cond::Siempre: return true;
-    case Cond::ConFamilia: return TieneFamilia(m);
-    case Cond::SoloEthernetConBus: return EsModeloSoloEthernet(m) && EsModeloBus(m);
-    case Cond::SoloEthernetSinBus: return EsModeloSoloEthernet(m) && !EsModeloBus(m);
-    case Cond::Wifi: return EsModeloWifi(m);
-    case Cond::Celular: return EsModeloCelular(m);
-    case Cond::Bus: return EsModeloBus(m);
-    case Cond::Dhcp: return p.form.Marcado(QStringLiteral("CheckBox2"));
-    case Cond::SinBotonIndividual: return !p.Boton_Individual;
+    case Cond::Siempre:
+        return true;
+    case Cond::ConFamilia:
+        return TieneFamilia(m);
+    case Cond::SoloEthernetConBus:
+        return EsModeloSoloEthernet(m) && EsModeloBus(m);
+    case Cond::SoloEthernetSinBus:
+        return EsModeloSoloEthernet(m) && !EsModeloBus(m);
+    case Cond::Wifi:
+        return EsModeloWifi(m);
+    case Cond::Celular:
+        return EsModeloCelular(m);
+    case Cond::Bus:
+        return EsModeloBus(m);
+    case Cond::Dhcp:
+        return p.form.Marcado(QStringLiteral("CheckBox2"));
+    case Cond::SinBotonIndividual:
+        return !p.Boton_Individual;
     }
     return false;
 }
@@ -35,12 +44,18 @@ bool Cumple(const Programador& p, Cond c)
 bool BanderaPuesta(const Programador& p, Modo m)
 {
     switch (m) {
-    case Modo::Global: return p.global;
-    case Modo::SinGlobal: return !p.global;
-    case Modo::LeerFicha: return p.LeerSoloFicha;
-    case Modo::ProgramaFicha: return p.ProgramaSoloFicha;
-    case Modo::Individual: return p.Boton_Individual;
-    case Modo::Ninguno: return false;
+    case Modo::Global:
+        return p.global;
+    case Modo::SinGlobal:
+        return !p.global;
+    case Modo::LeerFicha:
+        return p.LeerSoloFicha;
+    case Modo::ProgramaFicha:
+        return p.ProgramaSoloFicha;
+    case Modo::Individual:
+        return p.Boton_Individual;
+    case Modo::Ninguno:
+        return false;
     }
     return false;
 }
@@ -72,8 +87,7 @@ QList<const Columna*> ColumnasQueCorren(const Programador& p, const Paso& paso)
 // cadena), se libera sin ejecutar el resto.
 class Ejecucion : public std::enable_shared_from_this<Ejecucion> {
 public:
-    Ejecucion(Programador& p, QString indice, QString valor)
-        : p_(p), indice_(std::move(indice)), valor_(std::move(valor)) {}
+    Ejecucion(Programador& p, QString indice, QString valor) : p_(p), indice_(std::move(indice)), valor_(std::move(valor)) {}
 
     void Agrega(const Accion& a) { pendientes_.emplace_back(a); }
     void Agrega(const Columna* c) { pendientes_.emplace_back(c); }
@@ -90,8 +104,7 @@ public:
             const Accion& a = std::get<Accion>(e);
             if (a.op == Op::Pausa || a.op == Op::PausaResto) {
                 const int normal = p_.PausaNormal();
-                const int ms = a.op == Op::Pausa ? normal
-                                                 : qMax(0, p_.ajustes.Entero(Clave::PausaLargaMs) - normal);
+                const int ms = a.op == Op::Pausa ? normal : qMax(0, p_.ajustes.Entero(Clave::PausaLargaMs) - normal);
                 auto yo = shared_from_this();
                 p_.Pausa(ms, [yo] { yo->Sigue(); });
                 return;

@@ -9,44 +9,44 @@
 class Programador;
 
 enum class Op {
-    Guarda,             // el valor recibido va a su campo, como dice el catálogo
-    Registra,           // línea de registro del paso (texto); una vez por paso
-    RegistraKorva,      // "Recibido: Serie Protocolo KORVA: " + LESerieKORVA
-    Avance,             // (T, k): AjustaAvance
-    AvanceCompleto,     // PonAvance con 100
-    MasUno,             // Contador_Variable + 1
-    Contador,           // Contador_Variable := n
-    Pausa,              // pausa normal entre respuesta y siguiente petición
-    PausaResto,         // lo que falta de la pausa larga tras una pausa normal
-    Lee,                // "read X"
-    Envia,              // "send X", con el valor que manda el catálogo
-    LeeBus,             // cadena del bus de datos desde 53, leyendo
-    EnviaBus,           // cadena del bus de datos desde 53, escribiendo
-    FinalizaGlobal,     // FinalizaProcesoGlobal
-    EstadoNinguna,      // panel 1 := "Accción: Ninguna "
+    Guarda,          // el valor recibido va a su campo, como dice el catálogo
+    Registra,        // línea de registro del paso (texto); una vez por paso
+    RegistraKorva,   // "Recibido: Serie Protocolo KORVA: " + LESerieKORVA
+    Avance,          // (T, k): AjustaAvance
+    AvanceCompleto,  // PonAvance con 100
+    MasUno,          // Contador_Variable + 1
+    Contador,        // Contador_Variable := n
+    Pausa,           // pausa normal entre respuesta y siguiente petición
+    PausaResto,      // lo que falta de la pausa larga tras una pausa normal
+    Lee,             // "read X"
+    Envia,           // "send X", con el valor que manda el catálogo
+    LeeBus,          // cadena del bus de datos desde 53, leyendo
+    EnviaBus,        // cadena del bus de datos desde 53, escribiendo
+    FinalizaGlobal,  // FinalizaProcesoGlobal
+    EstadoNinguna,   // panel 1 := "Accción: Ninguna "
     QuitaLeerSoloFicha,
     QuitaProgramaSoloFicha,
     QuitaBotonIndividual,
-    CodigoDesdeCampo,   // CodigoVerificacion := LECodigoVerificacion sin blancos
+    CodigoDesdeCampo,  // CodigoVerificacion := LECodigoVerificacion sin blancos
 };
 
 struct Accion {
     Op op;
-    int a = 0;               // total de (T, k), o n del contador
-    int b = 0;               // paso de (T, k)
-    const char* x = nullptr; // índice de Lee/Envia o texto de Registra
+    int a = 0;                // total de (T, k), o n del contador
+    int b = 0;                // paso de (T, k)
+    const char* x = nullptr;  // índice de Lee/Envia o texto de Registra
 };
 
 // Condición de una rama dentro de un modo: se mira al llegar a ella.
 enum class Cond {
     Siempre,
-    ConFamilia,           // modelo de alguna familia conocida
+    ConFamilia,  // modelo de alguna familia conocida
     SoloEthernetConBus,
     SoloEthernetSinBus,
     Wifi,
     Celular,
     Bus,
-    Dhcp,                 // CheckBox2 marcado
+    Dhcp,  // CheckBox2 marcado
     SinBotonIndividual,
 };
 
@@ -57,19 +57,19 @@ struct Rama {
 
 // Bandera de la que depende una columna de la tabla.
 enum class Modo {
-    Global,               // global
-    SinGlobal,            // global sin poner (lectura de Servidor, Ethernet, NTP)
-    LeerFicha,            // LeerSoloFicha
-    ProgramaFicha,        // ProgramaSoloFicha
-    Individual,           // Boton_Individual
-    Ninguno,              // ninguna de las otras columnas del paso tiene su bandera
+    Global,         // global
+    SinGlobal,      // global sin poner (lectura de Servidor, Ethernet, NTP)
+    LeerFicha,      // LeerSoloFicha
+    ProgramaFicha,  // ProgramaSoloFicha
+    Individual,     // Boton_Individual
+    Ninguno,        // ninguna de las otras columnas del paso tiene su bandera
 };
 
 struct Columna {
     Columna(Modo m, QList<Accion> acciones) : modo(m), ramas{Rama{Cond::Siempre, std::move(acciones)}} {}
     Columna(Modo m, QList<Rama> r) : modo(m), ramas(std::move(r)) {}
     Modo modo;
-    QList<Rama> ramas;    // corre la primera cuya condición se cumple
+    QList<Rama> ramas;  // corre la primera cuya condición se cumple
 };
 
 // Cuántas columnas corren cuando hay más de una bandera puesta.
@@ -79,9 +79,9 @@ constexpr int CualquierContador = -1;
 
 struct Paso {
     QString indice;
-    int contador;                 // CualquierContador: todos
-    QList<Accion> prefijo;        // antes de mirar el modo
-    QList<Columna> columnas;      // en el orden en que se atienden
+    int contador;             // CualquierContador: todos
+    QList<Accion> prefijo;    // antes de mirar el modo
+    QList<Columna> columnas;  // en el orden en que se atienden
     Reparto reparto = Reparto::Primera;
 };
 

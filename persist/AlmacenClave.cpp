@@ -23,8 +23,7 @@ AlmacenClave::Opciones AlmacenClave::DelUsuario()
         o.usarEscritorio = false;
         return o;
     }
-    o.carpeta = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                    .filePath(QStringLiteral("Quorel"));
+    o.carpeta = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)).filePath(QStringLiteral("Quorel"));
     return o;
 }
 
@@ -106,8 +105,8 @@ QByteArray AlmacenClave::CreaArchivo()
     }
     temporal.setPermissions(kSoloDueno);
     // Una escritura corta (disco lleno) no da error al vaciar el búfer: se mide.
-    const bool escrito = temporal.write(clave) == clave.size() && temporal.flush()
-        && temporal.error() == QFileDevice::NoError && temporal.size() == kLargoClaveSecreto;
+    const bool escrito = temporal.write(clave) == clave.size() && temporal.flush() && temporal.error() == QFileDevice::NoError
+        && temporal.size() == kLargoClaveSecreto;
     temporal.close();
     if (escrito && temporal.rename(RutaArchivo())) {
         temporal.setAutoRemove(false);

@@ -17,10 +17,10 @@ class ServicioSecretos;
 class AlmacenClave {
 public:
     struct Opciones {
-        QString carpeta;              // carpeta del archivo de clave
-        bool usarEscritorio = true;   // probar antes el almacén del escritorio
-        QString direccionBus;         // bus del almacén; vacío = el de la sesión
-        int esperaMs = 120000;        // plazo para que el usuario desbloquee el almacén
+        QString carpeta;             // carpeta del archivo de clave
+        bool usarEscritorio = true;  // probar antes el almacén del escritorio
+        QString direccionBus;        // bus del almacén; vacío = el de la sesión
+        int esperaMs = 120000;       // plazo para que el usuario desbloquee el almacén
     };
     // Las del usuario, o las que fija QUOREL_CARPETA_CLAVE.
     static Opciones DelUsuario();

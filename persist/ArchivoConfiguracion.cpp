@@ -19,11 +19,11 @@ namespace {
 constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
 
 enum class Forma {
-    Identidad,   // se guarda, nunca se carga
+    Identidad,  // se guarda, nunca se carga
     Texto,
-    Protocolo,   // par de radios: "SIA" / "TALMO"
-    Marca,       // casilla: si / no
-    Secreto,     // texto protegido con la clave del usuario
+    Protocolo,  // par de radios: "SIA" / "TALMO"
+    Marca,      // casilla: si / no
+    Secreto,    // texto protegido con la clave del usuario
 };
 
 struct Entrada {
@@ -31,8 +31,8 @@ struct Entrada {
     const char* clave;
     const char* campo;
     Forma forma = Forma::Texto;
-    const char* campo2 = nullptr;   // Protocolo: el radio de TALMO
-    const char* si = nullptr;       // Marca
+    const char* campo2 = nullptr;  // Protocolo: el radio de TALMO
+    const char* si = nullptr;      // Marca
     const char* no = nullptr;
 };
 
@@ -172,8 +172,8 @@ bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
 
 QString GetQuorelDataPath()
 {
-    const QString ruta = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                             .filePath(QStringLiteral("Quorel"));
+    const QString ruta =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QStringLiteral("Quorel"));
     QDir().mkpath(ruta);
     return ruta;
 }
@@ -255,8 +255,9 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
             }
             if (clave.isEmpty()) {
                 BorraSecreto(claro);
-                return Falla(aviso + QStringLiteral("no se pudo obtener la clave de esta cuenta de usuario que "
-                                                    "protege las contraseñas; no se cambió nada."));
+                return Falla(aviso
+                             + QStringLiteral("no se pudo obtener la clave de esta cuenta de usuario que "
+                                              "protege las contraseñas; no se cambió nada."));
             }
             valor = QString::fromLatin1(CodificaSecreto(claro, Contexto(e), clave));
             BorraSecreto(claro);
@@ -296,8 +297,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
     QByteArray bytes;
     QString motivo;
     if (!LeeEntero(ruta, &bytes, &motivo))
-        return Falla(QStringLiteral("No se pudo cargar la configuración de \"%1\": el archivo %2.")
-                         .arg(Nativa(ruta), motivo));
+        return Falla(QStringLiteral("No se pudo cargar la configuración de \"%1\": el archivo %2.").arg(Nativa(ruta), motivo));
     const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
 
     EstadoArchivo hecho;

@@ -17,7 +17,7 @@ QString RemoveColonsFromMAC(const QString& mac);
 struct EstadoArchivo {
     bool ok = false;
     QString mensaje;
-    int secretosIlegibles = 0;   // contraseñas protegidas que no se pudieron recuperar
+    int secretosIlegibles = 0;  // contraseñas protegidas que no se pudieron recuperar
 };
 
 class ArchivoConfiguracion {

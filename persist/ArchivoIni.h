@@ -26,8 +26,8 @@ public:
 
 private:
     struct Tramo {
-        qsizetype inicio = -1;   // línea de la cabecera
-        qsizetype fin = -1;      // una más allá de la última línea de la sección
+        qsizetype inicio = -1;  // línea de la cabecera
+        qsizetype fin = -1;     // una más allá de la última línea de la sección
     };
     Tramo BuscaSeccion(const QString& seccion) const;
     qsizetype BuscaClave(const Tramo& t, const QString& clave) const;

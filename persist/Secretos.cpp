@@ -41,10 +41,10 @@ SecretoLeido DecodificaSecreto(QByteArrayView valor, QByteArrayView contexto, QB
     const QByteArrayView cifrado = QByteArrayView(datos).sliced(kNonce);
     QByteArray claro(cifrado.size() - kEtiqueta, Qt::Uninitialized);
     unsigned long long largo = 0;
-    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(claro.data()), &largo, nullptr, U(cifrado),
-            static_cast<unsigned long long>(cifrado.size()), U(contexto),
-            static_cast<unsigned long long>(contexto.size()), U(nonce), U(clave)) != 0) {
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(reinterpret_cast<unsigned char*>(claro.data()), &largo, nullptr, U(cifrado),
+                                                   static_cast<unsigned long long>(cifrado.size()), U(contexto),
+                                                   static_cast<unsigned long long>(contexto.size()), U(nonce), U(clave))
+        != 0) {
         BorraSecreto(claro);
         return r;
     }
@@ -71,9 +71,9 @@ QByteArray CodificaSecreto(QByteArrayView textoUtf8, QByteArrayView contexto, QB
     auto* nonce = reinterpret_cast<unsigned char*>(datos.data());
     randombytes_buf(nonce, size_t(kNonce));
     unsigned long long largo = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + kNonce, &largo, U(textoUtf8), static_cast<unsigned long long>(textoUtf8.size()), U(contexto),
-        static_cast<unsigned long long>(contexto.size()), nullptr, nonce, U(clave));
+    crypto_aead_xchacha20poly1305_ietf_encrypt(nonce + kNonce, &largo, U(textoUtf8),
+                                               static_cast<unsigned long long>(textoUtf8.size()), U(contexto),
+                                               static_cast<unsigned long long>(contexto.size()), nullptr, nonce, U(clave));
     datos.resize(kNonce + qsizetype(largo));
     return Marca().toByteArray() + datos.toBase64();
 }

@@ -17,14 +17,14 @@ inline constexpr char kMarcaSecreto[] = "QRL-CIFRADO-1:";
 inline constexpr qsizetype kLargoClaveSecreto = 32;
 
 enum class FormaSecreto {
-    Claro,       // sin marca: el valor es el texto
-    Protegido,   // con marca y descifrado con la clave dada
-    Ilegible,    // con marca, pero alterado o de otra clave
+    Claro,      // sin marca: el valor es el texto
+    Protegido,  // con marca y descifrado con la clave dada
+    Ilegible,   // con marca, pero alterado o de otra clave
 };
 
 struct SecretoLeido {
     FormaSecreto forma = FormaSecreto::Claro;
-    QByteArray texto;   // Claro: los bytes del valor; Protegido: el texto en UTF-8; Ilegible: vacío
+    QByteArray texto;  // Claro: los bytes del valor; Protegido: el texto en UTF-8; Ilegible: vacío
 };
 
 bool EsSecretoProtegido(QByteArrayView valor);

@@ -226,8 +226,7 @@ ServicioSecretos::Resultado ServicioSecretos::Lee(QByteArray* clave)
         return Resultado::Fallo;
     if (EsNada(elemento))
         return Resultado::NoHay;
-    const QDBusMessage r = d_->Llama(elemento.path(), kIElemento, QStringLiteral("GetSecret"),
-                                     {QVariant::fromValue(d_->sesion)});
+    const QDBusMessage r = d_->Llama(elemento.path(), kIElemento, QStringLiteral("GetSecret"), {QVariant::fromValue(d_->sesion)});
     if (!Privado::Bien(r))
         return Resultado::Fallo;
     SecretoBus s = Argumento<SecretoBus>(r, 0);
@@ -260,8 +259,8 @@ bool ServicioSecretos::Guarda(const QByteArray& clave)
     s.sesion = d_->sesion;
     s.valor = clave;
     s.tipo = QStringLiteral("application/octet-stream");
-    const QDBusMessage r = d_->Llama(coleccion.path(), kIColeccion, QStringLiteral("CreateItem"),
-                                     {propiedades, QVariant::fromValue(s), true});
+    const QDBusMessage r =
+        d_->Llama(coleccion.path(), kIColeccion, QStringLiteral("CreateItem"), {propiedades, QVariant::fromValue(s), true});
     BorraSecreto(s.valor);
     if (!Privado::Bien(r))
         return false;

@@ -14,10 +14,10 @@ enum class Tipo { Texto, Ajuste, Marca, Zona };
 struct ValorCampo {
     const char* campo;
     Tipo tipo;
-    const char* texto = "";       // Texto
+    const char* texto = "";                   // Texto
     Clave ajuste = Clave::ServidorPrincipal;  // Ajuste
-    bool marcado = false;         // Marca
-    bool soloReinicio = false;    // el arranque no lo toca
+    bool marcado = false;                     // Marca
+    bool soloReinicio = false;                // el arranque no lo toca
 };
 
 ValorCampo T(const char* campo, const char* texto, bool soloReinicio = false)
@@ -39,9 +39,12 @@ const QList<ValorCampo>& Tabla()
         T("LabeledEdit6", "80"),
         T("LabeledEdit7", ""),
         T("LabeledEdit8", "80"),
-        M("RadioButton2", false), M("RadioButton1", true),
-        M("RadioButton4", false), M("RadioButton3", true),
-        M("RadioButton6", false), M("RadioButton5", true),
+        M("RadioButton2", false),
+        M("RadioButton1", true),
+        M("RadioButton4", false),
+        M("RadioButton3", true),
+        M("RadioButton6", false),
+        M("RadioButton5", true),
         T("LEKeepAlive", "300"),
         M("CheckBox2", true),
         T("LabeledEdit9", "192.168.1.1"),
@@ -54,15 +57,29 @@ const QList<ValorCampo>& Tabla()
         T("LabeledEdit16", "FFFF"),
         A("LECodigoVerificacion", Clave::CodigoFabrica),
         M("CBCuenta", true),
-        T("LabeledEdit29", "130"), T("LabeledEdit30", "01"), T("LabeledEdit31", "009"),
-        T("LabeledEdit32", "130"), T("LabeledEdit33", "01"), T("LabeledEdit34", "010"),
-        T("LabeledEdit17", "", true), T("LabeledEdit18", "", true), T("LabeledEdit19", "", true),
-        T("LabeledEdit20", "", true), T("LabeledEdit21", "", true), T("LabeledEdit22", "", true),
-        T("LESSID1", "", true), T("LEPSWSSID1", "", true),
-        T("LESSID2", "", true), T("LEPSWSSID2", "", true),
+        T("LabeledEdit29", "130"),
+        T("LabeledEdit30", "01"),
+        T("LabeledEdit31", "009"),
+        T("LabeledEdit32", "130"),
+        T("LabeledEdit33", "01"),
+        T("LabeledEdit34", "010"),
+        T("LabeledEdit17", "", true),
+        T("LabeledEdit18", "", true),
+        T("LabeledEdit19", "", true),
+        T("LabeledEdit20", "", true),
+        T("LabeledEdit21", "", true),
+        T("LabeledEdit22", "", true),
+        T("LESSID1", "", true),
+        T("LEPSWSSID1", "", true),
+        T("LESSID2", "", true),
+        T("LEPSWSSID2", "", true),
         T("LETecladoHW", "17", true),
-        T("LECuentaP2", "", true), T("LECuentaP3", "", true), T("LECuentaP4", "", true),
-        T("LECuentaP5", "", true), T("LECuentaP6", "", true), T("LECuentaP7", "", true),
+        T("LECuentaP2", "", true),
+        T("LECuentaP3", "", true),
+        T("LECuentaP4", "", true),
+        T("LECuentaP5", "", true),
+        T("LECuentaP6", "", true),
+        T("LECuentaP7", "", true),
         T("LECuentaP8", "", true),
     };
     return tabla;
@@ -71,15 +88,9 @@ const QList<ValorCampo>& Tabla()
 
 ValoresFabrica::ValoresFabrica(Programador& p) : p_(p) {}
 
-void ValoresFabrica::InsertaUTC()
-{
-    p_.form.PonElementos(QStringLiteral("ComboBox1"), ZonasHorarias());
-}
+void ValoresFabrica::InsertaUTC() { p_.form.PonElementos(QStringLiteral("ComboBox1"), ZonasHorarias()); }
 
-void ValoresFabrica::EligeZonaPorOmision()
-{
-    p_.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(kZonaPorOmision));
-}
+void ValoresFabrica::EligeZonaPorOmision() { p_.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(kZonaPorOmision)); }
 
 void ValoresFabrica::PonValores(Momento momento)
 {
@@ -111,8 +122,7 @@ void ValoresFabrica::ReinicioFabrica()
 {
     if (p_.cliente_tarjeta && !p_.puerta->SolicitaCodigoVerificacion())
         return;
-    if (!p_.vista.Pregunta(QStringLiteral("¿Desea regresar a valores de fabrica el equipo?"),
-                           QStringLiteral("Confirmacion")))
+    if (!p_.vista.Pregunta(QStringLiteral("¿Desea regresar a valores de fabrica el equipo?"), QStringLiteral("Confirmacion")))
         return;
     if (!p_.cliente_tarjeta) {
         p_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));

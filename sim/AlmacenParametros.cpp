@@ -37,10 +37,8 @@ const QList<Palabra>& Palabras()
 {
     using T = TipoParametroPlaca;
     static const QList<Palabra> palabras = {
-        {T::Interruptor, "ON", "1"}, {T::Interruptor, "OFF", "0"},
-        {T::Interruptor, "1", "1"},  {T::Interruptor, "0", "0"},
-        {T::Protocolo, "SIA", "0"},  {T::Protocolo, "TALMO", "1"},
-        {T::Protocolo, "0", "0"},    {T::Protocolo, "1", "1"},
+        {T::Interruptor, "ON", "1"}, {T::Interruptor, "OFF", "0"}, {T::Interruptor, "1", "1"}, {T::Interruptor, "0", "0"},
+        {T::Protocolo, "SIA", "0"},  {T::Protocolo, "TALMO", "1"}, {T::Protocolo, "0", "0"},   {T::Protocolo, "1", "1"},
     };
     return palabras;
 }
@@ -84,9 +82,8 @@ AlmacenParametros AlmacenParametros::DeFabrica(const IdentidadPlaca& identidad, 
 void AlmacenParametros::PonIdentidad(const IdentidadPlaca& id)
 {
     const std::pair<const QString*, const QString*> campos[] = {
-        {&IndicePlaca::Modelo, &id.modelo}, {&IndicePlaca::Mac, &id.mac},
-        {&IndicePlaca::Serie, &id.serie},   {&IndicePlaca::Firmware, &id.firmware},
-        {&IndicePlaca::Codigo, &id.codigo}, {&IndicePlaca::SerieKorva, &id.serieKorva},
+        {&IndicePlaca::Modelo, &id.modelo},     {&IndicePlaca::Mac, &id.mac},       {&IndicePlaca::Serie, &id.serie},
+        {&IndicePlaca::Firmware, &id.firmware}, {&IndicePlaca::Codigo, &id.codigo}, {&IndicePlaca::SerieKorva, &id.serieKorva},
     };
     for (const auto& [indice, valor] : campos)
         if (!valor->isEmpty())
@@ -228,9 +225,8 @@ bool AlmacenParametros::LeeArchivo(const QString& ruta, QJsonObject* objeto, QSt
     const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &e);
     if (e.error != QJsonParseError::NoError || !doc.isObject()) {
         if (error)
-            *error = ruta + QStringLiteral(": no es un objeto JSON (") +
-                     (e.error != QJsonParseError::NoError ? e.errorString() : QStringLiteral("otro tipo")) +
-                     QLatin1Char(')');
+            *error = ruta + QStringLiteral(": no es un objeto JSON (")
+                + (e.error != QJsonParseError::NoError ? e.errorString() : QStringLiteral("otro tipo")) + QLatin1Char(')');
         return false;
     }
     *objeto = doc.object();

@@ -43,6 +43,6 @@ QString RespuestaBusqueda(const QString& mac, const QString& modelo, const QStri
 
 bool OrdenParaMac(const MensajeUdp& orden, const QString& macPropia)
 {
-    return orden.tipo == TipoMensajeUdp::OrdenConexion &&
-           (orden.mac.isEmpty() || orden.mac.compare(RecortaBlancos(macPropia), Qt::CaseInsensitive) == 0);
+    return orden.tipo == TipoMensajeUdp::OrdenConexion
+        && (orden.mac.isEmpty() || orden.mac.compare(RecortaBlancos(macPropia), Qt::CaseInsensitive) == 0);
 }

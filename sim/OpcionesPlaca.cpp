@@ -29,7 +29,10 @@ Aplica Identidad(QString IdentidadPlaca::*campo)
             return QStringLiteral("no puede ir vacío");
         for (const QChar c : {QChar(u';'), QChar(u']'), QChar(u'\r'), QChar(u'\n')})
             if (t.contains(c))
-                return QStringLiteral("no puede contener \"%1\"").arg(c == u'\r' ? QStringLiteral("CR") : c == u'\n' ? QStringLiteral("LF") : QString(c));
+                return QStringLiteral("no puede contener \"%1\"")
+                    .arg(c == u'\r'       ? QStringLiteral("CR")
+                             : c == u'\n' ? QStringLiteral("LF")
+                                          : QString(c));
         o.identidad.*campo = t;
         return {};
     };
@@ -198,7 +201,10 @@ const QList<OpcionLinea>& Tabla()
          Identidad(&IdentidadPlaca::codigo)},
         {identidad, "serie-korva", "SERIE", "Serie del protocolo KORVA (036).", Identidad(&IdentidadPlaca::serieKorva)},
 
-        {conexion, "directo", {}, "Conectarse ya a --host:--puerto, reintentando si nadie escucha.",
+        {conexion,
+         "directo",
+         {},
+         "Conectarse ya a --host:--puerto, reintentando si nadie escucha.",
          Interruptor(&OpcionesPlaca::directo)},
         {conexion, "host", "HOST", "Programa al que se conecta en modo directo (127.0.0.1).", Texto(&OpcionesPlaca::host)},
         {conexion, "puerto", "PUERTO", "Puerto TCP del programa, en modo directo y tras una orden de conexión ({tcp}).",
@@ -207,7 +213,10 @@ const QList<OpcionLinea>& Tabla()
          "Esperar la búsqueda y las órdenes de conexión en esa dirección (puerto {udp} si se omite).", AplicaEscuchaUdp},
         {conexion, "ip", "IP", "IP que anuncia al contestar una búsqueda (por omisión, la de la escucha o la de la red).",
          AplicaIp},
-        {conexion, "una-vez", {}, "Terminar cuando se cierra la primera conexión, en vez de reiniciarse.",
+        {conexion,
+         "una-vez",
+         {},
+         "Terminar cuando se cierra la primera conexión, en vez de reiniciarse.",
          Interruptor(&OpcionesPlaca::unaVez)},
 
         {memoria, "estado", "ARCHIVO.json", "Cargar la memoria de la placa de ese archivo y guardarla al cambiar y al salir.",
@@ -219,7 +228,10 @@ const QList<OpcionLinea>& Tabla()
          "Respuesta fija a la prueba de red 062 o 063 (OK, ERROR u otro); si no, OK cuando la red guardada está "
          "entre las vistas y tiene contraseña.",
          AplicaResultadoPrueba},
-        {memoria, "vacio-escritura", {}, "Tomar \"#IDX[]\" de un parámetro escribible como escritura vacía, no como lectura.",
+        {memoria,
+         "vacio-escritura",
+         {},
+         "Tomar \"#IDX[]\" de un parámetro escribible como escritura vacía, no como lectura.",
          Interruptor(&OpcionesPlaca::vacioEsEscritura)},
 
         {tiempos, "retardo-respuesta-ms", "MS", "De la petición a la respuesta (20).",
@@ -270,10 +282,9 @@ QStringList Parte(const QString& texto, int ancho)
 QString TextoAyudaPlaca(const Ajustes& ajustes)
 {
     constexpr int kColumna = 32, kAncho = 68;
-    QString t = QStringLiteral(
-        "Uso: placa-simulada [opciones] (--directo | --escucha-udp HOST:PUERTO)\n"
-        "Placa comunicadora Quorel simulada: se conecta al programa, contesta lecturas y escrituras\n"
-        "de parámetros y la búsqueda por UDP. Termina limpia con SIGINT o SIGTERM.\n");
+    QString t = QStringLiteral("Uso: placa-simulada [opciones] (--directo | --escucha-udp HOST:PUERTO)\n"
+                               "Placa comunicadora Quorel simulada: se conecta al programa, contesta lecturas y escrituras\n"
+                               "de parámetros y la búsqueda por UDP. Termina limpia con SIGINT o SIGTERM.\n");
     QString grupo;
     for (const OpcionLinea& o : Tabla()) {
         if (o.grupo != grupo) {
@@ -309,8 +320,8 @@ ResultadoOpciones AnalizaOpciones(const QStringList& argumentos, const Ajustes& 
 
     if (!parser.parse(argumentos)) {
         *mensaje = parser.unknownOptionNames().isEmpty()
-                       ? parser.errorText()
-                       : QStringLiteral("opción desconocida: ") + parser.unknownOptionNames().join(QStringLiteral(", "));
+            ? parser.errorText()
+            : QStringLiteral("opción desconocida: ") + parser.unknownOptionNames().join(QStringLiteral(", "));
         return ResultadoOpciones::Error;
     }
     if (parser.isSet(ayuda)) {

@@ -11,7 +11,7 @@ constexpr unsigned E = FamiliaE, C = FamiliaC, W = FamiliaW, D = FamiliaD;
 const QList<ParametroPlaca>& Tabla()
 {
     static const QList<ParametroPlaca> tabla = {
-        {"001", E, T::Texto, false, {}},   // servidor principal: de los ajustes
+        {"001", E, T::Texto, false, {}},  // servidor principal: de los ajustes
         {"002", E, T::Texto, false, "9001"},
         {"003", E, T::Texto, false, {}},
         {"004", E, T::Texto, false, {}},
@@ -23,10 +23,10 @@ const QList<ParametroPlaca>& Tabla()
         {"010", E, T::Texto, false, "8.8.8.8"},
         {"011", E, T::Texto, false, "8.8.4.4"},
         {"012", E, T::Texto, false, "255.255.255.0"},
-        {"013", E, T::Texto, false, {}},   // servidor de tiempo: de los ajustes
+        {"013", E, T::Texto, false, {}},  // servidor de tiempo: de los ajustes
         {"014", E, T::Texto, false, "-06:00"},
         {"015", E, T::Texto, false, "1234"},
-        {"016", E, T::Texto, true, {}},    // código de acceso: de la identidad
+        {"016", E, T::Texto, true, {}},  // código de acceso: de la identidad
         {"017", E, T::Identidad, false, {}},
         {"018", E, T::Identidad, false, {}},
         {"019", E, T::Identidad, false, "vigia.quorel.com"},
@@ -78,8 +78,8 @@ struct Modelo {
 const QList<Modelo>& Modelos()
 {
     static const QList<Modelo> modelos = {
-        {"QRL-LAN1", E},     {"QRL-LAN1-D", E | D}, {"QRL-AIR2", E | W},
-        {"QRL-AIR2-D", E | W | D}, {"QRL-GSM3", E | C}, {"QRL-GSM3-D", E | C | D},
+        {"QRL-LAN1", E},           {"QRL-LAN1-D", E | D}, {"QRL-AIR2", E | W},
+        {"QRL-AIR2-D", E | W | D}, {"QRL-GSM3", E | C},   {"QRL-GSM3-D", E | C | D},
     };
     return modelos;
 }

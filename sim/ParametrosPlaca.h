@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "params/Catalogo.h"   // enum Familia
+#include "params/Catalogo.h"  // enum Familia
 
 enum class TipoParametroPlaca {
     Texto,        // se guarda lo que llega; "NULL" lo vacía

@@ -41,21 +41,14 @@ QString Visible(const QString& linea)
     return t.size() > kLargoVisible ? v + QStringLiteral("...") : v;
 }
 
-QString ValorVisible(const QString& indice, const QString& valor)
-{
-    return EsSecretoPlaca(indice) ? kOculto : valor;
-}
+QString ValorVisible(const QString& indice, const QString& valor) { return EsSecretoPlaca(indice) ? kOculto : valor; }
 
 QString HostPuerto(const QString& host, quint16 puerto) { return host + u':' + QString::number(puerto); }
 }
 
-PlacaSimulada::PlacaSimulada(const OpcionesPlaca& opciones, const Ajustes& ajustes, Planificador* reloj,
-                             QObject* padre)
-    : QObject(padre),
-      opciones_(opciones),
-      ajustes_(ajustes),
-      relojPropio_(reloj ? nullptr : std::make_unique<PlanificadorReal>()),
-      reloj_(reloj ? reloj : relojPropio_.get()),
+PlacaSimulada::PlacaSimulada(const OpcionesPlaca& opciones, const Ajustes& ajustes, Planificador* reloj, QObject* padre)
+    : QObject(padre), opciones_(opciones), ajustes_(ajustes),
+      relojPropio_(reloj ? nullptr : std::make_unique<PlanificadorReal>()), reloj_(reloj ? reloj : relojPropio_.get()),
       respondedor_(almacen_, opciones_)
 {
     qRegisterMetaType<PeticionPlaca>();

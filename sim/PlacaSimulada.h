@@ -26,8 +26,8 @@ class PlacaSimulada : public QObject {
     Q_OBJECT
 public:
     // reloj: el planificador de los retardos y reintentos; sin él usa uno real.
-    explicit PlacaSimulada(const OpcionesPlaca& opciones, const Ajustes& ajustes = Ajustes(),
-                           Planificador* reloj = nullptr, QObject* padre = nullptr);
+    explicit PlacaSimulada(const OpcionesPlaca& opciones, const Ajustes& ajustes = Ajustes(), Planificador* reloj = nullptr,
+                           QObject* padre = nullptr);
     ~PlacaSimulada() override;
 
     // Carga la memoria, abre la escucha UDP y/o empieza a conectarse.
@@ -61,9 +61,9 @@ signals:
     void peticionRecibida(const PeticionPlaca& peticion);
     void conectada();
     void desconectada();
-    void rendida();            // dejó de intentar conectarse
-    void terminada();          // con "una vez": se cerró su conexión
-    void busquedaRespondida(); // contestó una búsqueda UDP
+    void rendida();             // dejó de intentar conectarse
+    void terminada();           // con "una vez": se cerró su conexión
+    void busquedaRespondida();  // contestó una búsqueda UDP
     void registro(const QString& linea);
 
 private:

@@ -15,10 +15,14 @@ const QString kError = QStringLiteral("ERROR");
 QString NotaDeRechazo(ResultadoEscritura r)
 {
     switch (r) {
-    case ResultadoEscritura::Ajeno: return QStringLiteral("escritura rechazada: el modelo no tiene ese parámetro");
-    case ResultadoEscritura::SoloLectura: return QStringLiteral("escritura rechazada: parámetro de solo lectura");
-    case ResultadoEscritura::ValorInvalido: return QStringLiteral("escritura rechazada: valor inválido");
-    case ResultadoEscritura::Guardada: break;
+    case ResultadoEscritura::Ajeno:
+        return QStringLiteral("escritura rechazada: el modelo no tiene ese parámetro");
+    case ResultadoEscritura::SoloLectura:
+        return QStringLiteral("escritura rechazada: parámetro de solo lectura");
+    case ResultadoEscritura::ValorInvalido:
+        return QStringLiteral("escritura rechazada: valor inválido");
+    case ResultadoEscritura::Guardada:
+        break;
     }
     return {};
 }
@@ -47,15 +51,14 @@ QString TramaDePlaca(const QString& cuerpo, bool crcMalo)
 
 RespondedorPlaca::RespondedorPlaca(AlmacenParametros& almacen, const OpcionesPlaca& opciones)
     : almacen_(almacen), opciones_(opciones)
-{
-}
+{}
 
 bool RespondedorPlaca::EsEscribible(const QString& indice) const
 {
     const ParametroPlaca* p = BuscaParametroPlaca(indice);
-    return p && almacen_.Existe(indice) &&
-           (p->tipo == TipoParametroPlaca::Texto || p->tipo == TipoParametroPlaca::Interruptor ||
-            p->tipo == TipoParametroPlaca::Protocolo);
+    return p && almacen_.Existe(indice)
+        && (p->tipo == TipoParametroPlaca::Texto || p->tipo == TipoParametroPlaca::Interruptor
+            || p->tipo == TipoParametroPlaca::Protocolo);
 }
 
 bool RespondedorPlaca::Interpreta(const QString& linea, PeticionPlaca* peticion) const
@@ -72,8 +75,7 @@ bool RespondedorPlaca::Interpreta(const QString& linea, PeticionPlaca* peticion)
 
 RespuestaPlaca RespondedorPlaca::Atiende(const PeticionPlaca& peticion)
 {
-    RespuestaPlaca r = peticion.escritura ? AtiendeEscritura(peticion.indice, peticion.datos)
-                                          : AtiendeLectura(peticion.indice);
+    RespuestaPlaca r = peticion.escritura ? AtiendeEscritura(peticion.indice, peticion.datos) : AtiendeLectura(peticion.indice);
     if (!r.cuerpo.isEmpty() && opciones_.fallos.CrcMalo(peticion.indice) && !crcGastado_.contains(peticion.indice)) {
         crcGastado_.insert(peticion.indice);
         r.crcMalo = true;

@@ -18,11 +18,11 @@ struct PeticionPlaca {
 Q_DECLARE_METATYPE(PeticionPlaca)
 
 struct RespuestaPlaca {
-    QString cuerpo;        // vacío: no se contesta
+    QString cuerpo;  // vacío: no se contesta
     int retardoMs = 0;
-    bool crcMalo = false;  // la trama sale con el CRC cambiado
-    bool guardado = false; // la memoria cambió
-    QString nota;          // por qué no contesta o qué tiene de especial, para el registro
+    bool crcMalo = false;   // la trama sale con el CRC cambiado
+    bool guardado = false;  // la memoria cambió
+    QString nota;           // por qué no contesta o qué tiene de especial, para el registro
 };
 
 class RespondedorPlaca {

@@ -36,7 +36,7 @@ bool PasaComprobaciones(Programador& p, const QList<Comprobacion>& comprobacione
 struct LecturaFicha {
     QString boton;
     QStringList campos;
-    QStringList marcasQueApaga;   // radios que quedan sin marcar
+    QStringList marcasQueApaga;  // radios que quedan sin marcar
     QString registro;
     bool leerSoloFicha;
     QString primerIndice;

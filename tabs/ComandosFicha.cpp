@@ -20,41 +20,60 @@ const QList<LecturaFicha>& Lecturas()
           QStringLiteral("LEKeepAlive")},
          {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"), QStringLiteral("RadioButton3"),
           QStringLiteral("RadioButton4"), QStringLiteral("RadioButton5"), QStringLiteral("RadioButton6")},
-         QStringLiteral("Leyendo Ficha Servidor"), false, QStringLiteral("001")},
+         QStringLiteral("Leyendo Ficha Servidor"),
+         false,
+         QStringLiteral("001")},
         {QStringLiteral("Button9"),
          {QStringLiteral("LabeledEdit9"), QStringLiteral("LabeledEdit10"), QStringLiteral("LabeledEdit11"),
           QStringLiteral("LabeledEdit12"), QStringLiteral("LabeledEdit13")},
-         {}, QStringLiteral("Leyendo Ficha Red"), false, QStringLiteral("007")},
-        {QStringLiteral("Button11"), {QStringLiteral("LabeledEdit14"), QStringLiteral("LabeledEdit15")},
-         {}, QStringLiteral("Leyendo Ficha NTP"), false, QStringLiteral("013")},
-        {QStringLiteral("Button13"), {QStringLiteral("LabeledEdit16"), QStringLiteral("LECodigoVerificacion")},
-         {}, QStringLiteral("Leyendo Ficha Cuenta"), true, QStringLiteral("015")},
+         {},
+         QStringLiteral("Leyendo Ficha Red"),
+         false,
+         QStringLiteral("007")},
+        {QStringLiteral("Button11"),
+         {QStringLiteral("LabeledEdit14"), QStringLiteral("LabeledEdit15")},
+         {},
+         QStringLiteral("Leyendo Ficha NTP"),
+         false,
+         QStringLiteral("013")},
+        {QStringLiteral("Button13"),
+         {QStringLiteral("LabeledEdit16"), QStringLiteral("LECodigoVerificacion")},
+         {},
+         QStringLiteral("Leyendo Ficha Cuenta"),
+         true,
+         QStringLiteral("015")},
         {QStringLiteral("Button1"),
          {QStringLiteral("LabeledEdit17"), QStringLiteral("LabeledEdit18"), QStringLiteral("LabeledEdit19"),
           QStringLiteral("LabeledEdit20"), QStringLiteral("LabeledEdit21"), QStringLiteral("LabeledEdit22")},
-         {}, QStringLiteral("Leyendo Ficha Celular"), true, QStringLiteral("027")},
+         {},
+         QStringLiteral("Leyendo Ficha Celular"),
+         true,
+         QStringLiteral("027")},
         {QStringLiteral("Button19"),
          {QStringLiteral("LabeledEdit29"), QStringLiteral("LabeledEdit30"), QStringLiteral("LabeledEdit31"),
           QStringLiteral("LabeledEdit32"), QStringLiteral("LabeledEdit33"), QStringLiteral("LabeledEdit34")},
-         {}, QStringLiteral("Leyendo Ficha Entradas"), true, QStringLiteral("037")},
+         {},
+         QStringLiteral("Leyendo Ficha Entradas"),
+         true,
+         QStringLiteral("037")},
     };
     return tabla;
 }
 
 // Cómo quedan los campos de gobierno al arrancar un envío.
 enum class Gobierno {
-    FichaCompleta,   // Boton_Individual false, ProgramaSoloFicha true, global false
-    SoloPrograma,    // solo ProgramaSoloFicha true (Celular deja los demás como estén)
+    FichaCompleta,  // Boton_Individual false, ProgramaSoloFicha true, global false
+    SoloPrograma,   // solo ProgramaSoloFicha true (Celular deja los demás como estén)
 };
 
 struct EnvioFicha {
     QString boton;
     QList<Comprobacion> comprobaciones;
-    bool comprobacionesSoloSinDhcp;   // Ethernet: con DHCP no se revisan las direcciones
+    bool comprobacionesSoloSinDhcp;  // Ethernet: con DHCP no se revisan las direcciones
     QString registro;
     Gobierno gobierno;
     QString indice;
-    int avanceSinDhcp;                // avance antes de la petición cuando DHCP está apagado
+    int avanceSinDhcp;  // avance antes de la petición cuando DHCP está apagado
 };
 
 const QList<EnvioFicha>& Envios()
@@ -63,23 +82,38 @@ const QList<EnvioFicha>& Envios()
         {QStringLiteral("Button6"),
          {{QStringLiteral("LabeledEdit1"), 1, QStringLiteral("Revisar dirección Servidor 1")},
           {QStringLiteral("LabeledEdit2"), 1, QStringLiteral("Revisar dirección Puerto 1")}},
-         false, QStringLiteral("Enviando Ficha Servidor"), Gobierno::FichaCompleta, QStringLiteral("001"), 0},
+         false,
+         QStringLiteral("Enviando Ficha Servidor"),
+         Gobierno::FichaCompleta,
+         QStringLiteral("001"),
+         0},
         {QStringLiteral("Button8"),
          {{QStringLiteral("LabeledEdit9"), 1, QStringLiteral("Revisar dirección IP.")},
           {QStringLiteral("LabeledEdit10"), 1, QStringLiteral("Revisar dirección Puerta de Enlace.")},
           {QStringLiteral("LabeledEdit11"), 1, QStringLiteral("Revisar dirección DNS 1")},
           {QStringLiteral("LabeledEdit12"), 1, QStringLiteral("Revisar dirección DNS 2")},
           {QStringLiteral("LabeledEdit13"), 1, QStringLiteral("Revisar dirección Mascara de Sub Red")}},
-         true, QStringLiteral("Enviando Ficha Red"), Gobierno::FichaCompleta, QStringLiteral("007"), 16},
+         true,
+         QStringLiteral("Enviando Ficha Red"),
+         Gobierno::FichaCompleta,
+         QStringLiteral("007"),
+         16},
         {QStringLiteral("Button10"),
          {{QStringLiteral("LabeledEdit14"), 1, QStringLiteral("Revisar dirección servidor.")},
           {QStringLiteral("ComboBox1"), 1, QStringLiteral("Revisar zona hoaria.")}},
-         false, QStringLiteral("Enviando Ficha NTP"), Gobierno::FichaCompleta, QStringLiteral("013"), 0},
+         false,
+         QStringLiteral("Enviando Ficha NTP"),
+         Gobierno::FichaCompleta,
+         QStringLiteral("013"),
+         0},
         {QStringLiteral("BeFP3"),
          {{QStringLiteral("LabeledEdit16"), 1, QStringLiteral("Revisar numero de cuenta.")},
-          {QStringLiteral("LECodigoVerificacion"), 9,
-           QStringLiteral("Revisar Código de verificación, debetener 9 caracteres.")}},
-         false, QStringLiteral("Enviando Ficha Cuenta"), Gobierno::FichaCompleta, QStringLiteral("015"), 0},
+          {QStringLiteral("LECodigoVerificacion"), 9, QStringLiteral("Revisar Código de verificación, debetener 9 caracteres.")}},
+         false,
+         QStringLiteral("Enviando Ficha Cuenta"),
+         Gobierno::FichaCompleta,
+         QStringLiteral("015"),
+         0},
         // Solo la primera entrada revisa el largo; la segunda, que no esté vacía.
         {QStringLiteral("Button20"),
          {{QStringLiteral("LabeledEdit29"), 3, QStringLiteral("Revisar código de reporte entrada 1.")},
@@ -88,9 +122,18 @@ const QList<EnvioFicha>& Envios()
           {QStringLiteral("LabeledEdit32"), 1, QStringLiteral("Revisar código de reporte entrada 2.")},
           {QStringLiteral("LabeledEdit33"), 1, QStringLiteral("Revisar partición entrada 2.")},
           {QStringLiteral("LabeledEdit34"), 1, QStringLiteral("Revisar zona entrada 2.")}},
-         false, QStringLiteral("Enviando Ficha Entradas"), Gobierno::FichaCompleta, QStringLiteral("037"), 0},
-        {QStringLiteral("Button12"), {{QStringLiteral("LabeledEdit17"), 1, QStringLiteral("Revisar APN 1.")}},
-         false, QStringLiteral("Enviando Ficha Celular"), Gobierno::SoloPrograma, QStringLiteral("027"), 0},
+         false,
+         QStringLiteral("Enviando Ficha Entradas"),
+         Gobierno::FichaCompleta,
+         QStringLiteral("037"),
+         0},
+        {QStringLiteral("Button12"),
+         {{QStringLiteral("LabeledEdit17"), 1, QStringLiteral("Revisar APN 1.")}},
+         false,
+         QStringLiteral("Enviando Ficha Celular"),
+         Gobierno::SoloPrograma,
+         QStringLiteral("027"),
+         0},
     };
     return tabla;
 }
@@ -107,18 +150,24 @@ struct EnvioServidor {
 const QList<EnvioServidor>& EnviosServidor()
 {
     static const QList<EnvioServidor> tabla = {
-        {QStringLiteral("Button2"), QStringLiteral("No hay tarjeta conectada. ¡Verifique!"),
+        {QStringLiteral("Button2"),
+         QStringLiteral("No hay tarjeta conectada. ¡Verifique!"),
          {QStringLiteral("LabeledEdit1"), 1, QStringLiteral("Revisar dirección Servidor 1")},
          {QStringLiteral("LabeledEdit2"), 1, QStringLiteral("Revisar dirección Puerto 1")},
-         QStringLiteral("001"), 0},
-        {QStringLiteral("Button4"), kNoHayPlacaConectada,
+         QStringLiteral("001"),
+         0},
+        {QStringLiteral("Button4"),
+         kNoHayPlacaConectada,
          {QStringLiteral("LabeledEdit5"), 1, QStringLiteral("Revisar dirección Servidor 2")},
          {QStringLiteral("LabeledEdit6"), 1, QStringLiteral("Revisar dirección Puerto 2")},
-         QStringLiteral("003"), 2},
-        {QStringLiteral("Button5"), kNoHayPlacaConectada,
+         QStringLiteral("003"),
+         2},
+        {QStringLiteral("Button5"),
+         kNoHayPlacaConectada,
          {QStringLiteral("LabeledEdit7"), 1, QStringLiteral("Revisar dirección Servidor Alternativo")},
          {QStringLiteral("LabeledEdit8"), 1, QStringLiteral("Revisar dirección Puerto Alternativo")},
-         QStringLiteral("005"), 4},
+         QStringLiteral("005"),
+         4},
     };
     return tabla;
 }

@@ -82,10 +82,7 @@ const QHash<QString, Manejador>& Manejadores()
 }  // namespace
 
 RedesWifi::RedesWifi(Programador& p)
-    : ContWifi(0),
-      TWifi(p.reloj, 1000, {}, true),
-      FTimerTestWifi(p.reloj, p.ajustes.Entero(Clave::PruebaWifiMs), {}),
-      p_(p)
+    : ContWifi(0), TWifi(p.reloj, 1000, {}, true), FTimerTestWifi(p.reloj, p.ajustes.Entero(Clave::PruebaWifiMs), {}), p_(p)
 {
     ContWifi = SegundosEscaneo();
     TWifi.PonManejador([this] { TWifiTimer(); });
@@ -209,8 +206,7 @@ void RedesWifi::UpdateSSIDFromSelectedRow(int fila)
 void RedesWifi::AlCambiar(const QString& control, Propiedad propiedad)
 {
     // WifiDatosChange
-    if (propiedad == Propiedad::Texto
-        && (control == kSsid1 || control == kClave1 || control == kSsid2 || control == kClave2))
+    if (propiedad == Propiedad::Texto && (control == kSsid1 || control == kClave1 || control == kSsid2 || control == kClave2))
         ActualizaBotonesProbarWifi();
 }
 
@@ -349,8 +345,9 @@ void RedesWifi::TerminaEnvioRedWifi()
 
 void RedesWifi::LeeFichaWifi()
 {
-    static const LecturaFicha ficha = {QStringLiteral("Button15"), {kSsid1, kClave1, kSsid2, kClave2}, {},
-                                       QStringLiteral("Leyendo Ficha Wifi"), true, QStringLiteral("045")};
+    static const LecturaFicha ficha = {
+        QStringLiteral("Button15"), {kSsid1, kClave1, kSsid2, kClave2}, {}, QStringLiteral("Leyendo Ficha Wifi"), true,
+        QStringLiteral("045")};
     LeeFichaComun(p_, ficha);
 }
 

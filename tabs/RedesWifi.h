@@ -54,10 +54,10 @@ public:
     // Prueba de la red guardada en la placa: "062" principal, "063" secundaria.
     void ProbarRedWifi(const QString& indice);
 
-    void BuscaRedes();          // Button14 "Buscar Redes"
-    void BorraRedes();          // Button21 "Borrar Redes"
-    void LeeFichaWifi();        // Button15 "Leer Ficha"
-    void EnviaFichaWifi();      // Button16 "Enviar Ficha"
+    void BuscaRedes();      // Button14 "Buscar Redes"
+    void BorraRedes();      // Button21 "Borrar Redes"
+    void LeeFichaWifi();    // Button15 "Leer Ficha"
+    void EnviaFichaWifi();  // Button16 "Enviar Ficha"
     void LimpiaRedesWifi();
     // Copia el SSID de la fila al campo de la red elegida con RadioButton7/8;
     // fila < 0 = ninguna fila actual.

@@ -115,7 +115,7 @@ const QHash<QString, ReglaSalida>& ReglasSalida()
 ReglasCampos::ReglasCampos(Programador& p) : p_(p)
 {
     conexion_ = QObject::connect(&p_.form, &Formulario::Cambiado, &p_.form,
-                     [this](const QString& control, Propiedad propiedad) { AlCambiar(control, propiedad); });
+                                 [this](const QString& control, Propiedad propiedad) { AlCambiar(control, propiedad); });
     // Que el estado de partida ya sea coherente con los valores que haya.
     LabeledEdit16Change();
     CheckBox2Click();
@@ -146,10 +146,7 @@ void ReglasCampos::AlCambiar(const QString& control, Propiedad propiedad)
         CheckBox2Click();
 }
 
-void ReglasCampos::LabeledEdit16Change()
-{
-    p_.form.PonHabilitado(kEnviarCuenta, p_.Campo(kCuenta).size() == 4);
-}
+void ReglasCampos::LabeledEdit16Change() { p_.form.PonHabilitado(kEnviarCuenta, p_.Campo(kCuenta).size() == 4); }
 
 void ReglasCampos::CheckBox2Click()
 {

@@ -1,7 +1,6 @@
 // Cifrado de las contraseñas y la clave de la cuenta del usuario: archivo de
 // clave y almacén de secretos del escritorio (uno falso, en un bus D-Bus
 // privado de la prueba).
-#include <QtTest>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,6 +9,7 @@
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
 #include <QSemaphore>
+#include <QtTest>
 
 #include "apoyo/Banco.h"
 #include "persist/AlmacenClave.h"
@@ -56,7 +56,7 @@ const QString kAviso = QStringLiteral("/org/freedesktop/secrets/prompt/p1");
 // Lo que el almacén falso guarda; la prueba lo mira desde su hilo.
 struct EstadoAlmacen {
     QMutex m;
-    QMap<QString, QByteArray> secretos;      // ruta del elemento -> secreto
+    QMap<QString, QByteArray> secretos;  // ruta del elemento -> secreto
     QMap<QString, Atributos> atributos;
     bool bloqueado = false;
     bool descartar = false;
@@ -102,8 +102,7 @@ public:
                     hallados.append(QDBusObjectPath(it.key()));
             }
             const QList<QDBusObjectPath> nada;
-            responde({QVariant::fromValue(e_.bloqueado ? nada : hallados),
-                      QVariant::fromValue(e_.bloqueado ? hallados : nada)});
+            responde({QVariant::fromValue(e_.bloqueado ? nada : hallados), QVariant::fromValue(e_.bloqueado ? hallados : nada)});
         } else if (metodo == QLatin1String("Unlock")) {
             if (e_.bloqueado)
                 responde({QVariant::fromValue(QList<QDBusObjectPath>()), QVariant::fromValue(QDBusObjectPath(kAviso))});
@@ -161,8 +160,7 @@ protected:
         {
             QDBusConnection c = QDBusConnection::connectToBus(direccion_, QStringLiteral("almacen-falso"));
             AlmacenFalso objeto(e_);
-            registrado = c.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &objeto,
-                                                 QDBusConnection::SubPath)
+            registrado = c.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &objeto, QDBusConnection::SubPath)
                 && c.registerService(QStringLiteral("org.freedesktop.secrets"));
             listo.release();
             exec();
@@ -216,8 +214,7 @@ private slots:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return;
-        bus_.start(daemon, {"--session", "--nofork", "--print-address",
-                            "--address=unix:path=" + casa_.filePath("bus")});
+        bus_.start(daemon, {"--session", "--nofork", "--print-address", "--address=unix:path=" + casa_.filePath("bus")});
         if (!bus_.waitForStarted() || !bus_.waitForReadyRead(5000))
             return;
         direccion_ = QString::fromUtf8(bus_.readLine()).trimmed();
@@ -250,8 +247,7 @@ private slots:
         QTest::addColumn<QByteArray>("texto");
         const QByteArray k(32, 'k');
         const QByteArray otra(32, 'o');
-        const int claro = int(FormaSecreto::Claro), prot = int(FormaSecreto::Protegido),
-                  ileg = int(FormaSecreto::Ilegible);
+        const int claro = int(FormaSecreto::Claro), prot = int(FormaSecreto::Protegido), ileg = int(FormaSecreto::Ilegible);
         const QByteArray bueno = CodificaSecreto("señal €", "WIFI/CONT1", k);
         QTest::newRow("ida y vuelta") << bueno << QByteArray("WIFI/CONT1") << k << prot << QByteArray("señal €");
         QTest::newRow("otra clave") << bueno << QByteArray("WIFI/CONT1") << otra << ileg << QByteArray();
@@ -260,15 +256,14 @@ private slots:
         QTest::newRow("vacío protegido") << CodificaSecreto("", "c", k) << QByteArray("c") << k << prot << QByteArray();
         QTest::newRow("en claro") << QByteArray("846203917") << QByteArray("c") << k << claro << QByteArray("846203917");
         QTest::newRow("vacío en claro") << QByteArray() << QByteArray("c") << k << claro << QByteArray();
-        QTest::newRow("la marca en minúsculas es texto") << QByteArray("qrl-cifrado-1:abc") << QByteArray("c") << k
-                                                        << claro << QByteArray("qrl-cifrado-1:abc");
+        QTest::newRow("la marca en minúsculas es texto")
+            << QByteArray("qrl-cifrado-1:abc") << QByteArray("c") << k << claro << QByteArray("qrl-cifrado-1:abc");
         QTest::newRow("solo la marca") << QByteArray(kMarcaSecreto) << QByteArray("c") << k << ileg << QByteArray();
-        QTest::newRow("Base64 inválido") << QByteArray(kMarcaSecreto) + "@@@@" << QByteArray("c") << k << ileg
-                                         << QByteArray();
+        QTest::newRow("Base64 inválido") << QByteArray(kMarcaSecreto) + "@@@@" << QByteArray("c") << k << ileg << QByteArray();
         QTest::newRow("más corto que nonce y etiqueta")
             << QByteArray(kMarcaSecreto) + QByteArray(39, 'x').toBase64() << QByteArray("c") << k << ileg << QByteArray();
-        QTest::newRow("UTF-8 inválido dentro") << CodificaSecreto("\xFF\xFE", "c", k) << QByteArray("c") << k << ileg
-                                               << QByteArray();
+        QTest::newRow("UTF-8 inválido dentro")
+            << CodificaSecreto("\xFF\xFE", "c", k) << QByteArray("c") << k << ileg << QByteArray();
     }
     void codifica()
     {

@@ -17,19 +17,18 @@ const QString kZona25 = QStringLiteral("(UTC-06:00)\tMéxico Zona Centro");
 
 // Textos de prueba de cada campo de texto que se guarda y se carga.
 const QStringList kCamposTexto = {
-    "LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit6", "LabeledEdit7", "LabeledEdit8", "LEKeepAlive",
-    "LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13", "LabeledEdit14",
-    "LabeledEdit16", "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30", "LabeledEdit31",
-    "LabeledEdit32", "LabeledEdit33", "LabeledEdit34", "LabeledEdit17", "LabeledEdit18", "LabeledEdit20",
-    "LabeledEdit21", "LESSID1", "LESSID2", "LETecladoHW", "LECuentaP2", "LECuentaP3", "LECuentaP4",
-    "LECuentaP5", "LECuentaP6", "LECuentaP7", "LECuentaP8"};
+    "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8",
+    "LEKeepAlive",   "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13",
+    "LabeledEdit14", "LabeledEdit16", "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30",
+    "LabeledEdit31", "LabeledEdit32", "LabeledEdit33", "LabeledEdit34", "LabeledEdit17", "LabeledEdit18",
+    "LabeledEdit20", "LabeledEdit21", "LESSID1",       "LESSID2",       "LETecladoHW",   "LECuentaP2",
+    "LECuentaP3",    "LECuentaP4",    "LECuentaP5",    "LECuentaP6",    "LECuentaP7",    "LECuentaP8"};
 // Las cinco contraseñas, con lo que no cabe en Windows-1252.
-const QList<QPair<QString, QString>> kSecretos = {
-    {"LECodigoVerificacion", "123456789"},
-    {"LabeledEdit19", "apn-clave-ñ"},
-    {"LabeledEdit22", "otra €=clave; [x]"},
-    {"LEPSWSSID1", "wifi ☃ clave "},
-    {"LEPSWSSID2", "segunda-wifi"}};
+const QList<QPair<QString, QString>> kSecretos = {{"LECodigoVerificacion", "123456789"},
+                                                  {"LabeledEdit19", "apn-clave-ñ"},
+                                                  {"LabeledEdit22", "otra €=clave; [x]"},
+                                                  {"LEPSWSSID1", "wifi ☃ clave "},
+                                                  {"LEPSWSSID2", "segunda-wifi"}};
 
 std::unique_ptr<AlmacenClave> AlmacenEn(const QString& carpeta)
 {
@@ -81,9 +80,8 @@ struct Consola {
     Consola()
     {
         texto().clear();
-        anterior = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            texto() += m + QLatin1Char('\n');
-        });
+        anterior = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { texto() += m + QLatin1Char('\n'); });
     }
     ~Consola() { qInstallMessageHandler(anterior); }
     static QString& texto()
@@ -98,7 +96,7 @@ struct Consola {
 class TstArchivoConfiguracion : public QObject {
     Q_OBJECT
     QTemporaryDir casa_;
-    QString clave_;   // carpeta de la clave de "esta" cuenta
+    QString clave_;  // carpeta de la clave de "esta" cuenta
 
 private slots:
     void initTestCase()
@@ -137,12 +135,21 @@ private slots:
         QTest::addColumn<QString>("mac");
         QTest::addColumn<QString>("cuenta");
         QTest::addColumn<QString>("nombre");
-        QTest::newRow("sin placa ni MAC") << false << "" << "FFFF" << "config.qrl";
-        QTest::newRow("con MAC") << true << "00:1A:2B:3C:4D:5E" << "FFFF" << "FFFF_001A2B3C4D5E_261214.qrl";
-        QTest::newRow("conectada sin MAC") << true << "" << "FFFF" << "FFFF__261214.qrl";
-        QTest::newRow("MAC de una placa que ya se fue") << false << "00:1A:2B:3C:4D:5E" << "12AB"
+        QTest::newRow("sin placa ni MAC") << false << ""
+                                          << "FFFF"
+                                          << "config.qrl";
+        QTest::newRow("con MAC") << true << "00:1A:2B:3C:4D:5E"
+                                 << "FFFF"
+                                 << "FFFF_001A2B3C4D5E_261214.qrl";
+        QTest::newRow("conectada sin MAC") << true << ""
+                                           << "FFFF"
+                                           << "FFFF__261214.qrl";
+        QTest::newRow("MAC de una placa que ya se fue") << false << "00:1A:2B:3C:4D:5E"
+                                                        << "12AB"
                                                         << "12AB_001A2B3C4D5E_261214.qrl";
-        QTest::newRow("nada de rutas en el nombre") << true << "../../etc:x" << "..\\A/B" << "..AB_....etcx_261214.qrl";
+        QTest::newRow("nada de rutas en el nombre") << true << "../../etc:x"
+                                                    << "..\\A/B"
+                                                    << "..AB_....etcx_261214.qrl";
     }
     void nombrePropuesto()
     {
@@ -189,7 +196,7 @@ private slots:
     void idaYVuelta()
     {
         QTemporaryDir dir;
-        const QString ruta = dir.filePath("sub/carpeta/ida.qrl");   // la carpeta se crea al guardar
+        const QString ruta = dir.filePath("sub/carpeta/ida.qrl");  // la carpeta se crea al guardar
         Puesto origen(clave_);
         LlenaTodo(origen.p());
         const EstadoArchivo g = origen.archivo().GuardaConfiguracion(ruta);
@@ -207,7 +214,7 @@ private slots:
         QCOMPARE(destino.p().Campo("ComboBox1"), kZona25);
         QCOMPARE(destino.p().Campo("LabeledEdit27"), QStringLiteral("v-LabeledEdit27"));
         for (const auto& s : kSecretos)
-            QCOMPARE(destino.p().Campo(s.first), s.second);   // cifrado, el blanco final no se pierde
+            QCOMPARE(destino.p().Campo(s.first), s.second);  // cifrado, el blanco final no se pierde
         for (const char* r : {"RadioButton1", "RadioButton4", "CBCuenta"})
             QVERIFY2(destino.p().form.Marcado(QString::fromLatin1(r)), r);
         for (const char* r : {"RadioButton2", "RadioButton3", "CheckBox2"})
@@ -219,7 +226,7 @@ private slots:
         QCOMPARE(ini.Lee("COMUNICADOR", "MOD"), QStringLiteral("id-LabeledEdit3"));
         QCOMPARE(ini.Lee("Servidor", "Protocolo1"), QStringLiteral("SIA"));
         QCOMPARE(ini.Lee("Servidor", "Protocolo2"), QStringLiteral("TALMO"));
-        QVERIFY(!ini.Tiene("Servidor", "Protocolo3"));   // ningún radio: la clave no se escribe
+        QVERIFY(!ini.Tiene("Servidor", "Protocolo3"));  // ningún radio: la clave no se escribe
         // Cargar no manda nada a la placa.
         QVERIFY(destino.b.Peticiones().isEmpty());
     }
@@ -271,8 +278,7 @@ private slots:
         QVERIFY(menu.b.vista.registro.first().contains(QStringLiteral("5 contraseña")));
 
         // Nada de los secretos en mensajes, actividad ni consola.
-        const QString todo = e.mensaje + menu.b.vista.registro.join('\n') + u.b.vista.registro.join('\n')
-            + Consola::texto();
+        const QString todo = e.mensaje + menu.b.vista.registro.join('\n') + u.b.vista.registro.join('\n') + Consola::texto();
         for (const auto& s : kSecretos)
             QVERIFY2(!todo.contains(s.second), qPrintable(s.first));
     }
@@ -302,7 +308,7 @@ private slots:
         else if (cambio == "rompe")
             v.insert(20, QLatin1Char('*'));
         else
-            v = ini.Lee("CELULAR", "CONT1");   // válido, pero cifrado para otra clave del archivo
+            v = ini.Lee("CELULAR", "CONT1");  // válido, pero cifrado para otra clave del archivo
         ini.Escribe("WIFI", "CONT1", v);
         EscribeBytes(ruta, ini.ABytes());
 
@@ -319,8 +325,10 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath("claro.qrl");
-        EscribeBytes(ruta, "[CUENTA]\r\nCOVE=846203917\r\n[CELULAR]\r\nCONT1=mi apn\r\n"
-                           "[WIFI]\r\nCONT1=Contrase\xF1""a\r\nCONT2=\r\n");
+        EscribeBytes(ruta,
+                     "[CUENTA]\r\nCOVE=846203917\r\n[CELULAR]\r\nCONT1=mi apn\r\n"
+                     "[WIFI]\r\nCONT1=Contrase\xF1"
+                     "a\r\nCONT2=\r\n");
         Puesto u(QDir(dir.path()).filePath("sin-clave"));
         const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
         QVERIFY(e.ok);
@@ -343,7 +351,7 @@ private slots:
                      "servidor1 = viejo.ejemplo\r\n"
                      "Notas=no tocar\r\n"
                      "\r\n"
-                     "[Extra]\n"            // solo LF: también se lee
+                     "[Extra]\n"  // solo LF: también se lee
                      "Clave=valor ajeno\n"
                      "[red]\r\n"
                      "DHCP=ON\r\n"
@@ -386,8 +394,9 @@ private slots:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath("m.qrl");
-        EscribeBytes(ruta, "[ntp]\r\n  ntps =  hora.ejemplo  \r\ntz=(UTC+05:45)\tKathmandu\r\n"
-                           "[Cuenta]\r\nrepa1=SI\r\n[bus]\r\nctap5=00AB\r\n");
+        EscribeBytes(ruta,
+                     "[ntp]\r\n  ntps =  hora.ejemplo  \r\ntz=(UTC+05:45)\tKathmandu\r\n"
+                     "[Cuenta]\r\nrepa1=SI\r\n[bus]\r\nctap5=00AB\r\n");
         Puesto u(clave_);
         QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
         QCOMPARE(u.p().Campo("LabeledEdit14"), QStringLiteral("hora.ejemplo"));
@@ -505,7 +514,7 @@ private slots:
         QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
         auto senal = std::signal(SIGXFSZ, SIG_IGN);
         rlimit limite = antes;
-        limite.rlim_cur = 200;   // bytes: el archivo nuevo ocupa varios kilobytes
+        limite.rlim_cur = 200;  // bytes: el archivo nuevo ocupa varios kilobytes
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
         const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
         setrlimit(RLIMIT_FSIZE, &antes);

@@ -1,10 +1,10 @@
 // Búsqueda de placas por UDP: análisis de respuestas, lista, avance, destinos,
 // órdenes de conexión y un descubrimiento completo por loopback.
-#include <QtTest>
 #include <QNetworkDatagram>
+#include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QUdpSocket>
-#include <QRandomGenerator>
+#include <QtTest>
 
 #include "apoyo/Banco.h"
 #include "apoyo/RedPrueba.h"
@@ -62,7 +62,6 @@ class TstBuscarPlaca : public QObject {
     Q_OBJECT
 
     quint16 puerto_ = 0;
-
 
 private slots:
     void initTestCase()
@@ -134,17 +133,18 @@ private slots:
                                           << QStringList{"|AA:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:01"};
         QTest::newRow("justo antes del final") << QByteArrayList{"@2999", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"}
                                                << QStringList{"|AA:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:01"};
-        QTest::newRow("ventana cerrada") << QByteArrayList{"cerrar", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"}
-                                         << QStringList{} << QStringList{};
+        QTest::newRow("ventana cerrada") << QByteArrayList{"cerrar", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"} << QStringList{}
+                                         << QStringList{};
         QTest::newRow("la propia difusión") << QByteArrayList{"QUOREL_BUSCAR:127.0.0.1;", "QUOREL:127.0.0.1;AA:01;"}
                                             << QStringList{} << QStringList{};
-        QTest::newRow("MAC vacía") << QByteArrayList{"QUOREL_INFO:  ;M;F;S;1.1.1.1", "QUOREL_INFO:"}
-                                   << QStringList{} << QStringList{};
-        QTest::newRow("prefijo partido o ajeno") << QByteArrayList{"QUOREL_INF", "QUOREL_INFO ;AA", "XQUOREL_INFO:AA", ""}
-                                                 << QStringList{} << QStringList{};
+        QTest::newRow("MAC vacía") << QByteArrayList{"QUOREL_INFO:  ;M;F;S;1.1.1.1", "QUOREL_INFO:"} << QStringList{}
+                                   << QStringList{};
+        QTest::newRow("prefijo partido o ajeno")
+            << QByteArrayList{"QUOREL_INF", "QUOREL_INFO ;AA", "XQUOREL_INFO:AA", ""} << QStringList{} << QStringList{};
         QTest::newRow("controles en los extremos") << QByteArrayList{QByteArray("\x01\x1fQUOREL_INFO:cc;M\x00", 19)}
                                                    << QStringList{"|CC|M|||10.0.0.7"} << QStringList{"Respuesta: CC"};
-        QTest::newRow("UTF-8 inválido") << QByteArrayList{"QUOREL_INFO:\xff\xfe" "aa;M\xc3;F;S;1.1.1.1"}
+        QTest::newRow("UTF-8 inválido") << QByteArrayList{"QUOREL_INFO:\xff\xfe"
+                                                          "aa;M\xc3;F;S;1.1.1.1"}
                                         << QStringList{"|\uFFFD\uFFFDAA|M\uFFFD|F|S|1.1.1.1"}
                                         << QStringList{"Respuesta: \uFFFD\uFFFDAA"};
         QTest::newRow("solo letras ASCII a mayúsculas") << QByteArrayList{"QUOREL_INFO:ñaé;M;F;S;1.1.1.1"}
@@ -227,8 +227,8 @@ private slots:
         });
         f.PonVisible(ControlBuscar::Ventana, true);
         QCOMPARE(f.Texto(ControlBuscar::Estado), QStringLiteral("Buscando tarjetas..."));
-        for (const QString& c : {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista,
-                                 ControlBuscar::ConectarCualquiera})
+        for (const QString& c :
+             {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista, ControlBuscar::ConectarCualquiera})
             QVERIFY2(!f.Habilitado(c), qPrintable(c));
         QVERIFY(f.Habilitado(ControlBuscar::Cancelar));
         for (int i = 0; i < placas; ++i)
@@ -279,7 +279,7 @@ private slots:
         const QNetworkDatagram d = oido.Espera([](const QByteArray&) { return true; });
         QCOMPARE(d.data(), MensajeBusqueda(red).toUtf8());
         QCOMPARE(d.destinationAddress(), QHostAddress(destino));
-        QCOMPARE(d.senderPort(), int(puerto_));   // sale de la escucha
+        QCOMPARE(d.senderPort(), int(puerto_));  // sale de la escucha
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Buscando tarjetas: ") + red + QLatin1Char(';'));
     }
 
@@ -293,7 +293,8 @@ private slots:
         f.PonVisible(ControlBuscar::Ventana, true);
         QVERIFY(!b->p->buscador->EscuchaActiva());
         const QString ocupado = QStringLiteral("Búsqueda enviada, pero el puerto UDP %1 está ocupado por otro "
-                                               "programa: no se pueden recibir respuestas.").arg(puerto_);
+                                               "programa: no se pueden recibir respuestas.")
+                                    .arg(puerto_);
         QCOMPARE(f.Texto(ControlBuscar::Estado), ocupado);
         const QStringList fallo = Empiezan(b->vista.registro, QStringLiteral("No se pudo abrir el puerto UDP %1: ").arg(puerto_));
         QCOMPARE(fallo.size(), 1);

@@ -34,21 +34,52 @@ private slots:
     void valida_data()
     {
         QTest::addColumn<QString>("teclado");
-        QTest::addColumn<QString>("campo");      // campo de cuenta a tocar
+        QTest::addColumn<QString>("campo");  // campo de cuenta a tocar
         QTest::addColumn<QString>("cuenta");
-        QTest::addColumn<QString>("mensaje");    // vacío: pasa
+        QTest::addColumn<QString>("mensaje");  // vacío: pasa
         QTest::addColumn<QString>("foco");
         const QString teclado = QStringLiteral("Revisar dirección del teclado HW (2 dígitos).");
-        QTest::newRow("todo vacío salvo teclado") << "17" << "" << "" << "" << "";
-        QTest::newRow("teclado vacío") << "" << "" << "" << teclado << "LETecladoHW";
-        QTest::newRow("teclado un blanco") << " " << "" << "" << teclado << "LETecladoHW";
-        QTest::newRow("teclado de uno") << "7" << "" << "" << teclado << "LETecladoHW";
-        QTest::newRow("teclado con blancos") << " 07 " << "" << "" << "" << "";
-        QTest::newRow("tres cifras en la 5") << "17" << "LECuentaP5" << "ABC" << "Revisar Cuenta partición 5" + kMensajeCuenta << "LECuentaP5";
-        QTest::newRow("0000 en la 2") << "17" << "LECuentaP2" << "0000" << "Revisar Cuenta partición 2" + kMensajeCuenta << "LECuentaP2";
-        QTest::newRow("blancos en la 3 no se recortan") << "17" << "LECuentaP3" << " 12 " << "" << "";
-        QTest::newRow("blanco solo en la 8") << "17" << "LECuentaP8" << " " << "Revisar Cuenta partición 8" + kMensajeCuenta << "LECuentaP8";
-        QTest::newRow("FFFF en la 7") << "17" << "LECuentaP7" << "FFFF" << "" << "";
+        QTest::newRow("todo vacío salvo teclado") << "17"
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << "";
+        QTest::newRow("teclado vacío") << ""
+                                       << ""
+                                       << "" << teclado << "LETecladoHW";
+        QTest::newRow("teclado un blanco") << " "
+                                           << ""
+                                           << "" << teclado << "LETecladoHW";
+        QTest::newRow("teclado de uno") << "7"
+                                        << ""
+                                        << "" << teclado << "LETecladoHW";
+        QTest::newRow("teclado con blancos") << " 07 "
+                                             << ""
+                                             << ""
+                                             << ""
+                                             << "";
+        QTest::newRow("tres cifras en la 5") << "17"
+                                             << "LECuentaP5"
+                                             << "ABC"
+                                             << "Revisar Cuenta partición 5" + kMensajeCuenta << "LECuentaP5";
+        QTest::newRow("0000 en la 2") << "17"
+                                      << "LECuentaP2"
+                                      << "0000"
+                                      << "Revisar Cuenta partición 2" + kMensajeCuenta << "LECuentaP2";
+        QTest::newRow("blancos en la 3 no se recortan") << "17"
+                                                        << "LECuentaP3"
+                                                        << " 12 "
+                                                        << ""
+                                                        << "";
+        QTest::newRow("blanco solo en la 8") << "17"
+                                             << "LECuentaP8"
+                                             << " "
+                                             << "Revisar Cuenta partición 8" + kMensajeCuenta << "LECuentaP8";
+        QTest::newRow("FFFF en la 7") << "17"
+                                      << "LECuentaP7"
+                                      << "FFFF"
+                                      << ""
+                                      << "";
     }
     void valida()
     {
@@ -100,8 +131,9 @@ private slots:
         QCOMPARE(b.vista.registro.at(b.vista.registro.size() - 2), QStringLiteral("Enviando Ficha Bus de Datos"));
         QVERIFY(p.ProgramaSoloFicha);
         c.Corre();
-        QCOMPARE(c.Texto(), (QStringList{"W053=17", "W054=NULL", "W055=NULL", "W056=00A4", "W057=NULL", "W058=NULL",
-                                         "W059=NULL", "W060=NULL"}));
+        QCOMPARE(
+            c.Texto(),
+            (QStringList{"W053=17", "W054=NULL", "W055=NULL", "W056=00A4", "W057=NULL", "W058=NULL", "W059=NULL", "W060=NULL"}));
         for (qsizetype i = 1; i < c.salidas.size(); ++i)
             QVERIFY(c.salidas.at(i).enviadaMs - c.salidas.at(i).respuestaAnteriorMs >= 500);
         QVERIFY(b.vista.registro.contains(QStringLiteral("Programado: Dirección del teclado HW")));

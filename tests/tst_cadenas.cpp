@@ -29,15 +29,35 @@ QStringList Con(const QString& prefijo, const QStringList& indices)
 void LlenaCampos(Programador& p, bool dhcp)
 {
     const QList<QPair<const char*, const char*>> textos = {
-        {"LabeledEdit1", "srv1"}, {"LabeledEdit2", "9001"}, {"LabeledEdit5", "srv2"}, {"LabeledEdit6", "9002"},
-        {"LabeledEdit7", "srv3"}, {"LabeledEdit8", "9003"}, {"LEKeepAlive", "60"},
-        {"LabeledEdit9", "192.168.15.1"}, {"LabeledEdit10", "192.168.15.254"}, {"LabeledEdit11", "8.8.8.8"},
-        {"LabeledEdit12", "8.8.4.4"}, {"LabeledEdit13", "255.255.255.0"}, {"LabeledEdit14", "pool.ntp.org"},
-        {"ComboBox1", "(UTC-06:00)\tMéxico Zona Centro"}, {"LabeledEdit16", "1234"},
-        {"LECodigoVerificacion", "846203917"}, {"LabeledEdit29", "130"}, {"LabeledEdit30", "01"},
-        {"LabeledEdit31", "009"}, {"LabeledEdit32", "130"}, {"LabeledEdit33", "01"}, {"LabeledEdit34", "010"},
-        {"LESSID1", "casa"}, {"LEPSWSSID1", "clave1"}, {"LESSID2", "oficina"}, {"LEPSWSSID2", "clave2"},
-        {"LabeledEdit17", "apn1"}, {"LETecladoHW", "17"}, {"LECuentaP2", "0002"},
+        {"LabeledEdit1", "srv1"},
+        {"LabeledEdit2", "9001"},
+        {"LabeledEdit5", "srv2"},
+        {"LabeledEdit6", "9002"},
+        {"LabeledEdit7", "srv3"},
+        {"LabeledEdit8", "9003"},
+        {"LEKeepAlive", "60"},
+        {"LabeledEdit9", "192.168.15.1"},
+        {"LabeledEdit10", "192.168.15.254"},
+        {"LabeledEdit11", "8.8.8.8"},
+        {"LabeledEdit12", "8.8.4.4"},
+        {"LabeledEdit13", "255.255.255.0"},
+        {"LabeledEdit14", "pool.ntp.org"},
+        {"ComboBox1", "(UTC-06:00)\tMéxico Zona Centro"},
+        {"LabeledEdit16", "1234"},
+        {"LECodigoVerificacion", "846203917"},
+        {"LabeledEdit29", "130"},
+        {"LabeledEdit30", "01"},
+        {"LabeledEdit31", "009"},
+        {"LabeledEdit32", "130"},
+        {"LabeledEdit33", "01"},
+        {"LabeledEdit34", "010"},
+        {"LESSID1", "casa"},
+        {"LEPSWSSID1", "clave1"},
+        {"LESSID2", "oficina"},
+        {"LEPSWSSID2", "clave2"},
+        {"LabeledEdit17", "apn1"},
+        {"LETecladoHW", "17"},
+        {"LECuentaP2", "0002"},
     };
     for (const auto& [campo, valor] : textos)
         p.PonCampo(QString::fromLatin1(campo), QString::fromUtf8(valor));
@@ -45,7 +65,6 @@ void LlenaCampos(Programador& p, bool dhcp)
         p.form.PonMarcado(QString::fromLatin1(marcado), true);
     p.form.PonMarcado(QStringLiteral("CheckBox2"), dhcp);
 }
-
 
 // Arrancadores tal como dejan los campos de gobierno los comandos.
 enum class Arranque { LeeSinBandera, LeeFicha, EnviaFicha, EnviaCelular, Individual, KeepAlive, LeeGlobal, EnviaGlobal };
@@ -130,26 +149,33 @@ private slots:
         const QString ninguna = QStringLiteral("Accción: Ninguna ");
         using A = Arranque;
         QTest::newRow("lee Servidor") << A::LeeSinBandera << 0 << true
-            << Rango("R", 1, 6) + QStringList{"R033", "R034", "R035", "R061"} << "10 / 10" << ninguna;
+                                      << Rango("R", 1, 6) + QStringList{"R033", "R034", "R035", "R061"} << "10 / 10" << ninguna;
         QTest::newRow("lee Ethernet") << A::LeeSinBandera << 0 << true << Rango("R", 7, 12) << "6 / 6" << ninguna;
         QTest::newRow("lee NTP") << A::LeeSinBandera << 0 << true << Rango("R", 13, 14) << "2 / 2" << ninguna;
         QTest::newRow("lee Cuenta") << A::LeeFicha << 0 << true << QStringList{"R015", "R026", "R016"} << "3 / 3" << ninguna;
         QTest::newRow("lee Entradas") << A::LeeFicha << 0 << true << Rango("R", 37, 42) << "6 / 6" << ninguna;
-        QTest::newRow("lee Wifi") << A::LeeFicha << 0 << true << QStringList{"R045", "R046", "R048", "R049"} << "4 / 4" << ninguna;
+        QTest::newRow("lee Wifi") << A::LeeFicha << 0 << true << QStringList{"R045", "R046", "R048", "R049"} << "4 / 4"
+                                  << ninguna;
         // La ficha Celular termina sin volver el estado a "Ninguna".
-        QTest::newRow("lee Celular") << A::LeeFicha << 0 << true << Rango("R", 27, 32) << "6 / 6" << "Accción: Leyendo ... ";
+        QTest::newRow("lee Celular") << A::LeeFicha << 0 << true << Rango("R", 27, 32) << "6 / 6"
+                                     << "Accción: Leyendo ... ";
         QTest::newRow("envía Servidor") << A::EnviaFicha << 0 << true
-            << Rango("W", 1, 6) + QStringList{"W033", "W034", "W035", "W061"} << "10 / 10" << ninguna;
+                                        << Rango("W", 1, 6) + QStringList{"W033", "W034", "W035", "W061"} << "10 / 10" << ninguna;
         QTest::newRow("envía Ethernet con DHCP") << A::EnviaFicha << 0 << true << QStringList{"W007"} << "" << ninguna;
         QTest::newRow("envía Ethernet sin DHCP") << A::EnviaFicha << 0 << false << Rango("W", 7, 12) << "6 / 6" << ninguna;
         QTest::newRow("envía NTP") << A::EnviaFicha << 0 << true << Rango("W", 13, 14) << "2 / 2" << ninguna;
         QTest::newRow("envía Cuenta") << A::EnviaFicha << 0 << true << QStringList{"W015", "W026", "W016"} << "3 / 3" << ninguna;
         QTest::newRow("envía Entradas") << A::EnviaFicha << 0 << true << Rango("W", 37, 42) << "6 / 6" << ninguna;
-        QTest::newRow("envía Wifi") << A::EnviaFicha << 0 << true << QStringList{"W045", "W046", "W048", "W049"} << "4 / 4" << ninguna;
-        QTest::newRow("envía Celular") << A::EnviaCelular << 0 << true << Rango("W", 27, 32) << "6 / 6" << "Accción: Programando ... ";
-        QTest::newRow("servidor principal") << A::Individual << 0 << true << QStringList{"W001", "W002", "W033"} << "3 / 3" << ninguna;
-        QTest::newRow("servidor respaldo") << A::Individual << 2 << true << QStringList{"W003", "W004", "W034"} << "3 / 3" << ninguna;
-        QTest::newRow("servidor alternativo") << A::Individual << 4 << true << QStringList{"W005", "W006", "W035"} << "3 / 3" << ninguna;
+        QTest::newRow("envía Wifi") << A::EnviaFicha << 0 << true << QStringList{"W045", "W046", "W048", "W049"} << "4 / 4"
+                                    << ninguna;
+        QTest::newRow("envía Celular") << A::EnviaCelular << 0 << true << Rango("W", 27, 32) << "6 / 6"
+                                       << "Accción: Programando ... ";
+        QTest::newRow("servidor principal") << A::Individual << 0 << true << QStringList{"W001", "W002", "W033"} << "3 / 3"
+                                            << ninguna;
+        QTest::newRow("servidor respaldo") << A::Individual << 2 << true << QStringList{"W003", "W004", "W034"} << "3 / 3"
+                                           << ninguna;
+        QTest::newRow("servidor alternativo")
+            << A::Individual << 4 << true << QStringList{"W005", "W006", "W035"} << "3 / 3" << ninguna;
         QTest::newRow("keep alive") << A::KeepAlive << 0 << true << QStringList{"W061"} << "" << ninguna;
     }
     void ficha()
@@ -188,7 +214,7 @@ private slots:
         QTest::addColumn<int>("respuestas");
         QTest::addColumn<QString>("pasos");
         QTest::newRow("Servidor tras 035") << Arranque::LeeSinBandera << 0
-            << Rango("R", 1, 6) + QStringList{"R033", "R034", "R035", "R061"} << 9 << "9 / 10";
+                                           << Rango("R", 1, 6) + QStringList{"R033", "R034", "R035", "R061"} << 9 << "9 / 10";
         QTest::newRow("Ethernet sin DHCP antes del primer ACK") << Arranque::EnviaFicha << 0 << QStringList{"W007"} << 0 << "";
         QTest::newRow("respaldo tras 004") << Arranque::Individual << 2 << QStringList{"W003", "W004", "W034"} << 2 << "2 / 3";
     }
@@ -218,21 +244,18 @@ private slots:
         QTest::addColumn<int>("pasos");
         struct Modelo {
             const char* codigo;
-            QStringList propios;    // W, C y D en el orden en que se visitan
+            QStringList propios;  // W, C y D en el orden en que se visitan
             int lectura, escrituraDhcp, escrituraFija;
         };
         const QStringList wifi{"045", "046", "048", "049"};
         const QStringList celular{"027", "028", "029", "030", "031", "032"};
         const QStringList bus = Rango("", 53, 60);
         const QList<Modelo> modelos = {
-            {"QRL-LAN1", {}, 28, 22, 27},
-            {"QRL-LAN1-D", bus, 36, 30, 35},
-            {"QRL-AIR2", wifi, 32, 26, 31},
-            {"QRL-AIR2-D", wifi + bus, 40, 34, 39},
-            {"QRL-GSM3", celular, 34, 28, 33},
-            {"QRL-GSM3-D", celular + bus, 42, 36, 41},
+            {"QRL-LAN1", {}, 28, 22, 27},           {"QRL-LAN1-D", bus, 36, 30, 35},   {"QRL-AIR2", wifi, 32, 26, 31},
+            {"QRL-AIR2-D", wifi + bus, 40, 34, 39}, {"QRL-GSM3", celular, 34, 28, 33}, {"QRL-GSM3-D", celular + bus, 42, 36, 41},
         };
-        const QStringList lecturaOrden = Rango("", 1, 14) + QStringList{"015", "026", "016", "033", "034", "035", "061", "036"} + Rango("", 37, 42);
+        const QStringList lecturaOrden =
+            Rango("", 1, 14) + QStringList{"015", "026", "016", "033", "034", "035", "061", "036"} + Rango("", 37, 42);
         for (const Modelo& m : modelos) {
             for (bool dhcp : {true, false}) {
                 const QString sufijo = dhcp ? QStringLiteral(" DHCP") : QStringLiteral(" IP fija");
@@ -298,11 +321,12 @@ private slots:
         ConductorCadenas c(b);
         Arranca(p, Arranque::EnviaGlobal, QStringLiteral("001"));
         c.Corre();
-        QCOMPARE(c.Texto(), (QStringList{"W001=srv1", "W002=9001", "W003=NULL", "W004=0000", "W005=srv3", "W006=9003",
-                                         "W033=SIA", "W034=TALMO", "W035=SIA", "W061=60", "W007=ON", "W013=pool.ntp.org",
-                                         "W014= 00:00", "W015=1234", "W026=OFF", "W016= 123456789 ", "W037=130",
-                                         "W038=130", "W039=01", "W040=01", "W041=009", "W042=010", "W045=casa",
-                                         "W046=clave1", "W048=NULL", "W049=NULL"}));
+        QCOMPARE(c.Texto(),
+                 (QStringList{"W001=srv1",   "W002=9001",  "W003=NULL", "W004=0000",        "W005=srv3", "W006=9003",
+                              "W033=SIA",    "W034=TALMO", "W035=SIA",  "W061=60",          "W007=ON",   "W013=pool.ntp.org",
+                              "W014= 00:00", "W015=1234",  "W026=OFF",  "W016= 123456789 ", "W037=130",  "W038=130",
+                              "W039=01",     "W040=01",    "W041=009",  "W042=010",         "W045=casa", "W046=clave1",
+                              "W048=NULL",   "W049=NULL"}));
         // El ACK de 016 deja como código de la placa lo escrito, sin blancos.
         QCOMPARE(p.CodigoVerificacion, QStringLiteral("123456789"));
     }
@@ -387,7 +411,7 @@ private slots:
         Arranca(p, Arranque::LeeSinBandera, QStringLiteral("001"));
         b.Nuevas();
         b.Responde("001", "srv");
-        b.Responde("001", "srv");   // llega durante la pausa
+        b.Responde("001", "srv");  // llega durante la pausa
         b.reloj.Avanza(3000);
         QCOMPARE(b.NuevasTexto(), QStringList{"R002"});
         QCOMPARE(p.Contador_Variable, 1);

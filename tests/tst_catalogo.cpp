@@ -86,7 +86,7 @@ private slots:
         QTest::addColumn<QString>("indice");
         QTest::addColumn<QStringList>("antes");
         QTest::addColumn<QString>("valor");
-        QTest::addColumn<QStringList>("despues");   // mismo formato que antes
+        QTest::addColumn<QStringList>("despues");  // mismo formato que antes
         QTest::newRow("001 NULL se muestra") << "001" << QStringList{} << "NULL" << QStringList{"LabeledEdit1=NULL"};
         QTest::newRow("003 NULL vacía") << "003" << QStringList{"LabeledEdit5=x"} << "NULL" << QStringList{"LabeledEdit5="};
         QTest::newRow("004 NULL se muestra") << "004" << QStringList{} << "NULL" << QStringList{"LabeledEdit6=NULL"};
@@ -100,9 +100,12 @@ private slots:
         QTest::newRow("026 0 desmarca") << "026" << QStringList{"CBCuenta+"} << "0" << QStringList{"CBCuenta-"};
         QTest::newRow("026 otro deja") << "026" << QStringList{"CBCuenta+"} << "ON" << QStringList{"CBCuenta+"};
         QTest::newRow("027 NULL vacía") << "027" << QStringList{"LabeledEdit17=apn"} << "NULL" << QStringList{"LabeledEdit17="};
-        QTest::newRow("033 1 es KORVA") << "033" << QStringList{"RadioButton1+", "RadioButton2-"} << "1" << QStringList{"RadioButton1-", "RadioButton2+"};
-        QTest::newRow("034 0 es SIA") << "034" << QStringList{"RadioButton3-", "RadioButton4+"} << "0" << QStringList{"RadioButton3+", "RadioButton4-"};
-        QTest::newRow("035 2 deja ambos") << "035" << QStringList{"RadioButton5-", "RadioButton6-"} << "2" << QStringList{"RadioButton5-", "RadioButton6-"};
+        QTest::newRow("033 1 es KORVA") << "033" << QStringList{"RadioButton1+", "RadioButton2-"} << "1"
+                                        << QStringList{"RadioButton1-", "RadioButton2+"};
+        QTest::newRow("034 0 es SIA") << "034" << QStringList{"RadioButton3-", "RadioButton4+"} << "0"
+                                      << QStringList{"RadioButton3+", "RadioButton4-"};
+        QTest::newRow("035 2 deja ambos") << "035" << QStringList{"RadioButton5-", "RadioButton6-"} << "2"
+                                          << QStringList{"RadioButton5-", "RadioButton6-"};
         QTest::newRow("036 serie") << "036" << QStringList{} << "K123" << QStringList{"LESerieKORVA=K123"};
         QTest::newRow("045 NULL vacía") << "045" << QStringList{"LESSID1=casa"} << "NULL" << QStringList{"LESSID1="};
         QTest::newRow("053 NULL vacía") << "053" << QStringList{"LETecladoHW=17"} << "NULL" << QStringList{"LETecladoHW="};
@@ -180,16 +183,26 @@ private slots:
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QString>("indice");
         QTest::addColumn<bool>("existe");
-        QTest::newRow("001 en LAN1") << "QRL-LAN1" << "001" << true;
-        QTest::newRow("001 sin familia") << "otro" << "001" << true;
-        QTest::newRow("045 en AIR2") << "QRL-AIR2" << "045" << true;
-        QTest::newRow("045 en GSM3") << "QRL-GSM3" << "045" << false;
-        QTest::newRow("027 en GSM3-D") << "QRL-GSM3-D" << "027" << true;
-        QTest::newRow("027 en LAN1") << "QRL-LAN1" << "027" << false;
-        QTest::newRow("053 en LAN1-D") << "QRL-LAN1-D" << "053" << true;
-        QTest::newRow("053 en AIR2") << "QRL-AIR2" << "053" << false;
-        QTest::newRow("060 en AIR2-D") << "QRL-AIR2-D" << "060" << true;
-        QTest::newRow("062 en AIR2-D") << "QRL-AIR2-D" << "062" << true;
+        QTest::newRow("001 en LAN1") << "QRL-LAN1"
+                                     << "001" << true;
+        QTest::newRow("001 sin familia") << "otro"
+                                         << "001" << true;
+        QTest::newRow("045 en AIR2") << "QRL-AIR2"
+                                     << "045" << true;
+        QTest::newRow("045 en GSM3") << "QRL-GSM3"
+                                     << "045" << false;
+        QTest::newRow("027 en GSM3-D") << "QRL-GSM3-D"
+                                       << "027" << true;
+        QTest::newRow("027 en LAN1") << "QRL-LAN1"
+                                     << "027" << false;
+        QTest::newRow("053 en LAN1-D") << "QRL-LAN1-D"
+                                       << "053" << true;
+        QTest::newRow("053 en AIR2") << "QRL-AIR2"
+                                     << "053" << false;
+        QTest::newRow("060 en AIR2-D") << "QRL-AIR2-D"
+                                       << "060" << true;
+        QTest::newRow("062 en AIR2-D") << "QRL-AIR2-D"
+                                       << "062" << true;
     }
     void familias()
     {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "apoyo/RedPrueba.h"
 #include "apoyo/Banco.h"
+#include "apoyo/RedPrueba.h"
 #include "app/Ajustes.h"
 #include "app/Planificador.h"
 #include "app/Programador.h"
@@ -40,16 +40,15 @@ const QString kIpPlacas = QStringLiteral("127.0.0.2");
 QByteArray Qrl(const QString& modelo, const QString& servidor = QStringLiteral("central.example.com"),
                const QString& ssid1 = QStringLiteral("Oficina"))
 {
-    QString t = QStringLiteral(
-                    "[COMUNICADOR]\r\nMOD=%1\r\nMAC=\r\nSQRL=\r\nSNE=\r\n"
-                    "[Servidor]\r\nServidor1=%2\r\nPuerto1=7001\r\nProtocolo1=SIA\r\nServidor2=\r\nPuerto2=80\r\n"
-                    "Protocolo2=SIA\r\nServidor3=\r\nPuerto3=80\r\nProtocolo3=TALMO\r\nKEEPALIVE=120\r\n"
-                    "[Red]\r\nDHCP=ON\r\nIP=192.168.1.1\r\nGW=192.168.1.254\r\nDNSP=8.8.8.8\r\nDNSS=4.4.4.4\r\n"
-                    "MSK=255.255.255.0\r\n"
-                    "[NTP]\r\nNTPS=pool.ntp.org\r\nTZ=(UTC-06:00)\r\n"
-                    "[CUENTA]\r\nCUENTA=5555\r\nCOVE=123123123\r\nREPA1=SI\r\n"
-                    "[ENTRADA]\r\nCORE1=130\r\nCODPA1=01\r\nCODZO1=009\r\nCORE2=130\r\nCODPA2=01\r\nCODZO2=010\r\n"
-                    "[WIFI]\r\nSSID1=%3\r\nCONT1=clave-oficina\r\nSSID2=Taller\r\nCONT2=clave-taller\r\n")
+    QString t = QStringLiteral("[COMUNICADOR]\r\nMOD=%1\r\nMAC=\r\nSQRL=\r\nSNE=\r\n"
+                               "[Servidor]\r\nServidor1=%2\r\nPuerto1=7001\r\nProtocolo1=SIA\r\nServidor2=\r\nPuerto2=80\r\n"
+                               "Protocolo2=SIA\r\nServidor3=\r\nPuerto3=80\r\nProtocolo3=TALMO\r\nKEEPALIVE=120\r\n"
+                               "[Red]\r\nDHCP=ON\r\nIP=192.168.1.1\r\nGW=192.168.1.254\r\nDNSP=8.8.8.8\r\nDNSS=4.4.4.4\r\n"
+                               "MSK=255.255.255.0\r\n"
+                               "[NTP]\r\nNTPS=pool.ntp.org\r\nTZ=(UTC-06:00)\r\n"
+                               "[CUENTA]\r\nCUENTA=5555\r\nCOVE=123123123\r\nREPA1=SI\r\n"
+                               "[ENTRADA]\r\nCORE1=130\r\nCODPA1=01\r\nCODZO1=009\r\nCORE2=130\r\nCODPA2=01\r\nCODZO2=010\r\n"
+                               "[WIFI]\r\nSSID1=%3\r\nCONT1=clave-oficina\r\nSSID2=Taller\r\nCONT2=clave-taller\r\n")
                     .arg(modelo, servidor, ssid1);
     return t.toLatin1();
 }
@@ -59,7 +58,6 @@ quint16 PuertoTcpLibre()
     QTcpServer s;
     return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
 }
-
 
 struct Resultado {
     int codigo = -1;
@@ -108,8 +106,7 @@ public:
     }
 
     // Una placa con sus tiempos acortados; memoria en placaN.json y registro en placaN.log.
-    QProcess* Placa(const QString& modelo, const QString& mac, const QStringList& extra,
-                    const QJsonObject& memoria = {})
+    QProcess* Placa(const QString& modelo, const QString& mac, const QStringList& extra, const QJsonObject& memoria = {})
     {
         const int n = int(placas.size()) + 1;
         const QString estado = Ruta(QStringLiteral("placa%1.json").arg(n));
@@ -121,38 +118,58 @@ public:
         auto p = std::make_unique<QProcess>();
         p->setProcessEnvironment(entorno);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList args{"--modelo", modelo, "--mac", mac, "--estado", estado,
-                         "--registro", Ruta(QStringLiteral("placa%1.log").arg(n)), "--puerto", QString::number(tcp),
-                         "--retardo-respuesta-ms", "0", "--retardo-escaneo-ms", "50", "--retardo-prueba-ms", "50",
-                         "--retardo-orden-ms", "20", "--reintento-ms", "50", "--reintento-total-ms", "20000",
-                         "--reinicio-ms", "300"};
+        QStringList args{"--modelo",
+                         modelo,
+                         "--mac",
+                         mac,
+                         "--estado",
+                         estado,
+                         "--registro",
+                         Ruta(QStringLiteral("placa%1.log").arg(n)),
+                         "--puerto",
+                         QString::number(tcp),
+                         "--retardo-respuesta-ms",
+                         "0",
+                         "--retardo-escaneo-ms",
+                         "50",
+                         "--retardo-prueba-ms",
+                         "50",
+                         "--retardo-orden-ms",
+                         "20",
+                         "--reintento-ms",
+                         "50",
+                         "--reintento-total-ms",
+                         "20000",
+                         "--reinicio-ms",
+                         "300"};
         p->start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"), args + extra);
         p->waitForStarted();
         placas.push_back(std::move(p));
         return placas.back().get();
     }
     // Se conecta directa a quorel y termina al cerrarse esa conexión.
-    QProcess* PlacaDirecta(const QString& modelo, const QString& mac, QStringList extra = {},
-                           const QJsonObject& memoria = {})
+    QProcess* PlacaDirecta(const QString& modelo, const QString& mac, QStringList extra = {}, const QJsonObject& memoria = {})
     {
-        return Placa(modelo, mac, extra << "--directo" << "--una-vez", memoria);
+        return Placa(modelo, mac,
+                     extra << "--directo"
+                           << "--una-vez",
+                     memoria);
     }
     // Espera la búsqueda y las órdenes de conexión por UDP.
     QProcess* PlacaEnLaRed(const QString& modelo, const QString& mac, const QJsonObject& memoria = {})
     {
         QProcess* p = Placa(modelo, mac, {"--escucha-udp", kIpPlacas + u':' + QString::number(udp)}, memoria);
         const QString registro = Ruta(QStringLiteral("placa%1.log").arg(placas.size()));
-        [[maybe_unused]] const bool lista = QTest::qWaitFor([&] {
-            QFile f(registro);
-            return f.open(QIODevice::ReadOnly) && f.readAll().contains("escuchando UDP");
-        }, 5000);
+        [[maybe_unused]] const bool lista = QTest::qWaitFor(
+            [&] {
+                QFile f(registro);
+                return f.open(QIODevice::ReadOnly) && f.readAll().contains("escuchando UDP");
+            },
+            5000);
         return p;
     }
     bool EsperaFin(QProcess* p) { return p->state() == QProcess::NotRunning || p->waitForFinished(10000); }
-    QJsonObject Memoria(int n) const
-    {
-        return QJsonDocument::fromJson(Lee(QStringLiteral("placa%1.json").arg(n))).object();
-    }
+    QJsonObject Memoria(int n) const { return QJsonDocument::fromJson(Lee(QStringLiteral("placa%1.json").arg(n))).object(); }
 
     // quorel con los puertos de la escena y los tiempos cortos (si la prueba no pone otros).
     Resultado Quorel(QStringList args)
@@ -166,14 +183,18 @@ public:
             args << "--red" << QStringLiteral("127.0.0.1");
         if (!buscar) {
             if (falta("--espera-identificacion"))
-                args << "--espera-identificacion" << "0.1";
+                args << "--espera-identificacion"
+                     << "0.1";
             if (falta("--espera"))
-                args << "--espera" << "8";
+                args << "--espera"
+                     << "8";
             if (falta("--espera-respuesta"))
-                args << "--espera-respuesta" << "2";
+                args << "--espera-respuesta"
+                     << "2";
         }
         if (falta("--segundos"))
-            args << "--segundos" << "0.5";
+            args << "--segundos"
+                 << "0.5";
         return Ejecuta(args);
     }
     Resultado Ejecuta(const QStringList& args)
@@ -204,9 +225,9 @@ public:
 
 QJsonObject Json(const QString& texto) { return QJsonDocument::fromJson(texto.toUtf8()).object(); }
 
-#define VERIFICA_SALIDA(r, esperado)                                                                         \
-    QVERIFY2((r).codigo == (esperado), qPrintable(QStringLiteral("código %1, esperado %2\n").arg((r).codigo) \
-                                                  .arg(esperado) + (r).Todo()))
+#define VERIFICA_SALIDA(r, esperado)                                                                                             \
+    QVERIFY2((r).codigo == (esperado),                                                                                           \
+             qPrintable(QStringLiteral("código %1, esperado %2\n").arg((r).codigo).arg(esperado) + (r).Todo()))
 }
 
 class TstCli : public QObject {
@@ -330,11 +351,10 @@ private slots:
             << "La placa no confirmó la escritura del parámetro 005";
         QTest::newRow("se desconecta a media lectura")
             << QStringList{"--desconectar-tras", "14"} << QStringList{"leer", "destino.qrl"} << "se desconectó";
-        QTest::newRow("contesta con un CRC malo")
-            << QStringList{"--crc-malo", "010"} << QStringList{"leer", "destino.qrl"}
-            << "contestó al parámetro 010 con tramas que no se entienden";
-        QTest::newRow("no contesta nada")
-            << QStringList{"--callada"} << QStringList{"leer", "destino.qrl"} << "no contestó al parámetro 016";
+        QTest::newRow("contesta con un CRC malo") << QStringList{"--crc-malo", "010"} << QStringList{"leer", "destino.qrl"}
+                                                  << "contestó al parámetro 010 con tramas que no se entienden";
+        QTest::newRow("no contesta nada") << QStringList{"--callada"} << QStringList{"leer", "destino.qrl"}
+                                          << "no contestó al parámetro 016";
         QTest::newRow("deja de contestar una lectura")
             << QStringList{"--sin-respuesta", "013"} << QStringList{"leer", "destino.qrl"}
             << "no contestó al parámetro 013 en 2 segundos";
@@ -349,7 +369,8 @@ private slots:
         // Lo que ya había en el destino queda igual si la lectura no termina.
         e.Escribe("destino.qrl", "[Servidor]\r\nServidor1=anterior\r\n");
         e.PlacaDirecta("QRL-LAN1", kMac1, placa);
-        const Resultado r = e.Quorel(orden << "--directo" << "--json");
+        const Resultado r = e.Quorel(orden << "--directo"
+                                           << "--json");
         VERIFICA_SALIDA(r, 4);
         QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
         QCOMPARE(Json(r.salida).value("codigo").toInt(), 4);
@@ -386,17 +407,19 @@ private slots:
         QTest::addColumn<int>("codigo");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no existe") << QByteArray() << "" << true << 5 << "No existe el archivo de configuración";
-        QTest::newRow("binario") << QByteArray("\x7f" "ELF\x02\x01\x00\x00garbage", 16) << "" << true << 5
-                                 << "datos binarios";
-        QTest::newRow("mal formado") << QByteArray("[Servidor]\r\nServidor1=a\r\nesto no es un ini\r\n") << "" << true
-                                     << 5 << "la línea 3";
-        QTest::newRow("no es una configuración") << QByteArray("[Otra]\r\nclave=1\r\n") << "" << true << 5
-                                                 << "le falta [Servidor] Servidor1";
+        QTest::newRow("binario") << QByteArray("\x7f"
+                                               "ELF\x02\x01\x00\x00garbage",
+                                               16)
+                                 << "" << true << 5 << "datos binarios";
+        QTest::newRow("mal formado") << QByteArray("[Servidor]\r\nServidor1=a\r\nesto no es un ini\r\n") << "" << true << 5
+                                     << "la línea 3";
+        QTest::newRow("no es una configuración")
+            << QByteArray("[Otra]\r\nclave=1\r\n") << "" << true << 5 << "le falta [Servidor] Servidor1";
         QTest::newRow("modelo desconocido") << Qrl("QRL-XYZ9") << "" << true << 5 << "modelo desconocido";
         QTest::newRow("de otro modelo") << Qrl("QRL-AIR2") << "QRL-LAN1" << true << 5
                                         << "es de una placa QRL-AIR2 y la placa conectada es QRL-LAN1";
-        QTest::newRow("campo obligatorio vacío") << Qrl("QRL-LAN1", "") << "QRL-LAN1" << true << 5
-                                                 << "Revisar dirección Servidor 1";
+        QTest::newRow("campo obligatorio vacío")
+            << Qrl("QRL-LAN1", "") << "QRL-LAN1" << true << 5 << "Revisar dirección Servidor 1";
         QTest::newRow("pregunta sin --si") << Qrl("QRL-AIR2", "central.example.com", "") << "QRL-AIR2" << false << 1
                                            << "¿No hay SSID Principal, desea borrar el parámetro?";
     }
@@ -522,8 +545,7 @@ private slots:
         QCOMPARE(lineas.size(), 4);
         QVERIFY(lineas.at(0).startsWith("SSID"));
         // Como la ventana: más señal primero; a igual señal, por nombre sin mayúsculas.
-        QVERIFY2(lineas.at(1).startsWith("Casa") && lineas.at(2).startsWith("vecino")
-                     && lineas.at(3).startsWith("Oficina"),
+        QVERIFY2(lineas.at(1).startsWith("Casa") && lineas.at(2).startsWith("vecino") && lineas.at(3).startsWith("Oficina"),
                  qPrintable(r.salida));
     }
 
@@ -561,9 +583,10 @@ private slots:
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
         e.Escribe("otra.qrl", Qrl("QRL-LAN1", "otra.example.com"));
-        e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;lan1.qrl\r\n%2;otra.qrl\r\n%3;lan1.qrl\r\n%4;lan1.qrl\r\n")
-                                  .arg(kMac1, QString(kMac2).toLower(), kMac3, kMac4)
-                                  .toUtf8());
+        e.Escribe("plan.csv",
+                  QStringLiteral("MAC;ARCHIVO\r\n%1;lan1.qrl\r\n%2;otra.qrl\r\n%3;lan1.qrl\r\n%4;lan1.qrl\r\n")
+                      .arg(kMac1, QString(kMac2).toLower(), kMac3, kMac4)
+                      .toUtf8());
         QList<QProcess*> placas{e.PlacaDirecta("QRL-LAN1", kMac1), e.PlacaDirecta("QRL-LAN1", kMac2),
                                 e.PlacaDirecta("QRL-LAN1", kMac3, {"--sin-ack", "007"})};
         // La cuarta nunca se conecta.
@@ -634,7 +657,7 @@ private slots:
 
     void codigoPedidoEnLaTerminal_data()
     {
-        QTest::addColumn<QStringList>("tecleado");   // "<fin>": se acabó la entrada
+        QTest::addColumn<QStringList>("tecleado");  // "<fin>": se acabó la entrada
         QTest::addColumn<bool>("autorizada");
         QTest::addColumn<int>("pedidos");
         QTest::newRow("acierta a la segunda") << QStringList{"malo", " 123456789 "} << true << 2;

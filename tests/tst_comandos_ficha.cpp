@@ -8,16 +8,40 @@
 namespace {
 
 // Una configuración que pasa todas las comprobaciones.
-const QStringList kValidos = {
-    "LabeledEdit1=srv.ejemplo", "LabeledEdit2=9001", "LabeledEdit5=resp.ejemplo", "LabeledEdit6=9002",
-    "LabeledEdit7=alt.ejemplo", "LabeledEdit8=9003", "LEKeepAlive=60", "RadioButton1:1", "RadioButton4:1",
-    "RadioButton5:1", "CheckBox2:0", "LabeledEdit9=192.168.1.10", "LabeledEdit10=192.168.1.1",
-    "LabeledEdit11=8.8.8.8", "LabeledEdit12=8.8.4.4", "LabeledEdit13=255.255.255.0", "LabeledEdit14=pool.ntp.org",
-    "LabeledEdit15=123", "ComboBox1=(UTC-06:00)\tMéxico Zona Centro", "LabeledEdit16=1A2B",
-    "LECodigoVerificacion=123456789", "CBCuenta:1", "LabeledEdit29=130", "LabeledEdit30=01", "LabeledEdit31=009",
-    "LabeledEdit32=131", "LabeledEdit33=02", "LabeledEdit34=010", "LabeledEdit17=internet.mx",
-    "LabeledEdit18=usuario", "LabeledEdit19=secreto", "LabeledEdit20=apn2", "LabeledEdit21=usuario2",
-    "LabeledEdit22=secreto2"};
+const QStringList kValidos = {"LabeledEdit1=srv.ejemplo",
+                              "LabeledEdit2=9001",
+                              "LabeledEdit5=resp.ejemplo",
+                              "LabeledEdit6=9002",
+                              "LabeledEdit7=alt.ejemplo",
+                              "LabeledEdit8=9003",
+                              "LEKeepAlive=60",
+                              "RadioButton1:1",
+                              "RadioButton4:1",
+                              "RadioButton5:1",
+                              "CheckBox2:0",
+                              "LabeledEdit9=192.168.1.10",
+                              "LabeledEdit10=192.168.1.1",
+                              "LabeledEdit11=8.8.8.8",
+                              "LabeledEdit12=8.8.4.4",
+                              "LabeledEdit13=255.255.255.0",
+                              "LabeledEdit14=pool.ntp.org",
+                              "LabeledEdit15=123",
+                              "ComboBox1=(UTC-06:00)\tMéxico Zona Centro",
+                              "LabeledEdit16=1A2B",
+                              "LECodigoVerificacion=123456789",
+                              "CBCuenta:1",
+                              "LabeledEdit29=130",
+                              "LabeledEdit30=01",
+                              "LabeledEdit31=009",
+                              "LabeledEdit32=131",
+                              "LabeledEdit33=02",
+                              "LabeledEdit34=010",
+                              "LabeledEdit17=internet.mx",
+                              "LabeledEdit18=usuario",
+                              "LabeledEdit19=secreto",
+                              "LabeledEdit20=apn2",
+                              "LabeledEdit21=usuario2",
+                              "LabeledEdit22=secreto2"};
 
 const QString kSinPlaca = QStringLiteral("No hay placa conectada. ¡Verifique!");
 
@@ -102,30 +126,25 @@ private slots:
         QTest::addColumn<bool>("leerSoloFicha");
         QTest::addColumn<QString>("peticion");
 
-        QTest::newRow("Servidor") << "Button7"
-                                  << QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit6",
-                                                 "LabeledEdit7", "LabeledEdit8", "LEKeepAlive"}
-                                  << QStringList{"LabeledEdit9=192.168.1.10"} << "Leyendo Ficha Servidor" << false
-                                  << "R001";
+        QTest::newRow("Servidor") << "Button7" << QStringList{"LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit6",
+                                                              "LabeledEdit7", "LabeledEdit8", "LEKeepAlive"}
+                                  << QStringList{"LabeledEdit9=192.168.1.10"} << "Leyendo Ficha Servidor" << false << "R001";
         QTest::newRow("Ethernet") << "Button9"
                                   << QStringList{"LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12",
                                                  "LabeledEdit13"}
-                                  << QStringList{"CheckBox2:0", "LabeledEdit1=srv.ejemplo"} << "Leyendo Ficha Red"
-                                  << false << "R007";
+                                  << QStringList{"CheckBox2:0", "LabeledEdit1=srv.ejemplo"} << "Leyendo Ficha Red" << false
+                                  << "R007";
         QTest::newRow("NTP") << "Button11" << QStringList{"LabeledEdit14", "LabeledEdit15"}
-                             << QStringList{"ComboBox1=(UTC-06:00)\tMéxico Zona Centro"} << "Leyendo Ficha NTP"
-                             << false << "R013";
-        QTest::newRow("Cuenta") << "Button13" << QStringList{"LabeledEdit16", "LECodigoVerificacion"}
-                                << QStringList{"CBCuenta:1"} << "Leyendo Ficha Cuenta" << true << "R015";
-        QTest::newRow("Celular") << "Button1"
-                                 << QStringList{"LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20",
-                                                "LabeledEdit21", "LabeledEdit22"}
+                             << QStringList{"ComboBox1=(UTC-06:00)\tMéxico Zona Centro"} << "Leyendo Ficha NTP" << false
+                             << "R013";
+        QTest::newRow("Cuenta") << "Button13" << QStringList{"LabeledEdit16", "LECodigoVerificacion"} << QStringList{"CBCuenta:1"}
+                                << "Leyendo Ficha Cuenta" << true << "R015";
+        QTest::newRow("Celular") << "Button1" << QStringList{"LabeledEdit17", "LabeledEdit18", "LabeledEdit19",
+                                                             "LabeledEdit20", "LabeledEdit21", "LabeledEdit22"}
                                  << QStringList{"LabeledEdit29=130"} << "Leyendo Ficha Celular" << true << "R027";
-        QTest::newRow("Entradas") << "Button19"
-                                  << QStringList{"LabeledEdit29", "LabeledEdit30", "LabeledEdit31", "LabeledEdit32",
-                                                 "LabeledEdit33", "LabeledEdit34"}
-                                  << QStringList{"LabeledEdit17=internet.mx"} << "Leyendo Ficha Entradas" << true
-                                  << "R037";
+        QTest::newRow("Entradas") << "Button19" << QStringList{"LabeledEdit29", "LabeledEdit30", "LabeledEdit31",
+                                                               "LabeledEdit32", "LabeledEdit33", "LabeledEdit34"}
+                                  << QStringList{"LabeledEdit17=internet.mx"} << "Leyendo Ficha Entradas" << true << "R037";
     }
 
     void lecturas()
@@ -174,8 +193,8 @@ private slots:
     {
         Banco b;
         b.ConectaAutorizada();
-        Rellena(*b.p, {"RadioButton1:1", "RadioButton2:1", "RadioButton3:1", "RadioButton4:1", "RadioButton5:1",
-                       "RadioButton6:1"});
+        Rellena(*b.p,
+                {"RadioButton1:1", "RadioButton2:1", "RadioButton3:1", "RadioButton4:1", "RadioButton5:1", "RadioButton6:1"});
         b.p->fichas->Pulsa(QStringLiteral("Button7"));
         for (int n = 1; n <= 6; ++n)
             QVERIFY2(!b.p->form.Marcado(QStringLiteral("RadioButton%1").arg(n)), qPrintable(QString::number(n)));
@@ -187,11 +206,11 @@ private slots:
     {
         QTest::addColumn<QString>("boton");
         QTest::addColumn<QString>("mensaje");
-        for (const char* b : {"Button7", "Button9", "Button11", "Button13", "Button1", "Button19", "Button6",
-                              "Button8", "Button10", "BeFP3", "Button20", "Button12", "Button4", "Button5",
-                              "BEnviarKeepAlive"})
+        for (const char* b : {"Button7", "Button9", "Button11", "Button13", "Button1", "Button19", "Button6", "Button8",
+                              "Button10", "BeFP3", "Button20", "Button12", "Button4", "Button5", "BEnviarKeepAlive"})
             QTest::newRow(b) << b << kSinPlaca;
-        QTest::newRow("Button2") << "Button2" << "No hay tarjeta conectada. ¡Verifique!";
+        QTest::newRow("Button2") << "Button2"
+                                 << "No hay tarjeta conectada. ¡Verifique!";
     }
 
     void sinPlaca()
@@ -218,63 +237,93 @@ private slots:
     void enviaFichaServidor_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W001=srv.ejemplo";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W001=srv.ejemplo";
         QTest::newRow("sin servidor") << QStringList{"LabeledEdit1="} << "Revisar dirección Servidor 1"
-                                      << "LabeledEdit1" << "";
-        QTest::newRow("sin puerto") << QStringList{"LabeledEdit2="} << "Revisar dirección Puerto 1" << "LabeledEdit2"
+                                      << "LabeledEdit1"
+                                      << "";
+        QTest::newRow("sin puerto") << QStringList{"LabeledEdit2="} << "Revisar dirección Puerto 1"
+                                    << "LabeledEdit2"
                                     << "";
         QTest::newRow("sin ambos: el servidor primero")
-            << QStringList{"LabeledEdit1=", "LabeledEdit2="} << "Revisar dirección Servidor 1" << "LabeledEdit1" << "";
+            << QStringList{"LabeledEdit1=", "LabeledEdit2="} << "Revisar dirección Servidor 1"
+            << "LabeledEdit1"
+            << "";
         QTest::newRow("respaldo y alternativo vacíos pasan")
-            << QStringList{"LabeledEdit5=", "LabeledEdit6=", "LabeledEdit7=", "LabeledEdit8="} << "" << ""
+            << QStringList{"LabeledEdit5=", "LabeledEdit6=", "LabeledEdit7=", "LabeledEdit8="} << ""
+            << ""
             << "W001=srv.ejemplo";
-        QTest::newRow("blancos no son vacío") << QStringList{"LabeledEdit1=   "} << "" << "" << "W001=   ";
+        QTest::newRow("blancos no son vacío") << QStringList{"LabeledEdit1=   "} << ""
+                                              << ""
+                                              << "W001=   ";
     }
     void enviaFichaServidor() { CompruebaEnvio(QStringLiteral("Button6")); }
 
     void enviaFichaEthernet_data()
     {
         ColumnasEnvio();
-        QTest::newRow("sin DHCP válido") << QStringList{} << "" << "" << "W007=OFF";
+        QTest::newRow("sin DHCP válido") << QStringList{} << ""
+                                         << ""
+                                         << "W007=OFF";
         QTest::newRow("con DHCP y direcciones vacías")
-            << QStringList{"CheckBox2:1", "LabeledEdit9=", "LabeledEdit10=", "LabeledEdit11=", "LabeledEdit12=",
-                           "LabeledEdit13="}
-            << "" << "" << "W007=ON";
-        QTest::newRow("sin IP") << QStringList{"LabeledEdit9="} << "Revisar dirección IP." << "LabeledEdit9" << "";
-        QTest::newRow("sin puerta de enlace") << QStringList{"LabeledEdit10="}
-                                              << "Revisar dirección Puerta de Enlace." << "LabeledEdit10" << "";
-        QTest::newRow("sin DNS 1") << QStringList{"LabeledEdit11="} << "Revisar dirección DNS 1" << "LabeledEdit11"
+            << QStringList{"CheckBox2:1", "LabeledEdit9=", "LabeledEdit10=", "LabeledEdit11=", "LabeledEdit12=", "LabeledEdit13="}
+            << ""
+            << ""
+            << "W007=ON";
+        QTest::newRow("sin IP") << QStringList{"LabeledEdit9="} << "Revisar dirección IP."
+                                << "LabeledEdit9"
+                                << "";
+        QTest::newRow("sin puerta de enlace") << QStringList{"LabeledEdit10="} << "Revisar dirección Puerta de Enlace."
+                                              << "LabeledEdit10"
+                                              << "";
+        QTest::newRow("sin DNS 1") << QStringList{"LabeledEdit11="} << "Revisar dirección DNS 1"
+                                   << "LabeledEdit11"
                                    << "";
-        QTest::newRow("sin DNS 2") << QStringList{"LabeledEdit12="} << "Revisar dirección DNS 2" << "LabeledEdit12"
+        QTest::newRow("sin DNS 2") << QStringList{"LabeledEdit12="} << "Revisar dirección DNS 2"
+                                   << "LabeledEdit12"
                                    << "";
         QTest::newRow("sin máscara") << QStringList{"LabeledEdit13="} << "Revisar dirección Mascara de Sub Red"
-                                     << "LabeledEdit13" << "";
-        QTest::newRow("el primero que falla") << QStringList{"LabeledEdit13=", "LabeledEdit10="}
-                                              << "Revisar dirección Puerta de Enlace." << "LabeledEdit10" << "";
+                                     << "LabeledEdit13"
+                                     << "";
+        QTest::newRow("el primero que falla")
+            << QStringList{"LabeledEdit13=", "LabeledEdit10="} << "Revisar dirección Puerta de Enlace."
+            << "LabeledEdit10"
+            << "";
     }
     void enviaFichaEthernet() { CompruebaEnvio(QStringLiteral("Button8")); }
 
     void enviaFichaNtp_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W013=pool.ntp.org";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W013=pool.ntp.org";
         QTest::newRow("sin servidor") << QStringList{"LabeledEdit14="} << "Revisar dirección servidor."
-                                      << "LabeledEdit14" << "";
-        QTest::newRow("sin zona") << QStringList{"ComboBox1="} << "Revisar zona hoaria." << "ComboBox1" << "";
+                                      << "LabeledEdit14"
+                                      << "";
+        QTest::newRow("sin zona") << QStringList{"ComboBox1="} << "Revisar zona hoaria."
+                                  << "ComboBox1"
+                                  << "";
     }
     void enviaFichaNtp() { CompruebaEnvio(QStringLiteral("Button10")); }
 
     void enviaFichaCuenta_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W015=1A2B";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W015=1A2B";
         QTest::newRow("código de 8") << QStringList{"LECodigoVerificacion=12345678"}
                                      << "Revisar Código de verificación, debetener 9 caracteres."
-                                     << "LECodigoVerificacion" << "";
+                                     << "LECodigoVerificacion"
+                                     << "";
         QTest::newRow("código vacío") << QStringList{"LECodigoVerificacion="}
                                       << "Revisar Código de verificación, debetener 9 caracteres."
-                                      << "LECodigoVerificacion" << "";
-        QTest::newRow("código de 10 pasa") << QStringList{"LECodigoVerificacion=1234567890"} << "" << ""
+                                      << "LECodigoVerificacion"
+                                      << "";
+        QTest::newRow("código de 10 pasa") << QStringList{"LECodigoVerificacion=1234567890"} << ""
+                                           << ""
                                            << "W015=1A2B";
     }
     void enviaFichaCuenta() { CompruebaEnvio(QStringLiteral("BeFP3")); }
@@ -298,31 +347,45 @@ private slots:
     void enviaFichaEntradas_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W037=130";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W037=130";
         QTest::newRow("reporte 1 corto") << QStringList{"LabeledEdit29=13"} << "Revisar código de reporte entrada 1."
-                                         << "LabeledEdit29" << "";
+                                         << "LabeledEdit29"
+                                         << "";
         QTest::newRow("partición 1 corta") << QStringList{"LabeledEdit30=1"} << "Revisar partición entrada 1."
-                                           << "LabeledEdit30" << "";
+                                           << "LabeledEdit30"
+                                           << "";
         QTest::newRow("zona 1 con 00") << QStringList{"LabeledEdit31=00"} << "Revisar zona entrada 1."
-                                       << "LabeledEdit31" << "";
+                                       << "LabeledEdit31"
+                                       << "";
         QTest::newRow("reporte 2 vacío") << QStringList{"LabeledEdit32="} << "Revisar código de reporte entrada 2."
-                                         << "LabeledEdit32" << "";
+                                         << "LabeledEdit32"
+                                         << "";
         QTest::newRow("partición 2 vacía") << QStringList{"LabeledEdit33="} << "Revisar partición entrada 2."
-                                           << "LabeledEdit33" << "";
-        QTest::newRow("zona 2 vacía") << QStringList{"LabeledEdit34="} << "Revisar zona entrada 2." << "LabeledEdit34"
+                                           << "LabeledEdit33"
+                                           << "";
+        QTest::newRow("zona 2 vacía") << QStringList{"LabeledEdit34="} << "Revisar zona entrada 2."
+                                      << "LabeledEdit34"
                                       << "";
-        QTest::newRow("entrada 2 corta pasa") << QStringList{"LabeledEdit32=1", "LabeledEdit33=2", "LabeledEdit34=00"}
-                                              << "" << "" << "W037=130";
+        QTest::newRow("entrada 2 corta pasa") << QStringList{"LabeledEdit32=1", "LabeledEdit33=2", "LabeledEdit34=00"} << ""
+                                              << ""
+                                              << "W037=130";
     }
     void enviaFichaEntradas() { CompruebaEnvio(QStringLiteral("Button20")); }
 
     void enviaFichaCelular_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W027=internet.mx";
-        QTest::newRow("sin APN 1") << QStringList{"LabeledEdit17="} << "Revisar APN 1." << "LabeledEdit17" << "";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W027=internet.mx";
+        QTest::newRow("sin APN 1") << QStringList{"LabeledEdit17="} << "Revisar APN 1."
+                                   << "LabeledEdit17"
+                                   << "";
         QTest::newRow("resto vacío pasa") << QStringList{"LabeledEdit18=", "LabeledEdit19=", "LabeledEdit20="} << ""
-                                          << "" << "W027=internet.mx";
+                                          << ""
+                                          << "W027=internet.mx";
     }
     void enviaFichaCelular() { CompruebaEnvio(QStringLiteral("Button12")); }
 
@@ -331,10 +394,14 @@ private slots:
     void enviaServidorPrincipal_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W001=srv.ejemplo";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W001=srv.ejemplo";
         QTest::newRow("sin servidor") << QStringList{"LabeledEdit1="} << "Revisar dirección Servidor 1"
-                                      << "LabeledEdit1" << "";
-        QTest::newRow("sin puerto") << QStringList{"LabeledEdit2="} << "Revisar dirección Puerto 1" << "LabeledEdit2"
+                                      << "LabeledEdit1"
+                                      << "";
+        QTest::newRow("sin puerto") << QStringList{"LabeledEdit2="} << "Revisar dirección Puerto 1"
+                                    << "LabeledEdit2"
                                     << "";
     }
     void enviaServidorPrincipal() { CompruebaEnvio(QStringLiteral("Button2")); }
@@ -342,12 +409,17 @@ private slots:
     void enviaServidorRespaldo_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W003=resp.ejemplo";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W003=resp.ejemplo";
         QTest::newRow("sin servidor") << QStringList{"LabeledEdit5="} << "Revisar dirección Servidor 2"
-                                      << "LabeledEdit5" << "";
-        QTest::newRow("sin puerto") << QStringList{"LabeledEdit6="} << "Revisar dirección Puerto 2" << "LabeledEdit6"
+                                      << "LabeledEdit5"
+                                      << "";
+        QTest::newRow("sin puerto") << QStringList{"LabeledEdit6="} << "Revisar dirección Puerto 2"
+                                    << "LabeledEdit6"
                                     << "";
-        QTest::newRow("el principal no importa") << QStringList{"LabeledEdit1=", "LabeledEdit2="} << "" << ""
+        QTest::newRow("el principal no importa") << QStringList{"LabeledEdit1=", "LabeledEdit2="} << ""
+                                                 << ""
                                                  << "W003=resp.ejemplo";
     }
     void enviaServidorRespaldo() { CompruebaEnvio(QStringLiteral("Button4")); }
@@ -355,11 +427,15 @@ private slots:
     void enviaServidorAlternativo_data()
     {
         ColumnasEnvio();
-        QTest::newRow("válido") << QStringList{} << "" << "" << "W005=alt.ejemplo";
+        QTest::newRow("válido") << QStringList{} << ""
+                                << ""
+                                << "W005=alt.ejemplo";
         QTest::newRow("sin servidor") << QStringList{"LabeledEdit7="} << "Revisar dirección Servidor Alternativo"
-                                      << "LabeledEdit7" << "";
+                                      << "LabeledEdit7"
+                                      << "";
         QTest::newRow("sin puerto") << QStringList{"LabeledEdit8="} << "Revisar dirección Puerto Alternativo"
-                                    << "LabeledEdit8" << "";
+                                    << "LabeledEdit8"
+                                    << "";
     }
     void enviaServidorAlternativo() { CompruebaEnvio(QStringLiteral("Button5")); }
 
@@ -368,14 +444,30 @@ private slots:
     void enviaKeepAlive_data()
     {
         ColumnasEnvio();
-        QTest::newRow("60") << QStringList{} << "" << "" << "W061=60";
-        QTest::newRow("vacío es 5") << QStringList{"LEKeepAlive="} << "" << "" << "W061=5";
-        QTest::newRow("no número es 5") << QStringList{"LEKeepAlive=abc"} << "" << "" << "W061=5";
-        QTest::newRow("3 es 5") << QStringList{"LEKeepAlive=3"} << "" << "" << "W061=5";
-        QTest::newRow("negativo es 5") << QStringList{"LEKeepAlive=-20"} << "" << "" << "W061=5";
-        QTest::newRow("5 queda") << QStringList{"LEKeepAlive=5"} << "" << "" << "W061=5";
-        QTest::newRow("sin tope") << QStringList{"LEKeepAlive=32768"} << "" << "" << "W061=32768";
-        QTest::newRow("blancos fuera") << QStringList{"LEKeepAlive= 7 "} << "" << "" << "W061=7";
+        QTest::newRow("60") << QStringList{} << ""
+                            << ""
+                            << "W061=60";
+        QTest::newRow("vacío es 5") << QStringList{"LEKeepAlive="} << ""
+                                    << ""
+                                    << "W061=5";
+        QTest::newRow("no número es 5") << QStringList{"LEKeepAlive=abc"} << ""
+                                        << ""
+                                        << "W061=5";
+        QTest::newRow("3 es 5") << QStringList{"LEKeepAlive=3"} << ""
+                                << ""
+                                << "W061=5";
+        QTest::newRow("negativo es 5") << QStringList{"LEKeepAlive=-20"} << ""
+                                       << ""
+                                       << "W061=5";
+        QTest::newRow("5 queda") << QStringList{"LEKeepAlive=5"} << ""
+                                 << ""
+                                 << "W061=5";
+        QTest::newRow("sin tope") << QStringList{"LEKeepAlive=32768"} << ""
+                                  << ""
+                                  << "W061=32768";
+        QTest::newRow("blancos fuera") << QStringList{"LEKeepAlive= 7 "} << ""
+                                       << ""
+                                       << "W061=7";
     }
     void enviaKeepAlive() { CompruebaEnvio(QStringLiteral("BEnviarKeepAlive"), true); }
 
@@ -384,12 +476,24 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("queda");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("vacío") << "" << "5" << "5";
-        QTest::newRow("letras") << "x1" << "5" << "5";
-        QTest::newRow("4") << "4" << "5" << "5";
-        QTest::newRow("blancos alrededor") << " 7 " << " 7 " << "7";
-        QTest::newRow("32768") << "32768" << "32768" << "32768";
-        QTest::newRow("desborda un entero") << "99999999999" << "5" << "5";
+        QTest::newRow("vacío") << ""
+                               << "5"
+                               << "5";
+        QTest::newRow("letras") << "x1"
+                                << "5"
+                                << "5";
+        QTest::newRow("4") << "4"
+                           << "5"
+                           << "5";
+        QTest::newRow("blancos alrededor") << " 7 "
+                                           << " 7 "
+                                           << "7";
+        QTest::newRow("32768") << "32768"
+                               << "32768"
+                               << "32768";
+        QTest::newRow("desborda un entero") << "99999999999"
+                                            << "5"
+                                            << "5";
     }
     void keepAliveCorrigeElCampo()
     {
@@ -420,15 +524,14 @@ private slots:
         QTest::newRow("Ethernet") << "Button8" << QStringList{"Enviando Ficha Red"} << false << true << false << 0;
         QTest::newRow("NTP") << "Button10" << QStringList{"Enviando Ficha NTP"} << false << true << false << 0;
         QTest::newRow("Cuenta") << "BeFP3" << QStringList{"Enviando Ficha Cuenta"} << false << true << false << 0;
-        QTest::newRow("Entradas") << "Button20" << QStringList{"Enviando Ficha Entradas"} << false << true << false
-                                  << 0;
+        QTest::newRow("Entradas") << "Button20" << QStringList{"Enviando Ficha Entradas"} << false << true << false << 0;
         // Celular no toca Boton_Individual ni global.
         QTest::newRow("Celular") << "Button12" << QStringList{"Enviando Ficha Celular"} << true << true << true << 0;
         QTest::newRow("servidor principal") << "Button2" << QStringList{} << true << false << false << 0;
         QTest::newRow("servidor respaldo") << "Button4" << QStringList{} << true << false << false << 2;
         QTest::newRow("servidor alternativo") << "Button5" << QStringList{} << true << false << false << 4;
-        QTest::newRow("Keep Alive") << "BEnviarKeepAlive" << QStringList{"Enviando Tiempo Keep Alive"} << false
-                                    << false << false << 0;
+        QTest::newRow("Keep Alive") << "BEnviarKeepAlive" << QStringList{"Enviando Tiempo Keep Alive"} << false << false << false
+                                    << 0;
     }
 
     void gobierno()
@@ -520,9 +623,8 @@ private slots:
     void botones()
     {
         QCOMPARE(ComandosFicha::Botones(),
-                 (QStringList{"BEnviarKeepAlive", "BeFP3", "Button1", "Button10", "Button11", "Button12", "Button13",
-                              "Button19", "Button2", "Button20", "Button4", "Button5", "Button6", "Button7",
-                              "Button8", "Button9"}));
+                 (QStringList{"BEnviarKeepAlive", "BeFP3", "Button1", "Button10", "Button11", "Button12", "Button13", "Button19",
+                              "Button2", "Button20", "Button4", "Button5", "Button6", "Button7", "Button8", "Button9"}));
         Banco b;
         for (const char* ajeno : {"Button17", "Button18", "Button14", "Button15", "BLeerBus", "Nada", ""})
             QVERIFY2(!b.p->fichas->Pulsa(QString::fromUtf8(ajeno)), ajeno);

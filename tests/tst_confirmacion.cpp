@@ -45,7 +45,7 @@ private slots:
         QCOMPARE(p.Contador_Variable, 0);
         QCOMPARE(p.EnviandoRedWifi, 0);
         QVERIFY(!p.ProgramaSoloFicha && !p.global && !p.Boton_Individual);
-        QVERIFY(p.LeerSoloFicha);   // solo se cortan las escrituras
+        QVERIFY(p.LeerSoloFicha);  // solo se cortan las escrituras
         QVERIFY(!p.confirmacion->MacEscritaEnSesion(QStringLiteral("AA:BB:CC:DD:EE:FF")));
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
         b.reloj.Avanza(10000);
@@ -116,7 +116,7 @@ private slots:
         b.reloj.Avanza(2000);
         p.Variable_actual = QStringLiteral("002");
         p.programa_QRL(QStringLiteral("002"), QStringLiteral("b"));
-        b.reloj.Avanza(2500);   // 4,5 s de la primera, 2,5 s de la segunda
+        b.reloj.Avanza(2500);  // 4,5 s de la primera, 2,5 s de la segunda
         QVERIFY(b.vista.mensajes.isEmpty());
         b.Confirma(QStringLiteral("002"));
         b.reloj.Avanza(10000);

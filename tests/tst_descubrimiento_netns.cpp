@@ -2,12 +2,12 @@
 // de red unidos por un par veth: el del PC y el de una placa de prueba. Las
 // difusiones (también la de 255.255.255.255) nunca salen de esos espacios.
 // Crear espacios de nombres requiere root; donde no se puede, la prueba se salta.
-#include <QtTest>
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpSocket>
 #include <QUdpSocket>
+#include <QtTest>
 
 #include <fcntl.h>
 #include <sched.h>
@@ -27,8 +27,8 @@ bool Ip(const QStringList& argumentos, QString* error = nullptr)
     ip.start(QStringLiteral("ip"), argumentos);
     const bool ok = ip.waitForFinished(10000) && ip.exitStatus() == QProcess::NormalExit && ip.exitCode() == 0;
     if (!ok && error)
-        *error = QStringLiteral("ip ") + argumentos.join(QLatin1Char(' ')) + QStringLiteral(": ") +
-                 QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
+        *error = QStringLiteral("ip ") + argumentos.join(QLatin1Char(' ')) + QStringLiteral(": ")
+            + QString::fromLocal8Bit(ip.readAllStandardError()).trimmed();
     return ok;
 }
 

@@ -1,8 +1,8 @@
 // Enlace con la placa: control de envío, envíos, conexión y desconexión,
 // y el servidor TCP de verdad sobre loopback.
-#include <QtTest>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QtTest>
 
 #include "apoyo/Banco.h"
 #include "link/LectorLineas.h"

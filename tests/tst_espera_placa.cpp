@@ -1,9 +1,9 @@
 // Espera de conexión, pregunta de reintento, ventana de espera con el inicio de
 // la identificación, y la regla de colocación de las ventanas. Tiempo virtual.
-#include <QtTest>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QUdpSocket>
+#include <QtTest>
 
 #include "apoyo/Banco.h"
 #include "apoyo/RedPrueba.h"
@@ -22,7 +22,6 @@ class TstEsperaPlaca : public QObject {
 
     quint16 puerto_ = 0;
 
-
 private slots:
     void initTestCase()
     {
@@ -32,7 +31,7 @@ private slots:
 
     void preguntaDeReintento_data()
     {
-        QTest::addColumn<int>("conectaEnMs");   // -1: ninguna placa
+        QTest::addColumn<int>("conectaEnMs");  // -1: ninguna placa
         QTest::addColumn<int>("preguntas");
         QTest::newRow("sin placa") << -1 << 1;
         QTest::newRow("placa en el segundo 29") << 29000 << 0;
@@ -200,12 +199,12 @@ private slots:
         QTest::addColumn<QPoint>("esperado");
         QTest::newRow("centrada") << QRect(100, 50, 756, 657) << true << QSize(651, 60) << QPoint(152, 348);
         QTest::newRow("centrado impar trunca") << QRect(0, 0, 101, 101) << true << QSize(50, 50) << QPoint(25, 25);
-        QTest::newRow("más ancha que la principal") << QRect(100, 50, 500, 657) << true << QSize(651, 436)
-                                                    << QPoint(100 + 500 - 651 - 10, 50 + (657 - 436) / 2);
-        QTest::newRow("más alta que la principal") << QRect(100, 50, 756, 300) << true << QSize(651, 436)
-                                                   << QPoint(100 + (756 - 651) / 2, 50 + 300 - 436 - 10);
-        QTest::newRow("principal minimizada") << QRect(100, 50, 756, 657) << false << QSize(651, 60)
-                                              << QPoint((1920 - 651) / 2, (1080 - 60) / 2);
+        QTest::newRow("más ancha que la principal")
+            << QRect(100, 50, 500, 657) << true << QSize(651, 436) << QPoint(100 + 500 - 651 - 10, 50 + (657 - 436) / 2);
+        QTest::newRow("más alta que la principal")
+            << QRect(100, 50, 756, 300) << true << QSize(651, 436) << QPoint(100 + (756 - 651) / 2, 50 + 300 - 436 - 10);
+        QTest::newRow("principal minimizada")
+            << QRect(100, 50, 756, 657) << false << QSize(651, 60) << QPoint((1920 - 651) / 2, (1080 - 60) / 2);
     }
     void colocacion()
     {

@@ -26,17 +26,14 @@ class TstExtremoAExtremo : public QObject {
     ClavePrueba clave_;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(clave_.EsValida());
-    }
+    void initTestCase() { QVERIFY(clave_.EsValida()); }
 
     // Conexión, identificación, lectura y programación global de cada modelo,
     // y después un código distinto que bloquea hasta teclear el correcto.
     void cicloCompleto_data()
     {
         QTest::addColumn<QString>("modelo");
-        QTest::addColumn<QStringList>("fichas");   // fichas opcionales visibles
+        QTest::addColumn<QStringList>("fichas");  // fichas opcionales visibles
         for (const char* m : {"QRL-LAN1", "QRL-LAN1-D", "QRL-AIR2", "QRL-AIR2-D", "QRL-GSM3", "QRL-GSM3-D"}) {
             const QString modelo = QString::fromLatin1(m);
             QStringList fichas;
@@ -76,8 +73,10 @@ private slots:
         QCOMPARE(p.Campo("LabeledEdit37"), QStringLiteral("00:1E:C0:4F:21:7A"));
         QCOMPARE(p.Campo("LabeledEdit35"), QStringLiteral("QS2607001"));
         QCOMPARE(p.Campo("LESerieKORVA"), QStringLiteral("KV607001"));
-        QCOMPARE(p.form.Texto("Form1"), QStringLiteral("Programador Quorel 2.10 V261006 Placa: %1 Firmware: 2.4.9 Mac: "
-                                                       "00:1E:C0:4F:21:7A").arg(modelo));
+        QCOMPARE(p.form.Texto("Form1"),
+                 QStringLiteral("Programador Quorel 2.10 V261006 Placa: %1 Firmware: 2.4.9 Mac: "
+                                "00:1E:C0:4F:21:7A")
+                     .arg(modelo));
         for (const char* f : {"Wifi", "Celular", "BusDatos"})
             QCOMPARE(p.form.Visible(QString::fromLatin1(f)), fichas.contains(QString::fromLatin1(f)));
         QVERIFY(e.vista.registro.contains("Código de verificación correcto"));
@@ -108,8 +107,8 @@ private slots:
         QCOMPARE(e.placa->Valor("008"), QStringLiteral("172.16.5.20"));
         QCOMPARE(e.placa->TramasInvalidas(), 0);
         QCOMPARE(e.vista.mensajes, QStringList());
-        QCOMPARE(e.vista.preguntas, (QStringList{"Confirmacion|¿Desea Leer todo el equipo?",
-                                                 "Confirmacion|¿Desea Programar todo el equipo?"}));
+        QCOMPARE(e.vista.preguntas,
+                 (QStringList{"Confirmacion|¿Desea Leer todo el equipo?", "Confirmacion|¿Desea Programar todo el equipo?"}));
 
         // Otro código tecleado: al volver a conectarse la placa queda bloqueada.
         p.PonCampo("LECodigoVerificacion", "111111111");
@@ -125,7 +124,7 @@ private slots:
         QCOMPARE(e.vista.mensajes.last(),
                  QStringLiteral("El código de verificación del programa no coincide con el del comunicador.\r\n"
                                 "No se puede leer ni programar el comunicador hasta ingresar el código correcto."));
-        QCOMPARE(e.vista.codigosMostrados, QStringList{QString()});   // cancelado
+        QCOMPARE(e.vista.codigosMostrados, QStringList{QString()});  // cancelado
 
         // Nada llega a la placa mientras está bloqueada.
         e.placa->LimpiaPeticiones();
@@ -209,9 +208,9 @@ private slots:
         QCOMPARE(p.form.Estado(1), kNinguna);
         QCOMPARE(DiferenciasConPlaca(p, *e.placa, {"008", "009", "010", "011", "012"}), QStringList());
         const QList<QPair<const char*, const char*>> fabrica = {
-            {"002", "7070"}, {"004", "80"},       {"007", "1"},  {"008", "10.20.30.40"}, {"014", "-06:00"},
-            {"015", "FFFF"}, {"016", "846203917"}, {"026", "1"}, {"033", "0"},  {"045", ""},
-            {"046", ""},     {"053", "17"},        {"054", ""},  {"061", "300"}, {"037", "130"}};
+            {"002", "7070"}, {"004", "80"},        {"007", "1"}, {"008", "10.20.30.40"}, {"014", "-06:00"},
+            {"015", "FFFF"}, {"016", "846203917"}, {"026", "1"}, {"033", "0"},           {"045", ""},
+            {"046", ""},     {"053", "17"},        {"054", ""},  {"061", "300"},         {"037", "130"}};
         for (const auto& [indice, valor] : fabrica)
             QCOMPARE(e.placa->Valor(QString::fromLatin1(indice)), QString::fromLatin1(valor));
         QCOMPARE(e.placa->TramasInvalidas(), 0);
@@ -238,7 +237,7 @@ private slots:
         e.CreaPlaca(o);
         QVERIFY2(e.placa->Arranca(), qPrintable(e.placa->Error()));
         QTest::qWait(100);
-        QVERIFY(!e.placa->EstaConectada());   // sin orden no llama a nadie
+        QVERIFY(!e.placa->EstaConectada());  // sin orden no llama a nadie
 
         QVERIFY(p.espera->Pulsa(QStringLiteral("ToolButton8")));
         QVERIFY(p.form.Visible(ControlBuscar::Ventana));

@@ -35,7 +35,7 @@ constexpr int kPeticionesIdentificacion = 8;
 struct PlacaCruda {
     QTcpSocket s;
     LectorLineas lector;
-    QStringList pedidas;   // cuerpos de las peticiones, en orden
+    QStringList pedidas;  // cuerpos de las peticiones, en orden
 
     bool Conecta(quint16 puerto)
     {
@@ -49,7 +49,12 @@ struct PlacaCruda {
     }
     bool EsperaPeticion(const QString& cuerpo, int ms = 5000)
     {
-        return EsperaQue([&] { Recoge(); return pedidas.contains(cuerpo); }, ms);
+        return EsperaQue(
+            [&] {
+                Recoge();
+                return pedidas.contains(cuerpo);
+            },
+            ms);
     }
     void Contesta(const QString& cuerpo) { s.write(ACodigo1252(ArmaTrama(cuerpo))); }
 };
@@ -96,10 +101,7 @@ class TstFallosEnlace : public QObject {
     ClavePrueba clave_;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(clave_.EsValida());
-    }
+    void initTestCase() { QVERIFY(clave_.EsValida()); }
 
     // La placa cuelga a mitad de una lectura o de una escritura global y
     // vuelve a llamar (modo directo). El programa avisa una sola vez, no
@@ -108,7 +110,7 @@ private slots:
     void corteAMitadDeCadena_data()
     {
         QTest::addColumn<bool>("escritura");
-        QTest::addColumn<int>("tras");   // petición de la conexión en que corta
+        QTest::addColumn<int>("tras");  // petición de la conexión en que corta
         QTest::newRow("lectura") << false << kPeticionesIdentificacion + 12;
         QTest::newRow("escritura") << true << kPeticionesIdentificacion + 12;
         QTest::newRow("escritura, casi al final") << true << kPeticionesIdentificacion + 36;
@@ -238,10 +240,10 @@ private slots:
         QTest::addColumn<QString>("falla");
         QTest::addColumn<bool>("escritura");
         QTest::addColumn<int>("tardeMs");
-        QTest::addColumn<bool>("termina");         // la secuencia acaba (bien o cortada)
-        QTest::addColumn<QString>("esperando");    // Variable_actual al final
-        QTest::addColumn<bool>("aviso");           // "La placa no confirmó..."
-        QTest::addColumn<bool>("repetirCompleta"); // el mismo comando otra vez llega al final
+        QTest::addColumn<bool>("termina");          // la secuencia acaba (bien o cortada)
+        QTest::addColumn<QString>("esperando");     // Variable_actual al final
+        QTest::addColumn<bool>("aviso");            // "La placa no confirmó..."
+        QTest::addColumn<bool>("repetirCompleta");  // el mismo comando otra vez llega al final
         QTest::newRow("lectura sin respuesta") << "sinRespuesta" << false << 0 << false << "003" << false << false;
         QTest::newRow("lectura con CRC malo") << "crcMalo" << false << 0 << false << "003" << false << true;
         QTest::newRow("escritura sin ACK") << "sinAck" << true << 0 << true << "000" << true << false;
@@ -275,7 +277,7 @@ private slots:
         PreparaPlaca(*e.placa);
         QVERIFY(e.EsperaIdentificada());
         QVERIFY(p.Autorizado);
-        p.confirmacion->MarcaEscritura(true);   // escrita antes en esta sesión
+        p.confirmacion->MarcaEscritura(true);  // escrita antes en esta sesión
         if (escritura)
             CambiaCampos(p);
         const QStringList campos = CamposConfiguracion(p);
@@ -298,7 +300,8 @@ private slots:
         if (!esperando.isEmpty())
             QCOMPARE(p.Variable_actual, esperando);
         const QString noConfirmo = QStringLiteral("La placa no confirmó la escritura del parámetro %1 en 1 segundos.\r\n"
-                                                  "La tarjeta queda marcada como no escrita.").arg(indice);
+                                                  "La tarjeta queda marcada como no escrita.")
+                                       .arg(indice);
         QCOMPARE(e.vista.mensajes, aviso ? QStringList{noConfirmo} : QStringList());
         QCOMPARE(p.confirmacion->MacEscritaEnSesion(p.Mac_Add), !aviso);
         if (aviso) {
@@ -351,8 +354,7 @@ private slots:
             connect(s, &QTcpSocket::connected, s, [s] { s->write("\r"); });
             s->connectToHost(QHostAddress::LocalHost, e.PuertoTcp());
         }
-        QVERIFY2(EsperaQue([&] { return p.ClientList.size() == 200; }, 20000),
-                 qPrintable(QString::number(p.ClientList.size())));
+        QVERIFY2(EsperaQue([&] { return p.ClientList.size() == 200; }, 20000), qPrintable(QString::number(p.ClientList.size())));
         QVERIFY(p.cliente_tarjeta);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Placa Conectada"));
         QCOMPARE(e.vista.registro.count("Placa Conectada"), 200);
@@ -469,7 +471,8 @@ private slots:
         QVERIFY(!p.buscador->EscuchaActiva());
         QCOMPARE(p.form.Texto(ControlBuscar::Estado),
                  QStringLiteral("Búsqueda enviada, pero el puerto UDP %1 está ocupado por otro programa: "
-                                "no se pueden recibir respuestas.").arg(puerto));
+                                "no se pueden recibir respuestas.")
+                     .arg(puerto));
         QVERIFY(e.vista.registro.filter(QStringLiteral("No se pudo abrir el puerto UDP %1: ").arg(puerto)).size() == 1);
         QVERIFY(EsperaQue([&] { return !p.buscador->Buscando(); }, 5000));
         QCOMPARE(p.buscador->Tarjetas().Cuenta(), 0);
@@ -504,8 +507,8 @@ private slots:
         std::thread emisor([&] {
             QUdpSocket s;
             for (int i = 0; i < 10000; ++i) {
-                const QByteArray d = "QUOREL_INFO:AA:BB:" + QByteArray::number(i, 16).rightJustified(8, '0') +
-                                     ";QRL-LAN1;1.0;S" + QByteArray::number(i) + ";127.0.0.3";
+                const QByteArray d = "QUOREL_INFO:AA:BB:" + QByteArray::number(i, 16).rightJustified(8, '0') + ";QRL-LAN1;1.0;S"
+                    + QByteArray::number(i) + ";127.0.0.3";
                 if (s.writeDatagram(d, QHostAddress::LocalHost, puerto) == d.size())
                     ++enviadas;
             }

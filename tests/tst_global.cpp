@@ -17,16 +17,25 @@ const QString kNinguna = QStringLiteral("Accción: Ninguna ");
 void LlenaCampos(Programador& p)
 {
     const QList<QPair<const char*, const char*>> campos = {
-        {"LabeledEdit1", "monitoreo.example.com"}, {"LabeledEdit2", "9001"},
-        {"LabeledEdit5", "respaldo.example.com"},  {"LabeledEdit6", "9002"},
-        {"LabeledEdit9", "172.16.15.1"},          {"LabeledEdit10", "172.16.15.254"},
-        {"LabeledEdit11", "8.8.8.8"},              {"LabeledEdit12", "8.8.4.4"},
-        {"LabeledEdit13", "255.255.255.0"},        {"LabeledEdit14", "pool.ntp.org"},
+        {"LabeledEdit1", "monitoreo.example.com"},
+        {"LabeledEdit2", "9001"},
+        {"LabeledEdit5", "respaldo.example.com"},
+        {"LabeledEdit6", "9002"},
+        {"LabeledEdit9", "172.16.15.1"},
+        {"LabeledEdit10", "172.16.15.254"},
+        {"LabeledEdit11", "8.8.8.8"},
+        {"LabeledEdit12", "8.8.4.4"},
+        {"LabeledEdit13", "255.255.255.0"},
+        {"LabeledEdit14", "pool.ntp.org"},
         {"ComboBox1", "(UTC-06:00)\tMéxico Zona Centro"},
-        {"LabeledEdit16", "1A2B"},                 {"LECodigoVerificacion", "846203917"},
-        {"LESSID1", "Casa"},                       {"LEPSWSSID1", "clave-casa"},
-        {"LESSID2", "Oficina"},                    {"LEPSWSSID2", "clave-oficina"},
-        {"LabeledEdit17", "internet.apn"},         {"LEKeepAlive", "30"},
+        {"LabeledEdit16", "1A2B"},
+        {"LECodigoVerificacion", "846203917"},
+        {"LESSID1", "Casa"},
+        {"LEPSWSSID1", "clave-casa"},
+        {"LESSID2", "Oficina"},
+        {"LEPSWSSID2", "clave-oficina"},
+        {"LabeledEdit17", "internet.apn"},
+        {"LEKeepAlive", "30"},
         {"LETecladoHW", "17"},
     };
     for (const auto& c : campos)
@@ -110,9 +119,9 @@ private slots:
         QCOMPARE(b.vista.registro.first(), QStringLiteral("Lectura global"));
         QCOMPARE(b.vista.eventosProcesados, 1);
         QCOMPARE(b.NuevasTexto(), QStringList{QStringLiteral("R001")});
-        for (const char* c : {"LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit9", "LabeledEdit14",
-                              "LabeledEdit16", "LabeledEdit17", "LESSID1", "LEPSWSSID2", "LETecladoHW",
-                              "LECuentaP8", "LEKeepAlive", "RedIPBuscar"})
+        for (const char* c :
+             {"LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit9", "LabeledEdit14", "LabeledEdit16", "LabeledEdit17",
+              "LESSID1", "LEPSWSSID2", "LETecladoHW", "LECuentaP8", "LEKeepAlive", "RedIPBuscar"})
             QVERIFY2(b.p->Campo(QString::fromLatin1(c)).isEmpty(), c);
         // Lo que no se vacía.
         QCOMPARE(b.p->Campo(QStringLiteral("LECodigoVerificacion")), QStringLiteral("846203917"));
@@ -140,8 +149,8 @@ private slots:
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<bool>("dhcp");
         QTest::addColumn<QStringList>("vacios");
-        QTest::addColumn<QStringList>("iguales");      // LESSID2 := LESSID1
-        QTest::addColumn<QList<bool>>("respuestas");   // tras "¿Desea Programar...?"
+        QTest::addColumn<QStringList>("iguales");     // LESSID2 := LESSID1
+        QTest::addColumn<QList<bool>>("respuestas");  // tras "¿Desea Programar...?"
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<QString>("foco");
@@ -150,36 +159,50 @@ private slots:
         const QString air = QStringLiteral("QRL-AIR2-D");
         const QList<bool> nada;
         auto fila = [&](const char* nombre, const QString& modelo, bool dhcp, const QStringList& vacios,
-                        const QList<bool>& respuestas, const QString& mensaje, const char* ficha,
-                        const char* foco, const QString& estado, const QStringList& iguales = {}) {
-            QTest::newRow(nombre) << modelo << dhcp << vacios << iguales << respuestas << mensaje
-                                  << QString::fromLatin1(ficha) << QString::fromLatin1(foco) << estado;
+                        const QList<bool>& respuestas, const QString& mensaje, const char* ficha, const char* foco,
+                        const QString& estado, const QStringList& iguales = {}) {
+            QTest::newRow(nombre) << modelo << dhcp << vacios << iguales << respuestas << mensaje << QString::fromLatin1(ficha)
+                                  << QString::fromLatin1(foco) << estado;
         };
-        fila("servidor 1", gsm, false, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor", "LabeledEdit1", kNinguna);
+        fila("servidor 1", gsm, false, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor", "LabeledEdit1",
+             kNinguna);
         fila("puerto 1", gsm, false, {"LabeledEdit2"}, nada, "Revisar dirección Puerto 1", "Servidor", "LabeledEdit2", kNinguna);
         fila("ip", gsm, false, {"LabeledEdit9"}, nada, "Revisar dirección IP.", "Ethernet", "LabeledEdit9", kNinguna);
-        fila("puerta de enlace", gsm, false, {"LabeledEdit10"}, nada, "Revisar dirección Puerta de Enlace.", "Ethernet", "LabeledEdit10", kNinguna);
+        fila("puerta de enlace", gsm, false, {"LabeledEdit10"}, nada, "Revisar dirección Puerta de Enlace.", "Ethernet",
+             "LabeledEdit10", kNinguna);
         fila("dns 1", gsm, false, {"LabeledEdit11"}, nada, "Revisar dirección DNS 1", "Ethernet", "LabeledEdit11", kNinguna);
         fila("dns 2", gsm, false, {"LabeledEdit12"}, nada, "Revisar dirección DNS 2", "Ethernet", "LabeledEdit12", kNinguna);
-        fila("máscara", gsm, false, {"LabeledEdit13"}, nada, "Revisar dirección Mascara de Sub Red", "Ethernet", "LabeledEdit13", kNinguna);
-        fila("servidor de tiempo", gsm, false, {"LabeledEdit14"}, nada, "Revisar dirección servidor.", "NTP", "LabeledEdit14", kNinguna);
+        fila("máscara", gsm, false, {"LabeledEdit13"}, nada, "Revisar dirección Mascara de Sub Red", "Ethernet", "LabeledEdit13",
+             kNinguna);
+        fila("servidor de tiempo", gsm, false, {"LabeledEdit14"}, nada, "Revisar dirección servidor.", "NTP", "LabeledEdit14",
+             kNinguna);
         fila("zona horaria", gsm, false, {"ComboBox1"}, nada, "Revisar zona hoaria.", "NTP", "ComboBox1", kNinguna);
         fila("cuenta", gsm, false, {"LabeledEdit16"}, nada, "Revisar numero de cuenta.", "Cuenta", "LabeledEdit16", kNinguna);
-        fila("código", gsm, false, {"LECodigoVerificacion"}, nada, "Revisar código de verificación de cuenta.", "Cuenta", "LECodigoVerificacion", kNinguna);
+        fila("código", gsm, false, {"LECodigoVerificacion"}, nada, "Revisar código de verificación de cuenta.", "Cuenta",
+             "LECodigoVerificacion", kNinguna);
         // La primera que falla manda.
-        fila("varias vacías", gsm, false, {"LabeledEdit16", "LabeledEdit10", "LabeledEdit2"}, nada, "Revisar dirección Puerto 1", "Servidor", "LabeledEdit2", kNinguna);
+        fila("varias vacías", gsm, false, {"LabeledEdit16", "LabeledEdit10", "LabeledEdit2"}, nada, "Revisar dirección Puerto 1",
+             "Servidor", "LabeledEdit2", kNinguna);
         // Con DHCP las direcciones fijas no cuentan y el estado cambia ya.
-        fila("dhcp sin ip, falta tiempo", gsm, true, {"LabeledEdit9", "LabeledEdit13", "LabeledEdit14"}, nada, "Revisar dirección servidor.", "NTP", "LabeledEdit14", kProgramando);
-        fila("dhcp, falta cuenta", gsm, true, {"LabeledEdit16"}, nada, "Revisar numero de cuenta.", "Cuenta", "LabeledEdit16", kProgramando);
-        fila("dhcp, falta servidor", gsm, true, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor", "LabeledEdit1", kNinguna);
+        fila("dhcp sin ip, falta tiempo", gsm, true, {"LabeledEdit9", "LabeledEdit13", "LabeledEdit14"}, nada,
+             "Revisar dirección servidor.", "NTP", "LabeledEdit14", kProgramando);
+        fila("dhcp, falta cuenta", gsm, true, {"LabeledEdit16"}, nada, "Revisar numero de cuenta.", "Cuenta", "LabeledEdit16",
+             kProgramando);
+        fila("dhcp, falta servidor", gsm, true, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor",
+             "LabeledEdit1", kNinguna);
         // WiFi.
         fila("ssid 1 vacío, no", air, false, {"LESSID1"}, {false}, QString(), "Wifi", "LESSID1", kNinguna);
-        fila("ssid 1 vacío sí, ssid 2 vacío no", air, false, {"LESSID1", "LEPSWSSID1", "LESSID2"}, {true, false}, QString(), "Wifi", "LESSID2", kNinguna);
-        fila("contraseña 1", air, false, {"LEPSWSSID1"}, nada, "Revisar Contraseña del Wifi principal.", "Wifi", "LEPSWSSID1", kNinguna);
-        fila("contraseña 2", air, false, {"LEPSWSSID2"}, nada, "Revisar Contraseña del Wifi secundaria.", "Wifi", "LEPSWSSID2", kNinguna);
+        fila("ssid 1 vacío sí, ssid 2 vacío no", air, false, {"LESSID1", "LEPSWSSID1", "LESSID2"}, {true, false}, QString(),
+             "Wifi", "LESSID2", kNinguna);
+        fila("contraseña 1", air, false, {"LEPSWSSID1"}, nada, "Revisar Contraseña del Wifi principal.", "Wifi", "LEPSWSSID1",
+             kNinguna);
+        fila("contraseña 2", air, false, {"LEPSWSSID2"}, nada, "Revisar Contraseña del Wifi secundaria.", "Wifi", "LEPSWSSID2",
+             kNinguna);
         fila("ssid 2 vacío, no", air, false, {"LESSID2", "LEPSWSSID2"}, {false}, QString(), "Wifi", "LESSID2", kNinguna);
-        fila("redes iguales", air, false, {}, nada, "La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!", "Wifi", "LESSID2", kNinguna, {"LESSID2"});
-        fila("campos antes que wifi", air, false, {"LabeledEdit16", "LESSID1"}, nada, "Revisar numero de cuenta.", "Cuenta", "LabeledEdit16", kNinguna);
+        fila("redes iguales", air, false, {}, nada, "La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!", "Wifi",
+             "LESSID2", kNinguna, {"LESSID2"});
+        fila("campos antes que wifi", air, false, {"LabeledEdit16", "LESSID1"}, nada, "Revisar numero de cuenta.", "Cuenta",
+             "LabeledEdit16", kNinguna);
     }
     void compruebaEscritura()
     {
@@ -228,8 +251,8 @@ private slots:
         QTest::newRow("wifi completo") << "QRL-AIR2" << QStringList() << QStringList{kPreguntaProgramar};
         QTest::newRow("wifi, borrar ambas") << "QRL-AIR2" << QStringList({"LESSID1", "LEPSWSSID1", "LESSID2", "LEPSWSSID2"})
                                             << QStringList({kPreguntaProgramar, kPreguntaSsid1, kPreguntaSsid2});
-        QTest::newRow("wifi, borrar la principal") << "QRL-AIR2" << QStringList({"LESSID1", "LEPSWSSID1"})
-                                                   << QStringList({kPreguntaProgramar, kPreguntaSsid1});
+        QTest::newRow("wifi, borrar la principal")
+            << "QRL-AIR2" << QStringList({"LESSID1", "LEPSWSSID1"}) << QStringList({kPreguntaProgramar, kPreguntaSsid1});
         QTest::newRow("modelo desconocido") << "OTRO" << QStringList({"LESSID1", "LESSID2"}) << QStringList{kPreguntaProgramar};
     }
     void escrituraArranca()

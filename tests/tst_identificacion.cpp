@@ -28,12 +28,9 @@ struct Identidad {
 const QList<QPair<QString, QStringList>>& ModelosYFichas()
 {
     static const QList<QPair<QString, QStringList>> tabla = {
-        {"QRL-LAN1", {}},
-        {"QRL-LAN1-D", {"BusDatos"}},
-        {"QRL-AIR2", {"Wifi"}},
-        {"QRL-AIR2-D", {"Wifi", "BusDatos"}},
-        {"QRL-GSM3", {"Celular"}},
-        {"QRL-GSM3-D", {"Celular", "BusDatos"}},
+        {"QRL-LAN1", {}},          {"QRL-LAN1-D", {"BusDatos"}},
+        {"QRL-AIR2", {"Wifi"}},    {"QRL-AIR2-D", {"Wifi", "BusDatos"}},
+        {"QRL-GSM3", {"Celular"}}, {"QRL-GSM3-D", {"Celular", "BusDatos"}},
     };
     return tabla;
 }
@@ -179,13 +176,12 @@ private slots:
         // Estado en el momento de pedir 018: la comprobación temprana ya corrió o no.
         bool autorizadaAl018 = false;
         bool esperaVisibleAl018 = true;
-        QObject::connect(b.p.get(), &Programador::PeticionEnviada, b.p.get(),
-                         [&](const QString& indice, const QString&, bool) {
-                             if (indice == QLatin1String("018")) {
-                                 autorizadaAl018 = b.p->Autorizado;
-                                 esperaVisibleAl018 = b.p->form.Visible(QStringLiteral("FEsperaPlaca"));
-                             }
-                         });
+        QObject::connect(b.p.get(), &Programador::PeticionEnviada, b.p.get(), [&](const QString& indice, const QString&, bool) {
+            if (indice == QLatin1String("018")) {
+                autorizadaAl018 = b.p->Autorizado;
+                esperaVisibleAl018 = b.p->form.Visible(QStringLiteral("FEsperaPlaca"));
+            }
+        });
 
         Identidad id;
         id.modelo = modelo;
@@ -221,7 +217,7 @@ private slots:
 
         QStringList esperadas = kFichasFijas + opcionales;
         if (!EsModeloSoloEthernet(modelo) && !EsModeloWifi(modelo) && !EsModeloCelular(modelo))
-            esperadas = kFichasFijas;   // un modelo desconocido deja las fichas de arranque
+            esperadas = kFichasFijas;  // un modelo desconocido deja las fichas de arranque
         QStringList visibles = FichasVisibles(b);
         visibles.sort();
         esperadas.sort();

@@ -21,26 +21,25 @@ private slots:
         QTest::newRow("buscar") << QStringList{"buscar"} << Orden::Buscar << Llegada::Ninguna << "";
         QTest::newRow("buscar con red y json") << QStringList{"buscar", "--red", "10.0.0.5", "--segundos", "1.5", "--json"}
                                                << Orden::Buscar << Llegada::Ninguna << "";
-        QTest::newRow("leer directo") << QStringList{"leer", "a.qrl", "--directo"} << Orden::Leer << Llegada::Directo
-                                      << "a.qrl";
-        QTest::newRow("opciones antes de la orden") << QStringList{"--cualquiera", "programar", "b.qrl", "--si"}
-                                                    << Orden::Programar << Llegada::Cualquiera << "b.qrl";
-        QTest::newRow("mac sin separadores") << QStringList{"leer", "a.qrl", "--mac", "001a2b3c4d5e"} << Orden::Leer
-                                             << Llegada::Mac << "a.qrl";
+        QTest::newRow("leer directo") << QStringList{"leer", "a.qrl", "--directo"} << Orden::Leer << Llegada::Directo << "a.qrl";
+        QTest::newRow("opciones antes de la orden")
+            << QStringList{"--cualquiera", "programar", "b.qrl", "--si"} << Orden::Programar << Llegada::Cualquiera << "b.qrl";
+        QTest::newRow("mac sin separadores")
+            << QStringList{"leer", "a.qrl", "--mac", "001a2b3c4d5e"} << Orden::Leer << Llegada::Mac << "a.qrl";
         QTest::newRow("valor pegado con =") << QStringList{"leer", "a.qrl", "--mac=00-1A-2B-3C-4D-5E", "--espera=2"}
                                             << Orden::Leer << Llegada::Mac << "a.qrl";
-        QTest::newRow("fabrica con --si") << QStringList{"fabrica", "--si", "--directo"} << Orden::Fabrica
-                                          << Llegada::Directo << "";
-        QTest::newRow("wifi escanear") << QStringList{"wifi", "escanear", "--directo"} << Orden::WifiEscanear
-                                       << Llegada::Directo << "";
+        QTest::newRow("fabrica con --si") << QStringList{"fabrica", "--si", "--directo"} << Orden::Fabrica << Llegada::Directo
+                                          << "";
+        QTest::newRow("wifi escanear") << QStringList{"wifi", "escanear", "--directo"} << Orden::WifiEscanear << Llegada::Directo
+                                       << "";
         QTest::newRow("wifi probar 2") << QStringList{"wifi", "probar", "2", "--cualquiera"} << Orden::WifiProbar
                                        << Llegada::Cualquiera << "";
-        QTest::newRow("lote sin llegada: orden por MAC") << QStringList{"lote", "plan.csv"} << Orden::Lote
-                                                         << Llegada::Ninguna << "plan.csv";
+        QTest::newRow("lote sin llegada: orden por MAC")
+            << QStringList{"lote", "plan.csv"} << Orden::Lote << Llegada::Ninguna << "plan.csv";
         QTest::newRow("lote directo") << QStringList{"lote", "plan.csv", "--directo"} << Orden::Lote << Llegada::Directo
                                       << "plan.csv";
-        QTest::newRow("archivo que empieza con guion, tras --") << QStringList{"leer", "--directo", "--", "-raro.qrl"}
-                                                                << Orden::Leer << Llegada::Directo << "-raro.qrl";
+        QTest::newRow("archivo que empieza con guion, tras --")
+            << QStringList{"leer", "--directo", "--", "-raro.qrl"} << Orden::Leer << Llegada::Directo << "-raro.qrl";
     }
     void validas()
     {
@@ -57,10 +56,30 @@ private slots:
 
     void valores()
     {
-        const AnalisisOpciones r = AnalizaOpciones(
-            {"wifi", "probar", "1", "--mac", "00:1a:2b:3c:4d:5e", "--codigo", "123", "--puerto-tcp", "9990",
-             "--puerto-udp", "5050", "--difusion", "127.0.0.2", "--red", "127.0.0.1", "--espera", "0.5",
-             "--espera-identificacion", "0.25", "--espera-respuesta", "2", "--si", "--json", "--verboso"});
+        const AnalisisOpciones r = AnalizaOpciones({"wifi",
+                                                    "probar",
+                                                    "1",
+                                                    "--mac",
+                                                    "00:1a:2b:3c:4d:5e",
+                                                    "--codigo",
+                                                    "123",
+                                                    "--puerto-tcp",
+                                                    "9990",
+                                                    "--puerto-udp",
+                                                    "5050",
+                                                    "--difusion",
+                                                    "127.0.0.2",
+                                                    "--red",
+                                                    "127.0.0.1",
+                                                    "--espera",
+                                                    "0.5",
+                                                    "--espera-identificacion",
+                                                    "0.25",
+                                                    "--espera-respuesta",
+                                                    "2",
+                                                    "--si",
+                                                    "--json",
+                                                    "--verboso"});
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         const Opciones& o = r.opciones;
         QCOMPARE(o.redWifi, 1);
@@ -108,23 +127,19 @@ private slots:
         QTest::newRow("orden desconocida") << QStringList{"borrar"} << "Orden desconocida: borrar";
         QTest::newRow("opción desconocida") << QStringList{"buscar", "--rapido"} << "Opción desconocida: --rapido";
         QTest::newRow("leer sin archivo") << QStringList{"leer", "--directo"} << "Uso: quorel leer";
-        QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"}
-                                                    << "Uso: quorel programar";
+        QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"} << "Uso: quorel programar";
         QTest::newRow("sin cómo llegar") << QStringList{"leer", "a.qrl"} << "--mac MAC, --cualquiera o --directo";
         QTest::newRow("dos llegadas") << QStringList{"leer", "a.qrl", "--directo", "--cualquiera"} << "solo una";
         QTest::newRow("mac mala") << QStringList{"leer", "a.qrl", "--mac", "00:1A:2B"} << "--mac necesita";
-        QTest::newRow("mac con separadores mezclados") << QStringList{"leer", "a.qrl", "--mac", "00:1A-2B:3C:4D:5E"}
-                                                       << "--mac necesita";
+        QTest::newRow("mac con separadores mezclados")
+            << QStringList{"leer", "a.qrl", "--mac", "00:1A-2B:3C:4D:5E"} << "--mac necesita";
         QTest::newRow("mac sin valor") << QStringList{"leer", "a.qrl", "--mac"} << "--mac necesita un valor";
-        QTest::newRow("código largo") << QStringList{"leer", "a.qrl", "--directo", "--codigo", "1234567890"}
-                                      << "como máximo 9";
+        QTest::newRow("código largo") << QStringList{"leer", "a.qrl", "--directo", "--codigo", "1234567890"} << "como máximo 9";
         QTest::newRow("puerto cero") << QStringList{"buscar", "--puerto-udp", "0"} << "entre 1 y 65535";
         QTest::newRow("puerto enorme") << QStringList{"buscar", "--puerto-tcp", "70000"} << "entre 1 y 65535";
         QTest::newRow("difusión que no es IPv4") << QStringList{"buscar", "--difusion", "todos"} << "dirección IPv4";
-        QTest::newRow("espera negativa") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-1"}
-                                         << "mayor que cero";
-        QTest::newRow("espera de texto") << QStringList{"leer", "a.qrl", "--directo", "--espera", "mucho"}
-                                         << "mayor que cero";
+        QTest::newRow("espera negativa") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-1"} << "mayor que cero";
+        QTest::newRow("espera de texto") << QStringList{"leer", "a.qrl", "--directo", "--espera", "mucho"} << "mayor que cero";
         QTest::newRow("interruptor con valor") << QStringList{"leer", "a.qrl", "--directo", "--si=no"} << "no lleva valor";
         QTest::newRow("buscar con llegada") << QStringList{"buscar", "--directo"} << "«buscar» no usa";
         QTest::newRow("buscar con argumento") << QStringList{"buscar", "10.0.0.1"} << "no lleva argumentos";
@@ -156,14 +171,22 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("normalizada");
-        QTest::newRow("dos puntos") << "00:1A:2B:3C:4D:5E" << "00:1A:2B:3C:4D:5E";
-        QTest::newRow("guiones y minúsculas") << "00-1a-2b-3c-4d-5e" << "00:1A:2B:3C:4D:5E";
-        QTest::newRow("sin separadores") << "001a2b3c4d5e" << "00:1A:2B:3C:4D:5E";
-        QTest::newRow("blancos alrededor") << " 00:1A:2B:3C:4D:5E " << "00:1A:2B:3C:4D:5E";
-        QTest::newRow("corta") << "00:1A:2B:3C:4D" << "";
-        QTest::newRow("letra que no es hex") << "00:1A:2B:3C:4D:5G" << "";
-        QTest::newRow("separadores a medias") << "001A:2B3C4D5E" << "";
-        QTest::newRow("vacía") << "" << "";
+        QTest::newRow("dos puntos") << "00:1A:2B:3C:4D:5E"
+                                    << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("guiones y minúsculas") << "00-1a-2b-3c-4d-5e"
+                                              << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("sin separadores") << "001a2b3c4d5e"
+                                         << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("blancos alrededor") << " 00:1A:2B:3C:4D:5E "
+                                           << "00:1A:2B:3C:4D:5E";
+        QTest::newRow("corta") << "00:1A:2B:3C:4D"
+                               << "";
+        QTest::newRow("letra que no es hex") << "00:1A:2B:3C:4D:5G"
+                                             << "";
+        QTest::newRow("separadores a medias") << "001A:2B3C4D5E"
+                                              << "";
+        QTest::newRow("vacía") << ""
+                               << "";
     }
     void macs()
     {

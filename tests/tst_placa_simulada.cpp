@@ -70,7 +70,12 @@ public:
     // La siguiente línea, en bytes, con su CR; vacía si no llegó.
     QByteArray LineaCruda()
     {
-        if (!QTest::qWaitFor([this] { Recoge(); return !crudas_.isEmpty(); }, kEspera))
+        if (!QTest::qWaitFor(
+                [this] {
+                    Recoge();
+                    return !crudas_.isEmpty();
+                },
+                kEspera))
             return {};
         return crudas_.isEmpty() ? QByteArray() : crudas_.takeFirst();
     }
@@ -171,34 +176,30 @@ private slots:
         QTest::addColumn<QStringList>("peticiones");
         QTest::addColumn<QStringList>("respuestas");  // "" : no contesta (lo prueba la respuesta siguiente)
         const QString ack = QStringLiteral("\"ACK\"#%1[]");
-        QTest::newRow("identidad") << "QRL-AIR2-D"
-            << QStringList{"#016[]", "#017[]", "#018[]", "#021[]", "#022[]", "#036[]"}
-            << QStringList{"#016[" + kCodigo + "]", "#017[QRL-AIR2-D]", "#018[3.1.4]", "#021[QS777]", "#022[" + kMac + "]",
-                           "#036[KV000777]"};
-        QTest::newRow("escribe y relee") << "QRL-LAN1"
-            << QStringList{"#002[7001]", "#002[]", "#014[ 00:00]", "#014[]"}
-            << QStringList{ack.arg("002"), "#002[7001]", ack.arg("014"), "#014[ 00:00]"};
-        QTest::newRow("NULL vacía") << "QRL-LAN1"
-            << QStringList{"#003[respaldo.example]", "#003[]", "#003[NULL]", "#003[]"}
-            << QStringList{ack.arg("003"), "#003[respaldo.example]", ack.arg("003"), "#003[NULL]"};
-        QTest::newRow("interruptores y protocolos") << "QRL-LAN1"
+        QTest::newRow("identidad") << "QRL-AIR2-D" << QStringList{"#016[]", "#017[]", "#018[]", "#021[]", "#022[]", "#036[]"}
+                                   << QStringList{"#016[" + kCodigo + "]", "#017[QRL-AIR2-D]",   "#018[3.1.4]",
+                                                  "#021[QS777]",           "#022[" + kMac + "]", "#036[KV000777]"};
+        QTest::newRow("escribe y relee") << "QRL-LAN1" << QStringList{"#002[7001]", "#002[]", "#014[ 00:00]", "#014[]"}
+                                         << QStringList{ack.arg("002"), "#002[7001]", ack.arg("014"), "#014[ 00:00]"};
+        QTest::newRow("NULL vacía") << "QRL-LAN1" << QStringList{"#003[respaldo.example]", "#003[]", "#003[NULL]", "#003[]"}
+                                    << QStringList{ack.arg("003"), "#003[respaldo.example]", ack.arg("003"), "#003[NULL]"};
+        QTest::newRow("interruptores y protocolos")
+            << "QRL-LAN1"
             << QStringList{"#007[OFF]", "#007[]", "#026[ON]", "#026[]", "#033[TALMO]", "#033[]", "#034[SIA]", "#034[]"}
-            << QStringList{ack.arg("007"), "#007[0]", ack.arg("026"), "#026[1]", ack.arg("033"), "#033[1]",
-                           ack.arg("034"), "#034[0]"};
-        QTest::newRow("interruptor con otra palabra") << "QRL-LAN1"
-            << QStringList{"#007[OFF]", "#007[SI]", "#007[]"}
-            << QStringList{ack.arg("007"), "", "#007[0]"};
-        QTest::newRow("solo lectura") << "QRL-GSM3"
-            << QStringList{"#017[QRL-AIR2]", "#022[00:00:00:00:00:00]", "#017[]"}
-            << QStringList{"", "", "#017[QRL-GSM3]"};
-        QTest::newRow("parámetros ajenos al modelo") << "QRL-LAN1"
-            << QStringList{"#045[Casa]", "#045[]", "#027[]", "#053[]", "#002[]"}
+            << QStringList{ack.arg("007"), "#007[0]", ack.arg("026"), "#026[1]",
+                           ack.arg("033"), "#033[1]", ack.arg("034"), "#034[0]"};
+        QTest::newRow("interruptor con otra palabra")
+            << "QRL-LAN1" << QStringList{"#007[OFF]", "#007[SI]", "#007[]"} << QStringList{ack.arg("007"), "", "#007[0]"};
+        QTest::newRow("solo lectura") << "QRL-GSM3" << QStringList{"#017[QRL-AIR2]", "#022[00:00:00:00:00:00]", "#017[]"}
+                                      << QStringList{"", "", "#017[QRL-GSM3]"};
+        QTest::newRow("parámetros ajenos al modelo")
+            << "QRL-LAN1" << QStringList{"#045[Casa]", "#045[]", "#027[]", "#053[]", "#002[]"}
             << QStringList{"", "#045[NULL]", "#027[NULL]", "#053[NULL]", "#002[9001]"};
-        QTest::newRow("celular y bus de datos") << "QRL-GSM3-D"
-            << QStringList{"#028[usuario]", "#028[]", "#056[ABCD]", "#056[]", "#057[]", "#045[]"}
+        QTest::newRow("celular y bus de datos")
+            << "QRL-GSM3-D" << QStringList{"#028[usuario]", "#028[]", "#056[ABCD]", "#056[]", "#057[]", "#045[]"}
             << QStringList{ack.arg("028"), "#028[usuario]", ack.arg("056"), "#056[ABCD]", "#057[NULL]", "#045[NULL]"};
-        QTest::newRow("escritura demasiado larga") << "QRL-LAN1"
-            << QStringList{"#001[" + QString(4001, u'x') + "]", "#001[" + QString(4000, u'y') + "]", "#001[]"}
+        QTest::newRow("escritura demasiado larga")
+            << "QRL-LAN1" << QStringList{"#001[" + QString(4001, u'x') + "]", "#001[" + QString(4000, u'y') + "]", "#001[]"}
             << QStringList{"", ack.arg("001"), "#001[" + QString(4000, u'y') + "]"};
     }
     void contestaCadaPeticion()
@@ -258,8 +259,8 @@ private slots:
         QVERIFY(e.Conecta(Rapidas()));
         QString crcMinusculas = ArmaTrama("#001[]");
         crcMinusculas.replace(1, 4, CRC16("#001[]").toLower());
-        const QStringList malas = {crcMinusculas, "51E30006#001[]\r", ArmaTrama("#001["), "basura\r",
-                                   ArmaTrama("\"ACK\"#001[]"), ArmaTrama("#0A1[]")};
+        const QStringList malas = {crcMinusculas, "51E30006#001[]\r",         ArmaTrama("#001["),
+                                   "basura\r",    ArmaTrama("\"ACK\"#001[]"), ArmaTrama("#0A1[]")};
         for (const QString& l : malas)
             e.programa.EnviaCrudo(l);
         e.programa.Envia("#021[]");
@@ -279,7 +280,9 @@ private slots:
         QCOMPARE(e.placa->Valor("045"), ssid);
         e.programa.Envia("#045[]");
         const QByteArray cruda = e.programa.LineaCruda();
-        QVERIFY2(cruda.contains("#045[Se\xF1" "al\x80]"), cruda.toHex().constData());
+        QVERIFY2(cruda.contains("#045[Se\xF1"
+                                "al\x80]"),
+                 cruda.toHex().constData());
         QCOMPARE(RevisaTrama(DeCodigo1252(cruda)).datos, ssid);
     }
 
@@ -319,10 +322,22 @@ private slots:
         QTest::addColumn<QString>("clave");
         QTest::addColumn<QString>("fijo");
         QTest::addColumn<QString>("resultado");
-        QTest::newRow("red vista y con clave") << "Casa" << "clave1" << "" << "OK";
-        QTest::newRow("sin clave") << "Casa" << "" << "" << "ERROR";
-        QTest::newRow("red que no se ve") << "Lejana" << "clave1" << "" << "ERROR";
-        QTest::newRow("resultado fijo") << "Casa" << "clave1" << "BUSY" << "BUSY";
+        QTest::newRow("red vista y con clave") << "Casa"
+                                               << "clave1"
+                                               << ""
+                                               << "OK";
+        QTest::newRow("sin clave") << "Casa"
+                                   << ""
+                                   << ""
+                                   << "ERROR";
+        QTest::newRow("red que no se ve") << "Lejana"
+                                          << "clave1"
+                                          << ""
+                                          << "ERROR";
+        QTest::newRow("resultado fijo") << "Casa"
+                                        << "clave1"
+                                        << "BUSY"
+                                        << "BUSY";
     }
     void pruebaDeRed()
     {
@@ -397,8 +412,10 @@ private slots:
     {
         QTest::addColumn<QString>("peticion");
         QTest::addColumn<QString>("cuerpo");
-        QTest::newRow("lectura") << "#021[]" << "#021[QS777]";
-        QTest::newRow("escritura") << "#002[7001]" << "\"ACK\"#002[]";
+        QTest::newRow("lectura") << "#021[]"
+                                 << "#021[QS777]";
+        QTest::newRow("escritura") << "#002[7001]"
+                                   << "\"ACK\"#002[]";
     }
     void crcMaloUnaSolaVez()
     {
@@ -649,16 +666,67 @@ private slots:
 
     void opcionesCompletas()
     {
-        const QStringList args = {"placa-simulada", "--modelo", "QRL-GSM3-D", "--mac", kMac, "--serie", "S1",
-                                  "--firmware", "F1", "--codigo", "C1", "--directo", "--host", "10.0.0.9",
-                                  "--puerto", "9999", "--escucha-udp", "127.0.0.1:5555", "--estado", "e.json",
-                                  "--registro", "r.log", "--sin-ack", "002,003", "--sin-ack", "045",
-                                  "--ack-tardio", "016:700", "--ack-tardio", "*:50", "--crc-malo", "*",
-                                  "--sin-respuesta", "062", "--desconectar-tras", "4", "--callada",
-                                  "--retardo-respuesta-ms", "1", "--retardo-escaneo-ms", "2", "--retardo-prueba-ms", "3",
-                                  "--retardo-orden-ms", "4", "--reintento-ms", "5", "--reintento-total-ms", "6",
-                                  "--plazo-conexion-ms", "7", "--reinicio-ms", "8", "--resultado-prueba", "063:BUSY",
-                                  "--redes", "A,1|B,2", "--una-vez", "--vacio-escritura", "--ip", "10.0.0.20"};
+        const QStringList args = {"placa-simulada",
+                                  "--modelo",
+                                  "QRL-GSM3-D",
+                                  "--mac",
+                                  kMac,
+                                  "--serie",
+                                  "S1",
+                                  "--firmware",
+                                  "F1",
+                                  "--codigo",
+                                  "C1",
+                                  "--directo",
+                                  "--host",
+                                  "10.0.0.9",
+                                  "--puerto",
+                                  "9999",
+                                  "--escucha-udp",
+                                  "127.0.0.1:5555",
+                                  "--estado",
+                                  "e.json",
+                                  "--registro",
+                                  "r.log",
+                                  "--sin-ack",
+                                  "002,003",
+                                  "--sin-ack",
+                                  "045",
+                                  "--ack-tardio",
+                                  "016:700",
+                                  "--ack-tardio",
+                                  "*:50",
+                                  "--crc-malo",
+                                  "*",
+                                  "--sin-respuesta",
+                                  "062",
+                                  "--desconectar-tras",
+                                  "4",
+                                  "--callada",
+                                  "--retardo-respuesta-ms",
+                                  "1",
+                                  "--retardo-escaneo-ms",
+                                  "2",
+                                  "--retardo-prueba-ms",
+                                  "3",
+                                  "--retardo-orden-ms",
+                                  "4",
+                                  "--reintento-ms",
+                                  "5",
+                                  "--reintento-total-ms",
+                                  "6",
+                                  "--plazo-conexion-ms",
+                                  "7",
+                                  "--reinicio-ms",
+                                  "8",
+                                  "--resultado-prueba",
+                                  "063:BUSY",
+                                  "--redes",
+                                  "A,1|B,2",
+                                  "--una-vez",
+                                  "--vacio-escritura",
+                                  "--ip",
+                                  "10.0.0.20"};
         OpcionesPlaca o;
         QString mensaje;
         QCOMPARE(AnalizaOpciones(args, Ajustes(), &o, &mensaje), ResultadoOpciones::Seguir);
@@ -677,8 +745,8 @@ private slots:
         QCOMPARE(o.fallos.desconectarTras, 4);
         QVERIFY(o.fallos.callada);
         const TiemposPlaca& t = o.tiempos;
-        QCOMPARE(QList<int>({t.retardoRespuestaMs, t.retardoEscaneoMs, t.retardoPruebaMs, t.retardoOrdenMs,
-                             t.reintentoMs, t.reintentoTotalMs, t.plazoConexionMs, t.reinicioMs}),
+        QCOMPARE(QList<int>({t.retardoRespuestaMs, t.retardoEscaneoMs, t.retardoPruebaMs, t.retardoOrdenMs, t.reintentoMs,
+                             t.reintentoTotalMs, t.plazoConexionMs, t.reinicioMs}),
                  QList<int>({1, 2, 3, 4, 5, 6, 7, 8}));
         QCOMPARE(o.resultadoPrueba.value("063"), "BUSY");
         QCOMPARE(o.redes, "A,1|B,2");
@@ -692,8 +760,7 @@ private slots:
         a.Pon(Clave::PuertoUdp, 15000);
         OpcionesPlaca o;
         QString mensaje;
-        QCOMPARE(AnalizaOpciones({"placa-simulada", "--escucha-udp", "127.0.0.1"}, a, &o, &mensaje),
-                 ResultadoOpciones::Seguir);
+        QCOMPARE(AnalizaOpciones({"placa-simulada", "--escucha-udp", "127.0.0.1"}, a, &o, &mensaje), ResultadoOpciones::Seguir);
         QCOMPARE(o.puerto, 19880);
         QCOMPARE(o.puertoUdp, 15000);
         QVERIFY(!o.directo);
@@ -712,8 +779,8 @@ private slots:
         QTest::newRow("puerto UDP enorme") << QStringList{"--escucha-udp", "127.0.0.1:70000"} << "--escucha-udp";
         QTest::newRow("escucha sin IPv4") << QStringList{"--escucha-udp", "nombre:5000"} << "--escucha-udp";
         QTest::newRow("MAC con ;") << QStringList{"--directo", "--mac", "AA;BB"} << "--mac";
-        QTest::newRow("prueba de otro índice") << QStringList{"--directo", "--resultado-prueba", "061:OK"}
-                                               << "--resultado-prueba";
+        QTest::newRow("prueba de otro índice")
+            << QStringList{"--directo", "--resultado-prueba", "061:OK"} << "--resultado-prueba";
         QTest::newRow("opción desconocida") << QStringList{"--directo", "--sin-ack-nunca"} << "sin-ack-nunca";
     }
     void opcionesInvalidas()
@@ -731,10 +798,10 @@ private slots:
         OpcionesPlaca o;
         QString ayuda;
         QCOMPARE(AnalizaOpciones({"placa-simulada", "--help"}, Ajustes(), &o, &ayuda), ResultadoOpciones::Ayuda);
-        for (const char* opcion : {"--modelo", "--mac", "--serie", "--firmware", "--codigo", "--directo", "--host",
-                                   "--puerto", "--escucha-udp", "--estado", "--registro", "--sin-ack", "--ack-tardio",
-                                   "--crc-malo", "--desconectar-tras", "--callada", "--sin-respuesta",
-                                   "--retardo-respuesta-ms", "--reintento-ms"})
+        for (const char* opcion :
+             {"--modelo", "--mac", "--serie", "--firmware", "--codigo", "--directo", "--host", "--puerto", "--escucha-udp",
+              "--estado", "--registro", "--sin-ack", "--ack-tardio", "--crc-malo", "--desconectar-tras", "--callada",
+              "--sin-respuesta", "--retardo-respuesta-ms", "--reintento-ms"})
             QVERIFY2(ayuda.contains(QString(opcion) + ' ') || ayuda.contains(QString(opcion) + '\n'), opcion);
     }
 
@@ -750,9 +817,10 @@ private slots:
         QVERIFY(programa.Escucha());
         QProcess placa;
         placa.setProcessChannelMode(QProcess::ForwardedChannels);
-        placa.start(exe, {"--modelo", "QRL-AIR2", "--mac", kMac, "--codigo", "111222333", "--directo", "--host",
-                          "127.0.0.1", "--puerto", QString::number(programa.Puerto()), "--estado",
-                          dir.filePath("e.json"), "--registro", dir.filePath("r.log"), "--retardo-respuesta-ms", "0"});
+        placa.start(exe,
+                    {"--modelo", "QRL-AIR2", "--mac", kMac, "--codigo", "111222333", "--directo", "--host", "127.0.0.1",
+                     "--puerto", QString::number(programa.Puerto()), "--estado", dir.filePath("e.json"), "--registro",
+                     dir.filePath("r.log"), "--retardo-respuesta-ms", "0"});
         QVERIFY(placa.waitForStarted());
         QVERIFY(programa.EsperaPlaca());
         programa.Envia("#016[999888777]");
@@ -784,8 +852,8 @@ private slots:
         if (exe.isEmpty())
             QSKIP("QUOREL_PLACA_SIMULADA no indica el ejecutable");
         QProcess placa;
-        placa.start(exe, {"--directo", "--puerto", QString::number(PuertoLibre()), "--reintento-ms", "10",
-                          "--reintento-total-ms", "50"});
+        placa.start(
+            exe, {"--directo", "--puerto", QString::number(PuertoLibre()), "--reintento-ms", "10", "--reintento-total-ms", "50"});
         QVERIFY(placa.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return placa.state() == QProcess::NotRunning; }, kEspera));
         QCOMPARE(placa.exitCode(), 1);

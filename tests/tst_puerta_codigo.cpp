@@ -9,9 +9,8 @@
 namespace {
 const QString kBloqueo0 = QStringLiteral("Placa Conectada - Bloqueada");
 const QString kBloqueo1 = QStringLiteral("Accción: Código de verificación incorrecto ");
-const QString kNoCoincide = QStringLiteral(
-    "El código de verificación del programa no coincide con el del comunicador.\r\n"
-    "No se puede leer ni programar el comunicador hasta ingresar el código correcto.");
+const QString kNoCoincide = QStringLiteral("El código de verificación del programa no coincide con el del comunicador.\r\n"
+                                           "No se puede leer ni programar el comunicador hasta ingresar el código correcto.");
 const QString kIncorrecto = QStringLiteral("Código de verificación incorrecto. Intente de nuevo.");
 const QString kLineaAutoriza = QStringLiteral("Código de verificación correcto");
 const QString kLineaBloquea = QStringLiteral("Código de verificación incorrecto: comunicador bloqueado");
@@ -52,9 +51,13 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("recortado");
-        QTest::newRow("sin blancos") << "846203917" << "846203917";
-        QTest::newRow("espacios") << "  84 62 " << "84 62";
-        QTest::newRow("controles") << QStringLiteral("\t\r\n\x01" "abc\x7f\x1f") << QStringLiteral("abc\x7f");
+        QTest::newRow("sin blancos") << "846203917"
+                                     << "846203917";
+        QTest::newRow("espacios") << "  84 62 "
+                                  << "84 62";
+        QTest::newRow("controles") << QStringLiteral("\t\r\n\x01"
+                                                     "abc\x7f\x1f")
+                                   << QStringLiteral("abc\x7f");
         QTest::newRow("solo blancos") << QStringLiteral(" \t ") << QString();
         QTest::newRow("vacío") << QString() << QString();
         QTest::newRow("no separable se queda") << QStringLiteral("\u00a0abc") << QStringLiteral("\u00a0abc");
@@ -72,16 +75,25 @@ private slots:
         QTest::addColumn<QString>("tecleado");
         QTest::addColumn<QString>("placa");
         QTest::addColumn<bool>("autorizada");
-        QTest::newRow("iguales") << "846203917" << "846203917" << true;
-        QTest::newRow("espacio final tecleado") << "846203917 " << "846203917" << true;
+        QTest::newRow("iguales") << "846203917"
+                                 << "846203917" << true;
+        QTest::newRow("espacio final tecleado") << "846203917 "
+                                                << "846203917" << true;
         QTest::newRow("blancos en la placa") << "ABC123" << QStringLiteral("\tABC123 \r") << true;
-        QTest::newRow("ambos vacíos") << "" << "" << true;
-        QTest::newRow("vacío contra blancos") << "" << "   " << true;
-        QTest::newRow("mayúsculas distintas") << "abc123" << "ABC123" << false;
-        QTest::newRow("distinto") << "846203917" << "111111111" << false;
-        QTest::newRow("tecleado vacío") << "" << "846203917" << false;
-        QTest::newRow("placa vacía") << "846203917" << "" << false;
-        QTest::newRow("espacio interior cuenta") << "8462 03917" << "846203917" << false;
+        QTest::newRow("ambos vacíos") << ""
+                                      << "" << true;
+        QTest::newRow("vacío contra blancos") << ""
+                                              << "   " << true;
+        QTest::newRow("mayúsculas distintas") << "abc123"
+                                              << "ABC123" << false;
+        QTest::newRow("distinto") << "846203917"
+                                  << "111111111" << false;
+        QTest::newRow("tecleado vacío") << ""
+                                        << "846203917" << false;
+        QTest::newRow("placa vacía") << "846203917"
+                                     << "" << false;
+        QTest::newRow("espacio interior cuenta") << "8462 03917"
+                                                 << "846203917" << false;
     }
     void comparacionAutomatica()
     {
@@ -138,9 +150,8 @@ private slots:
         QTest::addColumn<QStringList>("mensajes");
         QTest::newRow("autorizada") << true << true << true << true << QStringList();
         QTest::newRow("sin placa") << false << false << false << false << QStringList();
-        QTest::newRow("identificando")
-            << true << false << false << false
-            << QStringList{QStringLiteral("Espere a que termine la identificación de la placa.")};
+        QTest::newRow("identificando") << true << false << false << false
+                                       << QStringList{QStringLiteral("Espere a que termine la identificación de la placa.")};
     }
     void solicitaSinDialogo()
     {
@@ -174,8 +185,7 @@ private slots:
         QVERIFY(b.p->puerta->SolicitaCodigoVerificacion());
         EsperaAutorizada(b);
         // El diálogo vuelve a mostrar lo rechazado.
-        QCOMPARE(b.vista.codigosMostrados,
-                 QStringList({QString(), QStringLiteral("55aa77"), QStringLiteral("123")}));
+        QCOMPARE(b.vista.codigosMostrados, QStringList({QString(), QStringLiteral("55aa77"), QStringLiteral("123")}));
         QCOMPARE(b.vista.mensajes, QStringList({kIncorrecto, kIncorrecto}));
         QCOMPARE(b.p->Campo(QStringLiteral("LECodigoVerificacion")), QStringLiteral("55AA77"));
         QCOMPARE(b.vista.registro, QStringList{kLineaAutoriza});
@@ -186,7 +196,7 @@ private slots:
         Banco b;
         PlacaConCodigo(b, QStringLiteral("55AA77"), QStringLiteral("846203917"));
         b.p->VerificacionHecha = true;
-        b.vista.codigos = {QStringLiteral("999")};   // un intento y luego cancelar
+        b.vista.codigos = {QStringLiteral("999")};  // un intento y luego cancelar
         QVERIFY(!b.p->puerta->SolicitaCodigoVerificacion());
         EsperaBloqueada(b);
         QCOMPARE(b.vista.mensajes, QStringList{kIncorrecto});

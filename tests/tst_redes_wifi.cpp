@@ -30,20 +30,34 @@ private slots:
     {
         QTest::addColumn<QString>("datos");
         QTest::addColumn<QString>("redes");
-        QTest::newRow("niveles iguales por nombre") << "Casa,5|Oficina,3|Vecino,5" << "Casa:5|Vecino:5|Oficina:3";
-        QTest::newRow("elementos malformados") << "Red,2|sin-coma|A,B,3|X,abc" << "Red:2|X:0";
-        QTest::newRow("vacío") << "" << "";
-        QTest::newRow("solo separadores") << "|||" << "";
-        QTest::newRow("fuera de 0..5 se guarda") << "Lejos,-70|Cerca,7" << "Cerca:7|Lejos:-70";
-        QTest::newRow("sin distinguir mayúsculas") << "beta,3|Alfa,3|alfa,3|ALFA,3" << "Alfa:3|alfa:3|ALFA:3|beta:3";
-        QTest::newRow("solo a-z sin caso") << "_x,1|a,1|B,1" << "a:1|B:1|_x:1";
-        QTest::newRow("nombre vacío") << ",4|,x" << ":4|:0";
-        QTest::newRow("SSID tal cual, con blancos") << " Mi Red ,2" << " Mi Red :2";
-        QTest::newRow("nivel que desborda") << "Red,99999999999" << "Red:0";
-        QTest::newRow("nivel decimal") << "Red,2.5" << "Red:0";
-        QTest::newRow("nivel con blancos") << "Red, 4 " << "Red:4";
-        QTest::newRow("nivel hexadecimal") << "Red,0x3" << "Red:0";
-        QTest::newRow("acentos y eñes") << "Señal,1|Árbol,1" << "Señal:1|Árbol:1";
+        QTest::newRow("niveles iguales por nombre") << "Casa,5|Oficina,3|Vecino,5"
+                                                    << "Casa:5|Vecino:5|Oficina:3";
+        QTest::newRow("elementos malformados") << "Red,2|sin-coma|A,B,3|X,abc"
+                                               << "Red:2|X:0";
+        QTest::newRow("vacío") << ""
+                               << "";
+        QTest::newRow("solo separadores") << "|||"
+                                          << "";
+        QTest::newRow("fuera de 0..5 se guarda") << "Lejos,-70|Cerca,7"
+                                                 << "Cerca:7|Lejos:-70";
+        QTest::newRow("sin distinguir mayúsculas") << "beta,3|Alfa,3|alfa,3|ALFA,3"
+                                                   << "Alfa:3|alfa:3|ALFA:3|beta:3";
+        QTest::newRow("solo a-z sin caso") << "_x,1|a,1|B,1"
+                                           << "a:1|B:1|_x:1";
+        QTest::newRow("nombre vacío") << ",4|,x"
+                                      << ":4|:0";
+        QTest::newRow("SSID tal cual, con blancos") << " Mi Red ,2"
+                                                    << " Mi Red :2";
+        QTest::newRow("nivel que desborda") << "Red,99999999999"
+                                            << "Red:0";
+        QTest::newRow("nivel decimal") << "Red,2.5"
+                                       << "Red:0";
+        QTest::newRow("nivel con blancos") << "Red, 4 "
+                                           << "Red:4";
+        QTest::newRow("nivel hexadecimal") << "Red,0x3"
+                                           << "Red:0";
+        QTest::newRow("acentos y eñes") << "Señal,1|Árbol,1"
+                                        << "Señal:1|Árbol:1";
     }
 
     void parse()
@@ -78,11 +92,24 @@ private slots:
         int validos = 0;
         for (int i = 0; i < 5000; ++i) {
             switch (i % 5) {
-            case 0: elementos.append(QStringLiteral("red%1,%2").arg(i).arg((i * 7919) % 13 - 6)); ++validos; break;
-            case 1: elementos.append(QStringLiteral("Red%1,nivel").arg(i)); ++validos; break;
-            case 2: elementos.append(QStringLiteral("mala%1").arg(i)); break;
-            case 3: elementos.append(QStringLiteral("a,b,%1").arg(i)); break;
-            default: elementos.append(QStringLiteral("RED%1,%2").arg(i).arg(i % 6)); ++validos; break;
+            case 0:
+                elementos.append(QStringLiteral("red%1,%2").arg(i).arg((i * 7919) % 13 - 6));
+                ++validos;
+                break;
+            case 1:
+                elementos.append(QStringLiteral("Red%1,nivel").arg(i));
+                ++validos;
+                break;
+            case 2:
+                elementos.append(QStringLiteral("mala%1").arg(i));
+                break;
+            case 3:
+                elementos.append(QStringLiteral("a,b,%1").arg(i));
+                break;
+            default:
+                elementos.append(QStringLiteral("RED%1,%2").arg(i).arg(i % 6));
+                ++validos;
+                break;
             }
         }
         r = RedesWifi::LeeRedesWifi(elementos.join(QLatin1Char('|')));
@@ -159,9 +186,12 @@ private slots:
         QTest::addColumn<int>("fila");
         QTest::addColumn<QString>("ssid1");
         QTest::addColumn<QString>("ssid2");
-        QTest::newRow("principal") << false << 1 << "Vecino" << "previa2";
-        QTest::newRow("secundaria") << true << 2 << "previa1" << "Oficina";
-        QTest::newRow("ninguna fila") << false << -1 << "" << "";
+        QTest::newRow("principal") << false << 1 << "Vecino"
+                                   << "previa2";
+        QTest::newRow("secundaria") << true << 2 << "previa1"
+                                    << "Oficina";
+        QTest::newRow("ninguna fila") << false << -1 << ""
+                                      << "";
     }
 
     void elegir()
@@ -321,22 +351,42 @@ private slots:
         QTest::addColumn<QString>("etiqueta");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<uint>("color");
-        QTest::newRow("OK") << "062" << "OK" << "LblTestWifi1" << "✔ Conectado a la red" << uint(ColorWifi::Verde);
-        QTest::newRow("ok con blancos") << "062" << "  ok " << "LblTestWifi1" << "✔ Conectado a la red"
-                                        << uint(ColorWifi::Verde);
-        QTest::newRow("ERROR") << "063" << "ERROR" << "LblTestWifi2" << "✖ No se pudo conectar"
-                               << uint(ColorWifi::Rojo);
-        QTest::newRow("error") << "063" << "error" << "LblTestWifi2" << "✖ No se pudo conectar"
-                               << uint(ColorWifi::Rojo);
-        QTest::newRow("otra, tal cual llegó") << "062" << " busy " << "LblTestWifi1" << "Respuesta:  busy "
-                                              << uint(ColorWifi::Gris);
-        QTest::newRow("BUSY") << "063" << "BUSY" << "LblTestWifi2" << "Respuesta: BUSY" << uint(ColorWifi::Gris);
-        QTest::newRow("vacía") << "062" << "" << "LblTestWifi1" << "Sin respuesta de la placa"
-                               << uint(ColorWifi::Gris);
-        QTest::newRow("blancos") << "063" << "   " << "LblTestWifi2" << "Sin respuesta de la placa"
-                                 << uint(ColorWifi::Gris);
-        QTest::newRow("marcado no se interpreta") << "062" << "<b>x</b>" << "LblTestWifi1" << "Respuesta: <b>x</b>"
-                                                  << uint(ColorWifi::Gris);
+        QTest::newRow("OK") << "062"
+                            << "OK"
+                            << "LblTestWifi1"
+                            << "✔ Conectado a la red" << uint(ColorWifi::Verde);
+        QTest::newRow("ok con blancos") << "062"
+                                        << "  ok "
+                                        << "LblTestWifi1"
+                                        << "✔ Conectado a la red" << uint(ColorWifi::Verde);
+        QTest::newRow("ERROR") << "063"
+                               << "ERROR"
+                               << "LblTestWifi2"
+                               << "✖ No se pudo conectar" << uint(ColorWifi::Rojo);
+        QTest::newRow("error") << "063"
+                               << "error"
+                               << "LblTestWifi2"
+                               << "✖ No se pudo conectar" << uint(ColorWifi::Rojo);
+        QTest::newRow("otra, tal cual llegó") << "062"
+                                              << " busy "
+                                              << "LblTestWifi1"
+                                              << "Respuesta:  busy " << uint(ColorWifi::Gris);
+        QTest::newRow("BUSY") << "063"
+                              << "BUSY"
+                              << "LblTestWifi2"
+                              << "Respuesta: BUSY" << uint(ColorWifi::Gris);
+        QTest::newRow("vacía") << "062"
+                               << ""
+                               << "LblTestWifi1"
+                               << "Sin respuesta de la placa" << uint(ColorWifi::Gris);
+        QTest::newRow("blancos") << "063"
+                                 << "   "
+                                 << "LblTestWifi2"
+                                 << "Sin respuesta de la placa" << uint(ColorWifi::Gris);
+        QTest::newRow("marcado no se interpreta") << "062"
+                                                  << "<b>x</b>"
+                                                  << "LblTestWifi1"
+                                                  << "Respuesta: <b>x</b>" << uint(ColorWifi::Gris);
     }
 
     void resultado()
@@ -372,22 +422,34 @@ private slots:
 
         const QString borrar = QStringLiteral("¿No hay SSID, desea borrar esta red de la placa?");
         const QString distinta = QStringLiteral("La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!");
-        QTest::newRow("principal válida") << 1 << QStringList{"LESSID1=Casa", "LEPSWSSID1=clave"} << QList<bool>{}
-                                          << "" << "" << "" << "W045=Casa";
-        QTest::newRow("secundaria válida") << 2 << QStringList{"LESSID2=Otra", "LEPSWSSID2=clave"} << QList<bool>{}
-                                           << "" << "" << "" << "W048=Otra";
-        QTest::newRow("sin contraseña") << 1 << QStringList{"LESSID1=Casa"} << QList<bool>{}
-                                        << "Revisar Contraseña del Wifi." << "" << "LEPSWSSID1" << "";
-        QTest::newRow("secundaria sin contraseña") << 2 << QStringList{"LESSID2=Casa"} << QList<bool>{}
-                                                   << "Revisar Contraseña del Wifi." << "" << "LEPSWSSID2" << "";
-        QTest::newRow("igual a la otra") << 2
-                                         << QStringList{"LESSID1=Casa", "LESSID2=Casa", "LEPSWSSID2=clave"}
-                                         << QList<bool>{} << distinta << "" << "LESSID2" << "";
-        QTest::newRow("igual sin caso es distinta") << 1
-                                                    << QStringList{"LESSID1=casa", "LESSID2=Casa", "LEPSWSSID1=c"}
-                                                    << QList<bool>{} << "" << "" << "" << "W045=casa";
-        QTest::newRow("sin SSID, borrar: Sí") << 1 << QStringList{"LEPSWSSID1=clave"} << QList<bool>{true} << ""
-                                              << borrar << "" << "W045=NULL";
+        QTest::newRow("principal válida") << 1 << QStringList{"LESSID1=Casa", "LEPSWSSID1=clave"} << QList<bool>{} << ""
+                                          << ""
+                                          << ""
+                                          << "W045=Casa";
+        QTest::newRow("secundaria válida") << 2 << QStringList{"LESSID2=Otra", "LEPSWSSID2=clave"} << QList<bool>{} << ""
+                                           << ""
+                                           << ""
+                                           << "W048=Otra";
+        QTest::newRow("sin contraseña") << 1 << QStringList{"LESSID1=Casa"} << QList<bool>{} << "Revisar Contraseña del Wifi."
+                                        << ""
+                                        << "LEPSWSSID1"
+                                        << "";
+        QTest::newRow("secundaria sin contraseña")
+            << 2 << QStringList{"LESSID2=Casa"} << QList<bool>{} << "Revisar Contraseña del Wifi."
+            << ""
+            << "LEPSWSSID2"
+            << "";
+        QTest::newRow("igual a la otra") << 2 << QStringList{"LESSID1=Casa", "LESSID2=Casa", "LEPSWSSID2=clave"} << QList<bool>{}
+                                         << distinta << ""
+                                         << "LESSID2"
+                                         << "";
+        QTest::newRow("igual sin caso es distinta")
+            << 1 << QStringList{"LESSID1=casa", "LESSID2=Casa", "LEPSWSSID1=c"} << QList<bool>{} << ""
+            << ""
+            << ""
+            << "W045=casa";
+        QTest::newRow("sin SSID, borrar: Sí") << 1 << QStringList{"LEPSWSSID1=clave"} << QList<bool>{true} << "" << borrar << ""
+                                              << "W045=NULL";
         QTest::newRow("sin SSID, borrar: No") << 2 << QStringList{} << QList<bool>{false} << "" << borrar << "LESSID2"
                                               << "";
     }
@@ -456,8 +518,9 @@ private slots:
         QFETCH(QStringList, esperadas);
         Banco b;
         b.ConectaAutorizada();
-        Rellena(*b.p, {"LESSID1=Casa", "LEPSWSSID1=clave", "LESSID2=Otra", "LEPSWSSID2=clave2",
-                       "LblTestWifi1=✔ Conectado a la red", "LblTestWifi2=✖ No se pudo conectar"});
+        Rellena(*b.p,
+                {"LESSID1=Casa", "LEPSWSSID1=clave", "LESSID2=Otra", "LEPSWSSID2=clave2", "LblTestWifi1=✔ Conectado a la red",
+                 "LblTestWifi2=✖ No se pudo conectar"});
         const QString otraEtiqueta = red == 1 ? QStringLiteral("LblTestWifi2") : QStringLiteral("LblTestWifi1");
         const QString textoOtra = b.p->Campo(otraEtiqueta);
 
@@ -546,36 +609,45 @@ private slots:
         const QString p2 = kConfirmacion + QStringLiteral("|¿No hay SSID Secundario, desea borrar el parámetro?");
         const QStringList completos = {"LESSID1=Casa", "LEPSWSSID1=c1", "LESSID2=Otra", "LEPSWSSID2=c2"};
 
-        QTest::newRow("válida") << completos << QList<bool>{} << QStringList{} << "" << "" << "W045=Casa"
-                                << completos;
+        QTest::newRow("válida") << completos << QList<bool>{} << QStringList{} << ""
+                                << ""
+                                << "W045=Casa" << completos;
         QTest::newRow("principal vacía, borrar: No")
-            << QStringList{"LEPSWSSID1=c1", "LESSID2=Otra", "LEPSWSSID2=c2"} << QList<bool>{false}
-            << QStringList{p1} << "" << "LESSID1" << "" << QStringList{"LEPSWSSID1=c1"};
+            << QStringList{"LEPSWSSID1=c1", "LESSID2=Otra", "LEPSWSSID2=c2"} << QList<bool>{false} << QStringList{p1} << ""
+            << "LESSID1"
+            << "" << QStringList{"LEPSWSSID1=c1"};
         QTest::newRow("principal vacía, borrar: Sí")
-            << QStringList{"LEPSWSSID1=c1", "LESSID2=Otra", "LEPSWSSID2=c2"} << QList<bool>{true}
-            << QStringList{p1} << "" << "" << "W045=NULL" << QStringList{"LEPSWSSID1=", "LEPSWSSID2=c2"};
-        QTest::newRow("sin contraseña principal")
-            << QStringList{"LESSID1=Casa", "LESSID2=Otra", "LEPSWSSID2=c2"} << QList<bool>{} << QStringList{}
-            << "Revisar Contraseña principal." << "LEPSWSSID1" << "" << QStringList{};
+            << QStringList{"LEPSWSSID1=c1", "LESSID2=Otra", "LEPSWSSID2=c2"} << QList<bool>{true} << QStringList{p1} << ""
+            << ""
+            << "W045=NULL" << QStringList{"LEPSWSSID1=", "LEPSWSSID2=c2"};
+        QTest::newRow("sin contraseña principal") << QStringList{"LESSID1=Casa", "LESSID2=Otra", "LEPSWSSID2=c2"} << QList<bool>{}
+                                                  << QStringList{} << "Revisar Contraseña principal."
+                                                  << "LEPSWSSID1"
+                                                  << "" << QStringList{};
         QTest::newRow("secundaria vacía, borrar: No")
-            << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LEPSWSSID2=c2"} << QList<bool>{false}
-            << QStringList{p2} << "" << "LESSID2" << "" << QStringList{"LEPSWSSID2=c2"};
+            << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LEPSWSSID2=c2"} << QList<bool>{false} << QStringList{p2} << ""
+            << "LESSID2"
+            << "" << QStringList{"LEPSWSSID2=c2"};
         QTest::newRow("secundaria vacía, borrar: Sí")
-            << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LEPSWSSID2=c2"} << QList<bool>{true}
-            << QStringList{p2} << "" << "" << "W045=Casa" << QStringList{"LEPSWSSID2="};
-        QTest::newRow("sin contraseña secundaria")
-            << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LESSID2=Otra"} << QList<bool>{} << QStringList{}
-            << "Revisar Contraseña secundaria." << "LEPSWSSID2" << "" << QStringList{};
-        QTest::newRow("redes iguales")
-            << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LESSID2=Casa", "LEPSWSSID2=c2"} << QList<bool>{}
-            << QStringList{} << "La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!" << "LESSID2"
-            << "" << QStringList{};
-        QTest::newRow("ambas vacías, dos veces Sí")
-            << QStringList{} << QList<bool>{true, true} << QStringList{p1, p2} << "" << "" << "W045=NULL"
-            << QStringList{"LEPSWSSID1=", "LEPSWSSID2="};
+            << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LEPSWSSID2=c2"} << QList<bool>{true} << QStringList{p2} << ""
+            << ""
+            << "W045=Casa" << QStringList{"LEPSWSSID2="};
+        QTest::newRow("sin contraseña secundaria") << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LESSID2=Otra"}
+                                                   << QList<bool>{} << QStringList{} << "Revisar Contraseña secundaria."
+                                                   << "LEPSWSSID2"
+                                                   << "" << QStringList{};
+        QTest::newRow("redes iguales") << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LESSID2=Casa", "LEPSWSSID2=c2"}
+                                       << QList<bool>{} << QStringList{}
+                                       << "La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"
+                                       << "LESSID2"
+                                       << "" << QStringList{};
+        QTest::newRow("ambas vacías, dos veces Sí") << QStringList{} << QList<bool>{true, true} << QStringList{p1, p2} << ""
+                                                    << ""
+                                                    << "W045=NULL" << QStringList{"LEPSWSSID1=", "LEPSWSSID2="};
         QTest::newRow("principal borrada, secundaria sin clave: primero la pregunta")
-            << QStringList{"LESSID2=Otra"} << QList<bool>{true} << QStringList{p1}
-            << "Revisar Contraseña secundaria." << "LEPSWSSID2" << "" << QStringList{};
+            << QStringList{"LESSID2=Otra"} << QList<bool>{true} << QStringList{p1} << "Revisar Contraseña secundaria."
+            << "LEPSWSSID2"
+            << "" << QStringList{};
     }
 
     void enviarFicha()
@@ -639,8 +711,8 @@ private slots:
 
     void botones()
     {
-        QCOMPARE(RedesWifi::Botones(), (QStringList{"Button14", "Button15", "Button16", "Button21", "Button25",
-                                                    "Button26", "Button27", "Button28"}));
+        QCOMPARE(RedesWifi::Botones(),
+                 (QStringList{"Button14", "Button15", "Button16", "Button21", "Button25", "Button26", "Button27", "Button28"}));
         Banco b;
         for (const char* ajeno : {"Button6", "StringGrid1", "RadioButton7", "Nada"})
             QVERIFY2(!b.p->wifi->Pulsa(QString::fromLatin1(ajeno)), ajeno);

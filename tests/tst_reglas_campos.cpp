@@ -20,35 +20,108 @@ private slots:
             QStringLiteral("Colocar un valor valido entre 0001 y FFFF, o dejar vacía si la partición no se usa");
         const QString tresDigitos = QStringLiteral("Se requiere un valor de 3 digitos");
 
-        QTest::newRow("C cuenta 0000") << "LabeledEdit16" << "0000" << "0000" << cuenta0;
-        QTest::newRow("C cuenta 0001") << "LabeledEdit16" << "0001" << "0001" << "";
-        QTest::newRow("C cuenta FFFF") << "LabeledEdit16" << "FFFF" << "FFFF" << "";
-        QTest::newRow("C cuenta 000") << "LabeledEdit16" << "000" << "000" << "";
-        QTest::newRow("D reporte 1 con 13") << "LabeledEdit29" << "13" << "13" << tresDigitos;
-        QTest::newRow("D reporte 2 vacío") << "LabeledEdit32" << "" << "" << tresDigitos;
-        QTest::newRow("D reporte 130") << "LabeledEdit29" << "130" << "130" << "";
-        QTest::newRow("E partición 5") << "LabeledEdit30" << "5" << "05" << "";
-        QTest::newRow("E partición vacía") << "LabeledEdit33" << "" << "0" << "";
-        QTest::newRow("E partición 12") << "LabeledEdit30" << "12" << "12" << "";
-        QTest::newRow("E nunca acorta") << "LabeledEdit33" << "123" << "123" << "";
-        QTest::newRow("F zona 7") << "LabeledEdit31" << "7" << "007" << "";
-        QTest::newRow("F zona 12") << "LabeledEdit34" << "12" << "012" << "";
-        QTest::newRow("F zona vacía") << "LabeledEdit31" << "" << "00" << "";
-        QTest::newRow("F nunca acorta") << "LabeledEdit34" << "1234" << "1234" << "";
-        QTest::newRow("G teclado 7") << "LETecladoHW" << "7" << "07" << "";
-        QTest::newRow("G teclado vacío") << "LETecladoHW" << "" << "" << "";
-        QTest::newRow("G teclado 17") << "LETecladoHW" << "17" << "17" << "";
+        QTest::newRow("C cuenta 0000") << "LabeledEdit16"
+                                       << "0000"
+                                       << "0000" << cuenta0;
+        QTest::newRow("C cuenta 0001") << "LabeledEdit16"
+                                       << "0001"
+                                       << "0001"
+                                       << "";
+        QTest::newRow("C cuenta FFFF") << "LabeledEdit16"
+                                       << "FFFF"
+                                       << "FFFF"
+                                       << "";
+        QTest::newRow("C cuenta 000") << "LabeledEdit16"
+                                      << "000"
+                                      << "000"
+                                      << "";
+        QTest::newRow("D reporte 1 con 13") << "LabeledEdit29"
+                                            << "13"
+                                            << "13" << tresDigitos;
+        QTest::newRow("D reporte 2 vacío") << "LabeledEdit32"
+                                           << ""
+                                           << "" << tresDigitos;
+        QTest::newRow("D reporte 130") << "LabeledEdit29"
+                                       << "130"
+                                       << "130"
+                                       << "";
+        QTest::newRow("E partición 5") << "LabeledEdit30"
+                                       << "5"
+                                       << "05"
+                                       << "";
+        QTest::newRow("E partición vacía") << "LabeledEdit33"
+                                           << ""
+                                           << "0"
+                                           << "";
+        QTest::newRow("E partición 12") << "LabeledEdit30"
+                                        << "12"
+                                        << "12"
+                                        << "";
+        QTest::newRow("E nunca acorta") << "LabeledEdit33"
+                                        << "123"
+                                        << "123"
+                                        << "";
+        QTest::newRow("F zona 7") << "LabeledEdit31"
+                                  << "7"
+                                  << "007"
+                                  << "";
+        QTest::newRow("F zona 12") << "LabeledEdit34"
+                                   << "12"
+                                   << "012"
+                                   << "";
+        QTest::newRow("F zona vacía") << "LabeledEdit31"
+                                      << ""
+                                      << "00"
+                                      << "";
+        QTest::newRow("F nunca acorta") << "LabeledEdit34"
+                                        << "1234"
+                                        << "1234"
+                                        << "";
+        QTest::newRow("G teclado 7") << "LETecladoHW"
+                                     << "7"
+                                     << "07"
+                                     << "";
+        QTest::newRow("G teclado vacío") << "LETecladoHW"
+                                         << ""
+                                         << ""
+                                         << "";
+        QTest::newRow("G teclado 17") << "LETecladoHW"
+                                      << "17"
+                                      << "17"
+                                      << "";
         for (int n = 2; n <= 8; ++n) {
             const QString campo = QStringLiteral("LECuentaP%1").arg(n);
-            QTest::newRow(qPrintable(QStringLiteral("I %1 0000").arg(campo))) << campo << "0000" << "0000" << particion0;
+            QTest::newRow(qPrintable(QStringLiteral("I %1 0000").arg(campo))) << campo << "0000"
+                                                                              << "0000" << particion0;
         }
-        QTest::newRow("I partición vacía") << "LECuentaP3" << "" << "" << "";
-        QTest::newRow("I partición 00A0") << "LECuentaP3" << "00A0" << "00A0" << "";
-        QTest::newRow("K keep alive 3") << "LEKeepAlive" << "3" << "5" << "";
-        QTest::newRow("K keep alive vacío") << "LEKeepAlive" << "" << "5" << "";
-        QTest::newRow("K keep alive letras") << "LEKeepAlive" << "diez" << "5" << "";
-        QTest::newRow("K keep alive con blancos") << "LEKeepAlive" << " 7 " << " 7 " << "";
-        QTest::newRow("sin regla") << "LabeledEdit1" << "0000" << "0000" << "";
+        QTest::newRow("I partición vacía") << "LECuentaP3"
+                                           << ""
+                                           << ""
+                                           << "";
+        QTest::newRow("I partición 00A0") << "LECuentaP3"
+                                          << "00A0"
+                                          << "00A0"
+                                          << "";
+        QTest::newRow("K keep alive 3") << "LEKeepAlive"
+                                        << "3"
+                                        << "5"
+                                        << "";
+        QTest::newRow("K keep alive vacío") << "LEKeepAlive"
+                                            << ""
+                                            << "5"
+                                            << "";
+        QTest::newRow("K keep alive letras") << "LEKeepAlive"
+                                             << "diez"
+                                             << "5"
+                                             << "";
+        QTest::newRow("K keep alive con blancos") << "LEKeepAlive"
+                                                  << " 7 "
+                                                  << " 7 "
+                                                  << "";
+        QTest::newRow("sin regla") << "LabeledEdit1"
+                                   << "0000"
+                                   << "0000"
+                                   << "";
     }
 
     void salida()
@@ -78,7 +151,7 @@ private slots:
 
     void camposConSalida()
     {
-        QStringList esperados = {"LEKeepAlive", "LETecladoHW", "LabeledEdit16", "LabeledEdit29", "LabeledEdit30",
+        QStringList esperados = {"LEKeepAlive",   "LETecladoHW",   "LabeledEdit16", "LabeledEdit29", "LabeledEdit30",
                                  "LabeledEdit31", "LabeledEdit32", "LabeledEdit33", "LabeledEdit34"};
         for (int n = 2; n <= 8; ++n)
             esperados.append(QStringLiteral("LECuentaP%1").arg(n));
@@ -131,8 +204,7 @@ private slots:
     void dhcpDireccion()
     {
         Banco b;
-        const QStringList campos = {"LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12",
-                                    "LabeledEdit13"};
+        const QStringList campos = {"LabeledEdit9", "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13"};
         for (const QString& c : campos)
             b.p->PonCampo(c, c + QStringLiteral("-texto"));
         for (bool dhcp : {true, false, true}) {

@@ -25,20 +25,17 @@ void TstRelojEstado::formato_data()
     QTest::addColumn<QString>("normal");
     QTest::addColumn<QString>("primeraVez");
 
-    QTest::newRow("mañana") << Momento(2026, 12, 14, 9, 5, 3)
-                           << "lunes 14 de diciembre del 2026      09:05:03 am          "
-                           << "lunes 14 de diciembre del 2026      9:5:3 am          ";
-    QTest::newRow("pasada la medianoche es 12 am") << Momento(2026, 12, 14, 0, 5, 9)
-                                                   << "lunes 14 de diciembre del 2026      12:05:09 am          "
-                                                   << "lunes 14 de diciembre del 2026      12:5:9 am          ";
-    QTest::newRow("medianoche justa") << Momento(2026, 1, 1, 0, 0, 0)
-                                      << "jueves 1 de enero del 2026      12:00:00 am          "
+    QTest::newRow("mañana") << Momento(2026, 12, 14, 9, 5, 3) << "lunes 14 de diciembre del 2026      09:05:03 am          "
+                            << "lunes 14 de diciembre del 2026      9:5:3 am          ";
+    QTest::newRow("pasada la medianoche es 12 am")
+        << Momento(2026, 12, 14, 0, 5, 9) << "lunes 14 de diciembre del 2026      12:05:09 am          "
+        << "lunes 14 de diciembre del 2026      12:5:9 am          ";
+    QTest::newRow("medianoche justa") << Momento(2026, 1, 1, 0, 0, 0) << "jueves 1 de enero del 2026      12:00:00 am          "
                                       << "jueves 1 de enero del 2026      12:0:0 am          ";
     QTest::newRow("mediodía es 12 pm") << Momento(2026, 7, 4, 12, 59, 59)
                                        << "sábado 4 de julio del 2026      12:59:59 pm          "
                                        << "sábado 4 de julio del 2026      12:59:59 pm          ";
-    QTest::newRow("tarde") << Momento(2026, 10, 6, 13, 0, 10)
-                           << "martes 6 de octubre del 2026      01:00:10 pm          "
+    QTest::newRow("tarde") << Momento(2026, 10, 6, 13, 0, 10) << "martes 6 de octubre del 2026      01:00:10 pm          "
                            << "martes 6 de octubre del 2026      1:0:10 pm          ";
     QTest::newRow("último segundo del día") << Momento(2026, 12, 31, 23, 59, 59)
                                             << "jueves 31 de diciembre del 2026      11:59:59 pm          "
@@ -74,8 +71,7 @@ void TstRelojEstado::nombresDeDiasYMeses_data()
     for (int m = 1; m <= 12; ++m) {
         const QDate d(2026, m, 15);
         const char* const dias[] = {"", "lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"};
-        QTest::newRow(meses[m - 1]) << d
-                                    << QString::fromUtf8(dias[d.dayOfWeek()]) + " 15 de " + meses[m - 1] + " del 2026  ";
+        QTest::newRow(meses[m - 1]) << d << QString::fromUtf8(dias[d.dayOfWeek()]) + " 15 de " + meses[m - 1] + " del 2026  ";
     }
 }
 

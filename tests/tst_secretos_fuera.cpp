@@ -108,19 +108,15 @@ class TstSecretosFuera : public QObject {
     ClavePrueba clave_;
 
 private slots:
-    void initTestCase()
-    {
-        QVERIFY(clave_.EsValida());
-    }
+    void initTestCase() { QVERIFY(clave_.EsValida()); }
 
     void ningunSecretoSale_data()
     {
         QTest::addColumn<QString>("modelo");
-        QTest::addColumn<QStringList>("camposClave");   // campos de contraseña del modelo
+        QTest::addColumn<QStringList>("camposClave");  // campos de contraseña del modelo
         QTest::addColumn<QStringList>("indicesClave");
         QTest::newRow("WiFi") << "QRL-AIR2-D" << QStringList{"LEPSWSSID1", "LEPSWSSID2"} << QStringList{"046", "049"};
-        QTest::newRow("celular") << "QRL-GSM3-D" << QStringList{"LabeledEdit19", "LabeledEdit22"}
-                                 << QStringList{"029", "032"};
+        QTest::newRow("celular") << "QRL-GSM3-D" << QStringList{"LabeledEdit19", "LabeledEdit22"} << QStringList{"029", "032"};
     }
     void ningunSecretoSale()
     {

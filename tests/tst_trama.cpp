@@ -21,11 +21,16 @@ private slots:
     {
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("crc");
-        QTest::newRow("valor de comprobación") << "123456789" << "BB3D";
-        QTest::newRow("vacío") << "" << "0000";
-        QTest::newRow("lectura 001") << "#001[]" << "51E3";
-        QTest::newRow("escritura 002") << "#002[9001]" << "FBFF";
-        QTest::newRow("ack 002") << "\"ACK\"#002[]" << "8A82";
+        QTest::newRow("valor de comprobación") << "123456789"
+                                               << "BB3D";
+        QTest::newRow("vacío") << ""
+                               << "0000";
+        QTest::newRow("lectura 001") << "#001[]"
+                                     << "51E3";
+        QTest::newRow("escritura 002") << "#002[9001]"
+                                       << "FBFF";
+        QTest::newRow("ack 002") << "\"ACK\"#002[]"
+                                 << "8A82";
     }
     void crc()
     {
@@ -53,18 +58,32 @@ private slots:
         QTest::addColumn<QString>("indice");
         QTest::addColumn<QString>("datos");
         const int nada = int(TipoTrama::Nada), dat = int(TipoTrama::Datos), ack = int(TipoTrama::Confirmacion);
-        QTest::newRow("respuesta") << ArmaTrama("#001[hola]") << dat << "001" << "hola";
-        QTest::newRow("respuesta vacía") << "\n51E30006#001[]\r" << dat << "001" << "";
-        QTest::newRow("ack") << "\n8A82000B\"ACK\"#002[]\r" << ack << "002" << "";
-        QTest::newRow("crc minúsculas") << "\n51e30006#001[]\r" << nada << "" << "";
-        QTest::newRow("sin LF") << "51E30006#001[]\r" << nada << "" << "";
-        QTest::newRow("sin ]") << ArmaTrama("#001[abc") << dat << "001" << "";
-        QTest::newRow("largo erróneo") << QString("\n51E30FFF#001[]\r") << dat << "001" << "";
-        QTest::newRow("primer ]") << ArmaTrama("#001[ab]c]") << dat << "001" << "ab";
-        QTest::newRow("corta") << "\r" << nada << "" << "";
-        QTest::newRow("vacía") << "" << nada << "" << "";
-        QTest::newRow("crc malo") << "\n0000" "0006#001[]\r" << nada << "" << "";
-        QTest::newRow("basura tras ]") << ArmaTrama("#005[x]zz") << dat << "005" << "x";
+        QTest::newRow("respuesta") << ArmaTrama("#001[hola]") << dat << "001"
+                                   << "hola";
+        QTest::newRow("respuesta vacía") << "\n51E30006#001[]\r" << dat << "001"
+                                         << "";
+        QTest::newRow("ack") << "\n8A82000B\"ACK\"#002[]\r" << ack << "002"
+                             << "";
+        QTest::newRow("crc minúsculas") << "\n51e30006#001[]\r" << nada << ""
+                                        << "";
+        QTest::newRow("sin LF") << "51E30006#001[]\r" << nada << ""
+                                << "";
+        QTest::newRow("sin ]") << ArmaTrama("#001[abc") << dat << "001"
+                               << "";
+        QTest::newRow("largo erróneo") << QString("\n51E30FFF#001[]\r") << dat << "001"
+                                       << "";
+        QTest::newRow("primer ]") << ArmaTrama("#001[ab]c]") << dat << "001"
+                                  << "ab";
+        QTest::newRow("corta") << "\r" << nada << ""
+                               << "";
+        QTest::newRow("vacía") << "" << nada << ""
+                               << "";
+        QTest::newRow("crc malo") << "\n0000"
+                                     "0006#001[]\r"
+                                  << nada << ""
+                                  << "";
+        QTest::newRow("basura tras ]") << ArmaTrama("#005[x]zz") << dat << "005"
+                                       << "x";
     }
     void revisa()
     {

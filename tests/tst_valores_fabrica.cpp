@@ -23,10 +23,10 @@ Ajustes AjustesEmpresa()
 }
 
 // Campos que solo el reinicio toca, con otro valor para ver si cambian.
-const QStringList kSoloReinicio = {
-    "LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20", "LabeledEdit21", "LabeledEdit22",
-    "LESSID1", "LEPSWSSID1", "LESSID2", "LEPSWSSID2", "LETecladoHW",
-    "LECuentaP2", "LECuentaP3", "LECuentaP4", "LECuentaP5", "LECuentaP6", "LECuentaP7", "LECuentaP8"};
+const QStringList kSoloReinicio = {"LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20", "LabeledEdit21",
+                                   "LabeledEdit22", "LESSID1",       "LEPSWSSID1",    "LESSID2",       "LEPSWSSID2",
+                                   "LETecladoHW",   "LECuentaP2",    "LECuentaP3",    "LECuentaP4",    "LECuentaP5",
+                                   "LECuentaP6",    "LECuentaP7",    "LECuentaP8"};
 // Campos que ninguno de los dos toca.
 const QStringList kNuncaTocados = {"LabeledEdit27", "LabeledEdit28", "LabeledEdit15", "LabeledEdit3",
                                    "LabeledEdit35", "LabeledEdit37", "LESerieKORVA"};
@@ -35,8 +35,8 @@ void LlenaConBasura(Programador& p)
 {
     for (const QString& c : kSoloReinicio + kNuncaTocados)
         p.PonCampo(c, QStringLiteral("previo-") + c);
-    for (const char* c : {"LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit9", "LabeledEdit12",
-                          "LabeledEdit16", "LECodigoVerificacion", "LabeledEdit31", "ComboBox1"})
+    for (const char* c : {"LabeledEdit1", "LabeledEdit2", "LabeledEdit5", "LabeledEdit9", "LabeledEdit12", "LabeledEdit16",
+                          "LECodigoVerificacion", "LabeledEdit31", "ComboBox1"})
         p.PonCampo(QString::fromLatin1(c), QStringLiteral("x"));
     for (const char* c : {"RadioButton2", "RadioButton4", "RadioButton6"})
         p.form.PonMarcado(QString::fromLatin1(c), true);
@@ -92,28 +92,49 @@ private slots:
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("valor");
-        QTest::newRow("servidor principal (ajuste)") << "LabeledEdit1" << "central.ejemplo.mx";
-        QTest::newRow("puerto principal") << "LabeledEdit2" << "7070";
-        QTest::newRow("servidor respaldo") << "LabeledEdit5" << "";
-        QTest::newRow("puerto respaldo") << "LabeledEdit6" << "80";
-        QTest::newRow("servidor alterno") << "LabeledEdit7" << "";
-        QTest::newRow("puerto alterno") << "LabeledEdit8" << "80";
-        QTest::newRow("keep alive") << "LEKeepAlive" << "300";
-        QTest::newRow("IP fija") << "LabeledEdit9" << "192.168.1.1";
-        QTest::newRow("puerta de enlace") << "LabeledEdit10" << "192.168.1.254";
-        QTest::newRow("DNS principal") << "LabeledEdit11" << "8.8.8.8";
-        QTest::newRow("DNS secundario") << "LabeledEdit12" << "4.4.4.4";
-        QTest::newRow("máscara") << "LabeledEdit13" << "255.255.255.0";
-        QTest::newRow("servidor de tiempo (ajuste)") << "LabeledEdit14" << "hora.ejemplo.mx";
+        QTest::newRow("servidor principal (ajuste)") << "LabeledEdit1"
+                                                     << "central.ejemplo.mx";
+        QTest::newRow("puerto principal") << "LabeledEdit2"
+                                          << "7070";
+        QTest::newRow("servidor respaldo") << "LabeledEdit5"
+                                           << "";
+        QTest::newRow("puerto respaldo") << "LabeledEdit6"
+                                         << "80";
+        QTest::newRow("servidor alterno") << "LabeledEdit7"
+                                          << "";
+        QTest::newRow("puerto alterno") << "LabeledEdit8"
+                                        << "80";
+        QTest::newRow("keep alive") << "LEKeepAlive"
+                                    << "300";
+        QTest::newRow("IP fija") << "LabeledEdit9"
+                                 << "192.168.1.1";
+        QTest::newRow("puerta de enlace") << "LabeledEdit10"
+                                          << "192.168.1.254";
+        QTest::newRow("DNS principal") << "LabeledEdit11"
+                                       << "8.8.8.8";
+        QTest::newRow("DNS secundario") << "LabeledEdit12"
+                                        << "4.4.4.4";
+        QTest::newRow("máscara") << "LabeledEdit13"
+                                 << "255.255.255.0";
+        QTest::newRow("servidor de tiempo (ajuste)") << "LabeledEdit14"
+                                                     << "hora.ejemplo.mx";
         QTest::newRow("zona horaria") << "ComboBox1" << kZona25;
-        QTest::newRow("cuenta") << "LabeledEdit16" << "FFFF";
-        QTest::newRow("código de fábrica (ajuste)") << "LECodigoVerificacion" << "111222333";
-        QTest::newRow("entrada 1 código") << "LabeledEdit29" << "130";
-        QTest::newRow("entrada 1 partición") << "LabeledEdit30" << "01";
-        QTest::newRow("entrada 1 zona") << "LabeledEdit31" << "009";
-        QTest::newRow("entrada 2 código") << "LabeledEdit32" << "130";
-        QTest::newRow("entrada 2 partición") << "LabeledEdit33" << "01";
-        QTest::newRow("entrada 2 zona") << "LabeledEdit34" << "010";
+        QTest::newRow("cuenta") << "LabeledEdit16"
+                                << "FFFF";
+        QTest::newRow("código de fábrica (ajuste)") << "LECodigoVerificacion"
+                                                    << "111222333";
+        QTest::newRow("entrada 1 código") << "LabeledEdit29"
+                                          << "130";
+        QTest::newRow("entrada 1 partición") << "LabeledEdit30"
+                                             << "01";
+        QTest::newRow("entrada 1 zona") << "LabeledEdit31"
+                                        << "009";
+        QTest::newRow("entrada 2 código") << "LabeledEdit32"
+                                          << "130";
+        QTest::newRow("entrada 2 partición") << "LabeledEdit33"
+                                             << "01";
+        QTest::newRow("entrada 2 zona") << "LabeledEdit34"
+                                        << "010";
     }
     void datosiniciales()
     {
@@ -207,7 +228,7 @@ private slots:
     {
         Banco b;
         b.Conecta();
-        b.p->VerificacionHecha = true;   // identificada, pero con otro código
+        b.p->VerificacionHecha = true;  // identificada, pero con otro código
         LlenaConBasura(*b.p);
         b.vista.respuestas = {true};
         b.p->fabrica->ReinicioFabrica();
@@ -292,12 +313,32 @@ private slots:
                 break;
             enviadas += nuevas;
         }
-        const QStringList esperadas = {
-            "W001=" + Ajustes::PorOmision(Clave::ServidorPrincipal).toString(), "W002=7070", "W003=NULL", "W004=80",
-            "W005=NULL", "W006=80", "W033=SIA", "W034=SIA", "W035=SIA", "W061=300", "W007=ON",
-            "W013=" + Ajustes::PorOmision(Clave::ServidorTiempo).toString(), "W014=-06:00", "W015=FFFF", "W026=ON",
-            "W016=846203917", "W037=130", "W038=130", "W039=01", "W040=01", "W041=009", "W042=010",
-            "W045=NULL", "W046=NULL", "W048=NULL", "W049=NULL"};
+        const QStringList esperadas = {"W001=" + Ajustes::PorOmision(Clave::ServidorPrincipal).toString(),
+                                       "W002=7070",
+                                       "W003=NULL",
+                                       "W004=80",
+                                       "W005=NULL",
+                                       "W006=80",
+                                       "W033=SIA",
+                                       "W034=SIA",
+                                       "W035=SIA",
+                                       "W061=300",
+                                       "W007=ON",
+                                       "W013=" + Ajustes::PorOmision(Clave::ServidorTiempo).toString(),
+                                       "W014=-06:00",
+                                       "W015=FFFF",
+                                       "W026=ON",
+                                       "W016=846203917",
+                                       "W037=130",
+                                       "W038=130",
+                                       "W039=01",
+                                       "W040=01",
+                                       "W041=009",
+                                       "W042=010",
+                                       "W045=NULL",
+                                       "W046=NULL",
+                                       "W048=NULL",
+                                       "W049=NULL"};
         QCOMPARE(enviadas, esperadas);
     }
 
@@ -306,8 +347,8 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Banco b;
-        b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(
-            AlmacenClave::Opciones{dir.filePath("clave"), false, QString(), 1000}));
+        b.p->archivo->PonAlmacenClave(
+            std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.filePath("clave"), false, QString(), 1000}));
         b.ConectaAutorizada(QStringLiteral("QRL-GSM3-D"));
         LlenaConBasura(*b.p);
         b.vista.respuestas = {true};

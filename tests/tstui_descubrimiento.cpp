@@ -1,6 +1,5 @@
 // Ventanas de búsqueda y de espera: reflejan el núcleo, le pasan lo que hace
 // el usuario y se colocan sobre la ventana principal.
-#include <QtTest>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -9,6 +8,7 @@
 #include <QScreen>
 #include <QTreeView>
 #include <QUdpSocket>
+#include <QtTest>
 
 #include "apoyo/Banco.h"
 #include "discovery/BuscarPlaca.h"
@@ -182,8 +182,9 @@ private slots:
         principal->hide();
         QTRY_COMPARE(espera->pos(), Esperada(espera, principal.get()));
         const QRect pantalla = principal->screen()->geometry();
-        QCOMPARE(espera->pos(), QPoint(pantalla.x() + (pantalla.width() - espera->frameGeometry().width()) / 2,
-                                       pantalla.y() + (pantalla.height() - espera->frameGeometry().height()) / 2));
+        QCOMPARE(espera->pos(),
+                 QPoint(pantalla.x() + (pantalla.width() - espera->frameGeometry().width()) / 2,
+                        pantalla.y() + (pantalla.height() - espera->frameGeometry().height()) / 2));
         b->p->espera->CierraEsperaPlaca();
         QVERIFY(!espera->isVisible());
     }

@@ -22,7 +22,8 @@ void AlAbrir(Accion accion)
 {
     QTimer::singleShot(0, [accion] {
         auto* dialogo = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialogo) return;
+        if (!dialogo)
+            return;
         QTimer::singleShot(5000, dialogo, [dialogo] { dialogo->reject(); });
         accion(*dialogo);
     });
@@ -33,7 +34,8 @@ QLineEdit* Campo(QDialog& d) { return d.findChild<QLineEdit*>(); }
 QPushButton* Boton(QDialog& d, const QString& texto)
 {
     for (auto* b : d.findChildren<QPushButton*>())
-        if (b->text() == texto) return b;
+        if (b->text() == texto)
+            return b;
     return nullptr;
 }
 
@@ -117,15 +119,24 @@ private slots:
         QTest::addColumn<bool>("acepta");
         QTest::addColumn<QString>("resultado");
 
-        QTest::newRow("Aceptar con clic") << "" << "846203917" << Cierre::ClicAceptar << true << "846203917";
-        QTest::newRow("Enter en el campo") << "" << "abc 12" << Cierre::EnterEnCampo << true << "abc 12";
-        QTest::newRow("no pasa de 9") << "" << "12345678901" << Cierre::EnterEnCampo << true << "123456789";
-        QTest::newRow("aceptar sin tocar la entrada") << "55" << "" << Cierre::ClicAceptar << true << "55";
-        QTest::newRow("entrada larga recortada") << "ABCDEFGHIJK" << "" << Cierre::EnterEnCampo << true << "ABCDEFGHI";
-        QTest::newRow("vaciar y aceptar") << "999" << "\b\b\b" << Cierre::ClicAceptar << true << "";
-        QTest::newRow("Cancelar con clic") << "viejo" << "nuevo" << Cierre::ClicCancelar << false << "viejo";
-        QTest::newRow("Esc") << "viejo" << "nuevo" << Cierre::Esc << false << "viejo";
-        QTest::newRow("cerrar por el marco") << "viejo" << "nuevo" << Cierre::Marco << false << "viejo";
+        QTest::newRow("Aceptar con clic") << ""
+                                          << "846203917" << Cierre::ClicAceptar << true << "846203917";
+        QTest::newRow("Enter en el campo") << ""
+                                           << "abc 12" << Cierre::EnterEnCampo << true << "abc 12";
+        QTest::newRow("no pasa de 9") << ""
+                                      << "12345678901" << Cierre::EnterEnCampo << true << "123456789";
+        QTest::newRow("aceptar sin tocar la entrada") << "55"
+                                                      << "" << Cierre::ClicAceptar << true << "55";
+        QTest::newRow("entrada larga recortada") << "ABCDEFGHIJK"
+                                                 << "" << Cierre::EnterEnCampo << true << "ABCDEFGHI";
+        QTest::newRow("vaciar y aceptar") << "999"
+                                          << "\b\b\b" << Cierre::ClicAceptar << true << "";
+        QTest::newRow("Cancelar con clic") << "viejo"
+                                           << "nuevo" << Cierre::ClicCancelar << false << "viejo";
+        QTest::newRow("Esc") << "viejo"
+                             << "nuevo" << Cierre::Esc << false << "viejo";
+        QTest::newRow("cerrar por el marco") << "viejo"
+                                             << "nuevo" << Cierre::Marco << false << "viejo";
     }
     void cierre()
     {
@@ -144,11 +155,21 @@ private slots:
                     QTest::keyClicks(campo, QString(c));
             }
             switch (cierre) {
-            case Cierre::ClicAceptar: QTest::mouseClick(Boton(d, "Aceptar"), Qt::LeftButton); break;
-            case Cierre::EnterEnCampo: QTest::keyClick(campo, Qt::Key_Return); break;
-            case Cierre::ClicCancelar: QTest::mouseClick(Boton(d, "Cancelar"), Qt::LeftButton); break;
-            case Cierre::Esc: QTest::keyClick(campo, Qt::Key_Escape); break;
-            case Cierre::Marco: d.close(); break;
+            case Cierre::ClicAceptar:
+                QTest::mouseClick(Boton(d, "Aceptar"), Qt::LeftButton);
+                break;
+            case Cierre::EnterEnCampo:
+                QTest::keyClick(campo, Qt::Key_Return);
+                break;
+            case Cierre::ClicCancelar:
+                QTest::mouseClick(Boton(d, "Cancelar"), Qt::LeftButton);
+                break;
+            case Cierre::Esc:
+                QTest::keyClick(campo, Qt::Key_Escape);
+                break;
+            case Cierre::Marco:
+                d.close();
+                break;
             }
         });
         QString codigo = entrada;

@@ -12,13 +12,13 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "apoyo/EscenaLoopback.h"
 #include "app/ui/CuadrosMensaje.h"
 #include "app/ui/UAcercade.h"
 #include "app/ui/UActividad.h"
 #include "app/ui/UConexion.h"
 #include "app/ui/UPrincipal.h"
 #include "app/ui/VistaVentana.h"
-#include "apoyo/EscenaLoopback.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/ui/UBuscarPlaca.h"
 #include "discovery/ui/UEsperaPlaca.h"
@@ -67,10 +67,7 @@ struct Programa {
     }
     QString Panel(int n) const { return Control<QLabel>(QStringLiteral("StatusBar1.%1").arg(n))->text(); }
     QTabWidget* Fichas() const { return Control<QTabWidget>(QStringLiteral("PageControl1")); }
-    bool FichaVisible(const QString& nombre) const
-    {
-        return Fichas()->isTabVisible(Fichas()->indexOf(Control(nombre)));
-    }
+    bool FichaVisible(const QString& nombre) const { return Fichas()->isTabVisible(Fichas()->indexOf(Control(nombre))); }
     bool Mostrado(const QString& texto) const
     {
         for (const CuadrosMensaje::Mostrado& c : CuadrosMensaje::Mostrados())
@@ -129,8 +126,9 @@ private slots:
         QVERIFY(m.Fichas()->isEnabled());
         QVERIFY(m.FichaVisible(QStringLiteral("Wifi")));
         QVERIFY(!m.FichaVisible(QStringLiteral("Celular")));
-        QCOMPARE(m.ventana->windowTitle(), QStringLiteral("Programador Quorel 2.10 V261006 Placa: QRL-AIR2 "
-                                                          "Firmware: 2.4.9 Mac: 00:1E:C0:4F:21:7A"));
+        QCOMPARE(m.ventana->windowTitle(),
+                 QStringLiteral("Programador Quorel 2.10 V261006 Placa: QRL-AIR2 "
+                                "Firmware: 2.4.9 Mac: 00:1E:C0:4F:21:7A"));
         QCOMPARE(m.Panel(0), QStringLiteral("Placa Conectada"));
         QVERIFY(m.actividad->MemoLog()->toPlainText().contains(QStringLiteral("Código de verificación correcto")));
 

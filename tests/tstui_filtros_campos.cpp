@@ -86,26 +86,82 @@ private slots:
         QTest::addColumn<QString>("teclas");
         QTest::addColumn<QString>("queda");
 
-        QTest::newRow("cuenta: hexadecimal en mayúsculas") << "LabeledEdit16" << "" << "a1g-F 9" << "A1F9";
-        QTest::newRow("cuenta: máximo 4") << "LabeledEdit16" << "" << "abcdef" << "ABCD";
-        QTest::newRow("cuenta: retroceso pasa") << "LabeledEdit16" << "" << "12\b3" << "13";
-        QTest::newRow("cuenta: g, menos y blanco no hacen nada") << "LabeledEdit16" << "AB" << "g- " << "AB";
-        QTest::newRow("cuenta: texto largo del programa no se corta") << "LabeledEdit16" << "NULL12" << "a" << "NULL12";
-        QTest::newRow("cuenta: pero se puede borrar") << "LabeledEdit16" << "NULL12" << "\b\b\ba" << "NULA";
-        QTest::newRow("cuenta de partición") << "LECuentaP5" << "" << "ff0z1" << "FF01";
-        QTest::newRow("cuenta de partición 8") << "LECuentaP8" << "" << "xyz.c" << "C";
-        QTest::newRow("puerto en contenedor: solo dígitos") << "LabeledEdit2" << "" << "9a8b7c6d5e4" << "98765";
-        QTest::newRow("puerto de respaldo") << "LabeledEdit6" << "" << "1.2.3" << "123";
-        QTest::newRow("puerto alternativo máximo 5") << "LabeledEdit8" << "" << "1234567" << "12345";
-        QTest::newRow("keep alive con flechas: dígitos") << "LEKeepAlive" << "" << "-7x" << "7";
-        QTest::newRow("código: cualquier carácter, 9") << "LECodigoVerificacion" << "" << "ab c-12345678"
+        QTest::newRow("cuenta: hexadecimal en mayúsculas") << "LabeledEdit16"
+                                                           << ""
+                                                           << "a1g-F 9"
+                                                           << "A1F9";
+        QTest::newRow("cuenta: máximo 4") << "LabeledEdit16"
+                                          << ""
+                                          << "abcdef"
+                                          << "ABCD";
+        QTest::newRow("cuenta: retroceso pasa") << "LabeledEdit16"
+                                                << ""
+                                                << "12\b3"
+                                                << "13";
+        QTest::newRow("cuenta: g, menos y blanco no hacen nada") << "LabeledEdit16"
+                                                                 << "AB"
+                                                                 << "g- "
+                                                                 << "AB";
+        QTest::newRow("cuenta: texto largo del programa no se corta") << "LabeledEdit16"
+                                                                      << "NULL12"
+                                                                      << "a"
+                                                                      << "NULL12";
+        QTest::newRow("cuenta: pero se puede borrar") << "LabeledEdit16"
+                                                      << "NULL12"
+                                                      << "\b\b\ba"
+                                                      << "NULA";
+        QTest::newRow("cuenta de partición") << "LECuentaP5"
+                                             << ""
+                                             << "ff0z1"
+                                             << "FF01";
+        QTest::newRow("cuenta de partición 8") << "LECuentaP8"
+                                               << ""
+                                               << "xyz.c"
+                                               << "C";
+        QTest::newRow("puerto en contenedor: solo dígitos") << "LabeledEdit2"
+                                                            << ""
+                                                            << "9a8b7c6d5e4"
+                                                            << "98765";
+        QTest::newRow("puerto de respaldo") << "LabeledEdit6"
+                                            << ""
+                                            << "1.2.3"
+                                            << "123";
+        QTest::newRow("puerto alternativo máximo 5") << "LabeledEdit8"
+                                                     << ""
+                                                     << "1234567"
+                                                     << "12345";
+        QTest::newRow("keep alive con flechas: dígitos") << "LEKeepAlive"
+                                                         << ""
+                                                         << "-7x"
+                                                         << "7";
+        QTest::newRow("código: cualquier carácter, 9") << "LECodigoVerificacion"
+                                                       << ""
+                                                       << "ab c-12345678"
                                                        << "ab c-1234";
-        QTest::newRow("reporte: 3 dígitos") << "LabeledEdit29" << "" << "1a2b34" << "123";
-        QTest::newRow("zona 2") << "LabeledEdit34" << "" << "0099" << "009";
-        QTest::newRow("partición: 2 dígitos") << "LabeledEdit30" << "" << "a123" << "12";
-        QTest::newRow("partición 2") << "LabeledEdit33" << "5" << "67" << "56";
-        QTest::newRow("teclado HW") << "LETecladoHW" << "" << "1a23" << "12";
-        QTest::newRow("sin filtro ni máximo") << "LabeledEdit1" << "" << "srv-1.ejemplo.mx:80 ok" << "srv-1.ejemplo.mx:80 ok";
+        QTest::newRow("reporte: 3 dígitos") << "LabeledEdit29"
+                                            << ""
+                                            << "1a2b34"
+                                            << "123";
+        QTest::newRow("zona 2") << "LabeledEdit34"
+                                << ""
+                                << "0099"
+                                << "009";
+        QTest::newRow("partición: 2 dígitos") << "LabeledEdit30"
+                                              << ""
+                                              << "a123"
+                                              << "12";
+        QTest::newRow("partición 2") << "LabeledEdit33"
+                                     << "5"
+                                     << "67"
+                                     << "56";
+        QTest::newRow("teclado HW") << "LETecladoHW"
+                                    << ""
+                                    << "1a23"
+                                    << "12";
+        QTest::newRow("sin filtro ni máximo") << "LabeledEdit1"
+                                              << ""
+                                              << "srv-1.ejemplo.mx:80 ok"
+                                              << "srv-1.ejemplo.mx:80 ok";
     }
 
     void teclas()
@@ -191,10 +247,22 @@ private slots:
         QTest::addColumn<QString>("inicial");
         QTest::addColumn<QString>("portapapeles");
         QTest::addColumn<QString>("queda");
-        QTest::newRow("cuenta") << "LabeledEdit16" << "" << "xx12ab34" << "12AB";
-        QTest::newRow("cuenta sin sitio") << "LabeledEdit16" << "NULL12" << "1" << "NULL12";
-        QTest::newRow("puerto") << "LabeledEdit6" << "9" << " 80 80 80" << "98080";
-        QTest::newRow("código") << "LECodigoVerificacion" << "123" << "abcdefghij" << "123abcdef";
+        QTest::newRow("cuenta") << "LabeledEdit16"
+                                << ""
+                                << "xx12ab34"
+                                << "12AB";
+        QTest::newRow("cuenta sin sitio") << "LabeledEdit16"
+                                          << "NULL12"
+                                          << "1"
+                                          << "NULL12";
+        QTest::newRow("puerto") << "LabeledEdit6"
+                                << "9"
+                                << " 80 80 80"
+                                << "98080";
+        QTest::newRow("código") << "LECodigoVerificacion"
+                                << "123"
+                                << "abcdefghij"
+                                << "123abcdef";
     }
 
     void pegarSeFiltra()

@@ -10,40 +10,29 @@ namespace {
 // Nivel 3, píxel a píxel: "." blanco, "g" gris (128,128,128),
 // "V" verde (0,128,0), "P" plata (192,192,192).
 const char* const kNivel3[kAltoIconoWifi] = {
-    "................................",
-    "................................",
-    "................................",
-    "................................",
-    "....................gggg........",
-    "....................gPPg........",
-    "....................gPPg........",
-    "....................gPPg........",
-    "...............gggg.gPPg........",
-    "...............gPPg.gPPg........",
-    "...............gPPg.gPPg........",
-    "...............gPPg.gPPg........",
-    "..........gggg.gPPg.gPPg........",
-    "..........gVVg.gPPg.gPPg........",
-    "..........gVVg.gPPg.gPPg........",
-    "..........gVVg.gPPg.gPPg........",
-    ".....gggg.gVVg.gPPg.gPPg........",
-    ".....gVVg.gVVg.gPPg.gPPg........",
-    ".....gVVg.gVVg.gPPg.gPPg........",
-    ".....gVVg.gVVg.gPPg.gPPg........",
-    "gggg.gVVg.gVVg.gPPg.gPPg........",
-    "gVVg.gVVg.gVVg.gPPg.gPPg........",
-    "gVVg.gVVg.gVVg.gPPg.gPPg........",
-    "gggg.gggg.gggg.gggg.gggg........",
+    "................................", "................................", "................................",
+    "................................", "....................gggg........", "....................gPPg........",
+    "....................gPPg........", "....................gPPg........", "...............gggg.gPPg........",
+    "...............gPPg.gPPg........", "...............gPPg.gPPg........", "...............gPPg.gPPg........",
+    "..........gggg.gPPg.gPPg........", "..........gVVg.gPPg.gPPg........", "..........gVVg.gPPg.gPPg........",
+    "..........gVVg.gPPg.gPPg........", ".....gggg.gVVg.gPPg.gPPg........", ".....gVVg.gVVg.gPPg.gPPg........",
+    ".....gVVg.gVVg.gPPg.gPPg........", ".....gVVg.gVVg.gPPg.gPPg........", "gggg.gVVg.gVVg.gPPg.gPPg........",
+    "gVVg.gVVg.gVVg.gPPg.gPPg........", "gVVg.gVVg.gVVg.gPPg.gPPg........", "gggg.gggg.gggg.gggg.gggg........",
 };
 
 char Letra(QRgb c)
 {
     switch (c & 0xFFFFFF) {
-    case 0xFFFFFF: return '.';
-    case 0x808080: return 'g';
-    case 0x008000: return 'V';
-    case 0xC0C0C0: return 'P';
-    default: return '?';
+    case 0xFFFFFF:
+        return '.';
+    case 0x808080:
+        return 'g';
+    case 0x008000:
+        return 'V';
+    case 0xC0C0C0:
+        return 'P';
+    default:
+        return '?';
     }
 }
 
@@ -110,8 +99,8 @@ private slots:
             QCOMPARE(iconos.Icono(n).size(), QSize(32, 24));
         }
         const QImage icono = iconos.Icono(3).toImage().convertToFormat(QImage::Format_ARGB32);
-        QCOMPARE(qAlpha(icono.pixel(31, 0)), 0);           // blanco: transparente
-        QCOMPARE(qAlpha(icono.pixel(0, 23)), 255);         // contorno gris
+        QCOMPARE(qAlpha(icono.pixel(31, 0)), 0);             // blanco: transparente
+        QCOMPARE(qAlpha(icono.pixel(0, 23)), 255);           // contorno gris
         QCOMPARE(icono.pixel(1, 22) & 0xFFFFFF, 0x008000u);  // interior verde
         QVERIFY(!iconos.Existe(6));
         QVERIFY(!iconos.Existe(-1));

@@ -17,57 +17,36 @@ QString Tapado(const QString& texto) { return QString(texto.size(), Circulo); }
 // Los iconos, píxel a píxel: '.' blanco, 'g' gris (128, 128, 128),
 // 'c' crema (248, 248, 232), 'k' negro.
 const char* const OjoAbierto[16] = {
-    "................",
-    "................",
-    "....k...k...k...",
-    "....kgggkgg.k...",
-    "...ggccccccgg...",
-    "..gccccccccccg..",
-    ".gccccckkcccccg.",
-    ".gcccckkkkccccg.",
-    ".gcccckkkkccccg.",
-    ".gccccckkcccccg.",
-    "..gccccccccccg..",
-    "...ggccccccgg...",
-    ".....gggggg.....",
-    "................",
-    "................",
-    "................",
+    "................", "................", "....k...k...k...", "....kgggkgg.k...", "...ggccccccgg...", "..gccccccccccg..",
+    ".gccccckkcccccg.", ".gcccckkkkccccg.", ".gcccckkkkccccg.", ".gccccckkcccccg.", "..gccccccccccg..", "...ggccccccgg...",
+    ".....gggggg.....", "................", "................", "................",
 };
 
 const char* const OjoCerrado[16] = {
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "....kgggkgg.k...",
-    "...kkkkkkkkkk...",
-    "...gg......gg...",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
-    "................",
+    "................", "................", "................", "................", "................", "....kgggkgg.k...",
+    "...kkkkkkkkkk...", "...gg......gg...", "................", "................", "................", "................",
+    "................", "................", "................", "................",
 };
 
 QRgb ColorDe(char c)
 {
     switch (c) {
-    case 'g': return qRgb(128, 128, 128);
-    case 'c': return qRgb(248, 248, 232);
-    case 'k': return qRgb(0, 0, 0);
-    default: return qRgb(255, 255, 255);
+    case 'g':
+        return qRgb(128, 128, 128);
+    case 'c':
+        return qRgb(248, 248, 232);
+    case 'k':
+        return qRgb(0, 0, 0);
+    default:
+        return qRgb(255, 255, 255);
     }
 }
 
 char LetraDe(QRgb color)
 {
     for (char c : {'.', 'g', 'c', 'k'})
-        if (ColorDe(c) == (color & 0xFFFFFF) + 0xFF000000u) return c;
+        if (ColorDe(c) == (color & 0xFFFFFF) + 0xFF000000u)
+            return c;
     return '?';
 }
 
@@ -75,7 +54,8 @@ QString Dibujo(const QImage& imagen)
 {
     QString s;
     for (int y = 0; y < imagen.height(); ++y) {
-        for (int x = 0; x < imagen.width(); ++x) s += QLatin1Char(LetraDe(imagen.pixel(x, y)));
+        for (int x = 0; x < imagen.width(); ++x)
+            s += QLatin1Char(LetraDe(imagen.pixel(x, y)));
         s += QLatin1Char('\n');
     }
     return s;
@@ -84,7 +64,8 @@ QString Dibujo(const QImage& imagen)
 QString Dibujo(const char* const filas[16])
 {
     QString s;
-    for (int y = 0; y < 16; ++y) s += QLatin1String(filas[y]) + QLatin1Char('\n');
+    for (int y = 0; y < 16; ++y)
+        s += QLatin1String(filas[y]) + QLatin1Char('\n');
     return s;
 }
 
@@ -205,7 +186,8 @@ private slots:
         QVERIFY(boton->autoRaise());
         QCOMPARE(boton->toolTip(), t.pistaOculto);
         CompruebaIconoBoton(boton, OjoAbierto);
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void contrasenasApnSiempreTapadas()
@@ -241,7 +223,8 @@ private slots:
         const Toggle& t = Toggles[i];
         Ventana v;
         OjosContrasena ojos(&v.principal);
-        for (const Toggle& o : Toggles) v.Campo(o.campo)->setText(texto);
+        for (const Toggle& o : Toggles)
+            v.Campo(o.campo)->setText(texto);
         v.MuestraFicha(t.ficha);
         v.principal.show();
         v.otro->setFocus();
@@ -256,12 +239,14 @@ private slots:
         QCOMPARE(campo->displayText(), texto);
         QCOMPARE(boton->toolTip(), t.pistaVisible);
         CompruebaIconoBoton(boton, OjoCerrado);
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(v.principal.focusWidget(), campo);
         QCOMPARE(campo->cursorPosition(), texto.size());
         // Los otros dos no se enteran.
         for (const Toggle& o : Toggles) {
-            if (&o == &t) continue;
+            if (&o == &t)
+                continue;
             QCOMPARE(ojos.*o.bandera, false);
             QCOMPARE(v.Campo(o.campo)->echoMode(), QLineEdit::Password);
             QCOMPARE(v.Boton(o.boton)->toolTip(), o.pistaOculto);
@@ -294,7 +279,8 @@ private slots:
         codigo->setText("846203917");
         codigo->setCursorPosition(2);
         v.MuestraFicha(fichaOculta ? "Wifi" : "Cuenta");
-        if (!fichaOculta) codigo->setEnabled(false);
+        if (!fichaOculta)
+            codigo->setEnabled(false);
         v.principal.show();
         v.otro->setFocus();
 
@@ -355,7 +341,8 @@ private:
     static void Filas()
     {
         QTest::addColumn<int>("i");
-        for (int i = 0; i < 3; ++i) QTest::addRow("%s", Toggles[i].boton) << i;
+        for (int i = 0; i < 3; ++i)
+            QTest::addRow("%s", Toggles[i].boton) << i;
     }
 };
 

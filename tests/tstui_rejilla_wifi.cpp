@@ -25,10 +25,7 @@ class TstuiRejillaWifi : public QObject {
     }
 
     // Color dominante de una celda (sin sus líneas del borde).
-    QColor Fondo(const QImage& imagen, const QRect& celda)
-    {
-        return imagen.pixelColor(celda.left() + 1, celda.top() + 1);
-    }
+    QColor Fondo(const QImage& imagen, const QRect& celda) { return imagen.pixelColor(celda.left() + 1, celda.top() + 1); }
 
 private slots:
     void configuracion()

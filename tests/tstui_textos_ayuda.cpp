@@ -18,7 +18,8 @@ namespace {
 
 std::unique_ptr<QWidget> CreaVentana(const QString& clase)
 {
-    if (clase == "TFAcercade") return std::make_unique<TFAcercade>();
+    if (clase == "TFAcercade")
+        return std::make_unique<TFAcercade>();
     return std::make_unique<TFConexion>();
 }
 
@@ -34,7 +35,8 @@ QList<QTextTable*> Tablas(QTextDocument* documento)
 {
     QList<QTextTable*> tablas;
     for (auto it = documento->rootFrame()->begin(); !it.atEnd(); ++it)
-        if (auto* tabla = qobject_cast<QTextTable*>(it.currentFrame())) tablas << tabla;
+        if (auto* tabla = qobject_cast<QTextTable*>(it.currentFrame()))
+            tablas << tabla;
     return tablas;
 }
 
@@ -50,8 +52,12 @@ private slots:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QSize>("tamano");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("acerca de") << "TFAcercade" << "FAcercade" << "Acerca del programa" << QSize(635, 299) << "MemoAcercade";
-        QTest::newRow("conexión") << "TFConexion" << "FConexion" << "C" << QSize(531, 498) << "RichEdit1";
+        QTest::newRow("acerca de") << "TFAcercade"
+                                   << "FAcercade"
+                                   << "Acerca del programa" << QSize(635, 299) << "MemoAcercade";
+        QTest::newRow("conexión") << "TFConexion"
+                                  << "FConexion"
+                                  << "C" << QSize(531, 498) << "RichEdit1";
     }
     void ventanas()
     {
@@ -80,8 +86,10 @@ private slots:
         QCOMPARE(area->geometry(), ventana->rect());
         QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        if (auto* memo = qobject_cast<QPlainTextEdit*>(area)) QVERIFY(memo->isReadOnly());
-        if (auto* rico = qobject_cast<QTextEdit*>(area)) QVERIFY(rico->isReadOnly());
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(area))
+            QVERIFY(memo->isReadOnly());
+        if (auto* rico = qobject_cast<QTextEdit*>(area))
+            QVERIFY(rico->isReadOnly());
 
         // Cerrarla solo la oculta: se vuelve a mostrar con su contenido.
         QPointer<QWidget> viva(ventana.get());
@@ -104,8 +112,8 @@ private slots:
         QVERIFY(lineas.filter(QStringLiteral("propiedad")).size() >= 1);
 
         // Cinco secciones numeradas, en orden.
-        const QStringList secciones = {"1. Concesión de uso", "2. Restricciones", "3. Propiedad",
-                                       "4. Garantía y responsabilidad", "5. Terminación"};
+        const QStringList secciones = {"1. Concesión de uso", "2. Restricciones", "3. Propiedad", "4. Garantía y responsabilidad",
+                                       "5. Terminación"};
         int desde = 2;
         for (const QString& seccion : secciones) {
             const int fila = lineas.indexOf(seccion, desde);
@@ -141,7 +149,8 @@ private slots:
             "funcionamiento normal",
             "Reenviando eventos a los servidores.",
         };
-        for (const QString& trozo : clave) QVERIFY2(texto.contains(trozo), qPrintable(trozo));
+        for (const QString& trozo : clave)
+            QVERIFY2(texto.contains(trozo), qPrintable(trozo));
         // Primero buscar, luego conexión directa, luego los LED y los errores.
         QVERIFY(texto.indexOf("Hay dos formas") < texto.indexOf("1. Programar buscando"));
         QVERIFY(texto.indexOf("1. Programar buscando") < texto.indexOf("2. Programar por conexión directa"));

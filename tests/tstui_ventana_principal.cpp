@@ -258,9 +258,9 @@ void TstuiVentanaPrincipal::habilitadosAlArrancar_data()
 {
     QTest::addColumn<QString>("control");
     QTest::addColumn<bool>("habilitado");
-    for (const char* c : {"ToolButton8", "BuscarPlaca1", "ToolButton3", "ToolButton4", "ToolButton6", "Abrir1",
-                          "Guardar1", "Conexion1", "LecturaGlobal1", "ProgramacinGlobal1", "Actividad1",
-                          "ToolButton1", "ToolButton7", "S1", "Reinicio", "Acercade3", "PageControl1"})
+    for (const char* c : {"ToolButton8", "BuscarPlaca1", "ToolButton3", "ToolButton4", "ToolButton6", "Abrir1", "Guardar1",
+                          "Conexion1", "LecturaGlobal1", "ProgramacinGlobal1", "Actividad1", "ToolButton1", "ToolButton7", "S1",
+                          "Reinicio", "Acercade3", "PageControl1"})
         QTest::newRow(c) << QString::fromLatin1(c) << true;
     for (const char* c : {"ToolButton10", "DesconectarPlaca1", "Button25", "Button27"})
         QTest::newRow(c) << QString::fromLatin1(c) << false;
@@ -274,8 +274,8 @@ void TstuiVentanaPrincipal::habilitadosAlArrancar()
     QVERIFY(m.Muestra());
     QObject* o = m.ventana->findChild<QObject*>(control);
     QVERIFY(o != nullptr);
-    const bool real = qobject_cast<QAction*>(o) != nullptr ? static_cast<QAction*>(o)->isEnabled()
-                                                          : static_cast<QWidget*>(o)->isEnabled();
+    const bool real =
+        qobject_cast<QAction*>(o) != nullptr ? static_cast<QAction*>(o)->isEnabled() : static_cast<QWidget*>(o)->isEnabled();
     QCOMPARE(real, habilitado);
     QCOMPARE(m.p->form.Habilitado(control), habilitado);
 }
@@ -292,10 +292,12 @@ void TstuiVentanaPrincipal::diezFichasEnOrden()
         if (f->isTabVisible(i))
             visibles.append(f->widget(i)->objectName());
     }
-    QCOMPARE(titulos, (QStringList{"Servidor", "Ethernet", "NTP", "Cuenta", "Bus de Datos", "Salidas", "Entradas",
-                                   "Celular", "Wifi", "Placa"}));
-    QCOMPARE(nombres, (QStringList{"Servidor", "Ethernet", "NTP", "Cuenta", "BusDatos", "Salidas", "Entradas",
-                                   "Celular", "Wifi", "Placa"}));
+    QCOMPARE(titulos,
+             (QStringList{"Servidor", "Ethernet", "NTP", "Cuenta", "Bus de Datos", "Salidas", "Entradas", "Celular", "Wifi",
+                          "Placa"}));
+    QCOMPARE(
+        nombres,
+        (QStringList{"Servidor", "Ethernet", "NTP", "Cuenta", "BusDatos", "Salidas", "Entradas", "Celular", "Wifi", "Placa"}));
     QCOMPARE(visibles, (QStringList{"Servidor", "Ethernet", "NTP", "Cuenta", "Entradas", "Placa"}));
     QCOMPARE(f->currentWidget()->objectName(), QStringLiteral("Servidor"));
     QCOMPARE(m.p->form.Texto(QStringLiteral("PageControl1")), QStringLiteral("Servidor"));
@@ -306,14 +308,14 @@ void TstuiVentanaPrincipal::diezFichasEnOrden()
 void TstuiVentanaPrincipal::controles_data()
 {
     QTest::addColumn<QString>("tipo");
-    QTest::addColumn<QString>("ubicacion");   // página/grupo
-    QTest::addColumn<QString>("rotulo");      // etiqueta, rótulo o título
+    QTest::addColumn<QString>("ubicacion");  // página/grupo
+    QTest::addColumn<QString>("rotulo");     // etiqueta, rótulo o título
     QTest::addColumn<QString>("pista");
-    QTest::addColumn<int>("maximo");          // largo máximo de un campo; 0 sin límite
-    QTest::addColumn<QString>("muestra");     // texto de ayuda dentro del campo
+    QTest::addColumn<int>("maximo");       // largo máximo de un campo; 0 sin límite
+    QTest::addColumn<QString>("muestra");  // texto de ayuda dentro del campo
 
-    const auto fila = [](const char* nombre, const char* tipo, const char* ubicacion, const char* rotulo,
-                         const char* pista = "", int maximo = 0, const char* muestra = "") {
+    const auto fila = [](const char* nombre, const char* tipo, const char* ubicacion, const char* rotulo, const char* pista = "",
+                         int maximo = 0, const char* muestra = "") {
         QTest::newRow(nombre) << QString::fromUtf8(tipo) << QString::fromUtf8(ubicacion) << QString::fromUtf8(rotulo)
                               << QString::fromUtf8(pista) << maximo << QString::fromUtf8(muestra);
     };
@@ -773,8 +775,8 @@ void TstuiVentanaPrincipal::cuadrosDeLaVista()
     CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Ok);
     m.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
     CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
-    QVERIFY(m.vista.Pregunta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"),
-                             QStringLiteral("Confirmación")));
+    QVERIFY(
+        m.vista.Pregunta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"), QStringLiteral("Confirmación")));
     CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::No);
     QVERIFY(!m.vista.Pregunta(QStringLiteral("¿Otra?"), QStringLiteral("Confirmacion")));
     const auto& vistos = CuadrosMensaje::Mostrados();
@@ -795,7 +797,7 @@ void TstuiVentanaPrincipal::cuadrosDeLaVista()
 void TstuiVentanaPrincipal::relojAlMostrarYCadaSegundo()
 {
     Montaje m;
-    m.reloj.Avanza(300);   // 9:30:00,3 del 6 de octubre de 2026
+    m.reloj.Avanza(300);  // 9:30:00,3 del 6 de octubre de 2026
     QVERIFY(m.Muestra());
     auto* panel = m.Control<QLabel>(QStringLiteral("StatusBar1.2"));
     QCOMPARE(panel->text(), QStringLiteral("martes 6 de octubre del 2026      9:30:0 am          "));
@@ -842,7 +844,7 @@ void TstuiVentanaPrincipal::cierre_data()
 {
     QTest::addColumn<bool>("conectada");
     QTest::addColumn<bool>("si");
-    QTest::addColumn<QString>("como");   // "cruz", "S1" o "ToolButton1"
+    QTest::addColumn<QString>("como");  // "cruz", "S1" o "ToolButton1"
     QTest::newRow("sin placa, No") << false << false << "cruz";
     QTest::newRow("sin placa, Sí") << false << true << "cruz";
     QTest::newRow("sin placa, Salir del menú") << false << true << "S1";
@@ -876,8 +878,9 @@ void TstuiVentanaPrincipal::cierre()
     QCOMPARE(cuadro.botones, QMessageBox::Yes | QMessageBox::No);
     if (conectada) {
         QCOMPARE(cuadro.titulo, QStringLiteral("Placa conectada"));
-        QCOMPARE(cuadro.texto, QStringLiteral("Hay una placa conectada.\r\n¿Desea cerrar el programa?\r\n\r\n"
-                                              "Sí = cerrar el programa      No = seguir con la placa conectada"));
+        QCOMPARE(cuadro.texto,
+                 QStringLiteral("Hay una placa conectada.\r\n¿Desea cerrar el programa?\r\n\r\n"
+                                "Sí = cerrar el programa      No = seguir con la placa conectada"));
         QCOMPARE(cuadro.icono, QMessageBox::Warning);
         QCOMPARE(cuadro.porOmision, QMessageBox::No);
     } else {

@@ -7,8 +7,8 @@
 inline void CentraEnPantalla(QWidget& ventana)
 {
     QScreen* pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
-    if (!pantalla) return;
+    if (!pantalla)
+        return;
     const QRect area = pantalla->availableGeometry();
-    ventana.move(area.left() + (area.width() - ventana.width()) / 2,
-                 area.top() + (area.height() - ventana.height()) / 2);
+    ventana.move(area.left() + (area.width() - ventana.width()) / 2, area.top() + (area.height() - ventana.height()) / 2);
 }

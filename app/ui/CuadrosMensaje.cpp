@@ -44,15 +44,9 @@ bool CuadrosMensaje::Pregunta(QWidget* padre, const QString& titulo, const QStri
     return Muestra(padre, cuadro) == QMessageBox::Yes;
 }
 
-void CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::StandardButton respuesta)
-{
-    ElGuion().siguientes.append(respuesta);
-}
+void CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::StandardButton respuesta) { ElGuion().siguientes.append(respuesta); }
 
-void CuadrosMensaje::PonRespuestaPorOmision(QMessageBox::StandardButton respuesta)
-{
-    ElGuion().porOmision = respuesta;
-}
+void CuadrosMensaje::PonRespuestaPorOmision(QMessageBox::StandardButton respuesta) { ElGuion().porOmision = respuesta; }
 
 const QList<CuadrosMensaje::Mostrado>& CuadrosMensaje::Mostrados() { return ElGuion().mostrados; }
 

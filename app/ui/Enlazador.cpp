@@ -34,8 +34,8 @@ QTabWidget* FichasDe(QWidget* pagina)
 // Widgets hechos de piezas internas: sus hijos no son controles de la ventana.
 bool EsCompuesto(const QObject* o)
 {
-    return qobject_cast<const QComboBox*>(o) != nullptr || qobject_cast<const QAbstractSpinBox*>(o) != nullptr ||
-           qobject_cast<const QAbstractScrollArea*>(o) != nullptr;
+    return qobject_cast<const QComboBox*>(o) != nullptr || qobject_cast<const QAbstractSpinBox*>(o) != nullptr
+        || qobject_cast<const QAbstractScrollArea*>(o) != nullptr;
 }
 }
 
@@ -107,8 +107,13 @@ Enlazador::Tipo Enlazador::TipoDe(QObject* o) const
 bool Enlazador::TieneTexto(Tipo t) const
 {
     switch (t) {
-    case Tipo::Ventana: case Tipo::Fichas: case Tipo::Campo: case Tipo::Lista:
-    case Tipo::Memo: case Tipo::Etiqueta: case Tipo::Boton:
+    case Tipo::Ventana:
+    case Tipo::Fichas:
+    case Tipo::Campo:
+    case Tipo::Lista:
+    case Tipo::Memo:
+    case Tipo::Etiqueta:
+    case Tipo::Boton:
         return true;
     default:
         return false;
@@ -134,8 +139,8 @@ void Enlazador::EnlazaControl(QObject* objeto)
     if (p_.form.Conoce(nombre)) {
         // Los rótulos fijos (botones, etiquetas) que el núcleo aún no escribió
         // conservan el suyo y se lo dan al núcleo.
-        const bool rotuloPropio = (tipo == Tipo::Boton || tipo == Tipo::Etiqueta || tipo == Tipo::Ventana) &&
-                                  p_.form.Texto(nombre).isEmpty() && !Texto(objeto).isEmpty();
+        const bool rotuloPropio = (tipo == Tipo::Boton || tipo == Tipo::Etiqueta || tipo == Tipo::Ventana)
+            && p_.form.Texto(nombre).isEmpty() && !Texto(objeto).isEmpty();
         AplicaTodo(objeto);
         if (rotuloPropio)
             Siembra(objeto, true);
@@ -180,8 +185,7 @@ void Enlazador::ConectaSenales(QObject* objeto, Tipo tipo)
         break;
     }
     case Tipo::Boton:
-        connect(static_cast<QAbstractButton*>(objeto), &QAbstractButton::clicked, this,
-                [this, nombre] { AlPulsar(nombre); });
+        connect(static_cast<QAbstractButton*>(objeto), &QAbstractButton::clicked, this, [this, nombre] { AlPulsar(nombre); });
         break;
     case Tipo::Accion:
         connect(static_cast<QAction*>(objeto), &QAction::triggered, this, [this, nombre] { AlPulsar(nombre); });
@@ -232,8 +236,8 @@ void Enlazador::AlCambiarModelo(const QString& control, Propiedad propiedad)
 
 void Enlazador::AplicaTodo(QObject* objeto)
 {
-    for (Propiedad pr : {Propiedad::Elementos, Propiedad::Marcado, Propiedad::Posicion, Propiedad::Habilitado,
-                         Propiedad::Visible})
+    for (Propiedad pr :
+         {Propiedad::Elementos, Propiedad::Marcado, Propiedad::Posicion, Propiedad::Habilitado, Propiedad::Visible})
         Aplica(objeto, pr);
 }
 
@@ -311,24 +315,33 @@ void Enlazador::Aplica(QObject* objeto, Propiedad propiedad)
 QString Enlazador::Texto(QObject* objeto) const
 {
     switch (tipos_.value(objeto, Tipo::Otro)) {
-    case Tipo::Ventana: return static_cast<QWidget*>(objeto)->windowTitle();
+    case Tipo::Ventana:
+        return static_cast<QWidget*>(objeto)->windowTitle();
     case Tipo::Fichas: {
         auto* fichas = static_cast<QTabWidget*>(objeto);
         return fichas->currentWidget() != nullptr ? fichas->currentWidget()->objectName() : QString();
     }
-    case Tipo::Campo: return static_cast<QLineEdit*>(objeto)->text();
-    case Tipo::Lista: return static_cast<QComboBox*>(objeto)->currentText();
-    case Tipo::Memo: return static_cast<QPlainTextEdit*>(objeto)->toPlainText();
-    case Tipo::Etiqueta: return static_cast<QLabel*>(objeto)->text();
-    case Tipo::Boton: return static_cast<QAbstractButton*>(objeto)->text();
-    default: return {};
+    case Tipo::Campo:
+        return static_cast<QLineEdit*>(objeto)->text();
+    case Tipo::Lista:
+        return static_cast<QComboBox*>(objeto)->currentText();
+    case Tipo::Memo:
+        return static_cast<QPlainTextEdit*>(objeto)->toPlainText();
+    case Tipo::Etiqueta:
+        return static_cast<QLabel*>(objeto)->text();
+    case Tipo::Boton:
+        return static_cast<QAbstractButton*>(objeto)->text();
+    default:
+        return {};
     }
 }
 
 void Enlazador::PonTextoWidget(QObject* objeto, const QString& texto)
 {
     switch (tipos_.value(objeto, Tipo::Otro)) {
-    case Tipo::Ventana: static_cast<QWidget*>(objeto)->setWindowTitle(texto); break;
+    case Tipo::Ventana:
+        static_cast<QWidget*>(objeto)->setWindowTitle(texto);
+        break;
     case Tipo::Fichas: {
         auto* fichas = static_cast<QTabWidget*>(objeto);
         for (int i = 0; i < fichas->count(); ++i)
@@ -354,10 +367,17 @@ void Enlazador::PonTextoWidget(QObject* objeto, const QString& texto)
             lista->setCurrentIndex(-1);
         break;
     }
-    case Tipo::Memo: static_cast<QPlainTextEdit*>(objeto)->setPlainText(texto); break;
-    case Tipo::Etiqueta: static_cast<QLabel*>(objeto)->setText(texto); break;
-    case Tipo::Boton: static_cast<QAbstractButton*>(objeto)->setText(texto); break;
-    default: break;
+    case Tipo::Memo:
+        static_cast<QPlainTextEdit*>(objeto)->setPlainText(texto);
+        break;
+    case Tipo::Etiqueta:
+        static_cast<QLabel*>(objeto)->setText(texto);
+        break;
+    case Tipo::Boton:
+        static_cast<QAbstractButton*>(objeto)->setText(texto);
+        break;
+    default:
+        break;
     }
 }
 
@@ -373,8 +393,12 @@ void Enlazador::Siembra(QObject* objeto, bool soloTexto)
     if (soloTexto)
         return;
     switch (tipo) {
-    case Tipo::Marca: f.PonMarcado(nombre, static_cast<QAbstractButton*>(objeto)->isChecked()); break;
-    case Tipo::Barra: f.PonPosicion(nombre, static_cast<QProgressBar*>(objeto)->value()); break;
+    case Tipo::Marca:
+        f.PonMarcado(nombre, static_cast<QAbstractButton*>(objeto)->isChecked());
+        break;
+    case Tipo::Barra:
+        f.PonPosicion(nombre, static_cast<QProgressBar*>(objeto)->value());
+        break;
     case Tipo::Lista: {
         auto* lista = static_cast<QComboBox*>(objeto);
         QStringList elementos;
@@ -383,7 +407,8 @@ void Enlazador::Siembra(QObject* objeto, bool soloTexto)
         f.PonElementos(nombre, elementos);
         break;
     }
-    default: break;
+    default:
+        break;
     }
     if (tipo == Tipo::Pagina) {
         auto* pagina = static_cast<QWidget*>(objeto);

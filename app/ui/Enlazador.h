@@ -69,6 +69,6 @@ private:
     QHash<QString, QPointer<QObject>> controles_;
     QHash<QObject*, Tipo> tipos_;
     QSet<QString> soloVentana_;
-    QString aplicando_;     // control que se está escribiendo desde el núcleo
-    bool saliendo_ = false; // una regla de salida en curso (puede abrir un cuadro)
+    QString aplicando_;      // control que se está escribiendo desde el núcleo
+    bool saliendo_ = false;  // una regla de salida en curso (puede abrir un cuadro)
 };

@@ -47,8 +47,10 @@ void Placa(QPainter& p, const QRectF& r)
     p.drawRoundedRect(r, 3, 3);
     // Pistas.
     p.setPen(QPen(QColor(0x81, 0xc7, 0x84), 1.2));
-    p.drawLine(QPointF(r.left() + 3, r.top() + r.height() * 0.3), QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.3));
-    p.drawLine(QPointF(r.right() - 3, r.top() + r.height() * 0.7), QPointF(r.right() - r.width() * 0.3, r.top() + r.height() * 0.7));
+    p.drawLine(QPointF(r.left() + 3, r.top() + r.height() * 0.3),
+               QPointF(r.left() + r.width() * 0.3, r.top() + r.height() * 0.3));
+    p.drawLine(QPointF(r.right() - 3, r.top() + r.height() * 0.7),
+               QPointF(r.right() - r.width() * 0.3, r.top() + r.height() * 0.7));
     // Chip.
     const QRectF chip(r.center().x() - r.width() * 0.18, r.center().y() - r.height() * 0.25, r.width() * 0.36, r.height() * 0.5);
     p.setPen(QPen(QColor(0xb0, 0xbe, 0xc5), 1.2));
@@ -79,8 +81,7 @@ void Logotipo(QPainter& p, const QRectF& placa, qreal radio, qreal borde, int le
     letra.setPixelSize(letraPx);
     p.setFont(letra);
     p.setPen(Qt::white);
-    p.drawText(QRectF(centro.x() - radio, centro.y() - radio, 2 * radio, 2 * radio), Qt::AlignCenter,
-               QStringLiteral("Q"));
+    p.drawText(QRectF(centro.x() - radio, centro.y() - radio, 2 * radio, 2 * radio), Qt::AlignCenter, QStringLiteral("Q"));
 }
 
 // Flecha gruesa con borde blanco, de la punta "desde" a "hasta" en vertical.
@@ -89,9 +90,8 @@ void FlechaVertical(QPainter& p, qreal x, qreal desde, qreal hasta, const QColor
     const qreal sentido = hasta > desde ? 1 : -1;
     const qreal cabeza = 12 * sentido;
     QPolygonF f;
-    f << QPointF(x - 5, desde) << QPointF(x + 5, desde) << QPointF(x + 5, hasta - cabeza)
-      << QPointF(x + 12, hasta - cabeza) << QPointF(x, hasta) << QPointF(x - 12, hasta - cabeza)
-      << QPointF(x - 5, hasta - cabeza);
+    f << QPointF(x - 5, desde) << QPointF(x + 5, desde) << QPointF(x + 5, hasta - cabeza) << QPointF(x + 12, hasta - cabeza)
+      << QPointF(x, hasta) << QPointF(x - 12, hasta - cabeza) << QPointF(x - 5, hasta - cabeza);
     p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(color);
     p.drawPolygon(f);
@@ -119,8 +119,8 @@ QIcon Salir()
         p.drawEllipse(QPointF(17, 27), 1.8, 1.8);
         // Flecha de salida.
         QPolygonF f;
-        f << QPointF(22, 20) << QPointF(34, 20) << QPointF(34, 12) << QPointF(46, 24) << QPointF(34, 36)
-          << QPointF(34, 28) << QPointF(22, 28);
+        f << QPointF(22, 20) << QPointF(34, 20) << QPointF(34, 12) << QPointF(46, 24) << QPointF(34, 36) << QPointF(34, 28)
+          << QPointF(22, 28);
         p.setPen(QPen(Qt::white, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p.setBrush(kRojo);
         p.drawPolygon(f);
@@ -203,8 +203,8 @@ QIcon ValoresFabrica()
         p.drawPolygon(punta);
         // Fábrica: tejado de sierra y chimenea.
         QPolygonF fabrica;
-        fabrica << QPointF(14, 34) << QPointF(14, 24) << QPointF(19, 28) << QPointF(19, 24) << QPointF(24, 28)
-                << QPointF(24, 24) << QPointF(29, 28) << QPointF(29, 16) << QPointF(33, 16) << QPointF(33, 34);
+        fabrica << QPointF(14, 34) << QPointF(14, 24) << QPointF(19, 28) << QPointF(19, 24) << QPointF(24, 28) << QPointF(24, 24)
+                << QPointF(29, 28) << QPointF(29, 16) << QPointF(33, 16) << QPointF(33, 34);
         p.setPen(QPen(kChip, 1.2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         p.setBrush(kGrisAzul);
         p.drawPolygon(fabrica);
@@ -299,8 +299,7 @@ QPixmap Banner()
     lema.setBold(true);
     p.setFont(lema);
     p.setPen(QColor(0x90, 0xa4, 0xae));
-    p.drawText(QRectF(0, 0, tamano.width() - 10, tamano.height()), Qt::AlignVCenter | Qt::AlignRight,
-               QStringLiteral("2.10"));
+    p.drawText(QRectF(0, 0, tamano.width() - 10, tamano.height()), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("2.10"));
     p.end();
     return px;
 }

@@ -25,7 +25,8 @@ public:
     {
         for (int y = t; y < b; ++y)
             for (int x = l; x < r; ++x) {
-                if (!Dentro(x, y, l, t, r, b)) continue;
+                if (!Dentro(x, y, l, t, r, b))
+                    continue;
                 const bool interior = Dentro(x, y, l + grosor, t + grosor, r - grosor, b - grosor);
                 Pon(x, y, interior ? relleno : contorno);
             }
@@ -42,7 +43,8 @@ public:
             for (int x = l; x < r; ++x) {
                 if (!Dentro(x, y, l, t, r, b) || Dentro(x, y, l + grosor, t + grosor, r - grosor, b - grosor))
                     continue;
-                if (EnGiro(desde, hasta, Direccion(2 * x + 1, 2 * y + 1, l, t, r, b))) Pon(x, y, color);
+                if (EnGiro(desde, hasta, Direccion(2 * x + 1, 2 * y + 1, l, t, r, b)))
+                    Pon(x, y, color);
             }
     }
 
@@ -55,39 +57,47 @@ public:
         while (x0 != x1 || y0 != y1) {
             Pon(x0, y0, color);
             const int e2 = 2 * error;
-            if (e2 >= dy) { error += dy; x0 += sx; }
-            if (e2 <= dx) { error += dx; y0 += sy; }
+            if (e2 >= dy) {
+                error += dy;
+                x0 += sx;
+            }
+            if (e2 <= dx) {
+                error += dx;
+                y0 += sy;
+            }
         }
     }
 
 private:
     // Todo en coordenadas dobladas para que los centros de píxel sean enteros
     // y los casos justo en el borde se decidan siempre igual.
-    struct Vector { long long x, y; };
+    struct Vector {
+        long long x, y;
+    };
 
     // El centro del píxel cae dentro de la elipse inscrita en la caja.
     static bool Dentro(int x, int y, int l, int t, int r, int b)
     {
-        if (r <= l || b <= t) return false;
+        if (r <= l || b <= t)
+            return false;
         const long long a = r - l, c = b - t;
         const long long dx = 2 * x + 1 - (l + r), dy = 2 * y + 1 - (t + b);
         return dx * dx * c * c + dy * dy * a * a <= a * a * c * c;
     }
     // Desde el centro de la caja hasta un punto doblado, con el eje y hacia arriba.
-    static Vector Direccion(int x2, int y2, int l, int t, int r, int b)
-    {
-        return {x2 - (l + r), (t + b) - y2};
-    }
+    static Vector Direccion(int x2, int y2, int l, int t, int r, int b) { return {x2 - (l + r), (t + b) - y2}; }
     static long long Cruz(Vector a, Vector b) { return a.x * b.y - a.y * b.x; }
     // v está en el giro antihorario que va de `desde` a `hasta`.
     static bool EnGiro(Vector desde, Vector hasta, Vector v)
     {
-        if (Cruz(desde, hasta) >= 0) return Cruz(desde, v) >= 0 && Cruz(v, hasta) >= 0;
+        if (Cruz(desde, hasta) >= 0)
+            return Cruz(desde, v) >= 0 && Cruz(v, hasta) >= 0;
         return Cruz(desde, v) >= 0 || Cruz(v, hasta) >= 0;
     }
     void Pon(int x, int y, QRgb color)
     {
-        if (img_.rect().contains(x, y)) img_.setPixel(x, y, color);
+        if (img_.rect().contains(x, y))
+            img_.setPixel(x, y, color);
     }
 
     QImage& img_;
@@ -104,7 +114,8 @@ QIcon IconoTransparente(const QImage& bitmap)
     QImage conAlfa = bitmap.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < conAlfa.height(); ++y)
         for (int x = 0; x < conAlfa.width(); ++x)
-            if (conAlfa.pixel(x, y) == Blanco) conAlfa.setPixel(x, y, qRgba(255, 255, 255, 0));
+            if (conAlfa.pixel(x, y) == Blanco)
+                conAlfa.setPixel(x, y, qRgba(255, 255, 255, 0));
     return QIcon(QPixmap::fromImage(conAlfa));
 }
 
@@ -128,7 +139,8 @@ OjosContrasena::OjosContrasena(QWidget* principal) : QObject(principal), princip
 
 void OjosContrasena::EnmascaraCampo(QLineEdit* campo)
 {
-    if (!campo) return;
+    if (!campo)
+        return;
     campo->setEchoMode(QLineEdit::Password);
     // Se añade a la hoja de estilo que ya tenga el campo, sin pisarla.
     static const QString propiedad = QStringLiteral("lineedit-password-character");
@@ -139,7 +151,8 @@ void OjosContrasena::EnmascaraCampo(QLineEdit* campo)
 
 void OjosContrasena::PreparaControles()
 {
-    for (const char* nombre : CamposSiempreTapados) EnmascaraCampo(Campo(nombre));
+    for (const char* nombre : CamposSiempreTapados)
+        EnmascaraCampo(Campo(nombre));
     for (const Ojo& ojo : Ojos) {
         EnmascaraCampo(Campo(ojo.campo));
         if (QAbstractButton* boton = Boton(ojo.boton)) {
@@ -175,7 +188,8 @@ void OjosContrasena::CreateEyeIcons()
         l.Elipse(6, 6, 10, 10, Negro, Negro);  // pupila
         // Brillo: en una caja de un píxel solo cabe el contorno, así que queda negro.
         l.Elipse(7, 7, 8, 8, Negro, Blanco);
-        for (int x : {4, 8, 12}) l.Linea(x, 3, x, 1, Negro);  // pestañas
+        for (int x : {4, 8, 12})
+            l.Linea(x, 3, x, 1, Negro);  // pestañas
     }
 
     FEyeClosedIcon = QImage(16, 16, QImage::Format_RGB888);
@@ -184,7 +198,8 @@ void OjosContrasena::CreateEyeIcons()
         l.Rellena(Blanco);
         l.Arco(2, 5, 14, 13, 14, 7, 2, 7, Gris, 2);  // párpado: mitad superior
         l.Linea(3, 6, 13, 6, Negro);
-        for (int x : {4, 8, 12}) l.Linea(x, 6, x, 4, Negro);
+        for (int x : {4, 8, 12})
+            l.Linea(x, 6, x, 4, Negro);
     }
 
     iconoAbierto_ = IconoTransparente(FEyeOpenIcon);
@@ -224,7 +239,8 @@ void OjosContrasena::Alterna(const Ojo& ojo)
     this->*ojo.visible = !(this->*ojo.visible);
     Aplica(ojo);
     QLineEdit* campo = Campo(ojo.campo);
-    if (!campo) return;
+    if (!campo)
+        return;
     // Solo si el usuario puede llegar a él: en una ficha oculta o con el
     // campo deshabilitado el foco se queda donde estaba.
     if (campo->isVisible() && campo->isEnabled() && campo->focusPolicy() != Qt::NoFocus)

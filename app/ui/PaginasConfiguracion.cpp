@@ -24,16 +24,10 @@ namespace {
 QString T(const char* texto) { return QString::fromUtf8(texto); }
 
 // Ancho de un campo para n caracteres, con holgura para el marco.
-int AnchoPara(const QWidget* w, int n)
-{
-    return w->fontMetrics().horizontalAdvance(QLatin1Char('W')) * n + 16;
-}
+int AnchoPara(const QWidget* w, int n) { return w->fontMetrics().horizontalAdvance(QLatin1Char('W')) * n + 16; }
 
 // Ancho de un campo corto (números, cuentas hexadecimales) para n caracteres.
-int AnchoCorto(const QWidget* w, int n)
-{
-    return std::max(w->fontMetrics().horizontalAdvance(QLatin1Char('F')) * n + 18, 44);
-}
+int AnchoCorto(const QWidget* w, int n) { return std::max(w->fontMetrics().horizontalAdvance(QLatin1Char('F')) * n + 18, 44); }
 
 QLineEdit* Campo(QWidget* padre, const char* nombre, int maximo = 0, const char* muestra = nullptr)
 {
@@ -237,12 +231,13 @@ void PaginaServidor(QTabWidget* fichas)
 {
     QWidget* pagina = Pagina(fichas, "Servidor", "Servidor");
     QVBoxLayout* c = Columna(pagina);
-    c->addWidget(GrupoServidor(pagina, {"GroupBox1", "Servidor Principal", "LabeledEdit1", "LabeledEdit2", "Button2",
-                                        "RadioButton1", "RadioButton2"}));
-    c->addWidget(GrupoServidor(pagina, {"GroupBox3", "Servidor Respaldo", "LabeledEdit5", "LabeledEdit6", "Button4",
-                                        "RadioButton3", "RadioButton4"}));
-    c->addWidget(GrupoServidor(pagina, {"GroupBox4", "Servidor Alternativo", "LabeledEdit7", "LabeledEdit8",
-                                        "Button5", "RadioButton5", "RadioButton6"}));
+    c->addWidget(GrupoServidor(
+        pagina, {"GroupBox1", "Servidor Principal", "LabeledEdit1", "LabeledEdit2", "Button2", "RadioButton1", "RadioButton2"}));
+    c->addWidget(GrupoServidor(
+        pagina, {"GroupBox3", "Servidor Respaldo", "LabeledEdit5", "LabeledEdit6", "Button4", "RadioButton3", "RadioButton4"}));
+    c->addWidget(GrupoServidor(
+        pagina,
+        {"GroupBox4", "Servidor Alternativo", "LabeledEdit7", "LabeledEdit8", "Button5", "RadioButton5", "RadioButton6"}));
 
     QGroupBox* g = Grupo(pagina, "GBKeepAlive", "Conexión con el servidor");
     auto* fila = new QHBoxLayout(g);
@@ -298,8 +293,7 @@ void PaginaEthernet(QTabWidget* fichas)
     }
     r->setColumnStretch(2, 1);
     c->addWidget(g);
-    BotonesFicha(c, pagina, {"Button9", "Leer todos los valores ficha Red"},
-                 {"Button8", "Programa todos los valores ficha Red"});
+    BotonesFicha(c, pagina, {"Button9", "Leer todos los valores ficha Red"}, {"Button8", "Programa todos los valores ficha Red"});
 }
 
 // --- NTP ---
@@ -420,8 +414,8 @@ void PaginaSalidas(QTabWidget* fichas)
 
 // --- Entradas ---
 
-QGroupBox* GrupoEntrada(QWidget* pagina, const char* grupo, const char* titulo, const char* codigo,
-                        const char* particion, const char* zona)
+QGroupBox* GrupoEntrada(QWidget* pagina, const char* grupo, const char* titulo, const char* codigo, const char* particion,
+                        const char* zona)
 {
     QGroupBox* g = Grupo(pagina, grupo, titulo);
     QGridLayout* r = Rejilla(g);
@@ -541,12 +535,14 @@ void PaginaWifi(Programador& p, QTabWidget* fichas)
     fila->setSpacing(10);
 
     auto* redes = new QVBoxLayout;
-    redes->addWidget(GrupoRed(pagina, {"GroupBox10", "Red Wifi Principal", "LESSID1", "LEPSWSSID1", "Constraseña",
-                                       "SpeedButton1", "Button25", "Button26",
-                                       "Programa solo la red Wifi principal (SSID y contraseña)", "LblTestWifi1"}));
-    redes->addWidget(GrupoRed(pagina, {"GroupBox11", "Red Wifi Secundaria", "LESSID2", "LEPSWSSID2", "Contraseña",
-                                       "SpeedButton2", "Button27", "Button28",
-                                       "Programa solo la red Wifi secundaria (SSID y contraseña)", "LblTestWifi2"}));
+    redes->addWidget(
+        GrupoRed(pagina,
+                 {"GroupBox10", "Red Wifi Principal", "LESSID1", "LEPSWSSID1", "Constraseña", "SpeedButton1", "Button25",
+                  "Button26", "Programa solo la red Wifi principal (SSID y contraseña)", "LblTestWifi1"}));
+    redes->addWidget(
+        GrupoRed(pagina,
+                 {"GroupBox11", "Red Wifi Secundaria", "LESSID2", "LEPSWSSID2", "Contraseña", "SpeedButton2", "Button27",
+                  "Button28", "Programa solo la red Wifi secundaria (SSID y contraseña)", "LblTestWifi2"}));
     redes->addStretch(1);
     fila->addLayout(redes, 1);
 
@@ -604,8 +600,8 @@ void PaginaPlaca(QTabWidget* fichas)
         int col;
     };
     static const Fila filas[] = {
-        {"LabeledEdit3", "Modelo Placa:", 0, 0},   {"LabeledEdit4", "Tipo  Placa:", 0, 2},
-        {"LabeledEdit35", "Serie Quorel:", 1, 0},  {"LESerieKORVA", "Serie KORVA:", 1, 2},
+        {"LabeledEdit3", "Modelo Placa:", 0, 0},     {"LabeledEdit4", "Tipo  Placa:", 0, 2},
+        {"LabeledEdit35", "Serie Quorel:", 1, 0},    {"LESerieKORVA", "Serie KORVA:", 1, 2},
         {"LabeledEdit37", "Mac Address Lan:", 2, 0},
     };
     for (const Fila& f : filas) {

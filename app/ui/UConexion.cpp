@@ -46,13 +46,11 @@ struct Led {
 
 const Led Leds[] = {
     {"Rojo y verde destellando rápido", "Error en el cable de red."},
-    {"Rojo y verde encendidos fijos",
-     "Se está actualizando el firmware. No corte la alimentación de la placa."},
+    {"Rojo y verde encendidos fijos", "Se está actualizando el firmware. No corte la alimentación de la placa."},
     {"Rojo destellando", "Hay un error; cuente los destellos y búsquelo en las tablas de abajo."},
     {"Rojo apagado", "Sin errores."},
     {"Verde destellando", "Conectando con los servidores."},
-    {"Verde encendido fijo",
-     "Conectado al servidor principal o a los servidores configurados; funcionamiento normal."},
+    {"Verde encendido fijo", "Conectado al servidor principal o a los servidores configurados; funcionamiento normal."},
     {"Verde encendido con apagones cortos", "Reenviando eventos a los servidores."},
 };
 
@@ -63,7 +61,8 @@ QString Parrafo(const QString& texto) { return QStringLiteral("<p>%1</p>").arg(t
 QString Lista(const char* etiqueta, std::initializer_list<const char*> elementos)
 {
     QString html = QStringLiteral("<ol>");
-    for (const char* e : elementos) html += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(e).toHtmlEscaped());
+    for (const char* e : elementos)
+        html += QStringLiteral("<li>%1</li>").arg(QString::fromUtf8(e).toHtmlEscaped());
     html += QStringLiteral("</ol>");
     return QString::fromUtf8(etiqueta).isEmpty() ? html : Parrafo(QString::fromUtf8(etiqueta)) + html;
 }
@@ -106,18 +105,15 @@ QString TFConexion::TextoAyuda()
 {
     QString html;
     html += Titulo(QStringLiteral("Conexión de la placa con el programa"));
-    html += Parrafo(QStringLiteral(
-        "Hay dos formas de programar una placa: buscándola en la red (Buscar Placa) o por conexión "
-        "directa a la PC."));
+    html += Parrafo(QStringLiteral("Hay dos formas de programar una placa: buscándola en la red (Buscar Placa) o por conexión "
+                                   "directa a la PC."));
 
     html += Titulo(QStringLiteral("1. Programar buscando la placa"));
     html += Lista("Se necesita:",
-                  {"Una PC conectada a una red con DHCP.",
-                   "La placa conectada con su cable de red a la misma red.",
+                  {"Una PC conectada a una red con DHCP.", "La placa conectada con su cable de red a la misma red.",
                    "Una fuente de alimentación de 12 V 1 A para la placa."});
     html += Lista("Pasos:",
-                  {"Abra el Programador Quorel.",
-                   "Alimente la placa y espere a que el LED verde quede encendido fijo.",
+                  {"Abra el Programador Quorel.", "Alimente la placa y espere a que el LED verde quede encendido fijo.",
                    "Presione \"Buscar Placa\".",
                    "En \"Red a buscar:\" elija la red en la que está la placa y presione \"Buscar tarjetas\".",
                    "Haga doble clic sobre la placa en la lista, o selecciónela y presione \"Conectar\".",
@@ -131,8 +127,7 @@ QString TFConexion::TextoAyuda()
                    "Una fuente de alimentación de 12 V 1 A para la placa."});
     html += Lista("Pasos:",
                   {"Abra el Programador Quorel.",
-                   "Alimente la placa y espere a que el programa indique que la placa está conectada.",
-                   "Configure la placa.",
+                   "Alimente la placa y espere a que el programa indique que la placa está conectada.", "Configure la placa.",
                    "Cierre el programa. La placa sale del modo de programación y se reinicia con su "
                    "configuración."});
 
@@ -140,14 +135,12 @@ QString TFConexion::TextoAyuda()
     html += QStringLiteral("<ul>");
     for (const Led& led : Leds)
         html += QStringLiteral("<li><b>%1:</b> %2</li>")
-                    .arg(QString::fromUtf8(led.estado).toHtmlEscaped(),
-                         QString::fromUtf8(led.significado).toHtmlEscaped());
+                    .arg(QString::fromUtf8(led.estado).toHtmlEscaped(), QString::fromUtf8(led.significado).toHtmlEscaped());
     html += QStringLiteral("</ul>");
 
     html += Titulo(QStringLiteral("4. Errores indicados por el LED rojo"));
-    html += Parrafo(QStringLiteral(
-        "El LED rojo destella una cantidad de veces, hace una pausa y repite. La cantidad de "
-        "destellos indica el error:"));
+    html += Parrafo(QStringLiteral("El LED rojo destella una cantidad de veces, hace una pausa y repite. La cantidad de "
+                                   "destellos indica el error:"));
     html += TablaErrores(QStringLiteral("Placas Ethernet"), ErroresEthernet, int(std::size(ErroresEthernet)));
     html += TablaErrores(QStringLiteral("Placas Wifi"), ErroresWifi, int(std::size(ErroresWifi)));
     return html;

@@ -32,8 +32,8 @@
 #include "app/ui/UConexion.h"
 #include "app/ui/VistaVentana.h"
 #include "discovery/ui/IndicadorOcupado.h"
-#include "discovery/ui/UEsperaPlaca.h"
 #include "discovery/ui/UBuscarPlaca.h"
+#include "discovery/ui/UEsperaPlaca.h"
 #include "persist/ValoresFabrica.h"
 
 #include "tabs/ui/FiltrosCampos.h"
@@ -134,18 +134,20 @@ void TForm1::CreaMenu()
         }
         return m;
     };
-    menu("Archivo", {{"Abrir1", "Abrir", nullptr},
-                     {"Guardar1", "Guardar", nullptr},
-                     {nullptr, nullptr, nullptr},
-                     {"S1", "Salir", &IconosBarra::Salir}});
-    menu("Comandos", {{"BuscarPlaca1", "Buscar Placa", &IconosBarra::BuscarPlaca},
-                      {"DesconectarPlaca1", "Desconectar Placa", &IconosBarra::DesconectarPlaca},
-                      {nullptr, nullptr, nullptr},
-                      {"LecturaGlobal1", "Lectura Global", &IconosBarra::LeerTarjeta},
-                      {nullptr, nullptr, nullptr},
-                      {"ProgramacinGlobal1", "Programaciòn Global", &IconosBarra::ProgramarTarjeta},
-                      {nullptr, nullptr, nullptr},
-                      {"Reinicio", "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
+    menu("Archivo",
+         {{"Abrir1", "Abrir", nullptr},
+          {"Guardar1", "Guardar", nullptr},
+          {nullptr, nullptr, nullptr},
+          {"S1", "Salir", &IconosBarra::Salir}});
+    menu("Comandos",
+         {{"BuscarPlaca1", "Buscar Placa", &IconosBarra::BuscarPlaca},
+          {"DesconectarPlaca1", "Desconectar Placa", &IconosBarra::DesconectarPlaca},
+          {nullptr, nullptr, nullptr},
+          {"LecturaGlobal1", "Lectura Global", &IconosBarra::LeerTarjeta},
+          {nullptr, nullptr, nullptr},
+          {"ProgramacinGlobal1", "Programaciòn Global", &IconosBarra::ProgramarTarjeta},
+          {nullptr, nullptr, nullptr},
+          {"Reinicio", "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
     menu("Herramientas", {{"Actividad1", "Actividad", &IconosBarra::VerActividad}});
     menu("Ayuda", {{"Acercade3", "Acerca de...", nullptr}, {"Conexion1", "Conexion", nullptr}});
 
@@ -164,8 +166,9 @@ void TForm1::CreaBarra()
     ToolBar1_->setIconSize(QSize(48, 48));
     ToolBar1_->setFixedHeight(54);
     ToolBar1_->setContextMenuPolicy(Qt::PreventContextMenu);
-    ToolBar1_->setStyleSheet(QStringLiteral("QToolBar#ToolBar1 { background: white; border: none; spacing: 0px; padding: 0px; }"
-                                             "QToolBar#ToolBar1::separator { background: #c8d0d4; width: 1px; margin: 8px 5px; }"));
+    ToolBar1_->setStyleSheet(
+        QStringLiteral("QToolBar#ToolBar1 { background: white; border: none; spacing: 0px; padding: 0px; }"
+                       "QToolBar#ToolBar1::separator { background: #c8d0d4; width: 1px; margin: 8px 5px; }"));
     addToolBar(Qt::TopToolBarArea, ToolBar1_);
 
     const auto boton = [this](const BotonBarra& b) {
@@ -289,8 +292,7 @@ void TForm1::FormCreate()
     enlace_ = new Enlazador(p, this);
     enlace_->PonSoloVentana({QStringLiteral("ToolButton1"), QStringLiteral("S1"), QStringLiteral("ToolButton6"),
                              QStringLiteral("Actividad1"), QStringLiteral("Acercade3"), QStringLiteral("Conexion1"),
-                             QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2"),
-                             QStringLiteral("SpeedButton3")});
+                             QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton3")});
     enlace_->Enlaza();
     p.form.PonTexto(QStringLiteral("Panel4"), QString());
     p.form.PonTexto(QStringLiteral("Form1"), Programador::TituloBase());
@@ -340,8 +342,8 @@ void TForm1::showEvent(QShowEvent* evento)
 
 void TForm1::Habilitabotones()
 {
-    for (const char* c : {"ToolButton3", "ToolButton4", "ToolButton6", "Abrir1", "Guardar1", "Conexion1",
-                          "LecturaGlobal1", "ProgramacinGlobal1", "Actividad1"})
+    for (const char* c : {"ToolButton3", "ToolButton4", "ToolButton6", "Abrir1", "Guardar1", "Conexion1", "LecturaGlobal1",
+                          "ProgramacinGlobal1", "Actividad1"})
         p.form.PonHabilitado(T(c), true);
 }
 

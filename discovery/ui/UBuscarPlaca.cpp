@@ -66,7 +66,7 @@ TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(princ
     LVTarjetas->setModel(&p_.buscador->Tarjetas());
     LVTarjetas->setRootIsDecorated(false);
     LVTarjetas->setItemsExpandable(false);
-    LVTarjetas->setUniformRowHeights(true);   // miles de filas sin medir cada una
+    LVTarjetas->setUniformRowHeights(true);  // miles de filas sin medir cada una
     LVTarjetas->setSelectionBehavior(QAbstractItemView::SelectRows);
     LVTarjetas->setSelectionMode(QAbstractItemView::SingleSelection);
     LVTarjetas->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -79,8 +79,7 @@ TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(princ
     // La fila elegida se sigue viendo aunque el foco esté en un botón.
     QPalette paleta = LVTarjetas->palette();
     paleta.setColor(QPalette::Inactive, QPalette::Highlight, paleta.color(QPalette::Active, QPalette::Highlight));
-    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                    paleta.color(QPalette::Active, QPalette::HighlightedText));
+    paleta.setColor(QPalette::Inactive, QPalette::HighlightedText, paleta.color(QPalette::Active, QPalette::HighlightedText));
     LVTarjetas->setPalette(paleta);
 
     BConectar = Boton(this, "BConectar", QStringLiteral("Conectar"));
@@ -114,11 +113,10 @@ TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(princ
         b->Tarjetas().PonSeleccion(i.row());
         b->LVTarjetasDblClick();
     });
-    connect(LVTarjetas->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& actual) {
-                if (!reflejando_)
-                    p_.buscador->Tarjetas().PonSeleccion(actual.isValid() ? actual.row() : -1);
-            });
+    connect(LVTarjetas->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& actual) {
+        if (!reflejando_)
+            p_.buscador->Tarjetas().PonSeleccion(actual.isValid() ? actual.row() : -1);
+    });
     connect(RedIPBuscar, &QComboBox::editTextChanged, this, [this](const QString& texto) {
         if (!reflejando_)
             p_.PonCampo(ControlBuscar::Red, texto);
@@ -191,10 +189,8 @@ void TFBuscarPlaca::Refleja(const QString& control, Propiedad propiedad)
     if (propiedad != Propiedad::Habilitado)
         return;
     const QList<QPair<QString, QWidget*>> habilitables = {
-        {ControlBuscar::Buscar, BBuscar},
-        {ControlBuscar::Conectar, BConectar},
-        {ControlBuscar::Lista, LVTarjetas},
-        {ControlBuscar::ConectarCualquiera, Button1},
+        {ControlBuscar::Buscar, BBuscar},   {ControlBuscar::Conectar, BConectar},
+        {ControlBuscar::Lista, LVTarjetas}, {ControlBuscar::ConectarCualquiera, Button1},
         {ControlBuscar::Cancelar, Button2},
     };
     for (const auto& [nombre, widget] : habilitables)

@@ -23,18 +23,19 @@ QPushButton* CreaBoton(QDialog& dialogo, const char* objeto, const QString& text
 
 void CentraSobre(QDialog& dialogo, const QWidget* principal)
 {
-    if (!principal) return;
+    if (!principal)
+        return;
     const QRect marco = principal->frameGeometry();
-    dialogo.move(marco.left() + (marco.width() - dialogo.width()) / 2,
-                 marco.top() + (marco.height() - dialogo.height()) / 2);
+    dialogo.move(marco.left() + (marco.width() - dialogo.width()) / 2, marco.top() + (marco.height() - dialogo.height()) / 2);
 }
 
 }  // namespace
 
 bool MuestraDialogoCodigo(QWidget* principal, QString& Codigo)
 {
-    QDialog dialogo(principal, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                                   | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QDialog dialogo(principal,
+                    Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                        | Qt::WindowCloseButtonHint);
     dialogo.setObjectName("DialogoCodigo");
     dialogo.setWindowTitle(QStringLiteral("Código de verificación"));
     dialogo.setFixedSize(320, 120);
@@ -67,7 +68,8 @@ bool MuestraDialogoCodigo(QWidget* principal, QString& Codigo)
     campo->setFocus(Qt::OtherFocusReason);
     CentraSobre(dialogo, principal);
 
-    if (dialogo.exec() != QDialog::Accepted) return false;
+    if (dialogo.exec() != QDialog::Accepted)
+        return false;
     Codigo = campo->text();
     return true;
 }

@@ -119,7 +119,7 @@ private:
         for (QAction* accion : menu->actions()) {
             // Según la versión de Qt la conexión es por nombre o por puntero.
             const bool eraPegar = disconnect(accion, SIGNAL(triggered()), edicion_, SLOT(paste()))
-                                  || disconnect(accion, &QAction::triggered, edicion_, &QLineEdit::paste);
+                || disconnect(accion, &QAction::triggered, edicion_, &QLineEdit::paste);
             if (eraPegar) {
                 connect(accion, &QAction::triggered, this,
                         [this] { Inserta(QGuiApplication::clipboard()->text(QClipboard::Clipboard)); });

@@ -10,15 +10,15 @@
 class QWidget;
 
 enum class FiltroTecleo {
-    Ninguno,        // cualquier carácter
-    Digitos,        // 0-9
-    Hexadecimal,    // 0-9 A-F a-f
-    Descarta,       // ningún carácter (la lista se elige, no se teclea)
+    Ninguno,      // cualquier carácter
+    Digitos,      // 0-9
+    Hexadecimal,  // 0-9 A-F a-f
+    Descarta,     // ningún carácter (la lista se elige, no se teclea)
 };
 
 struct ReglaTecleo {
     QString control;
-    int maximo;            // 0 = sin largo máximo
+    int maximo;  // 0 = sin largo máximo
     FiltroTecleo filtro;
     bool mayusculas;
 };

@@ -16,8 +16,7 @@ const QColor kGris(128, 128, 128);
 
 // Rectángulo al estilo del lienzo de la ventana: excluye el borde derecho y
 // el inferior; contorno de un píxel con el lápiz y el interior con el relleno.
-void Rectangulo(QPainter& pintor, int izquierda, int arriba, int derecha, int abajo, const QColor& lapiz,
-                const QColor& relleno)
+void Rectangulo(QPainter& pintor, int izquierda, int arriba, int derecha, int abajo, const QColor& lapiz, const QColor& relleno)
 {
     pintor.fillRect(QRect(QPoint(izquierda, arriba), QPoint(derecha - 1, abajo - 1)), relleno);
     pintor.setPen(QPen(lapiz, 0));

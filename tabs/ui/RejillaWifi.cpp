@@ -71,8 +71,7 @@ RejillaWifi::RejillaWifi(Programador& p, QWidget* padre, const QString& carpetaI
     ConfigurarStringGrid();
     connect(p_.wifi.get(), &RedesWifi::RedesCambiadas, this, [this] { DisplayNetworksInGrid(p_.wifi->Redes()); });
     // StringGrid1Click
-    connect(this, &QTableWidget::cellClicked, this,
-            [this](int, int) { p_.wifi->UpdateSSIDFromSelectedRow(currentRow()); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int, int) { p_.wifi->UpdateSSIDFromSelectedRow(currentRow()); });
     DisplayNetworksInGrid(p_.wifi->Redes());
 }
 

@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <memory>
 
+#include "apoyo/VistaPrueba.h"
 #include "app/Planificador.h"
 #include "app/Programador.h"
-#include "apoyo/VistaPrueba.h"
 #include "link/ConexionPlaca.h"
 
 class ConexionFalsa : public ConexionPlaca {
@@ -31,7 +31,11 @@ struct Peticion {
     bool escritura = false;
     QString indice;
     QString datos;
-    QString Texto() const { return (escritura ? QStringLiteral("W") : QStringLiteral("R")) + indice + (escritura ? QLatin1Char('=') + datos : QString()); }
+    QString Texto() const
+    {
+        return (escritura ? QStringLiteral("W") : QStringLiteral("R")) + indice
+            + (escritura ? QLatin1Char('=') + datos : QString());
+    }
 };
 
 class Banco {

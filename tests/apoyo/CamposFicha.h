@@ -29,4 +29,3 @@ inline QStringList TextosPeticiones(const QList<Peticion>& peticiones)
         r.append(pe.Texto());
     return r;
 }
-

@@ -16,21 +16,21 @@ public:
     struct Salida {
         Peticion peticion;
         qint64 enviadaMs = 0;
-        qint64 respuestaAnteriorMs = -1;   // -1: la primera, nadie la precede
+        qint64 respuestaAnteriorMs = -1;  // -1: la primera, nadie la precede
     };
 
     explicit ConductorCadenas(Banco& b) : b_(b)
     {
         conexion_ = QObject::connect(b_.p.get(), &Programador::PeticionEnviada, b_.p.get(),
-                         [this](const QString& indice, const QString& datos, bool escritura) {
-                             Salida s;
-                             s.peticion.indice = indice;
-                             s.peticion.datos = datos;
-                             s.peticion.escritura = escritura;
-                             s.enviadaMs = b_.reloj.AhoraMs();
-                             s.respuestaAnteriorMs = ultimaRespuestaMs_;
-                             salidas.append(s);
-                         });
+                                     [this](const QString& indice, const QString& datos, bool escritura) {
+                                         Salida s;
+                                         s.peticion.indice = indice;
+                                         s.peticion.datos = datos;
+                                         s.peticion.escritura = escritura;
+                                         s.enviadaMs = b_.reloj.AhoraMs();
+                                         s.respuestaAnteriorMs = ultimaRespuestaMs_;
+                                         salidas.append(s);
+                                     });
     }
     ~ConductorCadenas() { QObject::disconnect(conexion_); }
     ConductorCadenas(const ConductorCadenas&) = delete;

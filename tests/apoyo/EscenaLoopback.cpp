@@ -64,7 +64,6 @@ bool EsperaQue(const std::function<bool()>& cumple, int ms)
     return true;
 }
 
-
 EscenaLoopback::EscenaLoopback(Ajustes ajustes)
 {
     p = std::make_unique<Programador>(vista, reloj, std::move(ajustes));
@@ -178,19 +177,18 @@ QStringList DiferenciasConPlaca(Programador& p, const PlacaSimulada& placa, cons
 QStringList CamposConfiguracion(const Programador& p)
 {
     static const QStringList textos = {
-        "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8",
-        "LEKeepAlive",   "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13",
-        "LabeledEdit14", "ComboBox1",     "LabeledEdit16", "LECodigoVerificacion", "LabeledEdit27",
-        "LabeledEdit28", "LabeledEdit29", "LabeledEdit30", "LabeledEdit31", "LabeledEdit32", "LabeledEdit33",
-        "LabeledEdit34", "LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20", "LabeledEdit21",
-        "LabeledEdit22", "LESSID1",       "LEPSWSSID1",    "LESSID2",       "LEPSWSSID2",    "LETecladoHW",
-        "LECuentaP2",    "LECuentaP3",    "LECuentaP4",    "LECuentaP5",    "LECuentaP6",    "LECuentaP7",
-        "LECuentaP8"};
+        "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",         "LabeledEdit7",  "LabeledEdit8",
+        "LEKeepAlive",   "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11",        "LabeledEdit12", "LabeledEdit13",
+        "LabeledEdit14", "ComboBox1",     "LabeledEdit16", "LECodigoVerificacion", "LabeledEdit27", "LabeledEdit28",
+        "LabeledEdit29", "LabeledEdit30", "LabeledEdit31", "LabeledEdit32",        "LabeledEdit33", "LabeledEdit34",
+        "LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20",        "LabeledEdit21", "LabeledEdit22",
+        "LESSID1",       "LEPSWSSID1",    "LESSID2",       "LEPSWSSID2",           "LETecladoHW",   "LECuentaP2",
+        "LECuentaP3",    "LECuentaP4",    "LECuentaP5",    "LECuentaP6",           "LECuentaP7",    "LECuentaP8"};
     QStringList r;
     for (const QString& c : textos)
         r.append(c + QLatin1Char('=') + p.form.Texto(c));
-    for (const char* c : {"CheckBox2", "CBCuenta", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4",
-                          "RadioButton5", "RadioButton6"})
+    for (const char* c : {"CheckBox2", "CBCuenta", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5",
+                          "RadioButton6"})
         r.append(QString::fromLatin1(c) + (p.form.Marcado(QString::fromLatin1(c)) ? "=1" : "=0"));
     return r;
 }
@@ -200,21 +198,50 @@ QStringList CamposConfiguracion(const Programador& p)
 static const QList<QPair<const char*, const char*>>& PlacaPreparada()
 {
     static const QList<QPair<const char*, const char*>> valores = {
-        {"001", "central.example.net"}, {"002", "7443"},       {"003", "respaldo.example.net"},
-        {"004", "7444"},                {"005", "alterno.example.net"}, {"006", "7445"},
-        {"007", "0"},                   {"008", "10.20.30.40"}, {"009", "10.20.30.1"},
-        {"010", "1.1.1.1"},             {"011", "9.9.9.9"},     {"012", "255.255.0.0"},
-        {"013", "hora.example.net"},    {"014", "+05:45"},      {"015", "4321"},
-        {"026", "0"},                   {"027", "apn.uno.example"}, {"028", "usuario1"},
-        {"029", "ApnClave1"},           {"030", "apn.dos.example"}, {"031", "usuario2"},
-        {"032", "ApnClave2"},           {"033", "1"},           {"034", "0"},
-        {"035", "1"},                   {"037", "131"},         {"038", "132"},
-        {"039", "02"},                  {"040", "03"},          {"041", "011"},
-        {"042", "012"},                 {"045", "RedCasa"},     {"046", "WifiClave1"},
-        {"048", "RedOficina"},          {"049", "WifiClave2"},  {"053", "18"},
-        {"054", "1002"},                {"055", "1003"},        {"056", "1004"},
-        {"057", "1005"},                {"058", "1006"},        {"059", "1007"},
-        {"060", "1008"},                {"061", "45"},
+        {"001", "central.example.net"},
+        {"002", "7443"},
+        {"003", "respaldo.example.net"},
+        {"004", "7444"},
+        {"005", "alterno.example.net"},
+        {"006", "7445"},
+        {"007", "0"},
+        {"008", "10.20.30.40"},
+        {"009", "10.20.30.1"},
+        {"010", "1.1.1.1"},
+        {"011", "9.9.9.9"},
+        {"012", "255.255.0.0"},
+        {"013", "hora.example.net"},
+        {"014", "+05:45"},
+        {"015", "4321"},
+        {"026", "0"},
+        {"027", "apn.uno.example"},
+        {"028", "usuario1"},
+        {"029", "ApnClave1"},
+        {"030", "apn.dos.example"},
+        {"031", "usuario2"},
+        {"032", "ApnClave2"},
+        {"033", "1"},
+        {"034", "0"},
+        {"035", "1"},
+        {"037", "131"},
+        {"038", "132"},
+        {"039", "02"},
+        {"040", "03"},
+        {"041", "011"},
+        {"042", "012"},
+        {"045", "RedCasa"},
+        {"046", "WifiClave1"},
+        {"048", "RedOficina"},
+        {"049", "WifiClave2"},
+        {"053", "18"},
+        {"054", "1002"},
+        {"055", "1003"},
+        {"056", "1004"},
+        {"057", "1005"},
+        {"058", "1006"},
+        {"059", "1007"},
+        {"060", "1008"},
+        {"061", "45"},
     };
     return valores;
 }
@@ -230,32 +257,50 @@ void PreparaPlaca(PlacaSimulada& placa)
 void CambiaCampos(Programador& p)
 {
     static const QList<QPair<const char*, const char*>> textos = {
-        {"LabeledEdit1", "nuevo.example.org"},  {"LabeledEdit2", "8001"},
-        {"LabeledEdit5", "nuevo2.example.org"}, {"LabeledEdit6", "8002"},
-        {"LabeledEdit7", "nuevo3.example.org"}, {"LabeledEdit8", "8003"},
-        {"LabeledEdit9", "172.16.5.20"},        {"LabeledEdit10", "172.16.5.1"},
-        {"LabeledEdit11", "208.67.222.222"},    {"LabeledEdit12", "208.67.220.220"},
-        {"LabeledEdit13", "255.255.255.128"},   {"LabeledEdit14", "ntp.example.org"},
-        {"LabeledEdit16", "5678"},              {"LabeledEdit17", "apn.tres.example"},
-        {"LabeledEdit18", "usuario3"},          {"LabeledEdit19", "ApnClave3"},
-        {"LabeledEdit20", "apn.cuatro.example"}, {"LabeledEdit21", "usuario4"},
-        {"LabeledEdit22", "ApnClave4"},         {"LabeledEdit29", "133"},
-        {"LabeledEdit30", "04"},                {"LabeledEdit31", "021"},
-        {"LabeledEdit32", "134"},               {"LabeledEdit33", "05"},
-        {"LabeledEdit34", "022"},               {"LESSID1", "RedNueva1"},
-        {"LEPSWSSID1", "WifiClave3"},           {"LESSID2", "RedNueva2"},
-        {"LEPSWSSID2", "WifiClave4"},           {"LETecladoHW", "19"},
-        {"LECuentaP2", "2002"},                 {"LECuentaP3", "2003"},
-        {"LECuentaP4", "2004"},                 {"LECuentaP5", "2005"},
-        {"LECuentaP6", "2006"},                 {"LECuentaP7", "2007"},
-        {"LECuentaP8", "2008"},                 {"LEKeepAlive", "90"},
+        {"LabeledEdit1", "nuevo.example.org"},
+        {"LabeledEdit2", "8001"},
+        {"LabeledEdit5", "nuevo2.example.org"},
+        {"LabeledEdit6", "8002"},
+        {"LabeledEdit7", "nuevo3.example.org"},
+        {"LabeledEdit8", "8003"},
+        {"LabeledEdit9", "172.16.5.20"},
+        {"LabeledEdit10", "172.16.5.1"},
+        {"LabeledEdit11", "208.67.222.222"},
+        {"LabeledEdit12", "208.67.220.220"},
+        {"LabeledEdit13", "255.255.255.128"},
+        {"LabeledEdit14", "ntp.example.org"},
+        {"LabeledEdit16", "5678"},
+        {"LabeledEdit17", "apn.tres.example"},
+        {"LabeledEdit18", "usuario3"},
+        {"LabeledEdit19", "ApnClave3"},
+        {"LabeledEdit20", "apn.cuatro.example"},
+        {"LabeledEdit21", "usuario4"},
+        {"LabeledEdit22", "ApnClave4"},
+        {"LabeledEdit29", "133"},
+        {"LabeledEdit30", "04"},
+        {"LabeledEdit31", "021"},
+        {"LabeledEdit32", "134"},
+        {"LabeledEdit33", "05"},
+        {"LabeledEdit34", "022"},
+        {"LESSID1", "RedNueva1"},
+        {"LEPSWSSID1", "WifiClave3"},
+        {"LESSID2", "RedNueva2"},
+        {"LEPSWSSID2", "WifiClave4"},
+        {"LETecladoHW", "19"},
+        {"LECuentaP2", "2002"},
+        {"LECuentaP3", "2003"},
+        {"LECuentaP4", "2004"},
+        {"LECuentaP5", "2005"},
+        {"LECuentaP6", "2006"},
+        {"LECuentaP7", "2007"},
+        {"LECuentaP8", "2008"},
+        {"LEKeepAlive", "90"},
     };
     for (const auto& [campo, valor] : textos)
         p.PonCampo(QString::fromLatin1(campo), QString::fromUtf8(valor));
-    p.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(22));   // Casablanca, " 00:00"
+    p.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(22));  // Casablanca, " 00:00"
     p.form.PonMarcado(QStringLiteral("CheckBox2"), false);
     p.form.PonMarcado(QStringLiteral("CBCuenta"), true);
-    for (int i = 1; i <= 6; ++i)   // SIA, TALMO, SIA: al revés de lo leído
+    for (int i = 1; i <= 6; ++i)  // SIA, TALMO, SIA: al revés de lo leído
         p.form.PonMarcado(QStringLiteral("RadioButton%1").arg(i), (i == 1 || i == 4 || i == 5));
 }
-

@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "apoyo/RedPrueba.h"
+#include "apoyo/VistaPrueba.h"
 #include "app/Ajustes.h"
 #include "app/Planificador.h"
 #include "app/Programador.h"
-#include "apoyo/RedPrueba.h"
-#include "apoyo/VistaPrueba.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"
 
@@ -34,7 +34,6 @@ OpcionesPlaca OpcionesLoopback(const QString& modelo, const QString& codigo = QS
 // de una cadena cuesta lo que tarda de verdad, no 10 ms de siesta.
 bool EsperaQue(const std::function<bool()>& cumple, int ms);
 
-
 class EscenaLoopback {
 public:
     explicit EscenaLoopback(Ajustes ajustes = AjustesLoopback());
@@ -46,7 +45,7 @@ public:
     VistaPrueba vista;
     std::unique_ptr<Programador> p;
     std::unique_ptr<PlacaSimulada> placa;
-    QStringList registroPlaca;   // lo que cuenta el simulador (el cable visto desde la placa)
+    QStringList registroPlaca;  // lo que cuenta el simulador (el cable visto desde la placa)
 
     // Puerto real de la escucha de placas.
     quint16 PuertoTcp() const;
@@ -58,8 +57,8 @@ public:
 
     // Esperas en tiempo real (el bucle de eventos corre mientras tanto).
     bool EsperaConectada(int ms = 10000);
-    bool EsperaIdentificada(int ms = 10000);   // identificación y comprobación del código hechas
-    bool EsperaFinGlobal(int ms = 30000);      // la secuencia global terminó (o se cortó)
+    bool EsperaIdentificada(int ms = 10000);  // identificación y comprobación del código hechas
+    bool EsperaFinGlobal(int ms = 30000);     // la secuencia global terminó (o se cortó)
 
     // Pulsa el comando con las respuestas dadas y espera a que acabe.
     bool LecturaGlobal(int ms = 30000);

@@ -21,7 +21,4 @@ QString VistaPrueba::PideArchivoGuardar(const QString&, const QString& propuesto
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
 
-QString VistaPrueba::PideArchivoAbrir(const QString&)
-{
-    return archivos.isEmpty() ? QString() : archivos.takeFirst();
-}
+QString VistaPrueba::PideArchivoAbrir(const QString&) { return archivos.isEmpty() ? QString() : archivos.takeFirst(); }

@@ -20,13 +20,13 @@ public:
 
     // Respuestas preparadas, en orden. Sin respuesta: No / Cancelar.
     QList<bool> respuestas;
-    QStringList codigos;               // cada entrada acepta el diálogo con ese texto
-    QStringList archivos;              // siguiente nombre de archivo de cada diálogo
+    QStringList codigos;   // cada entrada acepta el diálogo con ese texto
+    QStringList archivos;  // siguiente nombre de archivo de cada diálogo
     // Lo que se mostró.
     QStringList mensajes;
-    QStringList preguntas;             // "titulo|texto"
+    QStringList preguntas;  // "titulo|texto"
     QStringList registro;
-    QStringList codigosMostrados;      // lo que el diálogo traía al abrirse
+    QStringList codigosMostrados;  // lo que el diálogo traía al abrirse
     QString foco;
     QString propuestoGuardar;
     int eventosProcesados = 0;
