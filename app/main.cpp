@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "app/Ajustes.h"
-#include "app/Planificador.h"
-#include "app/Programador.h"
-#include "app/ui/IconosBarra.h"
-#include "app/ui/UPrincipal.h"
-#include "app/ui/VistaVentana.h"
+#include "app/IconosBarra.h"
+#include "app/UPrincipal.h"
+#include "app/VistaVentana.h"
+#include "base/Ajustes.h"
+#include "base/Planificador.h"
+#include "motor/Programador.h"
 
 namespace {
 // Captura de la ventana para la documentación: sin cuadros ni confirmaciones.

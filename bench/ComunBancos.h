@@ -12,9 +12,9 @@
 #include <functional>
 #include <time.h>
 
-#include "app/Ajustes.h"
-#include "app/Planificador.h"
-#include "app/Vista.h"
+#include "base/Ajustes.h"
+#include "base/Planificador.h"
+#include "base/Vista.h"
 
 // Contesta Sí a toda pregunta y deja constancia de lo demás.
 class VistaBanco : public Vista {

@@ -15,10 +15,10 @@
 #include <thread>
 
 #include "ComunBancos.h"
-#include "app/Programador.h"
-#include "app/ui/UPrincipal.h"
-#include "app/ui/VistaVentana.h"
+#include "app/UPrincipal.h"
+#include "app/VistaVentana.h"
 #include "discovery/BuscarPlaca.h"
+#include "motor/Programador.h"
 
 namespace {
 constexpr int kPlacas = 1000;

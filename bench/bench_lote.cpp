@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/Planificador.h"
-#include "app/Programador.h"
+#include "base/Planificador.h"
 #include "cli/Lote.h"
 #include "cli/VistaConsola.h"
+#include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 #include "sim/PlacaSimulada.h"

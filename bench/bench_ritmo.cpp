@@ -14,7 +14,7 @@
 #include <QTextStream>
 
 #include "ComunBancos.h"
-#include "app/Programador.h"
+#include "motor/Programador.h"
 #include "params/Global.h"
 #include "persist/ValoresFabrica.h"
 #include "sim/PlacaSimulada.h"

@@ -3,7 +3,7 @@
 // con lo que cambian las opciones de la línea de órdenes encima.
 #include <QString>
 
-#include "app/Ajustes.h"
+#include "base/Ajustes.h"
 
 struct Opciones;
 

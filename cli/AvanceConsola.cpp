@@ -1,8 +1,8 @@
 #include "cli/AvanceConsola.h"
 
-#include "app/Programador.h"
 #include "cli/Consola.h"
 #include "discovery/EsperaPlaca.h"
+#include "motor/Programador.h"
 
 namespace {
 const QString kBarra = QStringLiteral("ProgressBar1");

@@ -6,7 +6,7 @@
 #include <QMetaObject>
 #include <QString>
 
-#include "app/Formulario.h"
+#include "base/Formulario.h"
 
 class Programador;
 

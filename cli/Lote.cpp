@@ -6,8 +6,7 @@
 #include <QJsonObject>
 #include <cmath>
 
-#include "app/Planificador.h"
-#include "app/Programador.h"
+#include "base/Planificador.h"
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
 #include "cli/RevisionArchivo.h"
@@ -15,6 +14,7 @@
 #include "cli/TablaTexto.h"
 #include "cli/VistaConsola.h"
 #include "discovery/BuscarPlaca.h"
+#include "motor/Programador.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {

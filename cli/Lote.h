@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/Ajustes.h"
+#include "base/Ajustes.h"
 #include "cli/Opciones.h"
 #include "cli/PlanLote.h"
 #include "link/ServidorEnlace.h"

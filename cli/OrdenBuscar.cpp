@@ -5,13 +5,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/Programador.h"
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
 #include "cli/Opciones.h"
 #include "cli/TablaTexto.h"
 #include "cli/VistaConsola.h"
 #include "discovery/BuscarPlaca.h"
+#include "motor/Programador.h"
 
 namespace {
 int Falla(const Opciones& o, int codigo, const QString& mensaje)

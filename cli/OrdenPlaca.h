@@ -9,12 +9,12 @@
 #include <QStringList>
 #include <memory>
 
-#include "app/Ajustes.h"
-#include "app/Planificador.h"
-#include "app/Programador.h"
+#include "base/Ajustes.h"
+#include "base/Planificador.h"
 #include "cli/Opciones.h"
 #include "cli/VistaConsola.h"
 #include "link/ServidorEnlace.h"
+#include "motor/Programador.h"
 
 class AvanceConsola;
 class SesionPlaca;

@@ -4,13 +4,13 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include "app/Programador.h"
 #include "cli/Mac.h"
 #include "cli/NombresCampo.h"
 #include "cli/Opciones.h"
 #include "cli/RevisionArchivo.h"
 #include "cli/VistaConsola.h"
 #include "link/ConfirmacionEscritura.h"
+#include "motor/Programador.h"
 #include "params/Global.h"
 #include "params/ModelosPlaca.h"
 #include "persist/ArchivoConfiguracion.h"

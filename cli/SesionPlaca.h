@@ -15,7 +15,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/Planificador.h"
+#include "base/Planificador.h"
 
 class Programador;
 class VistaConsola;

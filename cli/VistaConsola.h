@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/Vista.h"
+#include "base/Vista.h"
 
 class VistaConsola : public Vista {
 public:

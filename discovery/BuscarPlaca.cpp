@@ -5,10 +5,10 @@
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
+#include "motor/Programador.h"
 
 namespace {
 const QString kPrefijoRespuesta = QStringLiteral("QUOREL_INFO:");

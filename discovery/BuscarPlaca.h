@@ -11,12 +11,12 @@
 #include <QObject>
 #include <QString>
 
-#include "app/RecorteBlancos.h"
+#include "base/RecorteBlancos.h"
 #include <QStringList>
 #include <memory>
 
-#include "app/Formulario.h"
-#include "app/Planificador.h"
+#include "base/Formulario.h"
+#include "base/Planificador.h"
 #include "discovery/TarjetasEncontradas.h"
 
 class Programador;

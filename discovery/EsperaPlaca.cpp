@@ -1,8 +1,8 @@
 #include "discovery/EsperaPlaca.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
+#include "motor/Programador.h"
 #include "params/Identificacion.h"
 
 EsperaPlaca::EsperaPlaca(Programador& p)

@@ -9,8 +9,8 @@
 #include <QMetaObject>
 #include <QString>
 
-#include "app/Formulario.h"
-#include "app/Planificador.h"
+#include "base/Formulario.h"
+#include "base/Planificador.h"
 
 class Programador;
 

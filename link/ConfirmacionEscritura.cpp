@@ -1,7 +1,7 @@
 #include "link/ConfirmacionEscritura.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
+#include "motor/Programador.h"
 
 namespace {
 QString NormalizaMac(const QString& mac) { return mac.trimmed().toUpper(); }

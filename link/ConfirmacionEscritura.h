@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/Planificador.h"
+#include "base/Planificador.h"
 
 class Programador;
 

@@ -1,11 +1,11 @@
 // Escucha, conexión y desconexión de placas, el control de envío y las dos
 // operaciones de envío que usan todas las cadenas.
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/Codigo1252.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/Trama.h"
+#include "motor/Programador.h"
 
 #include <QHostAddress>
 

@@ -1,8 +1,8 @@
 #include "link/PuertaCodigo.h"
 
-#include "app/Programador.h"
-#include "app/RecorteBlancos.h"
-#include "app/Vista.h"
+#include "base/RecorteBlancos.h"
+#include "base/Vista.h"
+#include "motor/Programador.h"
 
 namespace {
 const QString kCampoCodigo = QStringLiteral("LECodigoVerificacion");

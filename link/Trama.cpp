@@ -1,6 +1,6 @@
 #include "link/Trama.h"
 
-#include "app/RecorteBlancos.h"
+#include "base/RecorteBlancos.h"
 #include "link/Unit_CRC.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "params/Avance.h"
 
-#include "app/Programador.h"
+#include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 
 #include <QtGlobal>

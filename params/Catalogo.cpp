@@ -1,6 +1,6 @@
 #include "params/Catalogo.h"
 
-#include "app/Programador.h"
+#include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 #include "tabs/ComandosFicha.h"
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "app/RecorteBlancos.h"
+#include "base/RecorteBlancos.h"
 
 class Programador;
 

@@ -1,8 +1,8 @@
 #include "params/Despachador.h"
 
-#include "app/Programador.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/Trama.h"
+#include "motor/Programador.h"
 #include "params/Avance.h"
 #include "params/Identificacion.h"
 #include "params/PasosCadena.h"

@@ -1,8 +1,8 @@
 #include "params/Identificacion.h"
 
-#include "app/Programador.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/PuertaCodigo.h"
+#include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 
 #include <array>

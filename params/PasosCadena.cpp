@@ -1,6 +1,6 @@
 #include "params/PasosCadena.h"
 
-#include "app/Programador.h"
+#include "motor/Programador.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"

@@ -1,8 +1,8 @@
 #include "persist/ArchivoConfiguracion.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
 #include "link/Codigo1252.h"
+#include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoIni.h"
 #include "persist/Secretos.h"

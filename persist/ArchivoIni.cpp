@@ -1,6 +1,6 @@
 #include "persist/ArchivoIni.h"
 
-#include "app/RecorteBlancos.h"
+#include "base/RecorteBlancos.h"
 #include "link/Codigo1252.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "persist/ValoresFabrica.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
 #include "link/PuertaCodigo.h"
+#include "motor/Programador.h"
 #include "params/Avance.h"
 #include "params/Global.h"
 

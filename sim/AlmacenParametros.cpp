@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
-#include "app/Ajustes.h"
+#include "base/Ajustes.h"
 #include "sim/ParametrosPlaca.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/RecorteBlancos.h"
+#include "base/RecorteBlancos.h"
 
 namespace {
 const QString kBuscar = QStringLiteral("QUOREL_BUSCAR:");

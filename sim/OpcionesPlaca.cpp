@@ -4,7 +4,7 @@
 #include <QHostAddress>
 #include <functional>
 
-#include "app/Ajustes.h"
+#include "base/Ajustes.h"
 #include "sim/ParametrosPlaca.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
-#include "app/Planificador.h"
+#include "base/Planificador.h"
 #include "link/Codigo1252.h"
 #include "link/Unit_CRC.h"
 #include "sim/MensajesDescubrimiento.h"

@@ -11,7 +11,7 @@
 #include <QString>
 #include <memory>
 
-#include "app/Ajustes.h"
+#include "base/Ajustes.h"
 #include "link/LectorLineas.h"
 #include "sim/AlmacenParametros.h"
 #include "sim/OpcionesPlaca.h"

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <cstdio>
 
-#include "app/Ajustes.h"
+#include "base/Ajustes.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"
 #include "sim/RegistroPlaca.h"

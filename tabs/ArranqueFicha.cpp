@@ -1,7 +1,7 @@
 #include "tabs/ArranqueFicha.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
+#include "motor/Programador.h"
 #include "params/Avance.h"
 
 const QString kNoHayPlacaConectada = QStringLiteral("No hay placa conectada. ¡Verifique!");

@@ -1,7 +1,7 @@
 #include "tabs/ComandosFicha.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
+#include "motor/Programador.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "tabs/ArranqueFicha.h"

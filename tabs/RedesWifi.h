@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/Formulario.h"
-#include "app/Planificador.h"
+#include "base/Formulario.h"
+#include "base/Planificador.h"
 
 class Programador;
 

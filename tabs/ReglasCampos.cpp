@@ -1,7 +1,7 @@
 #include "tabs/ReglasCampos.h"
 
-#include "app/Programador.h"
-#include "app/Vista.h"
+#include "base/Vista.h"
+#include "motor/Programador.h"
 #include "tabs/ComandosFicha.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/Formulario.h"
+#include "base/Formulario.h"
 
 class Programador;
 

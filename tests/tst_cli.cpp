@@ -18,11 +18,11 @@
 
 #include "apoyo/Banco.h"
 #include "apoyo/RedPrueba.h"
-#include "app/Ajustes.h"
-#include "app/Planificador.h"
-#include "app/Programador.h"
+#include "base/Ajustes.h"
+#include "base/Planificador.h"
 #include "cli/VistaConsola.h"
 #include "link/PuertaCodigo.h"
+#include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 

@@ -14,8 +14,8 @@
 #include <QUdpSocket>
 #include <memory>
 
-#include "app/Ajustes.h"
-#include "app/Planificador.h"
+#include "base/Ajustes.h"
+#include "base/Planificador.h"
 #include "link/Codigo1252.h"
 #include "link/LectorLineas.h"
 #include "link/Trama.h"

@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
-#include "app/RecorteBlancos.h"
+#include "base/RecorteBlancos.h"
 #include "link/PuertaCodigo.h"
 #include "params/Global.h"
 

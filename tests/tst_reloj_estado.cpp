@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
-#include "app/RelojEstado.h"
+#include "motor/RelojEstado.h"
 
 class TstRelojEstado : public QObject {
     Q_OBJECT

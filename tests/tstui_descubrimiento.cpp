@@ -11,12 +11,12 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
+#include "app/IndicadorOcupado.h"
+#include "app/UBuscarPlaca.h"
+#include "app/UEsperaPlaca.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/Colocacion.h"
 #include "discovery/EsperaPlaca.h"
-#include "discovery/ui/IndicadorOcupado.h"
-#include "discovery/ui/UBuscarPlaca.h"
-#include "discovery/ui/UEsperaPlaca.h"
 
 namespace {
 quint16 PuertoLibre()

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "link/ui/DialogoCodigo.h"
+#include "app/DialogoCodigo.h"
 
 namespace {
 

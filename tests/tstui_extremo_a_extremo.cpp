@@ -13,15 +13,15 @@
 #include <QTreeView>
 
 #include "apoyo/EscenaLoopback.h"
-#include "app/ui/CuadrosMensaje.h"
-#include "app/ui/UAcercade.h"
-#include "app/ui/UActividad.h"
-#include "app/ui/UConexion.h"
-#include "app/ui/UPrincipal.h"
-#include "app/ui/VistaVentana.h"
+#include "app/CuadrosMensaje.h"
+#include "app/UAcercade.h"
+#include "app/UActividad.h"
+#include "app/UBuscarPlaca.h"
+#include "app/UConexion.h"
+#include "app/UEsperaPlaca.h"
+#include "app/UPrincipal.h"
+#include "app/VistaVentana.h"
 #include "discovery/BuscarPlaca.h"
-#include "discovery/ui/UBuscarPlaca.h"
-#include "discovery/ui/UEsperaPlaca.h"
 
 namespace {
 const QString kDesconectada = QStringLiteral("Placa desconectada: 127.0.0.1");

@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-#include "tabs/ui/FiltrosCampos.h"
+#include "app/FiltrosCampos.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QTemporaryDir>
 
-#include "tabs/ui/IconosWifi.h"
+#include "app/IconosWifi.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/ui/OjosContrasena.h"
+#include "app/OjosContrasena.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "apoyo/Banco.h"
+#include "app/EtiquetasPruebaWifi.h"
+#include "app/RejillaWifi.h"
 #include "tabs/RedesWifi.h"
-#include "tabs/ui/EtiquetasPruebaWifi.h"
-#include "tabs/ui/RejillaWifi.h"
 
 class TstuiRejillaWifi : public QObject {
     Q_OBJECT

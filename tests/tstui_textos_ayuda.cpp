@@ -11,8 +11,8 @@
 
 #include <memory>
 
-#include "app/ui/UAcercade.h"
-#include "app/ui/UConexion.h"
+#include "app/UAcercade.h"
+#include "app/UConexion.h"
 
 namespace {
 

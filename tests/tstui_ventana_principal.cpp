@@ -20,18 +20,18 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/Planificador.h"
-#include "app/Programador.h"
-#include "app/ui/CuadrosMensaje.h"
-#include "app/ui/Enlazador.h"
-#include "app/ui/FlechasArribaAbajo.h"
-#include "app/ui/UAcercade.h"
-#include "app/ui/UActividad.h"
-#include "app/ui/UConexion.h"
-#include "app/ui/UPrincipal.h"
-#include "app/ui/VistaVentana.h"
-#include "discovery/ui/UBuscarPlaca.h"
-#include "discovery/ui/UEsperaPlaca.h"
+#include "app/CuadrosMensaje.h"
+#include "app/Enlazador.h"
+#include "app/FlechasArribaAbajo.h"
+#include "app/UAcercade.h"
+#include "app/UActividad.h"
+#include "app/UBuscarPlaca.h"
+#include "app/UConexion.h"
+#include "app/UEsperaPlaca.h"
+#include "app/UPrincipal.h"
+#include "app/VistaVentana.h"
+#include "base/Planificador.h"
+#include "motor/Programador.h"
 
 namespace {
 // El programa entero con tiempo virtual y la escucha en un puerto libre de loopback.

@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "apoyo/VistaPrueba.h"
-#include "app/Planificador.h"
-#include "app/Programador.h"
+#include "base/Planificador.h"
 #include "link/ConexionPlaca.h"
+#include "motor/Programador.h"
 
 class ConexionFalsa : public ConexionPlaca {
 public:

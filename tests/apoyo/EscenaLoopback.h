@@ -11,9 +11,9 @@
 
 #include "apoyo/RedPrueba.h"
 #include "apoyo/VistaPrueba.h"
-#include "app/Ajustes.h"
-#include "app/Planificador.h"
-#include "app/Programador.h"
+#include "base/Ajustes.h"
+#include "base/Planificador.h"
+#include "motor/Programador.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/Vista.h"
+#include "base/Vista.h"
 
 class VistaPrueba : public Vista {
 public:

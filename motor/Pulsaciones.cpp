@@ -1,0 +1,22 @@
+// Cada botón, opción de menú y botón de la barra llega aquí por su nombre de
+// control; la ventana y la línea de órdenes no saben qué hace cada uno.
+// Cada componente atiende los suyos y devuelve false para los ajenos.
+#include "discovery/BuscarPlaca.h"
+#include "discovery/EsperaPlaca.h"
+#include "motor/Programador.h"
+#include "params/Global.h"
+#include "persist/ArchivoConfiguracion.h"
+#include "persist/ValoresFabrica.h"
+#include "tabs/BusDatos.h"
+#include "tabs/ComandosFicha.h"
+#include "tabs/RedesWifi.h"
+
+bool Programador::Pulsa(const QString& control)
+{
+    if (control == QLatin1String("ToolButton10") || control == QLatin1String("DesconectarPlaca1")) {
+        FinalizaEscuchaTarjeta();
+        return true;
+    }
+    return fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control)
+        || fabrica->Pulsa(control) || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
+}
