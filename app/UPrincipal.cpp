@@ -32,6 +32,7 @@
 #include "app/UConexion.h"
 #include "app/UEsperaPlaca.h"
 #include "app/VistaVentana.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 #include "motor/RelojEstado.h"
 #include "persist/ValoresFabrica.h"
@@ -272,15 +273,7 @@ void TForm1::CreaBarraEstado()
 
 void TForm1::FormCreate()
 {
-    p.Contador_Variable = 0;
-    p.Cant_Datos = 0;
-    p.EnviandoRedWifi = 0;
-    p.cliente_tarjeta = false;
-    p.Boton_Individual = false;
-    p.global = false;
-    p.LeerSoloFicha = false;
-    p.Autorizado = false;
-    p.VerificacionHecha = false;
+    p.cadena.Reinicia();
 
     InstalaFiltrosCampos(this);
     // Secretos tapados desde el principio; los tres con ojo los gobierna OjosContrasena.
@@ -308,7 +301,7 @@ void TForm1::FormCreate()
             LoadingIndicator_->Detiene();
     });
 
-    reloj_ = std::make_unique<RelojEstado>(p);
+    reloj_ = std::make_unique<RelojEstado>(p.entorno);
 }
 
 void TForm1::PonVentanas(const Ventanas& ventanas)
@@ -381,7 +374,7 @@ void TForm1::FormShow()
         f.PonVisible(T(pagina), false);
 
     f.PonTexto(QStringLiteral("MemoPlaca"), QString());
-    p.IniciaEscuchaTarjeta();
+    p.enlace->IniciaEscuchaTarjeta();
     if (ventanas_.FActividad != nullptr)
         ventanas_.FActividad->MemoLog()->clear();
 
@@ -447,7 +440,7 @@ void TForm1::Conexion1Click() { MuestraCentradaEnPantalla(ventanas_.FConexion, t
 
 bool TForm1::ConfirmaCierre()
 {
-    if (p.cliente_tarjeta)
+    if (p.cadena.cliente_tarjeta)
         return CuadrosMensaje::Pregunta(this, QStringLiteral("Placa conectada"),
                                         QStringLiteral("Hay una placa conectada.\r\n"
                                                        "¿Desea cerrar el programa?\r\n"
@@ -472,7 +465,7 @@ void TForm1::closeEvent(QCloseEvent* evento)
     // Las placas se desconectan al cerrar la escucha: sin avisos que frenen la salida.
     if (ventanas_.vista != nullptr)
         ventanas_.vista->PonCerrando(true);
-    p.FinalizaEscuchaTarjeta();
+    p.enlace->FinalizaEscuchaTarjeta();
     evento->accept();
     emit Terminado();
 }

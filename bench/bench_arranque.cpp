@@ -18,6 +18,7 @@
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "discovery/BuscarPlaca.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 
 namespace {
@@ -56,11 +57,11 @@ int main(int argc, char* argv[])
     Form1.CreaVentanas(&vista);
     Form1.show();
     // El primer mostrado abre la escucha; se espera por si llegara con el bucle.
-    EsperaQue([&] { return p.escucha; }, 5000);
+    EsperaQue([&] { return p.enlace->escucha; }, 5000);
     const double arranqueMs = double(desdeMain.nsecsElapsed()) / 1e6;
     const qint64 listoNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    if (!p.escucha) {
+    if (!p.enlace->escucha) {
         out << "# no se pudo escuchar en el puerto de placas\n";
         return 1;
     }

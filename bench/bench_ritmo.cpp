@@ -14,10 +14,11 @@
 #include <QTextStream>
 
 #include "ComunBancos.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
-#include "params/Global.h"
 #include "persist/ValoresFabrica.h"
 #include "sim/PlacaSimulada.h"
+#include "tabs/Global.h"
 
 namespace {
 struct Medida {
@@ -42,7 +43,7 @@ Medida MideGlobal(Programador& p, PlanificadorContado& reloj, void (Global::*com
     bucle.Inicia();
     t.start();
     (p.globales.get()->*comando)();
-    m.ok = p.global && EsperaQue([&] { return !p.global; }, 300000);
+    m.ok = p.cadena.global && EsperaQue([&] { return !p.cadena.global; }, 300000);
     m.segundos = double(t.nsecsElapsed()) / 1e9;
     bucle.Detiene();
     reloj.contando = false;
@@ -73,8 +74,8 @@ int main(int argc, char* argv[])
     VistaBanco vista;
     Programador p(vista, reloj, a);
     p.fabrica->datosiniciales();
-    p.IniciaEscuchaTarjeta();
-    if (!p.escucha) {
+    p.enlace->IniciaEscuchaTarjeta();
+    if (!p.enlace->escucha) {
         out << "# no se pudo escuchar en 127.0.0.1\n";
         return 1;
     }
@@ -83,7 +84,7 @@ int main(int argc, char* argv[])
     o.identidad.modelo = modelo;
     o.directo = true;
     o.host = QStringLiteral("127.0.0.1");
-    o.puerto = p.WSocketServer2->Puerto();
+    o.puerto = p.enlace->WSocketServer2().Puerto();
     // La placa contesta en cuanto recibe: todo lo que pase de las pausas es del programa.
     o.tiempos.retardoRespuestaMs = 0;
     o.tiempos.reintentoMs = 100;
@@ -92,7 +93,7 @@ int main(int argc, char* argv[])
         out << "# la placa simulada no arrancó: " << placa.Error() << "\n";
         return 1;
     }
-    if (!EsperaQue([&] { return p.Autorizado && !p.Leyendo_Tarjeta; }, 30000)) {
+    if (!EsperaQue([&] { return p.cadena.Autorizado && !p.cadena.Leyendo_Tarjeta; }, 30000)) {
         out << "# la placa no quedó identificada y autorizada\n";
         return 1;
     }

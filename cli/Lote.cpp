@@ -143,14 +143,14 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     });
     connect(m->sesion.get(), &SesionPlaca::Terminada, this, [this, mp] { AlTerminarMotor(mp); });
     motores_[conexion] = std::move(m);
-    mp->p->WSocketServer2ClientConnect(conexion);
+    mp->p->AlConectar(conexion);
 }
 
 void Lote::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 {
     const auto it = motores_.find(conexion);
     if (it != motores_.end())
-        it->second->p->WSocketServer2DataAvailable(conexion, linea);
+        it->second->p->AlRecibirLinea(conexion, linea);
 }
 
 void Lote::AlDesconectar(ConexionPlaca* conexion)
@@ -160,7 +160,7 @@ void Lote::AlDesconectar(ConexionPlaca* conexion)
         return;
     Motor* m = it->second.get();
     m->conexion = nullptr;
-    m->p->WSocketServer2ClientDisconnect(conexion);
+    m->p->AlDesconectar(conexion);
     Retira(conexion);
 }
 

@@ -208,7 +208,7 @@ void OrdenPlaca::TrasBusqueda(const QString& red)
             p_.espera->StartProcess(ajustes_.Entero(Clave::EsperaConexionMs) / 1000);
         }
     }
-    if (!p_.espera->EsperandoConexion() && !p_.cliente_tarjeta) {
+    if (!p_.espera->EsperandoConexion() && !p_.cadena.cliente_tarjeta) {
         p_.form.PonVisible(ControlBuscar::Ventana, false);
         sesion_->Termina(SalidaSinPlaca, QStringLiteral("No se pudo enviar la orden de conexión."));
         return;
@@ -244,13 +244,13 @@ void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
         return;
     }
     actual_ = conexion;
-    p_.WSocketServer2ClientConnect(conexion);
+    p_.AlConectar(conexion);
 }
 
 void OrdenPlaca::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 {
     if (conexion == actual_) {
-        p_.WSocketServer2DataAvailable(conexion, linea);
+        p_.AlRecibirLinea(conexion, linea);
         return;
     }
     // Una placa en espera no debería hablar sin que le pregunten; lo poco
@@ -266,7 +266,7 @@ void OrdenPlaca::AlDesconectar(ConexionPlaca* conexion)
     if (enEspera_.removeAll(conexion) > 0 || conexion != actual_)
         return;
     actual_ = nullptr;
-    p_.WSocketServer2ClientDisconnect(conexion);
+    p_.AlDesconectar(conexion);
     QMetaObject::invokeMethod(this, &OrdenPlaca::DaTurno, Qt::QueuedConnection);
 }
 
@@ -276,10 +276,10 @@ void OrdenPlaca::DaTurno()
         return;
     actual_ = enEspera_.takeFirst();
     const QStringList guardadas = lineasEnEspera_.take(actual_);
-    p_.WSocketServer2ClientConnect(actual_);
+    p_.AlConectar(actual_);
     for (const QString& linea : guardadas)
         if (actual_)
-            p_.WSocketServer2DataAvailable(actual_, linea);
+            p_.AlRecibirLinea(actual_, linea);
 }
 
 void OrdenPlaca::MuestraResultado()

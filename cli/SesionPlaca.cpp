@@ -10,11 +10,12 @@
 #include "cli/RevisionArchivo.h"
 #include "cli/VistaConsola.h"
 #include "link/ConfirmacionEscritura.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
-#include "params/Global.h"
 #include "params/ModelosPlaca.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
+#include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
 
 namespace {
@@ -102,7 +103,7 @@ void SesionPlaca::AlConectar()
     fase_ = Fase::Identificando;
     ajenaSaliendo_ = false;
     conectadaMs_ = p_.reloj.AhoraMs();
-    const QString ip = p_.ClientList.isEmpty() ? QString() : p_.ClientList.first()->Ip();
+    const QString ip = p_.enlace->ClientList.isEmpty() ? QString() : p_.enlace->ClientList.first()->Ip();
     datos_.insert(QStringLiteral("ip"), ip);
     emit Hito(QStringLiteral("Placa Conectada desde %1; identificándola...").arg(ip));
     // Hasta la primera petición pasa la espera de identificación.
@@ -176,7 +177,7 @@ void SesionPlaca::Revisa()
 {
     switch (fase_) {
     case Fase::Identificando:
-        if (p_.VerificacionHecha && !p_.Leyendo_Tarjeta)
+        if (p_.cadena.VerificacionHecha && !p_.cadena.Leyendo_Tarjeta)
             IdentificacionHecha();
         break;
     case Fase::Trabajando:
@@ -192,14 +193,14 @@ void SesionPlaca::Revisa()
 void SesionPlaca::IdentificacionHecha()
 {
     const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
-    datos_.insert(QStringLiteral("mac"), p_.Mac_Add);
+    datos_.insert(QStringLiteral("mac"), p_.placa.Mac_Add);
     datos_.insert(QStringLiteral("modelo"), modelo);
-    datos_.insert(QStringLiteral("firmware"), p_.VersionFirmware);
-    datos_.insert(QStringLiteral("serie"), p_.Serie);
-    if (!encargo_.macPedida.isEmpty() && !MismaMac(p_.Mac_Add, encargo_.macPedida)) {
+    datos_.insert(QStringLiteral("firmware"), p_.placa.VersionFirmware);
+    datos_.insert(QStringLiteral("serie"), p_.placa.Serie);
+    if (!encargo_.macPedida.isEmpty() && !MismaMac(p_.placa.Mac_Add, encargo_.macPedida)) {
         vista_.Mensaje(QStringLiteral("Se conectó la placa %1, que no es la pedida (%2): se desconecta y se sigue "
                                       "esperando.")
-                           .arg(p_.Mac_Add, encargo_.macPedida));
+                           .arg(p_.placa.Mac_Add, encargo_.macPedida));
         fase_ = Fase::EsperandoConexion;
         silencio_.Detiene();
         ajenaSaliendo_ = true;
@@ -208,14 +209,14 @@ void SesionPlaca::IdentificacionHecha()
         emit PlacaAjena();
         return;
     }
-    if (!p_.Autorizado) {
-        Termina(
-            SalidaCodigoRechazado,
-            QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.").arg(p_.Mac_Add));
+    if (!p_.cadena.Autorizado) {
+        Termina(SalidaCodigoRechazado,
+                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.")
+                    .arg(p_.placa.Mac_Add));
         return;
     }
     emit Hito(QStringLiteral("Placa %1, MAC %2, firmware %3, serie %4: código de verificación correcto.")
-                  .arg(modelo, p_.Mac_Add, p_.VersionFirmware, p_.Serie));
+                  .arg(modelo, p_.placa.Mac_Add, p_.placa.VersionFirmware, p_.placa.Serie));
     if (!EsModeloConocido(modelo)) {
         Termina(SalidaEscrituraFallida, QStringLiteral("La placa contestó un modelo desconocido: \"%1\".").arg(modelo));
         return;
@@ -232,7 +233,7 @@ void SesionPlaca::Trabaja()
         archivo_ = encargo_.archivo;
         vista_.Contesta(QStringLiteral("¿Desea Leer todo el equipo?"), true);
         p_.globales->IniciaLecturaGlobal();
-        globalEnCurso_ = p_.global;
+        globalEnCurso_ = p_.cadena.global;
         if (!globalEnCurso_)
             ExplicaQueNoArranco(SalidaEscrituraFallida);
         break;
@@ -242,7 +243,7 @@ void SesionPlaca::Trabaja()
     case Trabajo::Fabrica:
         // La pregunta la contesta --si, sin el cual la orden no llega aquí.
         p_.fabrica->ReinicioFabrica();
-        globalEnCurso_ = p_.global;
+        globalEnCurso_ = p_.cadena.global;
         if (!globalEnCurso_)
             ExplicaQueNoArranco(SalidaEscrituraFallida);
         break;
@@ -261,7 +262,7 @@ void SesionPlaca::EmpiezaProgramacion()
     archivo_ = encargo_.archivo;
     if (encargo_.archivoDeMac) {
         QString motivo;
-        archivo_ = encargo_.archivoDeMac(p_.Mac_Add, &motivo);
+        archivo_ = encargo_.archivoDeMac(p_.placa.Mac_Add, &motivo);
         if (archivo_.isEmpty()) {
             Termina(kFueraDelPlan, motivo);
             return;
@@ -292,7 +293,7 @@ void SesionPlaca::EmpiezaProgramacion()
     vista_.Contesta(QStringLiteral("¿Desea Programar todo el equipo?"), true);
     vista_.OlvidaIncidencias();
     p_.globales->IniciaEscrituraGlobal();
-    globalEnCurso_ = p_.global;
+    globalEnCurso_ = p_.cadena.global;
     if (!globalEnCurso_)
         ExplicaQueNoArranco(SalidaArchivo);
 }
@@ -319,7 +320,7 @@ void SesionPlaca::ExplicaQueNoArranco(int codigoCampos)
 
 void SesionPlaca::RevisaGlobal()
 {
-    if (p_.global)
+    if (p_.cadena.global)
         return;
     globalEnCurso_ = false;
     const QString accion = p_.form.Estado(1);
@@ -347,10 +348,10 @@ void SesionPlaca::TerminaGlobal()
         break;
     }
     case Trabajo::Programar:
-        Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(p_.Mac_Add, Nativa(archivo_)));
+        Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(p_.placa.Mac_Add, Nativa(archivo_)));
         break;
     case Trabajo::Fabrica:
-        Termina(SalidaHecho, QStringLiteral("Placa %1 devuelta a valores de fábrica.").arg(p_.Mac_Add));
+        Termina(SalidaHecho, QStringLiteral("Placa %1 devuelta a valores de fábrica.").arg(p_.placa.Mac_Add));
         break;
     case Trabajo::WifiEscanear:
     case Trabajo::WifiProbar:

@@ -8,7 +8,6 @@
 #include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
-#include "motor/Programador.h"
 
 namespace {
 const QString kPrefijoRespuesta = QStringLiteral("QUOREL_INFO:");
@@ -130,15 +129,16 @@ RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& rem
 
 // --- BuscarPlaca ---
 
-BuscarPlaca::BuscarPlaca(Programador& p)
-    : p_(p), TimerBusqueda(
-                 p.reloj, INTERVALO_AVANCE_MS, [this] { TimerBusquedaTimer(); }, true)
+BuscarPlaca::BuscarPlaca(Entorno& e, ConfirmacionEscritura& confirmacion, EsperaPlaca& espera)
+    : e_(e), confirmacion_(confirmacion), espera_(espera),
+      TimerBusqueda(
+          e.reloj, INTERVALO_AVANCE_MS, [this] { TimerBusquedaTimer(); }, true)
 {
     FUDPServer = std::make_unique<QUdpSocket>();
     connect(FUDPServer.get(), &QUdpSocket::readyRead, this, &BuscarPlaca::LeeDatagramas);
-    connect(&p_.form, &Formulario::Cambiado, this, &BuscarPlaca::AlCambiar);
-    p_.form.PonTexto(ControlBuscar::Ventana, QStringLiteral("Buscar Placa"));
-    p_.form.PonPosicion(ControlBuscar::Avance, 0);
+    connect(&e_.form, &Formulario::Cambiado, this, &BuscarPlaca::AlCambiar);
+    e_.form.PonTexto(ControlBuscar::Ventana, QStringLiteral("Buscar Placa"));
+    e_.form.PonPosicion(ControlBuscar::Avance, 0);
 }
 
 BuscarPlaca::~BuscarPlaca()
@@ -147,18 +147,18 @@ BuscarPlaca::~BuscarPlaca()
     CierraEscuchaUDP();
 }
 
-quint16 BuscarPlaca::Puerto() const { return quint16(p_.ajustes.Entero(Clave::PuertoUdp)); }
+quint16 BuscarPlaca::Puerto() const { return quint16(e_.ajustes.Entero(Clave::PuertoUdp)); }
 
 bool BuscarPlaca::EnviarBroadcastUDP(const QString& Mensaje, int Puerto, QString* error)
 {
     // Un socket nuevo por envío: el datagrama queda en manos del sistema al
     // volver writeDatagram, así que no hace falta esperar antes de soltarlo.
-    const QHostAddress destino(p_.ajustes.Texto(Clave::DifusionGeneral));
+    const QHostAddress destino(e_.ajustes.Texto(Clave::DifusionGeneral));
     QUdpSocket cliente;
     const QByteArray datos = Mensaje.toUtf8();
     if (destino.isNull()) {
         if (error)
-            *error = QStringLiteral("destino de difusión inválido: ") + p_.ajustes.Texto(Clave::DifusionGeneral);
+            *error = QStringLiteral("destino de difusión inválido: ") + e_.ajustes.Texto(Clave::DifusionGeneral);
         return false;
     }
     if (cliente.writeDatagram(datos, destino, quint16(Puerto)) != datos.size()) {
@@ -175,8 +175,8 @@ bool BuscarPlaca::DifundeOrden(const QString& Mensaje)
     if (EnviarBroadcastUDP(Mensaje, Puerto(), &error))
         return true;
     const QString texto = QStringLiteral("No se pudo enviar la orden de conexión por UDP: ") + error;
-    p_.Registra(texto);
-    p_.vista.Mensaje(texto);
+    e_.Registra(texto);
+    e_.vista.Mensaje(texto);
     return false;
 }
 
@@ -202,7 +202,7 @@ void BuscarPlaca::AgregaRedesLocales()
 {
     QStringList redes;
     LocalIPList(redes);
-    p_.form.PonElementos(ControlBuscar::Red, p_.form.Elementos(ControlBuscar::Red) + redes);
+    e_.form.PonElementos(ControlBuscar::Red, e_.form.Elementos(ControlBuscar::Red) + redes);
 }
 
 void BuscarPlaca::AbreEscuchaUDP()
@@ -216,8 +216,8 @@ void BuscarPlaca::AbreEscuchaUDP()
     const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) + QStringLiteral(": ")
         + FUDPServer->errorString();
     FUDPServer->close();
-    p_.form.PonTexto(ControlBuscar::Estado, texto);
-    p_.Registra(texto);
+    e_.form.PonTexto(ControlBuscar::Estado, texto);
+    e_.Registra(texto);
 }
 
 void BuscarPlaca::CierraEscuchaUDP()
@@ -236,16 +236,16 @@ bool BuscarPlaca::EnviaBusqueda(const QString& IPPC)
     errorEnvio_.clear();
     if (EscuchaActiva()) {
         // Desde la escucha, para que la placa vea el puerto de búsqueda como origen.
-        QString destino = p_.ajustes.Logico(Clave::DifusionSubred) ? BroadcastSubred(IPPC) : QString();
+        QString destino = e_.ajustes.Logico(Clave::DifusionSubred) ? BroadcastSubred(IPPC) : QString();
         if (destino.isEmpty())
-            destino = p_.ajustes.Texto(Clave::DifusionGeneral);
+            destino = e_.ajustes.Texto(Clave::DifusionGeneral);
         const QHostAddress direccion(destino);
         enviada = !direccion.isNull() && direccion.protocol() == QAbstractSocket::IPv4Protocol
             && FUDPServer->writeDatagram(datos, direccion, Puerto()) == datos.size();
     }
     if (!enviada)
         enviada = EnviarBroadcastUDP(texto, Puerto(), &errorEnvio_);
-    p_.Registra(QStringLiteral("Buscando tarjetas: ") + IPPC + QLatin1Char(';'));
+    e_.Registra(QStringLiteral("Buscando tarjetas: ") + IPPC + QLatin1Char(';'));
     return enviada;
 }
 
@@ -275,7 +275,7 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
     if (r.estado != EstadoRespuesta::Aceptada)
         return;
     const TarjetaEncontrada& t = r.tarjeta;
-    p_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
+    e_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
     AgregaTarjeta(t.MAC, t.Modelo, t.Firmware, t.Serie, t.IP);
     SeleccionaRedDeTarjeta(t.IP);
 }
@@ -285,7 +285,7 @@ void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const
 {
     TarjetaEncontrada t;
     t.MAC = MAC;
-    t.Marca = p_.confirmacion->MacEscritaEnSesion(MAC) ? MARCA_ESCRITA : QString();
+    t.Marca = confirmacion_.MacEscritaEnSesion(MAC) ? MARCA_ESCRITA : QString();
     t.Modelo = Modelo;
     t.Firmware = Firmware;
     t.Serie = Serie;
@@ -297,30 +297,30 @@ void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const
 
 void BuscarPlaca::SeleccionaRedDeTarjeta(const QString& IPTarjeta)
 {
-    if (MismaSubred(p_.Campo(ControlBuscar::Red), IPTarjeta))
+    if (MismaSubred(e_.Campo(ControlBuscar::Red), IPTarjeta))
         return;
-    const QStringList redes = p_.form.Elementos(ControlBuscar::Red);
+    const QStringList redes = e_.form.Elementos(ControlBuscar::Red);
     for (const QString& red : redes) {
         if (MismaSubred(red, IPTarjeta)) {
-            p_.PonCampo(ControlBuscar::Red, red);
+            e_.PonCampo(ControlBuscar::Red, red);
             return;
         }
     }
 }
 
-void BuscarPlaca::PonAvanceBusqueda(int Porcentaje) { p_.form.PonPosicion(ControlBuscar::Avance, qBound(0, Porcentaje, 100)); }
+void BuscarPlaca::PonAvanceBusqueda(int Porcentaje) { e_.form.PonPosicion(ControlBuscar::Avance, qBound(0, Porcentaje, 100)); }
 
 void BuscarPlaca::FormShow()
 {
-    const QStringList redes = p_.form.Elementos(ControlBuscar::Red);
+    const QStringList redes = e_.form.Elementos(ControlBuscar::Red);
     if (!UltimaRedUsada_.isEmpty() && redes.contains(UltimaRedUsada_))
-        p_.PonCampo(ControlBuscar::Red, UltimaRedUsada_);
+        e_.PonCampo(ControlBuscar::Red, UltimaRedUsada_);
     else if (!redes.isEmpty())
-        p_.PonCampo(ControlBuscar::Red, redes.first());
+        e_.PonCampo(ControlBuscar::Red, redes.first());
     ConfiguraUDPyAbre();
     tarjetas_.Vacia();
-    p_.form.PonHabilitado(ControlBuscar::Conectar, false);
-    p_.PonCampo(ControlBuscar::Estado, QString());
+    e_.form.PonHabilitado(ControlBuscar::Conectar, false);
+    e_.PonCampo(ControlBuscar::Estado, QString());
     BBuscarClick();
 }
 
@@ -328,9 +328,9 @@ void BuscarPlaca::FormClose()
 {
     FBuscando = false;
     TimerBusqueda.Detiene();
-    p_.form.PonHabilitado(ControlBuscar::Buscar, true);
-    p_.form.PonHabilitado(ControlBuscar::Lista, true);
-    p_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
+    e_.form.PonHabilitado(ControlBuscar::Buscar, true);
+    e_.form.PonHabilitado(ControlBuscar::Lista, true);
+    e_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
     CierraEscuchaUDP();
     CierraUDP();
 }
@@ -340,38 +340,38 @@ void BuscarPlaca::BBuscarClick()
     tarjetas_.Vacia();
     AbreEscuchaUDP();
     FBuscando = true;
-    const bool enviada = EnviaBusqueda(p_.Campo(ControlBuscar::Red));
+    const bool enviada = EnviaBusqueda(e_.Campo(ControlBuscar::Red));
     QString estado;
     if (!enviada) {
         estado = QStringLiteral("No se pudo enviar la búsqueda: ") + errorEnvio_;
-        p_.Registra(estado);
+        e_.Registra(estado);
     } else if (EscuchaActiva()) {
         estado = QStringLiteral("Buscando tarjetas...");
     } else {
         estado = QStringLiteral("Búsqueda enviada, pero el puerto UDP ") + QString::number(Puerto())
             + QStringLiteral(" está ocupado por otro programa: no se pueden recibir respuestas.");
     }
-    p_.PonCampo(ControlBuscar::Estado, estado);
+    e_.PonCampo(ControlBuscar::Estado, estado);
     for (const QString& c :
          {ControlBuscar::Buscar, ControlBuscar::Conectar, ControlBuscar::Lista, ControlBuscar::ConectarCualquiera})
-        p_.form.PonHabilitado(c, false);
+        e_.form.PonHabilitado(c, false);
     PonAvanceBusqueda(0);
-    FInicioBusqueda = quint32(p_.reloj.AhoraMs());
+    FInicioBusqueda = quint32(e_.reloj.AhoraMs());
     TimerBusqueda.Detiene();
     TimerBusqueda.Inicia();
 }
 
 void BuscarPlaca::RedIPBuscarSelect()
 {
-    if (p_.form.Habilitado(ControlBuscar::Buscar))
+    if (e_.form.Habilitado(ControlBuscar::Buscar))
         BBuscarClick();
 }
 
 void BuscarPlaca::TimerBusquedaTimer()
 {
     // Diferencia sin signo de 32 bits: la vuelta del contador no hace daño.
-    const quint32 transcurrido = quint32(p_.reloj.AhoraMs()) - FInicioBusqueda;
-    const quint32 total = quint32(qMax(1, p_.ajustes.Entero(Clave::BusquedaMs)));
+    const quint32 transcurrido = quint32(e_.reloj.AhoraMs()) - FInicioBusqueda;
+    const quint32 total = quint32(qMax(1, e_.ajustes.Entero(Clave::BusquedaMs)));
     if (transcurrido < total) {
         PonAvanceBusqueda(int(quint64(transcurrido) * 100 / total));
         return;
@@ -380,13 +380,13 @@ void BuscarPlaca::TimerBusquedaTimer()
     TimerBusqueda.Detiene();
     FBuscando = false;
     const int n = tarjetas_.Cuenta();
-    p_.form.PonHabilitado(ControlBuscar::Buscar, true);
-    p_.form.PonHabilitado(ControlBuscar::Conectar, n > 0);
-    p_.form.PonHabilitado(ControlBuscar::Lista, true);
-    p_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
+    e_.form.PonHabilitado(ControlBuscar::Buscar, true);
+    e_.form.PonHabilitado(ControlBuscar::Conectar, n > 0);
+    e_.form.PonHabilitado(ControlBuscar::Lista, true);
+    e_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
     if (!EscuchaActiva())
         return;
-    p_.PonCampo(ControlBuscar::Estado,
+    e_.PonCampo(ControlBuscar::Estado,
                 n > 0 ? QString::number(n) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar.")
                       : QStringLiteral("No se encontraron tarjetas. Para firmware anterior use \"Conectar cualquiera\"."));
 }
@@ -395,18 +395,18 @@ void BuscarPlaca::BConectarClick()
 {
     const int fila = tarjetas_.Seleccion();
     if (fila < 0) {
-        p_.vista.Mensaje(QStringLiteral("Seleccione una tarjeta de la lista."));
+        e_.vista.Mensaje(QStringLiteral("Seleccione una tarjeta de la lista."));
         return;
     }
     const QString MAC = tarjetas_.Fila(fila).MAC;
-    const QString red = p_.Campo(ControlBuscar::Red);
+    const QString red = e_.Campo(ControlBuscar::Red);
     UltimaRedUsada_ = red;
     if (!DifundeOrden(MensajeConexion(red, MAC)))
         return;
-    p_.Registra(QStringLiteral("Conectando tarjeta ") + MAC);
-    p_.Registra(kEspera);
-    p_.form.PonVisible(ControlBuscar::Ventana, false);
-    p_.espera->StartProcess(p_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
+    e_.Registra(QStringLiteral("Conectando tarjeta ") + MAC);
+    e_.Registra(kEspera);
+    e_.form.PonVisible(ControlBuscar::Ventana, false);
+    espera_.StartProcess(e_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
 }
 
 void BuscarPlaca::LVTarjetasDblClick()
@@ -417,19 +417,19 @@ void BuscarPlaca::LVTarjetasDblClick()
 
 void BuscarPlaca::Button1Click()
 {
-    const QString red = p_.Campo(ControlBuscar::Red);
+    const QString red = e_.Campo(ControlBuscar::Red);
     UltimaRedUsada_ = red;
     if (!DifundeOrden(MensajeConexion(red)))
         return;
-    p_.Registra(kEspera);
-    p_.form.PonVisible(ControlBuscar::Ventana, false);
-    p_.espera->StartProcess(p_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
+    e_.Registra(kEspera);
+    e_.form.PonVisible(ControlBuscar::Ventana, false);
+    espera_.StartProcess(e_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
 }
 
 void BuscarPlaca::Button2Click()
 {
     CierraUDP();
-    p_.form.PonVisible(ControlBuscar::Ventana, false);
+    e_.form.PonVisible(ControlBuscar::Ventana, false);
 }
 
 bool BuscarPlaca::Pulsa(const QString& boton)
@@ -444,7 +444,7 @@ bool BuscarPlaca::Pulsa(const QString& boton)
         if (nombre != boton)
             continue;
         // Con la ventana cerrada o el control deshabilitado no hay a quién pulsar.
-        if (p_.form.Visible(ControlBuscar::Ventana) && p_.form.Habilitado(boton))
+        if (e_.form.Visible(ControlBuscar::Ventana) && e_.form.Habilitado(boton))
             (this->*manejador)();
         return true;
     }
@@ -455,7 +455,7 @@ void BuscarPlaca::AlCambiar(const QString& control, Propiedad propiedad)
 {
     if (propiedad != Propiedad::Visible || control != ControlBuscar::Ventana)
         return;
-    if (p_.form.Visible(ControlBuscar::Ventana))
+    if (e_.form.Visible(ControlBuscar::Ventana))
         FormShow();
     else
         FormClose();

@@ -19,7 +19,10 @@
 #include "base/Planificador.h"
 #include "discovery/TarjetasEncontradas.h"
 
-class Programador;
+#include "base/Entorno.h"
+
+class ConfirmacionEscritura;
+class EsperaPlaca;
 class QUdpSocket;
 
 inline constexpr int TIEMPO_BUSQUEDA_MS = 3000;  // por omisión; manda el ajuste BusquedaMs
@@ -76,7 +79,7 @@ RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& rem
 class BuscarPlaca : public QObject {
     Q_OBJECT
 public:
-    explicit BuscarPlaca(Programador& p);
+    BuscarPlaca(Entorno& e, ConfirmacionEscritura& confirmacion, EsperaPlaca& espera);
     ~BuscarPlaca() override;
 
     // --- De la ventana principal ---
@@ -125,7 +128,9 @@ private:
     void AlCambiar(const QString& control, Propiedad propiedad);
     void LeeDatagramas();
 
-    Programador& p_;
+    Entorno& e_;
+    ConfirmacionEscritura& confirmacion_;
+    EsperaPlaca& espera_;
     std::unique_ptr<QUdpSocket> FUDPServer;
     std::unique_ptr<QUdpSocket> IdUDPClient1;
     bool FBuscando = false;

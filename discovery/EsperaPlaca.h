@@ -12,7 +12,11 @@
 #include "base/Formulario.h"
 #include "base/Planificador.h"
 
-class Programador;
+#include "base/Entorno.h"
+
+class BuscarPlaca;
+class EnlacePlaca;
+class Identificacion;
 
 inline constexpr int INTERVALO_ESPERA_MS = 100;  // tic de la ventana de espera
 
@@ -24,7 +28,9 @@ inline const QString Indicador = QStringLiteral("LoadingIndicator");
 
 class EsperaPlaca {
 public:
-    explicit EsperaPlaca(Programador& p);
+    EsperaPlaca(Entorno& e, EnlacePlaca& enlace, Identificacion& identificacion);
+    // La búsqueda y la espera se usan una a la otra: se presentan después de crearse.
+    void PonBuscador(BuscarPlaca& buscador) { buscador_ = &buscador; }
     ~EsperaPlaca();
     EsperaPlaca(const EsperaPlaca&) = delete;
     EsperaPlaca& operator=(const EsperaPlaca&) = delete;
@@ -35,6 +41,8 @@ public:
     void TimeoutTimerTimer();
     // Muestra FEsperaPlaca (al conectar una placa) y la cierra.
     void MuestraEsperaPlaca();
+    // Una placa que se conecta termina la espera: la pregunta de reintento ya no toca.
+    void AlConectarPlaca() { TimeoutTimer.Detiene(); }
     void CierraEsperaPlaca();
     // ToolButton8 y BuscarPlaca1; false si el control no es suyo.
     bool Pulsa(const QString& boton);
@@ -53,9 +61,11 @@ public:
 private:
     void AlCambiar(const QString& control, Propiedad propiedad);
 
-    Programador& p_;
+    Entorno& e_;
+    EnlacePlaca& enlace_;
+    Identificacion& identificacion_;
+    BuscarPlaca* buscador_ = nullptr;
     qint64 FInicio = 0;  // ms del planificador al mostrarse
     bool LeyendoEnviado_ = false;
     QMetaObject::Connection cambios_;
-    QMetaObject::Connection conectada_;
 };

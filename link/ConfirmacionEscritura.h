@@ -3,13 +3,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "base/Entorno.h"
 #include "base/Planificador.h"
-
-class Programador;
 
 class ConfirmacionEscritura {
 public:
-    explicit ConfirmacionEscritura(Programador& p);
+    explicit ConfirmacionEscritura(Entorno& e);
 
     void MarcaEscritura(bool Correcta);
     bool MacEscritaEnSesion(const QString& MAC) const;
@@ -20,5 +19,5 @@ public:
     QStringList FMacsEscritas;   // recortadas y en mayúsculas
 
 private:
-    Programador& p_;
+    Entorno& e_;
 };

@@ -2,37 +2,36 @@
 
 #include "base/RecorteBlancos.h"
 #include "base/Vista.h"
-#include "motor/Programador.h"
 
 namespace {
 const QString kCampoCodigo = QStringLiteral("LECodigoVerificacion");
 }
 
-PuertaCodigo::PuertaCodigo(Programador& p) : p_(p) {}
+PuertaCodigo::PuertaCodigo(Entorno& e) : e_(e) {}
 
 void PuertaCodigo::VerificaCodigoAcceso()
 {
-    if (p_.VerificacionHecha)
+    if (e_.cadena.VerificacionHecha)
         return;
-    p_.VerificacionHecha = true;
-    if (RecortaBlancos(p_.Campo(kCampoCodigo)) == RecortaBlancos(p_.CodigoVerificacion)) {
+    e_.cadena.MarcaVerificacionHecha();
+    if (RecortaBlancos(e_.Campo(kCampoCodigo)) == RecortaBlancos(e_.placa.CodigoVerificacion)) {
         AutorizaComunicador();
         return;
     }
     BloqueaComunicador();
-    p_.vista.Mensaje(QStringLiteral("El código de verificación del programa no coincide con el del comunicador.\r\n"
+    e_.vista.Mensaje(QStringLiteral("El código de verificación del programa no coincide con el del comunicador.\r\n"
                                     "No se puede leer ni programar el comunicador hasta ingresar el código correcto."));
     SolicitaCodigoVerificacion();
 }
 
 bool PuertaCodigo::SolicitaCodigoVerificacion()
 {
-    if (p_.Autorizado)
+    if (e_.cadena.Autorizado)
         return true;
-    if (!p_.cliente_tarjeta)
+    if (!e_.cadena.cliente_tarjeta)
         return false;
-    if (!p_.VerificacionHecha) {
-        p_.vista.Mensaje(QStringLiteral("Espere a que termine la identificación de la placa."));
+    if (!e_.cadena.VerificacionHecha) {
+        e_.vista.Mensaje(QStringLiteral("Espere a que termine la identificación de la placa."));
         return false;
     }
     QString entrada;
@@ -42,12 +41,12 @@ bool PuertaCodigo::SolicitaCodigoVerificacion()
             return false;
         }
         const QString tecleado = RecortaBlancos(entrada);
-        if (tecleado == RecortaBlancos(p_.CodigoVerificacion)) {
-            p_.PonCampo(kCampoCodigo, tecleado);
+        if (tecleado == RecortaBlancos(e_.placa.CodigoVerificacion)) {
+            e_.PonCampo(kCampoCodigo, tecleado);
             AutorizaComunicador();
             return true;
         }
-        p_.vista.Mensaje(QStringLiteral("Código de verificación incorrecto. Intente de nuevo."));
+        e_.vista.Mensaje(QStringLiteral("Código de verificación incorrecto. Intente de nuevo."));
     }
 }
 
@@ -56,7 +55,7 @@ bool PuertaCodigo::PideCodigoVerificacion(QString& Codigo)
     // Lo rechazado vuelve al diálogo solo si el usuario acepta de nuevo:
     // cancelar no debe tocar la entrada de quien llama.
     QString editado = Codigo;
-    if (!p_.vista.PideCodigoVerificacion(editado))
+    if (!e_.vista.PideCodigoVerificacion(editado))
         return false;
     Codigo = editado;
     return true;
@@ -64,18 +63,18 @@ bool PuertaCodigo::PideCodigoVerificacion(QString& Codigo)
 
 void PuertaCodigo::AutorizaComunicador()
 {
-    p_.Autorizado = true;
-    p_.form.PonHabilitado(QStringLiteral("PageControl1"), true);
-    p_.PonEstado(0, QStringLiteral("Placa Conectada"));
-    p_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
-    p_.Registra(QStringLiteral("Código de verificación correcto"));
+    e_.cadena.Autoriza();
+    e_.form.PonHabilitado(QStringLiteral("PageControl1"), true);
+    e_.PonEstado(0, QStringLiteral("Placa Conectada"));
+    e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+    e_.Registra(QStringLiteral("Código de verificación correcto"));
 }
 
 void PuertaCodigo::BloqueaComunicador()
 {
-    p_.Autorizado = false;
-    p_.form.PonHabilitado(QStringLiteral("PageControl1"), false);
-    p_.PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
-    p_.PonEstado(1, QStringLiteral("Accción: Código de verificación incorrecto "));
-    p_.Registra(QStringLiteral("Código de verificación incorrecto: comunicador bloqueado"));
+    e_.cadena.Desautoriza();
+    e_.form.PonHabilitado(QStringLiteral("PageControl1"), false);
+    e_.PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
+    e_.PonEstado(1, QStringLiteral("Accción: Código de verificación incorrecto "));
+    e_.Registra(QStringLiteral("Código de verificación incorrecto: comunicador bloqueado"));
 }

@@ -4,11 +4,11 @@
 // de la placa ni lo tecleado salen nunca al registro de actividad.
 #include <QString>
 
-class Programador;
+#include "base/Entorno.h"
 
 class PuertaCodigo {
 public:
-    explicit PuertaCodigo(Programador& p);
+    explicit PuertaCodigo(Entorno& e);
 
     // Comparación automática, una sola vez por conexión.
     void VerificaCodigoAcceso();
@@ -20,5 +20,5 @@ public:
     void BloqueaComunicador();
 
 private:
-    Programador& p_;
+    Entorno& e_;
 };

@@ -4,21 +4,23 @@
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
+#include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
 #include "link/Unit_CRC.h"
 #include "params/Avance.h"
 #include "params/Despachador.h"
-#include "params/Global.h"
 #include "params/Identificacion.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 #include "tabs/BusDatos.h"
 #include "tabs/ComandosFicha.h"
+#include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
 #include "tabs/ReglasCampos.h"
 
 Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, QObject* padre)
-    : QObject(padre), vista(vista_), reloj(reloj_), ajustes(std::move(ajustes_))
+    : QObject(padre), vista(vista_), reloj(reloj_), ajustes(std::move(ajustes_)),
+      pausa(reloj_), entorno{form, vista, reloj, ajustes, cadena, placa, pausa}
 {
     init_crc16_tab();
     form.PonTexto(QStringLiteral("Form1"), TituloBase());
@@ -30,68 +32,91 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     form.PonVisible(QStringLiteral("FBuscarPlaca"), false);
     form.PonVisible(QStringLiteral("LoadingIndicator"), false);
 
-    WSocketServer2 = std::make_unique<ServidorEnlace>(*this);
-    confirmacion = std::make_unique<ConfirmacionEscritura>(*this);
-    puerta = std::make_unique<PuertaCodigo>(*this);
-    avance = std::make_unique<Avance>(*this);
-    despachador = std::make_unique<Despachador>(*this);
-    identificacion = std::make_unique<Identificacion>(*this);
-    globales = std::make_unique<Global>(*this);
-    fichas = std::make_unique<ComandosFicha>(*this);
-    reglas = std::make_unique<ReglasCampos>(*this);
-    bus = std::make_unique<BusDatos>(*this);
-    wifi = std::make_unique<RedesWifi>(*this);
-    buscador = std::make_unique<BuscarPlaca>(*this);
-    espera = std::make_unique<EsperaPlaca>(*this);
-    archivo = std::make_unique<ArchivoConfiguracion>(*this);
-    fabrica = std::make_unique<ValoresFabrica>(*this);
+    Entorno& e = entorno;
+    confirmacion = std::make_unique<ConfirmacionEscritura>(e);
+    enlace = std::make_unique<EnlacePlaca>(e, *confirmacion, *this);
+    puerta = std::make_unique<PuertaCodigo>(e);
+    avance = std::make_unique<Avance>(e);
+    identificacion = std::make_unique<Identificacion>(e, *enlace, *puerta);
+    despachador = std::make_unique<Despachador>(e, *enlace, *confirmacion, *avance, *identificacion);
+    const ContextoFicha ficha{e, *enlace, *avance};
+    fichas = std::make_unique<ComandosFicha>(ficha);
+    reglas = std::make_unique<ReglasCampos>(e);
+    bus = std::make_unique<BusDatos>(ficha);
+    wifi = std::make_unique<RedesWifi>(ficha);
+    globales = std::make_unique<Global>(e, *enlace, *puerta, *avance, *bus);
+    espera = std::make_unique<EsperaPlaca>(e, *enlace, *identificacion);
+    buscador = std::make_unique<BuscarPlaca>(e, *confirmacion, *espera);
+    espera->PonBuscador(*buscador);
+    archivo = std::make_unique<ArchivoConfiguracion>(e);
+    fabrica = std::make_unique<ValoresFabrica>(e, *enlace, *puerta, *avance);
+
+    // Lo que las capas de abajo dejan en manos de las de arriba.
+    connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
+    identificacion->PonAlCerrarEspera([this] { espera->CierraEsperaPlaca(); });
+    despachador->RegistraRespuestas([this](const QString& i, const QString& v) { return wifi->AtiendeRespuesta(i, v); });
+    despachador->RegistraRespuestas([this](const QString& i, const QString& v) { return bus->AtiendeRespuesta(i, v); });
+    despachador->RegistraConfirmaciones([this](const QString& i) { return wifi->AtiendeConfirmacion(i); });
+    despachador->RegistraConfirmaciones([this](const QString& i) { return bus->AtiendeConfirmacion(i); });
+    despachador->Pasos().leeBus = [this] { bus->LeeParametroBus(PRIMER_PARAM_BUS); };
+    despachador->Pasos().programaBus = [this] { bus->ProgramaParametroBus(PRIMER_PARAM_BUS); };
 }
 
 Programador::~Programador()
 {
-    if (pausa_ != 0)
-        reloj.Cancela(pausa_);
+    pausa.Anula();
     // El servidor avisa bajas mientras se destruye: que no encuentre componentes a medias.
-    WSocketServer2.reset();
+    enlace.reset();
 }
 
 void Programador::Registra(const QString& linea) { vista.Registra(linea); }
 
-void Programador::Pausa(int ms, std::function<void()> luego)
-{
-    if (pausa_ != 0)
-        reloj.Cancela(pausa_);
-    pausa_ = reloj.Programa(ms, [this, luego = std::move(luego)] {
-        pausa_ = 0;
-        luego();
-        AtiendeCola();
-    });
-}
-
-void Programador::IniciaSecuencia()
-{
-    if (pausa_ != 0) {
-        reloj.Cancela(pausa_);
-        pausa_ = 0;
-    }
-    cola_.clear();
-}
-
-void Programador::AtiendeCola()
-{
-    while (pausa_ == 0 && !cola_.isEmpty())
-        despachador->AtiendeLinea(cola_.takeFirst());
-}
-
-void Programador::WSocketServer2DataAvailable(ConexionPlaca* conexion, const QString& linea)
+void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 {
     Q_UNUSED(conexion);
     emit LineaRecibida(linea);
-    if (pausa_ != 0) {
-        // Acotada: una placa que inunda durante una pausa no hace crecer la memoria.
-        if (cola_.size() < 256)
-            cola_.append(linea);
-        return;
+    pausa.AtiendeLinea([this, linea] { despachador->AtiendeLinea(linea); });
+}
+
+void Programador::AlConectar(ConexionPlaca* conexion)
+{
+    form.PonVisible(QStringLiteral("FBuscarPlaca"), false);
+    enlace->ClientList.append(conexion);
+    form.PonEstado(0, QStringLiteral("Placa Conectada"));
+    Registra(QStringLiteral("Placa Conectada"));
+    form.PonTexto(QStringLiteral("Form1"), TituloBase());
+    cadena.Conecta();
+    placa.CodigoVerificacion.clear();
+    placa.ModeloTarjeta.clear();
+    placa.Serie.clear();
+    placa.Mac_Add.clear();
+    for (const char* c : {"LabeledEdit3", "LabeledEdit4", "LabeledEdit35", "LESerieKORVA", "LabeledEdit37"})
+        PonCampo(QString::fromLatin1(c), QString());
+    espera->StopProcess();
+    enlace->PonBotonesConectada(true);
+    form.PonHabilitado(QStringLiteral("PageControl1"), false);
+    espera->MuestraEsperaPlaca();
+    espera->AlConectarPlaca();
+    emit PlacaConectada();
+}
+
+void Programador::AlDesconectar(ConexionPlaca* conexion)
+{
+    const QString ip = conexion->Ip();
+    const bool eraLaActiva = !enlace->ClientList.isEmpty() && enlace->ClientList.first() == conexion;
+    enlace->ClientList.removeAll(conexion);
+    cadena.SeVaPlaca(eraLaActiva);
+    if (eraLaActiva) {
+        // La cadena de esa conexión no sigue; y el plazo del ACK de una
+        // escritura perdida vencería sobre la conexión nueva con un aviso falso.
+        pausa.Anula();
+        confirmacion->FTimerAck.Detiene();
     }
-    despachador->AtiendeLinea(linea);
+    enlace->PonBotonesConectada(false);
+    Registra(QStringLiteral("Placa Desconectada ") + ip);
+    form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
+    cadena.Desconecta();
+    form.PonTexto(QStringLiteral("Form1"), TituloBase());
+    emit PlacaDesconectada(ip);
+    vista.Mensaje(QStringLiteral("Placa desconectada: ") + ip);
 }

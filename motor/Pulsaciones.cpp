@@ -3,18 +3,19 @@
 // Cada componente atiende los suyos y devuelve false para los ajenos.
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
-#include "params/Global.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 #include "tabs/BusDatos.h"
 #include "tabs/ComandosFicha.h"
+#include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
 
 bool Programador::Pulsa(const QString& control)
 {
     if (control == QLatin1String("ToolButton10") || control == QLatin1String("DesconectarPlaca1")) {
-        FinalizaEscuchaTarjeta();
+        enlace->FinalizaEscuchaTarjeta();
         return true;
     }
     return fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control)

@@ -1,7 +1,5 @@
 #include "motor/RelojEstado.h"
 
-#include "motor/Programador.h"
-
 namespace {
 // El reloj muestra segundos: su tic es de un segundo por naturaleza, no un
 // tiempo de protocolo que convenga ajustar.
@@ -34,14 +32,14 @@ QString TextoReloj(const QDateTime& momento) { return Fecha(momento.date()) + Ho
 
 QString TextoRelojPrimeraVez(const QDateTime& momento) { return Fecha(momento.date()) + Hora(momento.time(), 1); }
 
-RelojEstado::RelojEstado(Programador& p)
+RelojEstado::RelojEstado(Entorno& e)
     : Timer1(
-        p.reloj, kTicRelojMs, [this] { Timer1Timer(); }, true),
-      p_(p)
+        e.reloj, kTicRelojMs, [this] { Timer1Timer(); }, true),
+      e_(e)
 {
     Timer1.Inicia();
 }
 
-void RelojEstado::Timer1Timer() { p_.PonEstado(2, TextoReloj(p_.reloj.FechaHora())); }
+void RelojEstado::Timer1Timer() { e_.PonEstado(2, TextoReloj(e_.reloj.FechaHora())); }
 
-void RelojEstado::MuestraPrimeraVez() { p_.PonEstado(2, TextoRelojPrimeraVez(p_.reloj.FechaHora())); }
+void RelojEstado::MuestraPrimeraVez() { e_.PonEstado(2, TextoRelojPrimeraVez(e_.reloj.FechaHora())); }

@@ -5,7 +5,7 @@
 
 #include "base/Planificador.h"
 
-class Programador;
+#include "base/Entorno.h"
 
 // "lunes 14 de diciembre del 2026      09:05:03 am          ": la fecha, dos
 // espacios, cuatro espacios, la hora de 12 horas con dos cifras y diez
@@ -18,7 +18,7 @@ QString TextoRelojPrimeraVez(const QDateTime& momento);
 class RelojEstado {
 public:
     // Empieza a marcar al crearse, como el Timer1 de la ventana principal.
-    explicit RelojEstado(Programador& p);
+    explicit RelojEstado(Entorno& e);
 
     void Timer1Timer();
     // Texto de la primera vez que se muestra la ventana principal.
@@ -27,5 +27,5 @@ public:
     Temporizador Timer1;
 
 private:
-    Programador& p_;
+    Entorno& e_;
 };

@@ -1,6 +1,5 @@
 #include "params/Avance.h"
 
-#include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 
 #include <QtGlobal>
@@ -21,12 +20,12 @@ constexpr int kPasosBus = 8;
 QString Contador(int actual, int total) { return QStringLiteral("%1 / %2").arg(actual).arg(total); }
 }
 
-Avance::Avance(Programador& p) : p_(p) {}
+Avance::Avance(Entorno& e) : e_(e) {}
 
 void Avance::PonAvance(int Porcentaje)
 {
     // El modelo guarda la posición final; la ventana la muestra sin animación.
-    p_.form.PonPosicion(kBarra, qBound(0, Porcentaje, 100));
+    e_.form.PonPosicion(kBarra, qBound(0, Porcentaje, 100));
 }
 
 void Avance::AjustaAvance(int Total, int Actual)
@@ -38,15 +37,15 @@ void Avance::AjustaAvance(int Total, int Actual)
     // Redondeo al par más cercano en el empate: 1 de 8 muestra 12 y 3 de 8 muestra 38.
     const double porcentaje = double(Actual) * 100.0 / double(Total);
     PonAvance(int(std::nearbyint(porcentaje)));
-    p_.form.PonTexto(kContador, Contador(Actual, Total));
+    e_.form.PonTexto(kContador, Contador(Actual, Total));
 }
 
 int Avance::PasosGlobales(bool Escritura) const
 {
-    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    const QString modelo = e_.Campo(QStringLiteral("LabeledEdit3"));
     int pasos = kPasosLectura;
     if (Escritura)
-        pasos = p_.form.Marcado(QStringLiteral("CheckBox2")) ? kPasosEscrituraDhcp : kPasosEscrituraFija;
+        pasos = e_.form.Marcado(QStringLiteral("CheckBox2")) ? kPasosEscrituraDhcp : kPasosEscrituraFija;
     if (EsModeloWifi(modelo))
         pasos += kPasosWifi;
     if (EsModeloCelular(modelo))
@@ -58,20 +57,18 @@ int Avance::PasosGlobales(bool Escritura) const
 
 void Avance::IniciaAvanceGlobal(bool Escritura)
 {
-    p_.PasoGlobal = 0;
-    p_.TotalGlobal = PasosGlobales(Escritura);
+    e_.cadena.IniciaCuentaGlobal(PasosGlobales(Escritura));
     PonAvance(0);
-    p_.form.PonTexto(kContador, Contador(0, p_.TotalGlobal));
+    e_.form.PonTexto(kContador, Contador(0, e_.cadena.TotalGlobal));
 }
 
-void Avance::AvanceGlobal() { AjustaAvance(p_.TotalGlobal, p_.PasoGlobal); }
+void Avance::AvanceGlobal() { AjustaAvance(e_.cadena.TotalGlobal, e_.cadena.PasoGlobal); }
 
 void Avance::FinalizaProcesoGlobal()
 {
-    p_.global = false;
-    p_.Contador_Variable = 0;
+    e_.cadena.TerminaGlobal();
     PonAvance(100);
-    if (p_.TotalGlobal > 0)
-        p_.form.PonTexto(kContador, Contador(p_.TotalGlobal, p_.TotalGlobal));
-    p_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+    if (e_.cadena.TotalGlobal > 0)
+        e_.form.PonTexto(kContador, Contador(e_.cadena.TotalGlobal, e_.cadena.TotalGlobal));
+    e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
 }

@@ -1,10 +1,10 @@
 #pragma once
 // Barra de avance (ProgressBar1) y contador de pasos (Label3).
-class Programador;
+#include "base/Entorno.h"
 
 class Avance {
 public:
-    explicit Avance(Programador& p);
+    explicit Avance(Entorno& e);
 
     void PonAvance(int Porcentaje);
     void AjustaAvance(int Total, int Actual);
@@ -14,5 +14,5 @@ public:
     void FinalizaProcesoGlobal();
 
 private:
-    Programador& p_;
+    Entorno& e_;
 };

@@ -1,8 +1,7 @@
 #include "params/Catalogo.h"
 
-#include "motor/Programador.h"
+#include "link/EnlacePlaca.h"
 #include "params/ModelosPlaca.h"
-#include "tabs/ComandosFicha.h"
 
 #include <QHash>
 
@@ -87,18 +86,18 @@ QList<Parametro> ArmaCatalogo()
     return t;
 }
 
-QString* CampoIdentidad(Programador& p, const QString& nombre)
+QString* CampoIdentidad(DatosPlaca& placa, const QString& nombre)
 {
-    static const QHash<QString, QString Programador::*> campos = {
-        {QStringLiteral("ModeloTarjeta"), &Programador::ModeloTarjeta},
-        {QStringLiteral("VersionFirmware"), &Programador::VersionFirmware},
-        {QStringLiteral("ServidorVigia"), &Programador::ServidorVigia},
-        {QStringLiteral("PuertoVigia"), &Programador::PuertoVigia},
-        {QStringLiteral("Serie"), &Programador::Serie},
-        {QStringLiteral("Mac_Add"), &Programador::Mac_Add},
+    static const QHash<QString, QString DatosPlaca::*> campos = {
+        {QStringLiteral("ModeloTarjeta"), &DatosPlaca::ModeloTarjeta},
+        {QStringLiteral("VersionFirmware"), &DatosPlaca::VersionFirmware},
+        {QStringLiteral("ServidorVigia"), &DatosPlaca::ServidorVigia},
+        {QStringLiteral("PuertoVigia"), &DatosPlaca::PuertoVigia},
+        {QStringLiteral("Serie"), &DatosPlaca::Serie},
+        {QStringLiteral("Mac_Add"), &DatosPlaca::Mac_Add},
     };
     const auto it = campos.constFind(nombre);
-    return it == campos.constEnd() ? nullptr : &(p.*(it.value()));
+    return it == campos.constEnd() ? nullptr : &(placa.*(it.value()));
 }
 
 bool VaciaConNull(Vacio v) { return v == Vacio::NullAmbos || v == Vacio::NullLectura; }
@@ -145,7 +144,7 @@ bool ExisteEnModelo(const Parametro& parametro, const QString& modelo)
         || ((parametro.familias & FamiliaD) && EsModeloBus(modelo));
 }
 
-QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar)
+QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)
 {
     bool envia = true;
     QString valor;
@@ -156,7 +155,7 @@ QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar)
         switch (par->conversion) {
         case C::Texto:
         case C::TextoRecortado: {
-            valor = p.Campo(par->campo);
+            valor = form.Texto(par->campo);
             if (par->conversion == C::TextoRecortado)
                 valor = RecortaBlancos(valor);
             if (valor.isEmpty()) {
@@ -169,25 +168,25 @@ QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar)
         }
         case C::Dhcp:
         case C::Interruptor:
-            valor = p.form.Marcado(par->campo) ? QStringLiteral("ON") : QStringLiteral("OFF");
+            valor = form.Marcado(par->campo) ? QStringLiteral("ON") : QStringLiteral("OFF");
             break;
         case C::Protocolo:
-            if (p.form.Marcado(par->campo))
+            if (form.Marcado(par->campo))
                 valor = QStringLiteral("SIA");
-            else if (p.form.Marcado(par->campoAlterno))
+            else if (form.Marcado(par->campoAlterno))
                 valor = QStringLiteral("TALMO");
             else
                 envia = false;
             break;
         case C::ZonaHoraria:
             // "(UTC-06:00)<tab>México..." → "-06:00"; el blanco de " 00:00" viaja.
-            valor = p.Campo(par->campo).mid(4, 6);
+            valor = form.Texto(par->campo).mid(4, 6);
             break;
         case C::CodigoAcceso:
-            valor = p.Campo(par->campo);
+            valor = form.Texto(par->campo);
             break;
         case C::KeepAlive:
-            valor = p.fichas->ValorKeepAlive();
+            valor = ValorKeepAlive(form);
             break;
         case C::Identidad:
         case C::Especial:
@@ -200,7 +199,7 @@ QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar)
     return envia ? Transmisible(valor) : QString();
 }
 
-void GuardaDesdePlaca(Programador& p, const QString& indice, const QString& valor)
+void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor)
 {
     const Parametro* par = BuscaParametro(indice);
     if (!par)
@@ -209,51 +208,68 @@ void GuardaDesdePlaca(Programador& p, const QString& indice, const QString& valo
     case C::Texto:
     case C::TextoRecortado:
     case C::KeepAlive:
-        p.PonCampo(par->campo, VaciaConNull(par->vacio) && valor == kNull ? QString() : valor);
+        e.PonCampo(par->campo, VaciaConNull(par->vacio) && valor == kNull ? QString() : valor);
         break;
     case C::Dhcp:
-        p.form.PonMarcado(par->campo, valor == QLatin1String("1"));
+        e.form.PonMarcado(par->campo, valor == QLatin1String("1"));
         break;
     case C::Interruptor:
         if (valor == QLatin1String("1"))
-            p.form.PonMarcado(par->campo, true);
+            e.form.PonMarcado(par->campo, true);
         else if (valor == QLatin1String("0"))
-            p.form.PonMarcado(par->campo, false);
+            e.form.PonMarcado(par->campo, false);
         break;
     case C::Protocolo:
         if (valor == QLatin1String("0") || valor == QLatin1String("1")) {
             const bool segundo = valor == QLatin1String("1");
-            p.form.PonMarcado(par->campo, !segundo);
-            p.form.PonMarcado(par->campoAlterno, segundo);
+            e.form.PonMarcado(par->campo, !segundo);
+            e.form.PonMarcado(par->campoAlterno, segundo);
         }
         break;
     case C::ZonaHoraria:
-        p.PonCampo(par->campo, QStringLiteral("(UTC") + valor + QLatin1Char(')'));
+        e.PonCampo(par->campo, QStringLiteral("(UTC") + valor + QLatin1Char(')'));
         break;
     case C::CodigoAcceso:
         // Durante la identificación el código tecleado por el usuario se conserva:
         // es el que se compara con el de la placa.
-        p.CodigoVerificacion = valor;
-        if (!p.Leyendo_Tarjeta)
-            p.PonCampo(par->campo, valor);
+        e.placa.CodigoVerificacion = valor;
+        if (!e.cadena.Leyendo_Tarjeta)
+            e.PonCampo(par->campo, valor);
         break;
     case C::Identidad:
-        if (QString* identidad = CampoIdentidad(p, par->identidad))
+        if (QString* identidad = CampoIdentidad(e.placa, par->identidad))
             *identidad = valor;
         if (!par->campo.isEmpty())
-            p.PonCampo(par->campo, valor);
+            e.PonCampo(par->campo, valor);
         break;
     case C::Especial:
         break;
     }
 }
 
-bool EnviaParametro(Programador& p, const QString& indice)
+bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice)
 {
     bool enviar = true;
-    const QString v = ValorParaPlaca(p, indice, &enviar);
-    p.Variable_actual = indice;
+    const QString v = ValorParaPlaca(e.form, indice, &enviar);
+    e.cadena.Espera(indice);
     if (enviar)
-        p.programa_QRL(indice, v);
+        enlace.programa_QRL(indice, v);
     return enviar;
+}
+
+void AjustaKeepAliveMinimo(Formulario& form)
+{
+    const QString campo = QStringLiteral("LEKeepAlive");
+    bool esNumero = false;
+    int segundos = form.Texto(campo).trimmed().toInt(&esNumero, 10);
+    if (!esNumero)
+        segundos = 0;
+    if (segundos < KEEPALIVE_MINIMO)
+        form.PonTexto(campo, QString::number(KEEPALIVE_MINIMO));
+}
+
+QString ValorKeepAlive(Formulario& form)
+{
+    AjustaKeepAliveMinimo(form);
+    return form.Texto(QStringLiteral("LEKeepAlive")).trimmed();
 }

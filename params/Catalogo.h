@@ -7,9 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include "base/Entorno.h"
 #include "base/RecorteBlancos.h"
 
-class Programador;
+class EnlacePlaca;
 
 // Qué representa un valor vacío en cada sentido.
 enum class Vacio {
@@ -57,13 +58,20 @@ bool ExisteEnModelo(const Parametro& parametro, const QString& modelo);
 // Valor que se escribe en la placa para el índice, tomado de los campos en
 // este momento. enviar queda en false cuando no se envía nada (protocolo sin
 // radio marcado o parámetro de solo lectura).
-QString ValorParaPlaca(Programador& p, const QString& indice, bool* enviar = nullptr);
+QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar = nullptr);
 // Guarda en su campo el valor recibido para el índice, con la conversión y
 // la regla del vacío del catálogo.
-void GuardaDesdePlaca(Programador& p, const QString& indice, const QString& valor);
+void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor);
 // "send X": Variable_actual := X y escribe X con ValorParaPlaca. false si no
 // se envió nada.
-bool EnviaParametro(Programador& p, const QString& indice);
+bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice);
+
+// Valor mínimo del Keep Alive, en segundos.
+constexpr int KEEPALIVE_MINIMO = 5;
+// Sube el Keep Alive al mínimo si hace falta (también al salir del campo).
+void AjustaKeepAliveMinimo(Formulario& form);
+// Lo que se escribe como Keep Alive: el campo, ya en su mínimo.
+QString ValorKeepAlive(Formulario& form);
 
 // Índice de tres cifras de un número ("%.3d": 53 da "053").
 QString IndiceParametro(int numero);

@@ -1,8 +1,7 @@
 #include "params/Identificacion.h"
 
-#include "discovery/EsperaPlaca.h"
+#include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
-#include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 
 #include <array>
@@ -21,9 +20,9 @@ struct Paso {
 };
 }
 
-Identificacion::Identificacion(Programador& p) : p_(p)
+Identificacion::Identificacion(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta) : e_(e), enlace_(enlace), puerta_(puerta)
 {
-    alCambiar_ = QObject::connect(&p_.form, &Formulario::Cambiado, &p_.form, [this](const QString& control, Propiedad propiedad) {
+    alCambiar_ = QObject::connect(&e_.form, &Formulario::Cambiado, &e_.form, [this](const QString& control, Propiedad propiedad) {
         if (propiedad == Propiedad::Texto && control == kModelo)
             CambioModelo();
     });
@@ -33,12 +32,9 @@ Identificacion::~Identificacion() { QObject::disconnect(alCambiar_); }
 
 void Identificacion::LeeModeloTarjeta()
 {
-    p_.IniciaSecuencia();
-    p_.Variable_actual = QStringLiteral("016");
-    p_.Contador_Variable = 0;
-    // Antes de pedir: el control de envío solo deja pasar 016 si ya se está identificando.
-    p_.Leyendo_Tarjeta = true;
-    p_.Lee_QRL(QStringLiteral("016"));
+    e_.pausa.Anula();
+    e_.cadena.IniciaIdentificacion();
+    enlace_.Lee_QRL(QStringLiteral("016"));
 }
 
 bool Identificacion::ManejaRespuesta(const QString& indice, const QString& valor)
@@ -52,10 +48,10 @@ bool Identificacion::ManejaRespuesta(const QString& indice, const QString& valor
         {"022", &Identificacion::RecibeMac},
         {"036", &Identificacion::RecibeSerieKorva},
     }};
-    if (indice != p_.Variable_actual || p_.Contador_Variable != 0)
+    if (indice != e_.cadena.Variable_actual || e_.cadena.Contador_Variable != 0)
         return false;
     // 036 es también un paso de la lectura global; aquí solo el de la identificación.
-    if (indice == QLatin1String("036") && (!p_.Leyendo_Tarjeta || p_.global))
+    if (indice == QLatin1String("036") && (!e_.cadena.Leyendo_Tarjeta || e_.cadena.global))
         return false;
     for (const Paso& paso : pasos) {
         if (indice == QLatin1String(paso.indice)) {
@@ -68,93 +64,93 @@ bool Identificacion::ManejaRespuesta(const QString& indice, const QString& valor
 
 void Identificacion::RecibeModelo(const QString& valor)
 {
-    p_.ModeloTarjeta = valor;
-    p_.PonCampo(kModelo, valor);
-    p_.Registra(QStringLiteral("Modelo placa: ") + valor);
-    if (p_.Campo(kModelo) == kModeloVerificaPronto) {
-        p_.espera->CierraEsperaPlaca();
-        p_.puerta->VerificaCodigoAcceso();
+    e_.placa.ModeloTarjeta = valor;
+    e_.PonCampo(kModelo, valor);
+    e_.Registra(QStringLiteral("Modelo placa: ") + valor);
+    if (e_.Campo(kModelo) == kModeloVerificaPronto) {
+        alCerrarEspera_();
+        puerta_.VerificaCodigoAcceso();
     }
-    p_.Lee(QStringLiteral("018"));
+    enlace_.Lee(QStringLiteral("018"));
 }
 
 void Identificacion::RecibeFirmware(const QString& valor)
 {
-    p_.VersionFirmware = valor;
-    AgregaAlTitulo(QStringLiteral(" Placa: ") + p_.ModeloTarjeta + QStringLiteral(" Firmware: ") + valor);
-    p_.Registra(QStringLiteral("Versión Firmware: ") + valor);
-    p_.Lee(p_.Leyendo_Tarjeta ? QStringLiteral("019") : QStringLiteral("021"));
+    e_.placa.VersionFirmware = valor;
+    AgregaAlTitulo(QStringLiteral(" Placa: ") + e_.placa.ModeloTarjeta + QStringLiteral(" Firmware: ") + valor);
+    e_.Registra(QStringLiteral("Versión Firmware: ") + valor);
+    enlace_.Lee(e_.cadena.Leyendo_Tarjeta ? QStringLiteral("019") : QStringLiteral("021"));
 }
 
 void Identificacion::RecibeServidorVigia(const QString& valor)
 {
-    p_.ServidorVigia = valor;
-    p_.Lee(QStringLiteral("020"));
+    e_.placa.ServidorVigia = valor;
+    enlace_.Lee(QStringLiteral("020"));
 }
 
 void Identificacion::RecibePuertoVigia(const QString& valor)
 {
-    p_.PuertoVigia = valor;
-    p_.Lee(QStringLiteral("021"));
+    e_.placa.PuertoVigia = valor;
+    enlace_.Lee(QStringLiteral("021"));
 }
 
 void Identificacion::RecibeSerie(const QString& valor)
 {
-    p_.Serie = valor;
-    p_.PonCampo(QStringLiteral("LabeledEdit35"), valor);
-    p_.Registra(QStringLiteral("Serie: ") + valor);
-    if (p_.Leyendo_Tarjeta)
-        p_.Lee(QStringLiteral("022"));
+    e_.placa.Serie = valor;
+    e_.PonCampo(QStringLiteral("LabeledEdit35"), valor);
+    e_.Registra(QStringLiteral("Serie: ") + valor);
+    if (e_.cadena.Leyendo_Tarjeta)
+        enlace_.Lee(QStringLiteral("022"));
 }
 
 void Identificacion::RecibeMac(const QString& valor)
 {
-    p_.Mac_Add = valor;
+    e_.placa.Mac_Add = valor;
     AgregaAlTitulo(QStringLiteral(" Mac: ") + valor);
-    p_.PonCampo(QStringLiteral("LabeledEdit37"), valor);
-    p_.Registra(QStringLiteral("Mac Address: ") + valor);
-    if (p_.Leyendo_Tarjeta) {
-        p_.Contador_Variable = 0;
-        p_.Lee(QStringLiteral("036"));
+    e_.PonCampo(QStringLiteral("LabeledEdit37"), valor);
+    e_.Registra(QStringLiteral("Mac Address: ") + valor);
+    if (e_.cadena.Leyendo_Tarjeta) {
+        e_.cadena.PonContador(0);
+        enlace_.Lee(QStringLiteral("036"));
     }
 }
 
 void Identificacion::RecibeSerieKorva(const QString& valor)
 {
-    p_.PonCampo(kSerieKorva, valor);
-    p_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + p_.Campo(kSerieKorva));
-    p_.Contador_Variable += 1;
-    if (!p_.Leyendo_Tarjeta)
+    e_.PonCampo(kSerieKorva, valor);
+    e_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + e_.Campo(kSerieKorva));
+    e_.cadena.AvanzaContador();
+    if (!e_.cadena.Leyendo_Tarjeta)
         return;
-    p_.espera->CierraEsperaPlaca();
-    p_.Leyendo_Tarjeta = false;
-    AnotaEnMemoPlaca(QStringLiteral("Modelo placa: ") + p_.ModeloTarjeta + QStringLiteral("   Serie KORVA: ")
-                     + p_.Campo(kSerieKorva) + QStringLiteral("   Mac Address: ") + p_.Mac_Add);
-    p_.puerta->VerificaCodigoAcceso();
+    alCerrarEspera_();
+    e_.cadena.TerminaIdentificacion();
+    AnotaEnMemoPlaca(QStringLiteral("Modelo placa: ") + e_.placa.ModeloTarjeta + QStringLiteral("   Serie KORVA: ")
+                     + e_.Campo(kSerieKorva) + QStringLiteral("   Mac Address: ") + e_.placa.Mac_Add);
+    puerta_.VerificaCodigoAcceso();
 }
 
 void Identificacion::AnotaEnMemoPlaca(const QString& linea)
 {
-    const QString memo = p_.Campo(QStringLiteral("MemoPlaca"));
-    p_.PonCampo(QStringLiteral("MemoPlaca"), memo.isEmpty() ? linea : memo + QLatin1Char('\n') + linea);
+    const QString memo = e_.Campo(QStringLiteral("MemoPlaca"));
+    e_.PonCampo(QStringLiteral("MemoPlaca"), memo.isEmpty() ? linea : memo + QLatin1Char('\n') + linea);
 }
 
 void Identificacion::AgregaAlTitulo(const QString& texto)
 {
-    p_.form.PonTexto(QStringLiteral("Form1"), p_.form.Texto(QStringLiteral("Form1")) + texto);
+    e_.form.PonTexto(QStringLiteral("Form1"), e_.form.Texto(QStringLiteral("Form1")) + texto);
 }
 
 void Identificacion::CambioModelo()
 {
-    const QString modelo = p_.Campo(kModelo);
+    const QString modelo = e_.Campo(kModelo);
     if (!EsModeloSoloEthernet(modelo) && !EsModeloWifi(modelo) && !EsModeloCelular(modelo))
         return;
     for (const char* ficha : {"Servidor", "Ethernet", "NTP", "Cuenta", "Entradas"})
-        p_.form.PonVisible(QString::fromLatin1(ficha), true);
-    p_.form.PonVisible(QStringLiteral("Salidas"), false);
-    p_.form.PonVisible(QStringLiteral("Wifi"), EsModeloWifi(modelo));
-    p_.form.PonVisible(QStringLiteral("Celular"), EsModeloCelular(modelo));
-    p_.form.PonVisible(QStringLiteral("BusDatos"), EsModeloBus(modelo));
-    p_.PonCampo(QStringLiteral("LabeledEdit4"), DescripcionModelo(modelo));
-    p_.PonCampo(kSerieKorva, QString());
+        e_.form.PonVisible(QString::fromLatin1(ficha), true);
+    e_.form.PonVisible(QStringLiteral("Salidas"), false);
+    e_.form.PonVisible(QStringLiteral("Wifi"), EsModeloWifi(modelo));
+    e_.form.PonVisible(QStringLiteral("Celular"), EsModeloCelular(modelo));
+    e_.form.PonVisible(QStringLiteral("BusDatos"), EsModeloBus(modelo));
+    e_.PonCampo(QStringLiteral("LabeledEdit4"), DescripcionModelo(modelo));
+    e_.PonCampo(kSerieKorva, QString());
 }

@@ -2,12 +2,16 @@
 // Identificación de la placa recién conectada y regla de cambio de modelo.
 #include <QMetaObject>
 #include <QString>
+#include <functional>
 
-class Programador;
+#include "base/Entorno.h"
+
+class EnlacePlaca;
+class PuertaCodigo;
 
 class Identificacion {
 public:
-    explicit Identificacion(Programador& p);
+    Identificacion(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta);
     ~Identificacion();
     Identificacion(const Identificacion&) = delete;
     Identificacion& operator=(const Identificacion&) = delete;
@@ -18,6 +22,9 @@ public:
     bool ManejaRespuesta(const QString& indice, const QString& valor);
     // Se ejecuta en cada cambio del texto de LabeledEdit3.
     void CambioModelo();
+    // Quien lleva la ventana de espera de la placa la cierra aquí, cuando la
+    // placa ya dijo quién es.
+    void PonAlCerrarEspera(std::function<void()> f) { alCerrarEspera_ = std::move(f); }
 
 private:
     void RecibeModelo(const QString& valor);
@@ -30,6 +37,9 @@ private:
     void AnotaEnMemoPlaca(const QString& linea);
     void AgregaAlTitulo(const QString& texto);
 
-    Programador& p_;
+    Entorno& e_;
+    EnlacePlaca& enlace_;
+    PuertaCodigo& puerta_;
+    std::function<void()> alCerrarEspera_ = [] {};
     QMetaObject::Connection alCambiar_;
 };

@@ -1,23 +1,22 @@
 #include "params/PasosCadena.h"
 
-#include "motor/Programador.h"
+#include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
-#include "tabs/BusDatos.h"
 
 #include <deque>
 #include <memory>
 #include <variant>
 
 namespace {
-QString Modelo(const Programador& p) { return p.Campo(QStringLiteral("LabeledEdit3")); }
+QString Modelo(const Entorno& e) { return e.Campo(QStringLiteral("LabeledEdit3")); }
 
 bool TieneFamilia(const QString& m) { return EsModeloSoloEthernet(m) || EsModeloWifi(m) || EsModeloCelular(m); }
 
-bool Cumple(const Programador& p, Cond c)
+bool Cumple(const Entorno& e, Cond c)
 {
-    const QString m = Modelo(p);
+    const QString m = Modelo(e);
     switch (c) {
     case Cond::Siempre:
         return true;
@@ -34,26 +33,26 @@ bool Cumple(const Programador& p, Cond c)
     case Cond::Bus:
         return EsModeloBus(m);
     case Cond::Dhcp:
-        return p.form.Marcado(QStringLiteral("CheckBox2"));
+        return e.form.Marcado(QStringLiteral("CheckBox2"));
     case Cond::SinBotonIndividual:
-        return !p.Boton_Individual;
+        return !e.cadena.Boton_Individual;
     }
     return false;
 }
 
-bool BanderaPuesta(const Programador& p, Modo m)
+bool BanderaPuesta(const EstadoCadena& c, Modo m)
 {
     switch (m) {
     case Modo::Global:
-        return p.global;
+        return c.global;
     case Modo::SinGlobal:
-        return !p.global;
+        return !c.global;
     case Modo::LeerFicha:
-        return p.LeerSoloFicha;
+        return c.LeerSoloFicha;
     case Modo::ProgramaFicha:
-        return p.ProgramaSoloFicha;
+        return c.ProgramaSoloFicha;
     case Modo::Individual:
-        return p.Boton_Individual;
+        return c.Boton_Individual;
     case Modo::Ninguno:
         return false;
     }
@@ -62,7 +61,7 @@ bool BanderaPuesta(const Programador& p, Modo m)
 
 // Columnas que corren ahora: la primera con su bandera puesta, o todas en
 // orden cuando el paso lo pide; si ninguna, la de "ningún modo" si la hay.
-QList<const Columna*> ColumnasQueCorren(const Programador& p, const Paso& paso)
+QList<const Columna*> ColumnasQueCorren(const EstadoCadena& cadena, const Paso& paso)
 {
     QList<const Columna*> r;
     const Columna* ninguno = nullptr;
@@ -71,7 +70,7 @@ QList<const Columna*> ColumnasQueCorren(const Programador& p, const Paso& paso)
             ninguno = &c;
             continue;
         }
-        if (BanderaPuesta(p, c.modo)) {
+        if (BanderaPuesta(cadena, c.modo)) {
             r.append(&c);
             if (paso.reparto == Reparto::Primera)
                 break;
@@ -87,7 +86,9 @@ QList<const Columna*> ColumnasQueCorren(const Programador& p, const Paso& paso)
 // cadena), se libera sin ejecutar el resto.
 class Ejecucion : public std::enable_shared_from_this<Ejecucion> {
 public:
-    Ejecucion(Programador& p, QString indice, QString valor) : p_(p), indice_(std::move(indice)), valor_(std::move(valor)) {}
+    Ejecucion(ContextoPasos& x, QString indice, QString valor)
+        : x_(x), e_(x.e), indice_(std::move(indice)), valor_(std::move(valor))
+    {}
 
     void Agrega(const Accion& a) { pendientes_.emplace_back(a); }
     void Agrega(const Columna* c) { pendientes_.emplace_back(c); }
@@ -103,10 +104,10 @@ public:
             }
             const Accion& a = std::get<Accion>(e);
             if (a.op == Op::Pausa || a.op == Op::PausaResto) {
-                const int normal = p_.PausaNormal();
-                const int ms = a.op == Op::Pausa ? normal : qMax(0, p_.ajustes.Entero(Clave::PausaLargaMs) - normal);
+                const int normal = e_.PausaNormal();
+                const int ms = a.op == Op::Pausa ? normal : qMax(0, e_.ajustes.Entero(Clave::PausaLargaMs) - normal);
                 auto yo = shared_from_this();
-                p_.Pausa(ms, [yo] { yo->Sigue(); });
+                e_.pausa.Pausa(ms, [yo] { yo->Sigue(); });
                 return;
             }
             Ejecuta(a);
@@ -119,7 +120,7 @@ private:
     void AbreColumna(const Columna& c)
     {
         for (const Rama& r : c.ramas) {
-            if (!Cumple(p_, r.cond))
+            if (!Cumple(e_, r.cond))
                 continue;
             for (auto it = r.acciones.crbegin(); it != r.acciones.crend(); ++it)
                 pendientes_.emplace_front(*it);
@@ -131,67 +132,68 @@ private:
     {
         switch (a.op) {
         case Op::Guarda:
-            GuardaDesdePlaca(p_, indice_, valor_);
+            GuardaDesdePlaca(e_, indice_, valor_);
             break;
         case Op::Registra:
             // Con dos banderas puestas el paso corre dos columnas; la línea, una vez.
             if (!registrado_)
-                p_.Registra(QString::fromUtf8(a.x));
+                e_.Registra(QString::fromUtf8(a.x));
             registrado_ = true;
             break;
         case Op::RegistraKorva:
-            p_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + p_.Campo(QStringLiteral("LESerieKORVA")));
+            e_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + e_.Campo(QStringLiteral("LESerieKORVA")));
             break;
         case Op::Avance:
-            p_.avance->AjustaAvance(a.a, a.b);
+            x_.avance.AjustaAvance(a.a, a.b);
             break;
         case Op::AvanceCompleto:
-            p_.avance->PonAvance(100);
+            x_.avance.PonAvance(100);
             break;
         case Op::MasUno:
-            ++p_.Contador_Variable;
+            e_.cadena.AvanzaContador();
             break;
         case Op::Contador:
-            p_.Contador_Variable = a.a;
+            e_.cadena.PonContador(a.a);
             break;
         case Op::Pausa:
         case Op::PausaResto:
             break;
         case Op::Lee:
-            p_.Lee(QString::fromLatin1(a.x));
+            x_.enlace.Lee(QString::fromLatin1(a.x));
             break;
         case Op::Envia:
-            EnviaParametro(p_, QString::fromLatin1(a.x));
+            EnviaParametro(e_, x_.enlace, QString::fromLatin1(a.x));
             break;
         case Op::LeeBus:
-            p_.bus->LeeParametroBus(PRIMER_PARAM_BUS);
+            x_.leeBus();
             break;
         case Op::EnviaBus:
-            p_.bus->ProgramaParametroBus(PRIMER_PARAM_BUS);
+            x_.programaBus();
             break;
         case Op::FinalizaGlobal:
-            p_.avance->FinalizaProcesoGlobal();
+            x_.avance.FinalizaProcesoGlobal();
             break;
         case Op::EstadoNinguna:
-            p_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+            e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
             break;
         case Op::QuitaLeerSoloFicha:
-            p_.LeerSoloFicha = false;
+            e_.cadena.QuitaLeerSoloFicha();
             break;
         case Op::QuitaProgramaSoloFicha:
-            p_.ProgramaSoloFicha = false;
+            e_.cadena.QuitaProgramaSoloFicha();
             break;
         case Op::QuitaBotonIndividual:
-            p_.Boton_Individual = false;
+            e_.cadena.QuitaBotonIndividual();
             break;
         case Op::CodigoDesdeCampo:
             // Lo que la placa acaba de confirmar pasa a ser su código.
-            p_.CodigoVerificacion = RecortaBlancos(p_.Campo(QStringLiteral("LECodigoVerificacion")));
+            e_.placa.CodigoVerificacion = RecortaBlancos(e_.Campo(QStringLiteral("LECodigoVerificacion")));
             break;
         }
     }
 
-    Programador& p_;
+    ContextoPasos& x_;
+    Entorno& e_;
     QString indice_;
     QString valor_;
     std::deque<Elemento> pendientes_;
@@ -199,19 +201,19 @@ private:
 };
 }
 
-bool EjecutaPaso(Programador& p, const QList<Paso>& tabla, const QString& indice, const QString& valor)
+bool EjecutaPaso(ContextoPasos& x, const QList<Paso>& tabla, const QString& indice, const QString& valor)
 {
     for (const Paso& paso : tabla) {
         if (paso.indice != indice)
             continue;
-        if (paso.contador != CualquierContador && paso.contador != p.Contador_Variable)
+        if (paso.contador != CualquierContador && paso.contador != x.e.cadena.Contador_Variable)
             continue;
-        auto e = std::make_shared<Ejecucion>(p, indice, valor);
+        auto e = std::make_shared<Ejecucion>(x, indice, valor);
         for (const Accion& a : paso.prefijo)
             e->Agrega(a);
         // El modo se mira al empezar el paso, como en la tabla: lo que hagan las
         // acciones del prefijo no cambia qué columnas corren.
-        for (const Columna* c : ColumnasQueCorren(p, paso))
+        for (const Columna* c : ColumnasQueCorren(x.e.cadena, paso))
             e->Agrega(c);
         e->Sigue();
         return true;

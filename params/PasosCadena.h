@@ -5,8 +5,12 @@
 // pequeño las ejecuta en orden; la pausa deja el resto para después.
 #include <QList>
 #include <QString>
+#include <functional>
 
-class Programador;
+#include "base/Entorno.h"
+
+class EnlacePlaca;
+class Avance;
 
 enum class Op {
     Guarda,          // el valor recibido va a su campo, como dice el catálogo
@@ -98,6 +102,16 @@ inline Rama SI(Cond c, QList<Accion> acciones) { return {c, std::move(acciones)}
 const QList<Paso>& PasosLectura();
 const QList<Paso>& PasosEscritura();
 
+// Lo que los pasos tocan. La cadena del bus de datos (desde 53) la pone
+// quien lleva esa ficha.
+struct ContextoPasos {
+    Entorno& e;
+    EnlacePlaca& enlace;
+    Avance& avance;
+    std::function<void()> leeBus = [] {};
+    std::function<void()> programaBus = [] {};
+};
+
 // Busca el paso del índice para el contador actual y lo ejecuta. false si
 // ningún paso lo acepta.
-bool EjecutaPaso(Programador& p, const QList<Paso>& tabla, const QString& indice, const QString& valor);
+bool EjecutaPaso(ContextoPasos& x, const QList<Paso>& tabla, const QString& indice, const QString& valor);

@@ -2,7 +2,6 @@
 
 #include "base/Vista.h"
 #include "link/Codigo1252.h"
-#include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoIni.h"
 #include "persist/Secretos.h"
@@ -180,7 +179,7 @@ QString GetQuorelDataPath()
 
 QString RemoveColonsFromMAC(const QString& mac) { return QString(mac).remove(QLatin1Char(':')); }
 
-ArchivoConfiguracion::ArchivoConfiguracion(Programador& p) : p_(p) {}
+ArchivoConfiguracion::ArchivoConfiguracion(Entorno& e) : e_(e) {}
 
 ArchivoConfiguracion::~ArchivoConfiguracion() = default;
 
@@ -195,11 +194,11 @@ AlmacenClave& ArchivoConfiguracion::Almacen()
 
 QString ArchivoConfiguracion::NombrePropuesto() const
 {
-    if (!p_.cliente_tarjeta && p_.Mac_Add.isEmpty())
+    if (!e_.cadena.cliente_tarjeta && e_.placa.Mac_Add.isEmpty())
         return QStringLiteral("config.qrl");
-    const QString fecha = p_.reloj.FechaHora().date().toString(QStringLiteral("yyMMdd"));
-    return ParteDeNombre(p_.Campo(QStringLiteral("LabeledEdit16"))) + QLatin1Char('_')
-        + ParteDeNombre(RemoveColonsFromMAC(p_.Mac_Add)) + QLatin1Char('_') + fecha + QStringLiteral(".qrl");
+    const QString fecha = e_.reloj.FechaHora().date().toString(QStringLiteral("yyMMdd"));
+    return ParteDeNombre(e_.Campo(QStringLiteral("LabeledEdit16"))) + QLatin1Char('_')
+        + ParteDeNombre(RemoveColonsFromMAC(e_.placa.Mac_Add)) + QLatin1Char('_') + fecha + QStringLiteral(".qrl");
 }
 
 EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
@@ -231,21 +230,21 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
         switch (e.forma) {
         case Forma::Identidad:
         case Forma::Texto:
-            valor = p_.Campo(campo);
+            valor = e_.Campo(campo);
             break;
         case Forma::Protocolo:
-            if (p_.form.Marcado(campo))
+            if (e_.form.Marcado(campo))
                 valor = QStringLiteral("SIA");
-            else if (p_.form.Marcado(L(e.campo2)))
+            else if (e_.form.Marcado(L(e.campo2)))
                 valor = QStringLiteral("TALMO");
             else
                 continue;
             break;
         case Forma::Marca:
-            valor = L(p_.form.Marcado(campo) ? e.si : e.no);
+            valor = L(e_.form.Marcado(campo) ? e.si : e.no);
             break;
         case Forma::Secreto: {
-            QByteArray claro = p_.Campo(campo).toUtf8();
+            QByteArray claro = e_.Campo(campo).toUtf8();
             // Un valor vacío no guarda nada que proteger.
             if (claro.isEmpty())
                 break;
@@ -312,25 +311,25 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
         case Forma::Identidad:
             break;
         case Forma::Texto:
-            p_.PonCampo(campo, valor);
+            e_.PonCampo(campo, valor);
             break;
         case Forma::Protocolo:
             // Exacto: "sia" no es "SIA", y lo que no se reconoce deja los radios.
             if (valor == QLatin1String("SIA")) {
-                p_.form.PonMarcado(L(e.campo2), false);
-                p_.form.PonMarcado(campo, true);
+                e_.form.PonMarcado(L(e.campo2), false);
+                e_.form.PonMarcado(campo, true);
             } else if (valor == QLatin1String("TALMO")) {
-                p_.form.PonMarcado(campo, false);
-                p_.form.PonMarcado(L(e.campo2), true);
+                e_.form.PonMarcado(campo, false);
+                e_.form.PonMarcado(L(e.campo2), true);
             }
             break;
         case Forma::Marca:
-            p_.form.PonMarcado(campo, valor == L(e.si));
+            e_.form.PonMarcado(campo, valor == L(e.si));
             break;
         case Forma::Secreto: {
             const QByteArray guardado = ACodigo1252(valor);
             if (!EsSecretoProtegido(guardado)) {
-                p_.PonCampo(campo, valor);
+                e_.PonCampo(campo, valor);
                 break;
             }
             if (!clavesPedidas) {
@@ -341,7 +340,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
             for (const QByteArray& c : claves) {
                 SecretoLeido s = DecodificaSecreto(guardado, Contexto(e), c);
                 if (s.forma == FormaSecreto::Protegido) {
-                    p_.PonCampo(campo, QString::fromUtf8(s.texto));
+                    e_.PonCampo(campo, QString::fromUtf8(s.texto));
                     BorraSecreto(s.texto);
                     recuperado = true;
                     break;
@@ -349,7 +348,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
             }
             // De otra cuenta o alterado: el campo queda vacío, nunca con el texto cifrado.
             if (!recuperado) {
-                p_.PonCampo(campo, QString());
+                e_.PonCampo(campo, QString());
                 ++hecho.secretosIlegibles;
             }
             break;
@@ -370,30 +369,30 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
 
 void ArchivoConfiguracion::SaveFormDataWithDialog()
 {
-    QString ruta = p_.vista.PideArchivoGuardar(GetQuorelDataPath(), NombrePropuesto());
+    QString ruta = e_.vista.PideArchivoGuardar(GetQuorelDataPath(), NombrePropuesto());
     if (ruta.isEmpty())
         return;
     if (QFileInfo(ruta).suffix().isEmpty())
         ruta += QStringLiteral(".qrl");
     const EstadoArchivo e = GuardaConfiguracion(ruta);
     if (!e.ok)
-        p_.vista.Mensaje(e.mensaje);
+        e_.vista.Mensaje(e.mensaje);
 }
 
 void ArchivoConfiguracion::LoadFormDataWithDialog()
 {
-    const QString ruta = p_.vista.PideArchivoAbrir(GetQuorelDataPath());
+    const QString ruta = e_.vista.PideArchivoAbrir(GetQuorelDataPath());
     if (ruta.isEmpty() || !QFileInfo::exists(ruta))
         return;
     const EstadoArchivo e = CargaConfiguracion(ruta);
     if (!e.ok) {
-        p_.vista.Mensaje(e.mensaje);
+        e_.vista.Mensaje(e.mensaje);
         return;
     }
     // Sin cuadro: queda constancia en la actividad para que nadie programe la
     // placa creyendo que las contraseñas están puestas.
     if (e.secretosIlegibles > 0)
-        p_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
+        e_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
                                    "recuperar y quedaron vacías")
                         .arg(e.secretosIlegibles));
 }

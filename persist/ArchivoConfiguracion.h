@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-class Programador;
+#include "base/Entorno.h"
 class AlmacenClave;
 
 // Carpeta "Quorel" de los documentos del usuario; la crea si falta.
@@ -22,7 +22,7 @@ struct EstadoArchivo {
 
 class ArchivoConfiguracion {
 public:
-    explicit ArchivoConfiguracion(Programador& p);
+    explicit ArchivoConfiguracion(Entorno& e);
     ~ArchivoConfiguracion();
 
     // Menú "Archivo": Guardar y Abrir, con sus diálogos.
@@ -45,6 +45,6 @@ public:
     AlmacenClave& Almacen();
 
 private:
-    Programador& p_;
+    Entorno& e_;
     std::unique_ptr<AlmacenClave> almacen_;
 };

@@ -1,10 +1,9 @@
 #include "persist/ValoresFabrica.h"
 
 #include "base/Vista.h"
+#include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
-#include "motor/Programador.h"
 #include "params/Avance.h"
-#include "params/Global.h"
 
 namespace {
 // De dónde sale el valor: texto fijo, un ajuste del programa, una marca, o la
@@ -86,11 +85,13 @@ const QList<ValorCampo>& Tabla()
 }
 }
 
-ValoresFabrica::ValoresFabrica(Programador& p) : p_(p) {}
+ValoresFabrica::ValoresFabrica(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta, Avance& avance)
+    : e_(e), enlace_(enlace), puerta_(puerta), avance_(avance)
+{}
 
-void ValoresFabrica::InsertaUTC() { p_.form.PonElementos(QStringLiteral("ComboBox1"), ZonasHorarias()); }
+void ValoresFabrica::InsertaUTC() { e_.form.PonElementos(QStringLiteral("ComboBox1"), ZonasHorarias()); }
 
-void ValoresFabrica::EligeZonaPorOmision() { p_.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(kZonaPorOmision)); }
+void ValoresFabrica::EligeZonaPorOmision() { e_.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(kZonaPorOmision)); }
 
 void ValoresFabrica::PonValores(Momento momento)
 {
@@ -100,13 +101,13 @@ void ValoresFabrica::PonValores(Momento momento)
         const QString campo = QString::fromLatin1(v.campo);
         switch (v.tipo) {
         case Tipo::Texto:
-            p_.PonCampo(campo, QString::fromUtf8(v.texto));
+            e_.PonCampo(campo, QString::fromUtf8(v.texto));
             break;
         case Tipo::Ajuste:
-            p_.PonCampo(campo, p_.ajustes.Texto(v.ajuste));
+            e_.PonCampo(campo, e_.ajustes.Texto(v.ajuste));
             break;
         case Tipo::Marca:
-            p_.form.PonMarcado(campo, v.marcado);
+            e_.form.PonMarcado(campo, v.marcado);
             break;
         case Tipo::Zona:
             InsertaUTC();
@@ -120,25 +121,26 @@ void ValoresFabrica::datosiniciales() { PonValores(Momento::Arranque); }
 
 void ValoresFabrica::ReinicioFabrica()
 {
-    if (p_.cliente_tarjeta && !p_.puerta->SolicitaCodigoVerificacion())
+    if (e_.cadena.cliente_tarjeta && !puerta_.SolicitaCodigoVerificacion())
         return;
-    if (!p_.vista.Pregunta(QStringLiteral("¿Desea regresar a valores de fabrica el equipo?"), QStringLiteral("Confirmacion")))
+    if (!e_.vista.Pregunta(QStringLiteral("¿Desea regresar a valores de fabrica el equipo?"), QStringLiteral("Confirmacion")))
         return;
-    if (!p_.cliente_tarjeta) {
-        p_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
+    if (!e_.cadena.cliente_tarjeta) {
+        e_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
         return;
     }
 
-    p_.IniciaSecuencia();
+    e_.pausa.Anula();
     PonValores(Momento::Reinicio);
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, QStringLiteral("Accción: Reiniciando a Fabrica ... "));
-    p_.Registra(QStringLiteral("Reiniciando a Fabrica ..."));
-    PreparaEscrituraGlobal(p_);
-    p_.avance->PonAvance(6);
+    avance_.PonAvance(0);
+    e_.PonEstado(1, QStringLiteral("Accción: Reiniciando a Fabrica ... "));
+    e_.Registra(QStringLiteral("Reiniciando a Fabrica ..."));
+    e_.cadena.IniciaEscrituraGlobal();
+    avance_.IniciaAvanceGlobal(true);
+    avance_.PonAvance(6);
     // Los campos ya tienen los valores de fábrica: no se revisan antes de enviar.
     // El despachador sigue la cadena de la programación global tras cada confirmación.
-    p_.programa_QRL(QStringLiteral("001"), p_.Campo(QStringLiteral("LabeledEdit1")));
+    enlace_.programa_QRL(QStringLiteral("001"), e_.Campo(QStringLiteral("LabeledEdit1")));
 }
 
 bool ValoresFabrica::Pulsa(const QString& control)

@@ -3,7 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-class Programador;
+#include "base/Entorno.h"
+
+class Avance;
+class EnlacePlaca;
+class PuertaCodigo;
 
 // Las 63 zonas horarias, en orden: "(UTC±hh:mm)" + TAB + lugares.
 const QStringList& ZonasHorarias();
@@ -12,7 +16,7 @@ constexpr int kZonaPorOmision = 25;
 
 class ValoresFabrica {
 public:
-    explicit ValoresFabrica(Programador& p);
+    ValoresFabrica(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta, Avance& avance);
 
     // Valores del arranque; no envía, muestra ni registra nada.
     void datosiniciales();
@@ -29,5 +33,8 @@ private:
     enum class Momento { Arranque, Reinicio };
     void PonValores(Momento momento);
     void EligeZonaPorOmision();
-    Programador& p_;
+    Entorno& e_;
+    EnlacePlaca& enlace_;
+    PuertaCodigo& puerta_;
+    Avance& avance_;
 };

@@ -1,7 +1,7 @@
 #include "tabs/ArranqueFicha.h"
 
 #include "base/Vista.h"
-#include "motor/Programador.h"
+#include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 
 const QString kNoHayPlacaConectada = QStringLiteral("No hay placa conectada. ¡Verifique!");
@@ -9,43 +9,42 @@ const QString kAccionLeyendo = QStringLiteral("Accción: Leyendo ... ");
 const QString kAccionProgramando = QStringLiteral("Accción: Programando ... ");
 const QString kAccionNinguna = QStringLiteral("Accción: Ninguna ");
 
-bool HayPlacaConectada(Programador& p, const QString& mensaje)
+bool HayPlacaConectada(Entorno& e, const QString& mensaje)
 {
-    if (p.cliente_tarjeta)
+    if (e.cadena.cliente_tarjeta)
         return true;
-    p.vista.Mensaje(mensaje);
+    e.vista.Mensaje(mensaje);
     return false;
 }
 
-bool PasaComprobaciones(Programador& p, const QList<Comprobacion>& comprobaciones)
+bool PasaComprobaciones(Entorno& e, const QList<Comprobacion>& comprobaciones)
 {
     for (const Comprobacion& c : comprobaciones) {
-        if (p.Campo(c.campo).size() < c.largoMinimo) {
-            p.vista.Mensaje(c.mensaje);
-            p.vista.EnfocaCampo(c.campo);
+        if (e.Campo(c.campo).size() < c.largoMinimo) {
+            e.vista.Mensaje(c.mensaje);
+            e.vista.EnfocaCampo(c.campo);
             return false;
         }
     }
     return true;
 }
 
-void LeeFichaComun(Programador& p, const LecturaFicha& ficha)
+void LeeFichaComun(const ContextoFicha& f, const LecturaFicha& ficha)
 {
-    if (!HayPlacaConectada(p))
+    Entorno& e = f.e;
+    if (!HayPlacaConectada(e))
         return;
-    p.IniciaSecuencia();
+    e.pausa.Anula();
     for (const QString& campo : ficha.campos)
-        p.PonCampo(campo, QString());
+        e.PonCampo(campo, QString());
     for (const QString& marca : ficha.marcasQueApaga)
-        p.form.PonMarcado(marca, false);
-    p.avance->PonAvance(0);
-    p.PonEstado(1, kAccionLeyendo);
-    p.Registra(ficha.registro);
+        e.form.PonMarcado(marca, false);
+    f.avance.PonAvance(0);
+    e.PonEstado(1, kAccionLeyendo);
+    e.Registra(ficha.registro);
     // Que se vean los campos vacíos y el estado antes de que llegue nada.
-    p.vista.ProcesaEventos();
-    p.avance->PonAvance(0);
-    if (ficha.leerSoloFicha)
-        p.LeerSoloFicha = true;
-    p.Contador_Variable = 0;
-    p.Lee(ficha.primerIndice);
+    e.vista.ProcesaEventos();
+    f.avance.PonAvance(0);
+    e.cadena.IniciaLecturaFicha(ficha.leerSoloFicha);
+    f.enlace.Lee(ficha.primerIndice);
 }

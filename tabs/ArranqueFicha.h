@@ -6,7 +6,17 @@
 #include <QString>
 #include <QStringList>
 
-class Programador;
+#include "base/Entorno.h"
+
+class Avance;
+class EnlacePlaca;
+
+// Lo que usan los comandos de las fichas.
+struct ContextoFicha {
+    Entorno& e;
+    EnlacePlaca& enlace;
+    Avance& avance;
+};
 
 // Mensaje de casi todos los comandos cuando no hay placa.
 extern const QString kNoHayPlacaConectada;
@@ -17,7 +27,7 @@ extern const QString kAccionProgramando;
 extern const QString kAccionNinguna;
 
 // true si hay placa; si no, muestra el mensaje y no toca nada más.
-bool HayPlacaConectada(Programador& p, const QString& mensaje = kNoHayPlacaConectada);
+bool HayPlacaConectada(Entorno& e, const QString& mensaje = kNoHayPlacaConectada);
 
 // Una comprobación de un envío: el campo falla cuando su texto tiene menos
 // de largoMinimo caracteres (1 = "vacío"). Los blancos cuentan como texto.
@@ -29,7 +39,7 @@ struct Comprobacion {
 
 // Corre las comprobaciones en orden; en la primera que falla muestra su
 // mensaje, pone el foco en su campo y devuelve false.
-bool PasaComprobaciones(Programador& p, const QList<Comprobacion>& comprobaciones);
+bool PasaComprobaciones(Entorno& e, const QList<Comprobacion>& comprobaciones);
 
 // Un "Leer Ficha": campos que vacía, línea de registro, si levanta
 // LeerSoloFicha y el índice de la primera lectura.
@@ -43,4 +53,4 @@ struct LecturaFicha {
 };
 
 // Arranca la lectura de una ficha (comprueba la placa primero).
-void LeeFichaComun(Programador& p, const LecturaFicha& ficha);
+void LeeFichaComun(const ContextoFicha& f, const LecturaFicha& ficha);

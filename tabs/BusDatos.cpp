@@ -1,7 +1,7 @@
 #include "tabs/BusDatos.h"
 
 #include "base/Vista.h"
-#include "motor/Programador.h"
+#include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 
@@ -12,7 +12,7 @@ const QString kNoHayPlaca = QStringLiteral("No hay placa conectada. ¡Verifique!
 bool EnRango(int indice) { return indice >= PRIMER_PARAM_BUS && indice <= ULTIMO_PARAM_BUS; }
 }
 
-BusDatos::BusDatos(Programador& p) : p_(p) {}
+BusDatos::BusDatos(const ContextoFicha& f) : e_(f.e), enlace_(f.enlace), avance_(f.avance) {}
 
 QString BusDatos::CampoBus(int indice) const
 {
@@ -37,35 +37,35 @@ QString BusDatos::ValorBus(int indice) const
     if (!EnRango(indice))
         return QStringLiteral("NULL");
     // El catálogo recorta y pone "NULL" al vacío para 053..060.
-    return ValorParaPlaca(p_, IndiceParametro(indice));
+    return ValorParaPlaca(e_.form, IndiceParametro(indice));
 }
 
-void BusDatos::LeeParametroBus(int indice) { p_.Lee(IndiceParametro(indice)); }
+void BusDatos::LeeParametroBus(int indice) { enlace_.Lee(IndiceParametro(indice)); }
 
 void BusDatos::ProgramaParametroBus(int indice)
 {
     const QString x = IndiceParametro(indice);
-    p_.Variable_actual = x;
-    p_.programa_QRL(x, ValorBus(indice));
+    e_.cadena.Espera(x);
+    enlace_.programa_QRL(x, ValorBus(indice));
 }
 
 void BusDatos::FallaValidacion(const QString& mensaje, const QString& campo)
 {
-    p_.vista.Mensaje(mensaje);
-    p_.form.PonTexto(QStringLiteral("PageControl1"), kFicha);
-    p_.vista.EnfocaCampo(campo);
+    e_.vista.Mensaje(mensaje);
+    e_.form.PonTexto(QStringLiteral("PageControl1"), kFicha);
+    e_.vista.EnfocaCampo(campo);
 }
 
 bool BusDatos::ValidaFichaBus()
 {
     const QString teclado = CampoBus(PRIMER_PARAM_BUS);
-    if (RecortaBlancos(p_.Campo(teclado)).size() != 2) {
+    if (RecortaBlancos(e_.Campo(teclado)).size() != 2) {
         FallaValidacion(QStringLiteral("Revisar dirección del teclado HW (2 dígitos)."), teclado);
         return false;
     }
     for (int n = PRIMER_PARAM_BUS + 1; n <= ULTIMO_PARAM_BUS; ++n) {
         const QString campo = CampoBus(n);
-        const QString texto = p_.Campo(campo);
+        const QString texto = e_.Campo(campo);
         // Vacía: la partición no se usa.
         if (texto.isEmpty() || (texto.size() == 4 && texto != QLatin1String("0000")))
             continue;
@@ -79,40 +79,60 @@ bool BusDatos::ValidaFichaBus()
 
 void BusDatos::BLeerBusClick()
 {
-    if (!p_.cliente_tarjeta) {
-        p_.vista.Mensaje(kNoHayPlaca);
+    if (!e_.cadena.cliente_tarjeta) {
+        e_.vista.Mensaje(kNoHayPlaca);
         return;
     }
-    p_.IniciaSecuencia();
+    e_.pausa.Anula();
     for (int n = PRIMER_PARAM_BUS; n <= ULTIMO_PARAM_BUS; ++n)
-        p_.PonCampo(CampoBus(n), QString());
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
-    p_.Registra(QStringLiteral("Leyendo Ficha Bus de Datos"));
-    p_.vista.ProcesaEventos();
-    p_.global = false;
-    p_.LeerSoloFicha = true;
-    p_.Contador_Variable = 0;
+        e_.PonCampo(CampoBus(n), QString());
+    avance_.PonAvance(0);
+    e_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
+    e_.Registra(QStringLiteral("Leyendo Ficha Bus de Datos"));
+    e_.vista.ProcesaEventos();
+    e_.cadena.IniciaLecturaBus();
     LeeParametroBus(PRIMER_PARAM_BUS);
 }
 
 void BusDatos::BEnviarBusClick()
 {
-    if (!p_.cliente_tarjeta) {
-        p_.vista.Mensaje(kNoHayPlaca);
+    if (!e_.cadena.cliente_tarjeta) {
+        e_.vista.Mensaje(kNoHayPlaca);
         return;
     }
     if (!ValidaFichaBus())
         return;
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
-    p_.Registra(QStringLiteral("Enviando Ficha Bus de Datos"));
-    p_.Boton_Individual = false;
-    p_.ProgramaSoloFicha = true;
-    p_.global = false;
-    p_.Contador_Variable = 0;
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+    e_.Registra(QStringLiteral("Enviando Ficha Bus de Datos"));
+    e_.cadena.IniciaEscrituraFicha();
     ProgramaParametroBus(PRIMER_PARAM_BUS);
+}
+
+namespace {
+int NumeroBus(const QString& indice)
+{
+    bool ok = false;
+    const int n = indice.toInt(&ok);
+    return ok && EnRango(n) ? n : 0;
+}
+}
+
+bool BusDatos::AtiendeRespuesta(const QString& indice, const QString& valor)
+{
+    const int n = NumeroBus(indice);
+    if (n != 0)
+        ManejaRespuesta(n, valor);
+    return n != 0;
+}
+
+bool BusDatos::AtiendeConfirmacion(const QString& indice)
+{
+    const int n = NumeroBus(indice);
+    if (n != 0)
+        ManejaConfirmacion(n);
+    return n != 0;
 }
 
 void BusDatos::ManejaRespuesta(int indice, const QString& valor)
@@ -120,8 +140,8 @@ void BusDatos::ManejaRespuesta(int indice, const QString& valor)
     if (!EnRango(indice))
         return;
     // "NULL" vacía el campo, también el del teclado.
-    GuardaDesdePlaca(p_, IndiceParametro(indice), valor);
-    p_.Registra(QStringLiteral("Recibido: ") + EtiquetaBus(indice));
+    GuardaDesdePlaca(e_, IndiceParametro(indice), valor);
+    e_.Registra(QStringLiteral("Recibido: ") + EtiquetaBus(indice));
     Continua(indice, false);
 }
 
@@ -129,18 +149,18 @@ void BusDatos::ManejaConfirmacion(int indice)
 {
     if (!EnRango(indice))
         return;
-    p_.Registra(QStringLiteral("Programado: ") + EtiquetaBus(indice));
+    e_.Registra(QStringLiteral("Programado: ") + EtiquetaBus(indice));
     Continua(indice, true);
 }
 
 void BusDatos::Continua(int indice, bool escritura)
 {
     // En una secuencia global el despachador ya contó este paso: aquí solo se muestra.
-    if (p_.global)
-        p_.avance->AvanceGlobal();
+    if (e_.cadena.global)
+        avance_.AvanceGlobal();
     else
-        p_.avance->AjustaAvance(NUM_PARAM_BUS, indice - 52);
-    p_.Pausa(p_.PausaNormal(), [this, indice, escritura] {
+        avance_.AjustaAvance(NUM_PARAM_BUS, indice - 52);
+    e_.pausa.Pausa(e_.PausaNormal(), [this, indice, escritura] {
         if (indice < ULTIMO_PARAM_BUS) {
             if (escritura)
                 ProgramaParametroBus(indice + 1);
@@ -148,16 +168,12 @@ void BusDatos::Continua(int indice, bool escritura)
                 LeeParametroBus(indice + 1);
             return;
         }
-        if (p_.global) {
-            p_.avance->FinalizaProcesoGlobal();
+        if (e_.cadena.global) {
+            avance_.FinalizaProcesoGlobal();
             return;
         }
-        if (escritura)
-            p_.ProgramaSoloFicha = false;
-        else
-            p_.LeerSoloFicha = false;
-        p_.Contador_Variable = 0;
-        p_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+        e_.cadena.TerminaFichaBus(escritura);
+        e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
     });
 }
 

@@ -1,7 +1,7 @@
 #include "tabs/ComandosFicha.h"
 
 #include "base/Vista.h"
-#include "motor/Programador.h"
+#include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "tabs/ArranqueFicha.h"
@@ -201,7 +201,7 @@ const QHash<QString, Manejador>& Manejadores()
 
 }  // namespace
 
-ComandosFicha::ComandosFicha(Programador& p) : p_(p) {}
+ComandosFicha::ComandosFicha(const ContextoFicha& f) : e_(f.e), enlace_(f.enlace), avance_(f.avance) {}
 
 QStringList ComandosFicha::Botones()
 {
@@ -215,7 +215,7 @@ bool ComandosFicha::Pulsa(const QString& boton)
     const auto it = Manejadores().constFind(boton);
     if (it == Manejadores().constEnd())
         return false;
-    if (p_.form.Habilitado(boton))
+    if (e_.form.Habilitado(boton))
         (*it)(*this, boton);
     return true;
 }
@@ -223,82 +223,54 @@ bool ComandosFicha::Pulsa(const QString& boton)
 void ComandosFicha::LeeFicha(const QString& boton)
 {
     if (const LecturaFicha* ficha = BuscaBoton(Lecturas(), boton))
-        LeeFichaComun(p_, *ficha);
+        LeeFichaComun({e_, enlace_, avance_}, *ficha);
 }
 
 void ComandosFicha::EnviaFicha(const QString& boton)
 {
     const EnvioFicha* envio = BuscaBoton(Envios(), boton);
-    if (!envio || !HayPlacaConectada(p_))
+    if (!envio || !HayPlacaConectada(e_))
         return;
-    const bool conDhcp = envio->comprobacionesSoloSinDhcp && p_.form.Marcado(QStringLiteral("CheckBox2"));
-    if (!conDhcp && !PasaComprobaciones(p_, envio->comprobaciones))
+    const bool conDhcp = envio->comprobacionesSoloSinDhcp && e_.form.Marcado(QStringLiteral("CheckBox2"));
+    if (!conDhcp && !PasaComprobaciones(e_, envio->comprobaciones))
         return;
 
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, kAccionProgramando);
-    p_.Registra(envio->registro);
-    if (envio->gobierno == Gobierno::FichaCompleta) {
-        p_.Boton_Individual = false;
-        p_.global = false;
-    }
-    p_.ProgramaSoloFicha = true;
-    p_.Contador_Variable = 0;
-    p_.avance->PonAvance(conDhcp ? 0 : envio->avanceSinDhcp);
-    EnviaParametro(p_, envio->indice);
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, kAccionProgramando);
+    e_.Registra(envio->registro);
+    if (envio->gobierno == Gobierno::FichaCompleta)
+        e_.cadena.IniciaEscrituraFicha();
+    else
+        e_.cadena.IniciaEscrituraCelular();
+    avance_.PonAvance(conDhcp ? 0 : envio->avanceSinDhcp);
+    EnviaParametro(e_, enlace_, envio->indice);
 }
 
 void ComandosFicha::EnviaServidor(const QString& boton)
 {
     const EnvioServidor* envio = BuscaBoton(EnviosServidor(), boton);
-    if (!envio || !HayPlacaConectada(p_, envio->mensajeSinPlaca))
+    if (!envio || !HayPlacaConectada(e_, envio->mensajeSinPlaca))
         return;
-    if (!PasaComprobaciones(p_, {envio->servidor, envio->puerto}))
+    if (!PasaComprobaciones(e_, {envio->servidor, envio->puerto}))
         return;
 
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, kAccionProgramando);
-    p_.Boton_Individual = true;
-    p_.ProgramaSoloFicha = false;
-    p_.global = false;
-    p_.Contador_Variable = envio->contador;
-    p_.avance->PonAvance(0);
-    EnviaParametro(p_, envio->indice);
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, kAccionProgramando);
+    e_.cadena.IniciaEnvioIndividual(envio->contador);
+    avance_.PonAvance(0);
+    EnviaParametro(e_, enlace_, envio->indice);
 }
 
 void ComandosFicha::BEnviarKeepAliveClick()
 {
-    if (!HayPlacaConectada(p_))
+    if (!HayPlacaConectada(e_))
         return;
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, kAccionProgramando);
-    p_.Registra(QStringLiteral("Enviando Tiempo Keep Alive"));
-    p_.Boton_Individual = false;
-    p_.ProgramaSoloFicha = false;
-    p_.global = false;
-    p_.Contador_Variable = 0;
-    p_.Variable_actual = QStringLiteral("061");
-    p_.programa_QRL(p_.Variable_actual, ValorKeepAlive());
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, kAccionProgramando);
+    e_.Registra(QStringLiteral("Enviando Tiempo Keep Alive"));
+    e_.cadena.IniciaEnvioKeepAlive();
+    enlace_.programa_QRL(e_.cadena.Variable_actual, ValorKeepAlive(e_.form));
 }
-
-void ComandosFicha::AjustaKeepAliveMinimo()
-{
-    const QString campo = QStringLiteral("LEKeepAlive");
-    bool esNumero = false;
-    int segundos = p_.Campo(campo).trimmed().toInt(&esNumero, 10);
-    if (!esNumero)
-        segundos = 0;
-    if (segundos < KEEPALIVE_MINIMO)
-        p_.PonCampo(campo, QString::number(KEEPALIVE_MINIMO));
-}
-
-QString ComandosFicha::ValorKeepAlive()
-{
-    AjustaKeepAliveMinimo();
-    return p_.Campo(QStringLiteral("LEKeepAlive")).trimmed();
-}
-
-void ComandosFicha::LEKeepAliveExit() { AjustaKeepAliveMinimo(); }

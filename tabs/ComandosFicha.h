@@ -4,14 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-class Programador;
-
-// Valor mínimo del Keep Alive, en segundos.
-constexpr int KEEPALIVE_MINIMO = 5;
+#include "tabs/ArranqueFicha.h"
 
 class ComandosFicha {
 public:
-    explicit ComandosFicha(Programador& p);
+    explicit ComandosFicha(const ContextoFicha& f);
 
     // Atiende un botón de estas fichas por su nombre de control; false si no
     // es suyo. Un botón deshabilitado no hace nada (pero es suyo).
@@ -26,10 +23,8 @@ public:
     void EnviaServidor(const QString& boton);
     void BEnviarKeepAliveClick();
 
-    void AjustaKeepAliveMinimo();
-    QString ValorKeepAlive();
-    void LEKeepAliveExit();
-
 private:
-    Programador& p_;
+    Entorno& e_;
+    EnlacePlaca& enlace_;
+    Avance& avance_;
 };

@@ -1,7 +1,7 @@
 #include "tabs/RedesWifi.h"
 
 #include "base/Vista.h"
-#include "motor/Programador.h"
+#include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "tabs/ArranqueFicha.h"
@@ -81,14 +81,15 @@ const QHash<QString, Manejador>& Manejadores()
 
 }  // namespace
 
-RedesWifi::RedesWifi(Programador& p)
-    : ContWifi(0), TWifi(p.reloj, 1000, {}, true), FTimerTestWifi(p.reloj, p.ajustes.Entero(Clave::PruebaWifiMs), {}), p_(p)
+RedesWifi::RedesWifi(const ContextoFicha& f)
+    : ContWifi(0), TWifi(f.e.reloj, 1000, {}, true), FTimerTestWifi(f.e.reloj, f.e.ajustes.Entero(Clave::PruebaWifiMs), {}),
+      e_(f.e), enlace_(f.enlace), avance_(f.avance)
 {
     ContWifi = SegundosEscaneo();
     TWifi.PonManejador([this] { TWifiTimer(); });
     FTimerTestWifi.PonManejador([this] { TimerTestWifiTimer(); });
-    connect(&p_.form, &Formulario::Cambiado, this, &RedesWifi::AlCambiar);
-    p_.form.PonTexto(kBuscar, kCaptionBuscar);
+    connect(&e_.form, &Formulario::Cambiado, this, &RedesWifi::AlCambiar);
+    e_.form.PonTexto(kBuscar, kCaptionBuscar);
     ActualizaBotonesProbarWifi();
 }
 
@@ -106,14 +107,14 @@ bool RedesWifi::Pulsa(const QString& boton)
     const auto it = Manejadores().constFind(boton);
     if (it == Manejadores().constEnd())
         return false;
-    if (p_.form.Habilitado(boton))
+    if (e_.form.Habilitado(boton))
         (*it)(*this);
     return true;
 }
 
 int RedesWifi::SegundosEscaneo() const
 {
-    const int ms = p_.ajustes.Entero(Clave::EscaneoWifiMs);
+    const int ms = e_.ajustes.Entero(Clave::EscaneoWifiMs);
     return std::max(1, (ms + 999) / 1000);
 }
 
@@ -147,6 +148,32 @@ void RedesWifi::ParseWiFiData(const QString& datos)
     emit RedesCambiadas();
 }
 
+bool RedesWifi::AtiendeRespuesta(const QString& indice, const QString& valor)
+{
+    if (indice == kIndiceEscaneo) {
+        if (e_.cadena.Contador_Variable == 0) {
+            e_.Registra(valor);
+            ParseWiFiData(valor);
+        }
+        return true;
+    }
+    if (indice == QLatin1String("062") || indice == QLatin1String("063")) {
+        MuestraResultadoTestWifi(indice, valor);
+        return true;
+    }
+    return false;
+}
+
+bool RedesWifi::AtiendeConfirmacion(const QString& indice)
+{
+    const bool deUnaRed = indice == Red(1).indiceSsid || indice == Red(1).indiceClave || indice == Red(2).indiceSsid
+        || indice == Red(2).indiceClave;
+    if (e_.cadena.EnviandoRedWifi == 0 || !deUnaRed)
+        return false;
+    e_.pausa.Pausa(e_.PausaNormal(), [this, indice] { ContinuaEnvioRedWifi(indice); });
+    return true;
+}
+
 void RedesWifi::LimpiaRedesWifi()
 {
     redes_.clear();
@@ -156,49 +183,49 @@ void RedesWifi::LimpiaRedesWifi()
 void RedesWifi::BuscaRedes()
 {
     // Sin comprobar la conexión: el enlace decide qué pasa si no hay placa.
-    p_.IniciaSecuencia();
+    e_.pausa.Anula();
     LimpiaRedesWifi();
-    p_.Contador_Variable = 0;
-    p_.Lee(kIndiceEscaneo);
+    e_.cadena.IniciaEscaneoWifi();
+    enlace_.Lee(kIndiceEscaneo);
     ContWifi = SegundosEscaneo();
-    p_.form.PonTexto(kBuscar, QString::number(ContWifi));
+    e_.form.PonTexto(kBuscar, QString::number(ContWifi));
     TWifi.Inicia();
-    p_.form.PonHabilitado(kBuscar, false);
+    e_.form.PonHabilitado(kBuscar, false);
 }
 
 void RedesWifi::TWifiTimer()
 {
     --ContWifi;
     if (ContWifi > 0) {
-        p_.form.PonTexto(kBuscar, QString::number(ContWifi));
+        e_.form.PonTexto(kBuscar, QString::number(ContWifi));
         return;
     }
-    p_.form.PonTexto(kBuscar, kCaptionBuscar);
+    e_.form.PonTexto(kBuscar, kCaptionBuscar);
     ContWifi = SegundosEscaneo();
     TWifi.Detiene();
-    p_.form.PonHabilitado(kBuscar, true);
+    e_.form.PonHabilitado(kBuscar, true);
 }
 
 void RedesWifi::BorraRedes()
 {
     LimpiaRedesWifi();
     for (const QString& campo : {kSsid1, kClave1, kSsid2, kClave2})
-        p_.PonCampo(campo, QString());
+        e_.PonCampo(campo, QString());
 }
 
 void RedesWifi::UpdateSSIDFromSelectedRow(int fila)
 {
     if (fila < 0) {
-        p_.PonCampo(kSsid1, QString());
-        p_.PonCampo(kSsid2, QString());
+        e_.PonCampo(kSsid1, QString());
+        e_.PonCampo(kSsid2, QString());
         return;
     }
     // La fila vacía de una lista sin redes también se puede elegir.
     const QString ssid = fila < redes_.size() ? redes_.at(fila).ssid : QString();
-    if (p_.form.Marcado(QStringLiteral("RadioButton7")))
-        p_.PonCampo(kSsid1, ssid);
-    else if (p_.form.Marcado(QStringLiteral("RadioButton8")))
-        p_.PonCampo(kSsid2, ssid);
+    if (e_.form.Marcado(QStringLiteral("RadioButton7")))
+        e_.PonCampo(kSsid1, ssid);
+    else if (e_.form.Marcado(QStringLiteral("RadioButton8")))
+        e_.PonCampo(kSsid2, ssid);
 }
 
 // --- Prueba de red ---
@@ -213,12 +240,12 @@ void RedesWifi::AlCambiar(const QString& control, Propiedad propiedad)
 void RedesWifi::ActualizaBotonesProbarWifi()
 {
     if (FTimerTestWifi.Activo()) {
-        p_.form.PonHabilitado(kProbar1, false);
-        p_.form.PonHabilitado(kProbar2, false);
+        e_.form.PonHabilitado(kProbar1, false);
+        e_.form.PonHabilitado(kProbar2, false);
         return;
     }
-    p_.form.PonHabilitado(kProbar1, !p_.Campo(kSsid1).trimmed().isEmpty() && !p_.Campo(kClave1).isEmpty());
-    p_.form.PonHabilitado(kProbar2, !p_.Campo(kSsid2).trimmed().isEmpty() && !p_.Campo(kClave2).isEmpty());
+    e_.form.PonHabilitado(kProbar1, !e_.Campo(kSsid1).trimmed().isEmpty() && !e_.Campo(kClave1).isEmpty());
+    e_.form.PonHabilitado(kProbar2, !e_.Campo(kSsid2).trimmed().isEmpty() && !e_.Campo(kClave2).isEmpty());
 }
 
 void RedesWifi::PonEtiqueta(const QString& etiqueta, unsigned rgb, const QString& texto)
@@ -227,25 +254,23 @@ void RedesWifi::PonEtiqueta(const QString& etiqueta, unsigned rgb, const QString
         colores_.insert(etiqueta, rgb);
         emit ColorEtiquetaCambiado(etiqueta, rgb);
     }
-    p_.PonCampo(etiqueta, texto);
+    e_.PonCampo(etiqueta, texto);
 }
 
 void RedesWifi::ProbarRedWifi(const QString& indice)
 {
-    if (!HayPlacaConectada(p_))
+    if (!HayPlacaConectada(e_))
         return;
-    p_.IniciaSecuencia();
+    e_.pausa.Anula();
     PonEtiqueta(EtiquetaDePrueba(indice), ColorWifi::Marino, QStringLiteral("Probando conexión..."));
-    p_.form.PonHabilitado(kProbar1, false);
-    p_.form.PonHabilitado(kProbar2, false);
-    p_.PonEstado(1, QStringLiteral("Accción: Probando red Wifi ... "));
-    p_.Registra(QStringLiteral("Probando red Wifi (") + indice + QLatin1Char(')'));
+    e_.form.PonHabilitado(kProbar1, false);
+    e_.form.PonHabilitado(kProbar2, false);
+    e_.PonEstado(1, QStringLiteral("Accción: Probando red Wifi ... "));
+    e_.Registra(QStringLiteral("Probando red Wifi (") + indice + QLatin1Char(')'));
     FIndiceTestWifi = indice;
-    p_.global = false;
-    p_.LeerSoloFicha = false;
-    p_.Contador_Variable = 0;
-    p_.Lee(indice);
-    FTimerTestWifi.PonIntervalo(p_.ajustes.Entero(Clave::PruebaWifiMs));
+    e_.cadena.IniciaPruebaWifi();
+    enlace_.Lee(indice);
+    FTimerTestWifi.PonIntervalo(e_.ajustes.Entero(Clave::PruebaWifiMs));
     FTimerTestWifi.Detiene();
     FTimerTestWifi.Inicia();
 }
@@ -265,11 +290,11 @@ void RedesWifi::MuestraResultadoTestWifi(const QString& indice, const QString& r
         PonEtiqueta(etiqueta, ColorWifi::Gris, QStringLiteral("Respuesta: ") + resultado);
     else
         PonEtiqueta(etiqueta, ColorWifi::Gris, QStringLiteral("Sin respuesta de la placa"));
-    p_.Registra(QStringLiteral("Prueba red Wifi (") + indice + QStringLiteral("): ") + p_.Campo(etiqueta));
+    e_.Registra(QStringLiteral("Prueba red Wifi (") + indice + QStringLiteral("): ") + e_.Campo(etiqueta));
     // Una respuesta que llegue tarde ya no se acepta.
-    p_.Variable_actual = QStringLiteral("000");
+    e_.cadena.NoEsperaNada();
     ActualizaBotonesProbarWifi();
-    p_.PonEstado(1, kAccionNinguna);
+    e_.PonEstado(1, kAccionNinguna);
 }
 
 // --- Envío de una sola red ---
@@ -278,47 +303,43 @@ void RedesWifi::EnviaRedWifi(int red)
 {
     if (red != 1 && red != 2)
         return;
-    if (!HayPlacaConectada(p_))
+    if (!HayPlacaConectada(e_))
         return;
     const RedConfigurada& r = Red(red);
-    const QString ssid = p_.Campo(r.ssid);
+    const QString ssid = e_.Campo(r.ssid);
     if (!ssid.isEmpty()) {
-        if (p_.Campo(r.clave).isEmpty()) {
-            p_.vista.Mensaje(QStringLiteral("Revisar Contraseña del Wifi."));
-            p_.vista.EnfocaCampo(r.clave);
+        if (e_.Campo(r.clave).isEmpty()) {
+            e_.vista.Mensaje(QStringLiteral("Revisar Contraseña del Wifi."));
+            e_.vista.EnfocaCampo(r.clave);
             return;
         }
-        if (ssid == p_.Campo(r.otroSsid)) {
-            p_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!"));
-            p_.vista.EnfocaCampo(r.ssid);
+        if (ssid == e_.Campo(r.otroSsid)) {
+            e_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!"));
+            e_.vista.EnfocaCampo(r.ssid);
             return;
         }
-    } else if (!p_.vista.Pregunta(QStringLiteral("¿No hay SSID, desea borrar esta red de la placa?"), kTituloConfirmacion)) {
-        p_.vista.EnfocaCampo(r.ssid);
+    } else if (!e_.vista.Pregunta(QStringLiteral("¿No hay SSID, desea borrar esta red de la placa?"), kTituloConfirmacion)) {
+        e_.vista.EnfocaCampo(r.ssid);
         return;
     }
 
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, kAccionProgramando);
-    p_.Registra(QStringLiteral("Enviando red Wifi ") + QString::number(red));
-    p_.Boton_Individual = false;
-    p_.ProgramaSoloFicha = false;
-    p_.global = false;
-    p_.Contador_Variable = 0;
-    p_.EnviandoRedWifi = red;
-    EnviaParametro(p_, r.indiceSsid);
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, kAccionProgramando);
+    e_.Registra(QStringLiteral("Enviando red Wifi ") + QString::number(red));
+    e_.cadena.IniciaEnvioRedWifi(red);
+    EnviaParametro(e_, enlace_, r.indiceSsid);
 }
 
 bool RedesWifi::ContinuaEnvioRedWifi(const QString& indice)
 {
     // Si algo terminó la secuencia durante la pausa (desconexión, rechazo
     // del envío, plazo vencido), no se sigue escribiendo.
-    if (p_.EnviandoRedWifi == 0)
+    if (e_.cadena.EnviandoRedWifi == 0)
         return false;
     if (indice == Red(1).indiceSsid || indice == Red(2).indiceSsid) {
-        p_.avance->AjustaAvance(2, 1);
-        EnviaParametro(p_, indice == Red(1).indiceSsid ? Red(1).indiceClave : Red(2).indiceClave);
+        avance_.AjustaAvance(2, 1);
+        EnviaParametro(e_, enlace_, indice == Red(1).indiceSsid ? Red(1).indiceClave : Red(2).indiceClave);
         return true;
     }
     if (indice == Red(1).indiceClave || indice == Red(2).indiceClave) {
@@ -330,15 +351,14 @@ bool RedesWifi::ContinuaEnvioRedWifi(const QString& indice)
 
 void RedesWifi::TerminaEnvioRedWifi()
 {
-    const int red = p_.EnviandoRedWifi;
-    p_.avance->AjustaAvance(2, 2);
-    p_.Registra(QStringLiteral("Programada red Wifi ") + QString::number(red));
+    const int red = e_.cadena.EnviandoRedWifi;
+    avance_.AjustaAvance(2, 2);
+    e_.Registra(QStringLiteral("Programada red Wifi ") + QString::number(red));
     // La red guardada cambió: el resultado de la prueba anterior ya no vale.
-    p_.PonCampo(Red(red).etiqueta, QString());
-    p_.EnviandoRedWifi = 0;
-    p_.Contador_Variable = 0;
-    p_.avance->PonAvance(100);
-    p_.PonEstado(1, kAccionNinguna);
+    e_.PonCampo(Red(red).etiqueta, QString());
+    e_.cadena.TerminaEnvioRedWifi();
+    avance_.PonAvance(100);
+    e_.PonEstado(1, kAccionNinguna);
 }
 
 // --- Ficha completa ---
@@ -348,48 +368,45 @@ void RedesWifi::LeeFichaWifi()
     static const LecturaFicha ficha = {
         QStringLiteral("Button15"), {kSsid1, kClave1, kSsid2, kClave2}, {}, QStringLiteral("Leyendo Ficha Wifi"), true,
         QStringLiteral("045")};
-    LeeFichaComun(p_, ficha);
+    LeeFichaComun({e_, enlace_, avance_}, ficha);
 }
 
 void RedesWifi::EnviaFichaWifi()
 {
-    if (!HayPlacaConectada(p_))
+    if (!HayPlacaConectada(e_))
         return;
     const auto rechaza = [this](const QString& mensaje, const QString& campo) {
-        p_.vista.Mensaje(mensaje);
-        p_.vista.EnfocaCampo(campo);
+        e_.vista.Mensaje(mensaje);
+        e_.vista.EnfocaCampo(campo);
     };
     bool borraPrincipal = false;
-    if (p_.Campo(kSsid1).isEmpty()) {
-        if (!p_.vista.Pregunta(QStringLiteral("¿No hay SSID Principal, desea borrar el parámetro?"), kTituloConfirmacion)) {
-            p_.vista.EnfocaCampo(kSsid1);
+    if (e_.Campo(kSsid1).isEmpty()) {
+        if (!e_.vista.Pregunta(QStringLiteral("¿No hay SSID Principal, desea borrar el parámetro?"), kTituloConfirmacion)) {
+            e_.vista.EnfocaCampo(kSsid1);
             return;
         }
-        p_.PonCampo(kClave1, QString());
+        e_.PonCampo(kClave1, QString());
         borraPrincipal = true;
     }
-    if (!borraPrincipal && p_.Campo(kClave1).isEmpty())
+    if (!borraPrincipal && e_.Campo(kClave1).isEmpty())
         return rechaza(QStringLiteral("Revisar Contraseña principal."), kClave1);
-    if (p_.Campo(kSsid2).isEmpty()) {
-        if (!p_.vista.Pregunta(QStringLiteral("¿No hay SSID Secundario, desea borrar el parámetro?"), kTituloConfirmacion)) {
-            p_.vista.EnfocaCampo(kSsid2);
+    if (e_.Campo(kSsid2).isEmpty()) {
+        if (!e_.vista.Pregunta(QStringLiteral("¿No hay SSID Secundario, desea borrar el parámetro?"), kTituloConfirmacion)) {
+            e_.vista.EnfocaCampo(kSsid2);
             return;
         }
-        p_.PonCampo(kClave2, QString());
+        e_.PonCampo(kClave2, QString());
     }
-    if (!p_.Campo(kSsid2).isEmpty() && p_.Campo(kClave2).isEmpty())
+    if (!e_.Campo(kSsid2).isEmpty() && e_.Campo(kClave2).isEmpty())
         return rechaza(QStringLiteral("Revisar Contraseña secundaria."), kClave2);
-    if (!p_.Campo(kSsid1).isEmpty() && !p_.Campo(kClave1).isEmpty() && p_.Campo(kSsid1) == p_.Campo(kSsid2))
+    if (!e_.Campo(kSsid1).isEmpty() && !e_.Campo(kClave1).isEmpty() && e_.Campo(kSsid1) == e_.Campo(kSsid2))
         return rechaza(QStringLiteral("La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"), kSsid2);
 
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, kAccionProgramando);
-    p_.Registra(QStringLiteral("Enviando Ficha Wifi"));
-    p_.Boton_Individual = false;
-    p_.ProgramaSoloFicha = true;
-    p_.global = false;
-    p_.Contador_Variable = 0;
-    p_.avance->PonAvance(0);
-    EnviaParametro(p_, QStringLiteral("045"));
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, kAccionProgramando);
+    e_.Registra(QStringLiteral("Enviando Ficha Wifi"));
+    e_.cadena.IniciaEscrituraFicha();
+    avance_.PonAvance(0);
+    EnviaParametro(e_, enlace_, QStringLiteral("045"));
 }

@@ -10,7 +10,7 @@
 #include "base/Formulario.h"
 #include "base/Planificador.h"
 
-class Programador;
+#include "tabs/ArranqueFicha.h"
 
 // Una red que ve la placa (TWiFiNetwork: SSID y SignalLevel en barras).
 struct RedWifi {
@@ -30,7 +30,7 @@ constexpr unsigned Gris = 0x808080;
 class RedesWifi : public QObject {
     Q_OBJECT
 public:
-    explicit RedesWifi(Programador& p);
+    explicit RedesWifi(const ContextoFicha& f);
     ~RedesWifi() override;
 
     // Atiende un botón de la ficha por su nombre de control; false si no es
@@ -38,7 +38,11 @@ public:
     bool Pulsa(const QString& boton);
     static QStringList Botones();
 
-    // Lo que entrega el despachador: datos de 047 y respuesta de 062/063.
+    // Lo que el despachador le pasa: true si la línea era de esta ficha
+    // (lista de redes 047, prueba 062/063, ACK de una red enviada sola).
+    bool AtiendeRespuesta(const QString& indice, const QString& valor);
+    bool AtiendeConfirmacion(const QString& indice);
+
     void ParseWiFiData(const QString& datos);
     void MuestraResultadoTestWifi(const QString& indice, const QString& resultado);
     // Lista de redes ordenada a partir de los datos del escaneo, sin mostrarla.
@@ -87,7 +91,9 @@ private:
     int SegundosEscaneo() const;
     void TerminaEnvioRedWifi();
 
-    Programador& p_;
+    Entorno& e_;
+    EnlacePlaca& enlace_;
+    Avance& avance_;
     QList<RedWifi> redes_;
     QHash<QString, unsigned> colores_;
 };

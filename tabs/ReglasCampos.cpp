@@ -1,7 +1,7 @@
 #include "tabs/ReglasCampos.h"
 
 #include "base/Vista.h"
-#include "motor/Programador.h"
+#include "params/Catalogo.h"
 #include "tabs/ComandosFicha.h"
 
 #include <QHash>
@@ -23,70 +23,70 @@ const QStringList& CamposDireccion()
 }
 
 // Mensaje y foco de vuelta: el valor se queda para que el usuario lo corrija.
-bool Rechaza(Programador& p, const QString& control, const QString& mensaje)
+bool Rechaza(Entorno& e, const QString& control, const QString& mensaje)
 {
-    p.vista.Mensaje(mensaje);
-    p.vista.EnfocaCampo(control);
+    e.vista.Mensaje(mensaje);
+    e.vista.EnfocaCampo(control);
     return false;
 }
 
 // Un cero a la izquierda cuando el texto es más corto que el largo; nunca
 // acorta. Un campo vacío gana un solo cero por paso.
-void AnteponCero(Programador& p, const QString& control, int largo)
+void AnteponCero(Entorno& e, const QString& control, int largo)
 {
-    const QString texto = p.Campo(control);
+    const QString texto = e.Campo(control);
     if (texto.size() < largo)
-        p.PonCampo(control, QLatin1Char('0') + texto);
+        e.PonCampo(control, QLatin1Char('0') + texto);
 }
 
-using ReglaSalida = std::function<bool(Programador&, const QString&)>;
+using ReglaSalida = std::function<bool(Entorno&, const QString&)>;
 
-bool CuentaValida(Programador& p, const QString& control)
+bool CuentaValida(Entorno& e, const QString& control)
 {
-    if (p.Campo(control) == kCuentaInvalida)
-        return Rechaza(p, control, QStringLiteral("Colocar un valor valido entre 0001 y FFFF"));
+    if (e.Campo(control) == kCuentaInvalida)
+        return Rechaza(e, control, QStringLiteral("Colocar un valor valido entre 0001 y FFFF"));
     return true;
 }
 
-bool CodigoReporte(Programador& p, const QString& control)
+bool CodigoReporte(Entorno& e, const QString& control)
 {
-    if (p.Campo(control).size() < 3)
-        return Rechaza(p, control, QStringLiteral("Se requiere un valor de 3 digitos"));
+    if (e.Campo(control).size() < 3)
+        return Rechaza(e, control, QStringLiteral("Se requiere un valor de 3 digitos"));
     return true;
 }
 
-bool Particion(Programador& p, const QString& control)
+bool Particion(Entorno& e, const QString& control)
 {
-    AnteponCero(p, control, 2);
+    AnteponCero(e, control, 2);
     return true;
 }
 
-bool Zona(Programador& p, const QString& control)
+bool Zona(Entorno& e, const QString& control)
 {
-    AnteponCero(p, control, 2);
-    AnteponCero(p, control, 3);
+    AnteponCero(e, control, 2);
+    AnteponCero(e, control, 3);
     return true;
 }
 
-bool TecladoHW(Programador& p, const QString& control)
+bool TecladoHW(Entorno& e, const QString& control)
 {
     // Un campo vacío se deja vacío: la dirección del teclado es opcional.
-    if (p.Campo(control).size() == 1)
-        AnteponCero(p, control, 2);
+    if (e.Campo(control).size() == 1)
+        AnteponCero(e, control, 2);
     return true;
 }
 
-bool CuentaParticion(Programador& p, const QString& control)
+bool CuentaParticion(Entorno& e, const QString& control)
 {
-    if (p.Campo(control) == kCuentaInvalida)
-        return Rechaza(p, control,
+    if (e.Campo(control) == kCuentaInvalida)
+        return Rechaza(e, control,
                        QStringLiteral("Colocar un valor valido entre 0001 y FFFF, o dejar vacía si la partición no se usa"));
     return true;
 }
 
-bool KeepAlive(Programador& p, const QString&)
+bool KeepAlive(Entorno& e, const QString&)
 {
-    p.fichas->LEKeepAliveExit();
+    AjustaKeepAliveMinimo(e.form);
     return true;
 }
 
@@ -112,9 +112,9 @@ const QHash<QString, ReglaSalida>& ReglasSalida()
 
 }  // namespace
 
-ReglasCampos::ReglasCampos(Programador& p) : p_(p)
+ReglasCampos::ReglasCampos(Entorno& e) : e_(e)
 {
-    conexion_ = QObject::connect(&p_.form, &Formulario::Cambiado, &p_.form,
+    conexion_ = QObject::connect(&e_.form, &Formulario::Cambiado, &e_.form,
                                  [this](const QString& control, Propiedad propiedad) { AlCambiar(control, propiedad); });
     // Que el estado de partida ya sea coherente con los valores que haya.
     LabeledEdit16Change();
@@ -135,7 +135,7 @@ bool ReglasCampos::AlSalir(const QString& control)
     const auto it = ReglasSalida().constFind(control);
     if (it == ReglasSalida().constEnd())
         return true;
-    return (*it)(p_, control);
+    return (*it)(e_, control);
 }
 
 void ReglasCampos::AlCambiar(const QString& control, Propiedad propiedad)
@@ -146,11 +146,11 @@ void ReglasCampos::AlCambiar(const QString& control, Propiedad propiedad)
         CheckBox2Click();
 }
 
-void ReglasCampos::LabeledEdit16Change() { p_.form.PonHabilitado(kEnviarCuenta, p_.Campo(kCuenta).size() == 4); }
+void ReglasCampos::LabeledEdit16Change() { e_.form.PonHabilitado(kEnviarCuenta, e_.Campo(kCuenta).size() == 4); }
 
 void ReglasCampos::CheckBox2Click()
 {
-    const bool habilitados = !p_.form.Marcado(kDhcp);
+    const bool habilitados = !e_.form.Marcado(kDhcp);
     for (const QString& campo : CamposDireccion())
-        p_.form.PonHabilitado(campo, habilitados);
+        e_.form.PonHabilitado(campo, habilitados);
 }

@@ -7,11 +7,11 @@
 
 #include "base/Formulario.h"
 
-class Programador;
+#include "base/Entorno.h"
 
 class ReglasCampos {
 public:
-    explicit ReglasCampos(Programador& p);
+    explicit ReglasCampos(Entorno& e);
     ~ReglasCampos();
     ReglasCampos(const ReglasCampos&) = delete;
     ReglasCampos& operator=(const ReglasCampos&) = delete;
@@ -28,6 +28,6 @@ public:
 
 private:
     void AlCambiar(const QString& control, Propiedad propiedad);
-    Programador& p_;
+    Entorno& e_;
     QMetaObject::Connection conexion_;
 };

@@ -161,7 +161,7 @@ private slots:
         u.b.reloj.Avanza(u.b.reloj.FechaHora().msecsTo(QDateTime(QDate(2026, 12, 14), QTime(10, 0))));
         if (conectada)
             u.b.Conecta();
-        u.p().Mac_Add = mac;
+        u.p().placa.Mac_Add = mac;
         u.p().PonCampo("LabeledEdit16", cuenta);
         QCOMPARE(u.archivo().NombrePropuesto(), nombre);
         // El diálogo lo recibe en la carpeta de datos.

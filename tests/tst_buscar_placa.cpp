@@ -198,7 +198,7 @@ private slots:
     void marcaDeEscrita()
     {
         auto b = BancoBusqueda(puerto_);
-        b->p->Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
+        b->p->placa.Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
         b->p->confirmacion->MarcaEscritura(true);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         b->p->buscador->UDPRead("QUOREL_INFO:aa:bb:cc:dd:ee:ff;M;F;S;1.1.1.1", QStringLiteral("1.1.1.1"));
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(placa.Abre(QHostAddress::AnyIPv4, puerto_));
         QVERIFY(p.espera->Pulsa(QStringLiteral("ToolButton8")));
         QVERIFY(p.form.Visible(ControlBuscar::Ventana));
-        QVERIFY(p.escucha);
+        QVERIFY(p.enlace->escucha);
 
         const QNetworkDatagram busqueda = placa.Espera([](const QByteArray& d) { return d.startsWith("QUOREL_BUSCAR:"); });
         QCOMPARE(busqueda.data(), QByteArray("QUOREL_BUSCAR:127.0.0.1;"));
@@ -441,8 +441,8 @@ private slots:
                  (QStringList{"Conectando tarjeta AA:BB:CC:00:11:22", "QLR_Prog is waiting for client connection"}));
 
         QTcpSocket tcp;
-        tcp.connectToHost(QHostAddress::LocalHost, p.WSocketServer2->Puerto());
-        QTRY_VERIFY(p.cliente_tarjeta);
+        tcp.connectToHost(QHostAddress::LocalHost, p.enlace->WSocketServer2().Puerto());
+        QTRY_VERIFY(p.cadena.cliente_tarjeta);
         QVERIFY(!p.form.Visible(ControlEspera::Indicador));
         QVERIFY(!p.espera->EsperandoConexion());
         QVERIFY(p.form.Visible(ControlEspera::Ventana));

@@ -129,7 +129,7 @@ private slots:
         ConductorCadenas c(b);
         QVERIFY(p.bus->Pulsa("BEnviarBus"));
         QCOMPARE(b.vista.registro.at(b.vista.registro.size() - 2), QStringLiteral("Enviando Ficha Bus de Datos"));
-        QVERIFY(p.ProgramaSoloFicha);
+        QVERIFY(p.cadena.ProgramaSoloFicha);
         c.Corre();
         QCOMPARE(
             c.Texto(),
@@ -141,8 +141,8 @@ private slots:
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("8 / 8"));
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
         QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
-        QVERIFY(!p.ProgramaSoloFicha);
-        QCOMPARE(p.Contador_Variable, 0);
+        QVERIFY(!p.cadena.ProgramaSoloFicha);
+        QCOMPARE(p.cadena.Contador_Variable, 0);
         b.reloj.Avanza(10000);
         QVERIFY(b.vista.mensajes.isEmpty());
     }
@@ -155,7 +155,7 @@ private slots:
         b.p->bus->BEnviarBusClick();
         QVERIFY(b.Nuevas().isEmpty());
         QCOMPARE(b.vista.mensajes.size(), 1);
-        QVERIFY(!b.p->ProgramaSoloFicha);
+        QVERIFY(!b.p->cadena.ProgramaSoloFicha);
     }
 
     void leeFicha()
@@ -170,7 +170,7 @@ private slots:
         p.bus->BLeerBusClick();
         QCOMPARE(b.vista.eventosProcesados, 1);
         QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
-        QVERIFY(p.LeerSoloFicha);
+        QVERIFY(p.cadena.LeerSoloFicha);
         QCOMPARE(p.Campo("LECuentaP8"), QString());
         c.Corre();
         QCOMPARE(c.Indices(), (QStringList{"R053", "R054", "R055", "R056", "R057", "R058", "R059", "R060"}));
@@ -182,7 +182,7 @@ private slots:
         QVERIFY(b.vista.registro.contains(QStringLiteral("Recibido: Cuenta partición 4")));
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("8 / 8"));
         QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
-        QVERIFY(!p.LeerSoloFicha);
+        QVERIFY(!p.cadena.LeerSoloFicha);
     }
 
     void tecladoNullQuedaVacio()

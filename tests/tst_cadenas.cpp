@@ -71,51 +71,61 @@ enum class Arranque { LeeSinBandera, LeeFicha, EnviaFicha, EnviaCelular, Individ
 
 void Arranca(Programador& p, Arranque a, const QString& primero, int contador = 0)
 {
-    p.IniciaSecuencia();
+    p.pausa.Anula();
     const bool escritura = a != Arranque::LeeSinBandera && a != Arranque::LeeFicha && a != Arranque::LeeGlobal;
     p.PonEstado(1, escritura ? QStringLiteral("Accción: Programando ... ") : QStringLiteral("Accción: Leyendo ... "));
     switch (a) {
     case Arranque::LeeSinBandera:
         break;
     case Arranque::LeeFicha:
-        p.LeerSoloFicha = true;
+        Cambia(p.cadena, [&](CamposCadena& c) { c.LeerSoloFicha = true; });
         break;
     case Arranque::EnviaFicha:
-        p.Boton_Individual = false;
-        p.ProgramaSoloFicha = true;
-        p.global = false;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = false;
+            c.ProgramaSoloFicha = true;
+            c.global = false;
+        });
         break;
     case Arranque::EnviaCelular:
-        p.ProgramaSoloFicha = true;
+        Cambia(p.cadena, [&](CamposCadena& c) { c.ProgramaSoloFicha = true; });
         break;
     case Arranque::Individual:
-        p.Boton_Individual = true;
-        p.ProgramaSoloFicha = false;
-        p.global = false;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = true;
+            c.ProgramaSoloFicha = false;
+            c.global = false;
+        });
         break;
     case Arranque::KeepAlive:
-        p.Boton_Individual = false;
-        p.ProgramaSoloFicha = false;
-        p.global = false;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = false;
+            c.ProgramaSoloFicha = false;
+            c.global = false;
+        });
         break;
     case Arranque::LeeGlobal:
-        p.global = true;
+        Cambia(p.cadena, [&](CamposCadena& c) { c.global = true; });
         p.avance->IniciaAvanceGlobal(false);
         break;
     case Arranque::EnviaGlobal:
-        p.Boton_Individual = false;
-        p.ProgramaSoloFicha = false;
-        p.global = true;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = false;
+            c.ProgramaSoloFicha = false;
+            c.global = true;
+        });
         p.avance->IniciaAvanceGlobal(true);
         break;
     }
     p.avance->PonAvance(0);
-    p.Variable_actual = primero;
-    p.Contador_Variable = contador;
+    Cambia(p.cadena, [&](CamposCadena& c) {
+        c.Variable_actual = primero;
+        c.Contador_Variable = contador;
+    });
     if (escritura)
-        EnviaParametro(p, primero);
+        EnviaParametro(p.entorno, *p.enlace, primero);
     else
-        p.Lee_QRL(primero);
+        p.enlace->Lee_QRL(primero);
 }
 
 // Pausas entre cada respuesta y la petición que la sigue.
@@ -199,8 +209,8 @@ private slots:
         QCOMPARE(p.form.Texto("Label3"), pasos);
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
         QCOMPARE(p.form.Estado(1), estado);
-        QVERIFY(!p.LeerSoloFicha && !p.ProgramaSoloFicha && !p.Boton_Individual && !p.global);
-        QVERIFY(!p.EnPausa());
+        QVERIFY(!p.cadena.LeerSoloFicha && !p.cadena.ProgramaSoloFicha && !p.cadena.Boton_Individual && !p.cadena.global);
+        QVERIFY(!p.pausa.EnPausa());
         // Nada quedó sin confirmar.
         b.reloj.Avanza(10000);
         QVERIFY(b.vista.mensajes.isEmpty());
@@ -294,13 +304,13 @@ private slots:
             excepciones.insert(QStringLiteral("032>053"), 1000);
         }
         CompruebaPausas(c, excepciones);
-        QCOMPARE(p.TotalGlobal, pasos);
-        QCOMPARE(p.PasoGlobal, pasos);
+        QCOMPARE(p.cadena.TotalGlobal, pasos);
+        QCOMPARE(p.cadena.PasoGlobal, pasos);
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("%1 / %1").arg(pasos));
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
         QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
-        QVERIFY(!p.global);
-        QCOMPARE(p.Contador_Variable, 0);
+        QVERIFY(!p.cadena.global);
+        QCOMPARE(p.cadena.Contador_Variable, 0);
         b.reloj.Avanza(10000);
         QVERIFY(b.vista.mensajes.isEmpty());
     }
@@ -328,7 +338,7 @@ private slots:
                               "W039=01",     "W040=01",    "W041=009",  "W042=010",         "W045=casa", "W046=clave1",
                               "W048=NULL",   "W049=NULL"}));
         // El ACK de 016 deja como código de la placa lo escrito, sin blancos.
-        QCOMPARE(p.CodigoVerificacion, QStringLiteral("123456789"));
+        QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("123456789"));
     }
 
     void globalSinFamilia()
@@ -344,7 +354,7 @@ private slots:
             c.Corre(17);
             // Tras 016 sigue por el modelo, como la identificación.
             QCOMPARE(c.Indices().mid(14), (QStringList{"R015", "R026", "R016", "R017"}));
-            QVERIFY(p.global);
+            QVERIFY(p.cadena.global);
         }
         {
             b.Nuevas();
@@ -353,7 +363,7 @@ private slots:
             c.Corre();
             QCOMPARE(c.Indices().last(), QStringLiteral("W016"));
             QCOMPARE(c.Indices().size(), 16);
-            QVERIFY(p.global);
+            QVERIFY(p.cadena.global);
         }
     }
 
@@ -369,10 +379,10 @@ private slots:
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("1 / 10"));
         b.reloj.Avanza(499);
         QVERIFY(b.Nuevas().isEmpty());
-        QCOMPARE(p.Variable_actual, QStringLiteral("001"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("001"));
         b.reloj.Avanza(1);
         QCOMPARE(b.NuevasTexto(), QStringList{"R002"});
-        QCOMPARE(p.Variable_actual, QStringLiteral("002"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("002"));
     }
 
     void respuestaNoEsperadaSeDescarta()
@@ -390,14 +400,14 @@ private slots:
         QVERIFY(b.Nuevas().isEmpty());
         QCOMPARE(b.vista.registro.size(), lineas);
         QVERIFY(p.Campo("LabeledEdit2").isEmpty());
-        QCOMPARE(p.Variable_actual, QStringLiteral("001"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("001"));
         // Con el contador equivocado tampoco.
-        p.Contador_Variable = 3;
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Contador_Variable = 3; });
         b.Responde("001", "srv");
         b.reloj.Avanza(2000);
         QVERIFY(b.Nuevas().isEmpty());
         QVERIFY(p.Campo("LabeledEdit1").isEmpty());
-        p.Contador_Variable = 0;
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Contador_Variable = 0; });
         b.Responde("001", "srv");
         b.reloj.Avanza(500);
         QCOMPARE(b.NuevasTexto(), QStringList{"R002"});
@@ -414,7 +424,7 @@ private slots:
         b.Responde("001", "srv");  // llega durante la pausa
         b.reloj.Avanza(3000);
         QCOMPARE(b.NuevasTexto(), QStringList{"R002"});
-        QCOMPARE(p.Contador_Variable, 1);
+        QCOMPARE(p.cadena.Contador_Variable, 1);
         b.Responde("001", "srv");
         b.reloj.Avanza(3000);
         QVERIFY(b.Nuevas().isEmpty());
@@ -461,10 +471,12 @@ private slots:
         Banco b;
         b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
         Programador& p = *b.p;
-        p.global = true;
-        p.LeerSoloFicha = true;
-        p.Variable_actual = QStringLiteral("015");
-        p.Contador_Variable = 0;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.global = true;
+            c.LeerSoloFicha = true;
+            c.Variable_actual = QStringLiteral("015");
+            c.Contador_Variable = 0;
+        });
         b.Responde("015", "1234");
         b.reloj.Avanza(499);
         QVERIFY(b.Nuevas().isEmpty());
@@ -475,7 +487,7 @@ private slots:
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("1 / 3"));
         QCOMPARE(b.vista.registro.count(QStringLiteral("Recibido;")), 1);
         // 061 no es de los que corren dos veces: solo la global.
-        p.Variable_actual = QStringLiteral("061");
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Variable_actual = QStringLiteral("061"); });
         b.Responde("061", "30");
         b.reloj.Avanza(2000);
         QCOMPARE(b.NuevasTexto(), QStringList{"R036"});
@@ -487,18 +499,22 @@ private slots:
         b.ConectaAutorizada();
         Programador& p = *b.p;
         LlenaCampos(p, true);
-        p.Boton_Individual = true;
-        p.ProgramaSoloFicha = true;
-        p.Variable_actual = QStringLiteral("006");
-        p.Contador_Variable = 5;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = true;
+            c.ProgramaSoloFicha = true;
+            c.Variable_actual = QStringLiteral("006");
+            c.Contador_Variable = 5;
+        });
         b.Confirma("006");
         b.reloj.Avanza(500);
         QCOMPARE(b.NuevasTexto(), (QStringList{"W035=SIA", "W033=SIA"}));
-        QCOMPARE(p.Contador_Variable, 32);
-        QCOMPARE(p.Variable_actual, QStringLiteral("033"));
+        QCOMPARE(p.cadena.Contador_Variable, 32);
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("033"));
         // 001 solo corre la primera columna: el servidor individual.
-        p.Variable_actual = QStringLiteral("001");
-        p.Contador_Variable = 0;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Variable_actual = QStringLiteral("001");
+            c.Contador_Variable = 0;
+        });
         b.Confirma("001");
         b.reloj.Avanza(500);
         QCOMPARE(b.NuevasTexto(), QStringList{"W002=9001"});
@@ -511,13 +527,15 @@ private slots:
         b.Conecta();
         Programador& p = *b.p;
         p.PonCampo("LECodigoVerificacion", QStringLiteral("846203917"));
-        p.Variable_actual = QStringLiteral("016");
-        p.Contador_Variable = 0;
-        p.Leyendo_Tarjeta = true;
-        p.Lee_QRL(QStringLiteral("016"));
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Variable_actual = QStringLiteral("016");
+            c.Contador_Variable = 0;
+            c.Leyendo_Tarjeta = true;
+        });
+        p.enlace->Lee_QRL(QStringLiteral("016"));
         b.Nuevas();
         b.Responde("016", "secreto12");
-        QCOMPARE(p.CodigoVerificacion, QStringLiteral("secreto12"));
+        QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("secreto12"));
         QCOMPARE(p.Campo("LECodigoVerificacion"), QStringLiteral("846203917"));
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Codigo de Verificación:  XXXXXXXXX"));
         for (const QString& l : b.vista.registro)
@@ -526,8 +544,8 @@ private slots:
         QVERIFY(b.Nuevas().isEmpty());
         b.reloj.Avanza(1);
         QCOMPARE(b.NuevasTexto(), QStringList{"R017"});
-        QCOMPARE(p.Variable_actual, QStringLiteral("017"));
-        QCOMPARE(p.Contador_Variable, 0);
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("017"));
+        QCOMPARE(p.cadena.Contador_Variable, 0);
     }
 
     void protocoloSinRadioDetieneLaCadena()
@@ -542,7 +560,7 @@ private slots:
         Arranca(p, Arranque::Individual, QStringLiteral("003"), 2);
         c.Corre();
         QCOMPARE(c.Indices(), (QStringList{"W003", "W004"}));
-        QCOMPARE(p.Variable_actual, QStringLiteral("034"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("034"));
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
         QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Programando ... "));
         b.reloj.Avanza(10000);
@@ -555,12 +573,14 @@ private slots:
         b.ConectaAutorizada();
         Programador& p = *b.p;
         LlenaCampos(p, true);
-        p.global = true;
-        p.Variable_actual = QStringLiteral("035");
-        p.Contador_Variable = 7;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.global = true;
+            c.Variable_actual = QStringLiteral("035");
+            c.Contador_Variable = 7;
+        });
         b.Confirma("035");
         QCOMPARE(b.NuevasTexto(), QStringList{"W061=60"});
-        QCOMPARE(p.Contador_Variable, 7);
+        QCOMPARE(p.cadena.Contador_Variable, 7);
     }
 
     void ackSinModoDelKeepAlive()
@@ -583,8 +603,10 @@ private slots:
         Banco b;
         b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
         Programador& p = *b.p;
-        p.Variable_actual = QStringLiteral("047");
-        p.Contador_Variable = 0;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.Variable_actual = QStringLiteral("047");
+            c.Contador_Variable = 0;
+        });
         b.Responde("047", "Casa,5|Oficina,3");
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Casa,5|Oficina,3"));
     }
@@ -596,11 +618,11 @@ private slots:
         Programador& p = *b.p;
         Arranca(p, Arranque::LeeFicha, QStringLiteral("037"));
         b.Nuevas();
-        p.Autorizado = false;
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Autorizado = false; });
         b.Responde("037", "130");
         b.reloj.Avanza(500);
         QVERIFY(b.Nuevas().isEmpty());
-        QVERIFY(!p.LeerSoloFicha);
+        QVERIFY(!p.cadena.LeerSoloFicha);
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Bloqueado #038: código de verificación incorrecto"));
     }
 };

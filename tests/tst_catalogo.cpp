@@ -77,7 +77,7 @@ private slots:
         Banco b;
         Prepara(*b.p, campos);
         bool envia = !enviar;
-        QCOMPARE(ValorParaPlaca(*b.p, indice, &envia), valor);
+        QCOMPARE(ValorParaPlaca(b.p->form, indice, &envia), valor);
         QCOMPARE(envia, enviar);
     }
 
@@ -119,7 +119,7 @@ private slots:
         QFETCH(QStringList, despues);
         Banco b;
         Prepara(*b.p, antes);
-        GuardaDesdePlaca(*b.p, indice, valor);
+        GuardaDesdePlaca(b.p->entorno, indice, valor);
         for (const QString& d : despues) {
             if (d.endsWith(QLatin1Char('+')) || d.endsWith(QLatin1Char('-'))) {
                 QCOMPARE(b.p->form.Marcado(d.chopped(1)), d.endsWith(QLatin1Char('+')));
@@ -135,13 +135,13 @@ private slots:
         Banco b;
         Programador& p = *b.p;
         p.PonCampo("LECodigoVerificacion", "tecleado");
-        p.Leyendo_Tarjeta = true;
-        GuardaDesdePlaca(p, "016", "de-placa");
-        QCOMPARE(p.CodigoVerificacion, QStringLiteral("de-placa"));
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Leyendo_Tarjeta = true; });
+        GuardaDesdePlaca(p.entorno, "016", "de-placa");
+        QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("de-placa"));
         QCOMPARE(p.Campo("LECodigoVerificacion"), QStringLiteral("tecleado"));
-        p.Leyendo_Tarjeta = false;
-        GuardaDesdePlaca(p, "016", "otro");
-        QCOMPARE(p.CodigoVerificacion, QStringLiteral("otro"));
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Leyendo_Tarjeta = false; });
+        GuardaDesdePlaca(p.entorno, "016", "otro");
+        QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("otro"));
         QCOMPARE(p.Campo("LECodigoVerificacion"), QStringLiteral("otro"));
     }
 
@@ -149,17 +149,17 @@ private slots:
     {
         Banco b;
         Programador& p = *b.p;
-        GuardaDesdePlaca(p, "017", "QRL-AIR2");
-        GuardaDesdePlaca(p, "021", "S-77");
-        GuardaDesdePlaca(p, "022", "AA:BB");
-        GuardaDesdePlaca(p, "018", "1.2");
-        QCOMPARE(p.ModeloTarjeta, QStringLiteral("QRL-AIR2"));
+        GuardaDesdePlaca(p.entorno, "017", "QRL-AIR2");
+        GuardaDesdePlaca(p.entorno, "021", "S-77");
+        GuardaDesdePlaca(p.entorno, "022", "AA:BB");
+        GuardaDesdePlaca(p.entorno, "018", "1.2");
+        QCOMPARE(p.placa.ModeloTarjeta, QStringLiteral("QRL-AIR2"));
         QCOMPARE(p.Campo("LabeledEdit3"), QStringLiteral("QRL-AIR2"));
-        QCOMPARE(p.Serie, QStringLiteral("S-77"));
+        QCOMPARE(p.placa.Serie, QStringLiteral("S-77"));
         QCOMPARE(p.Campo("LabeledEdit35"), QStringLiteral("S-77"));
-        QCOMPARE(p.Mac_Add, QStringLiteral("AA:BB"));
+        QCOMPARE(p.placa.Mac_Add, QStringLiteral("AA:BB"));
         QCOMPARE(p.Campo("LabeledEdit37"), QStringLiteral("AA:BB"));
-        QCOMPARE(p.VersionFirmware, QStringLiteral("1.2"));
+        QCOMPARE(p.placa.VersionFirmware, QStringLiteral("1.2"));
     }
 
     void tabla()
@@ -221,16 +221,16 @@ private slots:
         Programador& p = *b.p;
         p.form.PonMarcado("RadioButton1", false);
         p.form.PonMarcado("RadioButton2", false);
-        QVERIFY(!EnviaParametro(p, "033"));
-        QCOMPARE(p.Variable_actual, QStringLiteral("033"));
+        QVERIFY(!EnviaParametro(p.entorno, *p.enlace, "033"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("033"));
         QVERIFY(b.NuevasTexto().isEmpty());
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
         p.form.PonMarcado("RadioButton2", true);
-        QVERIFY(EnviaParametro(p, "033"));
+        QVERIFY(EnviaParametro(p.entorno, *p.enlace, "033"));
         QCOMPARE(b.NuevasTexto(), QStringList{"W033=TALMO"});
         // Ningún parámetro de solo lectura sale como escritura.
         for (const char* ro : {"017", "018", "019", "020", "021", "022", "036", "047", "062", "063"})
-            QVERIFY(!EnviaParametro(p, QString::fromLatin1(ro)));
+            QVERIFY(!EnviaParametro(p.entorno, *p.enlace, QString::fromLatin1(ro)));
         QVERIFY(b.NuevasTexto().isEmpty());
     }
 };

@@ -684,14 +684,14 @@ private slots:
         PlanificadorVirtual reloj;
         Programador p(vista, reloj);
         ConexionFalsa conexion;
-        p.WSocketServer2ClientConnect(&conexion);
-        p.CodigoVerificacion = QStringLiteral("123456789");
+        p.AlConectar(&conexion);
+        p.placa.CodigoVerificacion = QStringLiteral("123456789");
         p.PonCampo(QStringLiteral("LECodigoVerificacion"), QStringLiteral("000000000"));
         p.puerta->VerificaCodigoAcceso();
-        QCOMPARE(p.Autorizado, autorizada);
+        QCOMPARE(p.cadena.Autorizado, autorizada);
         QCOMPARE(veces, pedidos);
         QCOMPARE(p.Campo(QStringLiteral("LECodigoVerificacion")), autorizada ? "123456789" : "000000000");
-        p.WSocketServer2ClientDisconnect(&conexion);
+        p.AlDesconectar(&conexion);
     }
 };
 

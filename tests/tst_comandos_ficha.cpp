@@ -101,16 +101,16 @@ class TstComandosFicha : public QObject {
             QCOMPARE(b.vista.mensajes, QStringList{mensaje});
             QCOMPARE(b.vista.foco, foco);
             QVERIFY(b.Nuevas().isEmpty());
-            QCOMPARE(b.p->Variable_actual, QStringLiteral("000"));
-            QVERIFY(!b.p->ProgramaSoloFicha);
-            QVERIFY(!b.p->Boton_Individual);
+            QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
+            QVERIFY(!b.p->cadena.ProgramaSoloFicha);
+            QVERIFY(!b.p->cadena.Boton_Individual);
             QCOMPARE(b.p->form.Estado(1), estadoAntes);
             QVERIFY(RegistroPropio(b.vista).isEmpty());
             return;
         }
         QCOMPARE(b.vista.mensajes, QStringList{});
         QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
-        QCOMPARE(b.p->Variable_actual, peticion.mid(1, 3));
+        QCOMPARE(b.p->cadena.Variable_actual, peticion.mid(1, 3));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
     }
 
@@ -160,8 +160,10 @@ private slots:
         b.ConectaAutorizada();
         b.vista.registro.clear();
         Rellena(*b.p, kValidos);
-        b.p->Contador_Variable = 7;
-        b.p->LeerSoloFicha = false;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Contador_Variable = 7;
+            c.LeerSoloFicha = false;
+        });
         // Lo que había en los campos al salir la petición.
         QStringList alEnviar;
         QObject::connect(b.p.get(), &Programador::PeticionEnviada, b.p.get(), [&] {
@@ -183,9 +185,9 @@ private slots:
         QCOMPARE(RegistroPropio(b.vista), QStringList{registro});
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
         QVERIFY(b.vista.eventosProcesados > 0);
-        QCOMPARE(b.p->LeerSoloFicha, leerSoloFicha);
-        QCOMPARE(b.p->Variable_actual, peticion.mid(1));
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QCOMPARE(b.p->cadena.LeerSoloFicha, leerSoloFicha);
+        QCOMPARE(b.p->cadena.Variable_actual, peticion.mid(1));
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QVERIFY(b.vista.mensajes.isEmpty());
     }
 
@@ -229,7 +231,7 @@ private slots:
         QVERIFY(b.Peticiones().isEmpty());
         QCOMPARE(b.p->form.Estado(1), estado);
         QVERIFY(b.vista.registro.isEmpty());
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("000"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
     }
 
     // --- Enviar Ficha: una tabla por comando ---
@@ -502,10 +504,10 @@ private slots:
         QFETCH(QString, valor);
         Banco b;
         b.p->PonCampo(QStringLiteral("LEKeepAlive"), texto);
-        QCOMPARE(b.p->fichas->ValorKeepAlive(), valor);
+        QCOMPARE(ValorKeepAlive(b.p->form), valor);
         QCOMPARE(b.p->Campo(QStringLiteral("LEKeepAlive")), queda);
         b.p->PonCampo(QStringLiteral("LEKeepAlive"), texto);
-        b.p->fichas->LEKeepAliveExit();
+        AjustaKeepAliveMinimo(b.p->form);
         QCOMPARE(b.p->Campo(QStringLiteral("LEKeepAlive")), queda);
     }
 
@@ -547,20 +549,22 @@ private slots:
         b.ConectaAutorizada();
         b.vista.registro.clear();
         Rellena(*b.p, kValidos);
-        b.p->Boton_Individual = true;
-        b.p->ProgramaSoloFicha = false;
-        b.p->global = true;
-        b.p->LeerSoloFicha = true;
-        b.p->Contador_Variable = 99;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = true;
+            c.ProgramaSoloFicha = false;
+            c.global = true;
+            c.LeerSoloFicha = true;
+            c.Contador_Variable = 99;
+        });
 
         QVERIFY(b.p->fichas->Pulsa(boton));
 
         QCOMPARE(RegistroPropio(b.vista), registro);
-        QCOMPARE(b.p->Boton_Individual, botonIndividual);
-        QCOMPARE(b.p->ProgramaSoloFicha, programaSoloFicha);
-        QCOMPARE(b.p->global, global);
-        QCOMPARE(b.p->Contador_Variable, contador);
-        QVERIFY(b.p->LeerSoloFicha);
+        QCOMPARE(b.p->cadena.Boton_Individual, botonIndividual);
+        QCOMPARE(b.p->cadena.ProgramaSoloFicha, programaSoloFicha);
+        QCOMPARE(b.p->cadena.global, global);
+        QCOMPARE(b.p->cadena.Contador_Variable, contador);
+        QVERIFY(b.p->cadena.LeerSoloFicha);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
     }
 
@@ -601,7 +605,7 @@ private slots:
         b.ConectaAutorizada();
         Rellena(*b.p, kValidos);
         bool siguio = false;
-        b.p->Pausa(500, [&] { siguio = true; });
+        b.p->pausa.Pausa(500, [&] { siguio = true; });
         b.p->fichas->Pulsa(QStringLiteral("Button9"));
         b.reloj.Avanza(1000);
         QVERIFY(!siguio);
@@ -614,7 +618,7 @@ private slots:
         Rellena(*b.p, kValidos);
         Rellena(*b.p, {"LabeledEdit1="});
         bool siguio = false;
-        b.p->Pausa(500, [&] { siguio = true; });
+        b.p->pausa.Pausa(500, [&] { siguio = true; });
         b.p->fichas->Pulsa(QStringLiteral("Button6"));
         b.reloj.Avanza(1000);
         QVERIFY(siguio);

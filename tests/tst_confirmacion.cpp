@@ -12,13 +12,15 @@ const QString kMensajeVencido = QStringLiteral(
 void EscribeServidor(Banco& b)
 {
     Programador& p = *b.p;
-    p.Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
-    p.Boton_Individual = false;
-    p.ProgramaSoloFicha = true;
-    p.global = false;
-    p.Contador_Variable = 1;
-    p.Variable_actual = QStringLiteral("002");
-    p.programa_QRL(QStringLiteral("002"), QStringLiteral("9001"));
+    p.placa.Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
+    Cambia(p.cadena, [&](CamposCadena& c) {
+        c.Boton_Individual = false;
+        c.ProgramaSoloFicha = true;
+        c.global = false;
+        c.Contador_Variable = 1;
+        c.Variable_actual = QStringLiteral("002");
+    });
+    p.enlace->programa_QRL(QStringLiteral("002"), QStringLiteral("9001"));
 }
 }
 
@@ -32,8 +34,10 @@ private slots:
         Programador& p = *b.p;
         p.confirmacion->FMacsEscritas = {QStringLiteral("AA:BB:CC:DD:EE:FF")};
         EscribeServidor(b);
-        p.EnviandoRedWifi = 2;
-        p.LeerSoloFicha = true;
+        Cambia(p.cadena, [&](CamposCadena& c) {
+            c.EnviandoRedWifi = 2;
+            c.LeerSoloFicha = true;
+        });
         b.reloj.Avanza(2999);
         QVERIFY(b.vista.mensajes.isEmpty());
         b.reloj.Avanza(1);
@@ -41,11 +45,11 @@ private slots:
         QCOMPARE(b.vista.registro.last(),
                  QStringLiteral("Sin confirmación de escritura del parámetro 002. Placa marcada como no escrita."));
         QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Escritura no confirmada "));
-        QCOMPARE(p.Variable_actual, QStringLiteral("000"));
-        QCOMPARE(p.Contador_Variable, 0);
-        QCOMPARE(p.EnviandoRedWifi, 0);
-        QVERIFY(!p.ProgramaSoloFicha && !p.global && !p.Boton_Individual);
-        QVERIFY(p.LeerSoloFicha);  // solo se cortan las escrituras
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("000"));
+        QCOMPARE(p.cadena.Contador_Variable, 0);
+        QCOMPARE(p.cadena.EnviandoRedWifi, 0);
+        QVERIFY(!p.cadena.ProgramaSoloFicha && !p.cadena.global && !p.cadena.Boton_Individual);
+        QVERIFY(p.cadena.LeerSoloFicha);  // solo se cortan las escrituras
         QVERIFY(!p.confirmacion->MacEscritaEnSesion(QStringLiteral("AA:BB:CC:DD:EE:FF")));
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
         b.reloj.Avanza(10000);
@@ -64,7 +68,7 @@ private slots:
         b.Confirma(QStringLiteral("002"));
         b.reloj.Avanza(5000);
         QVERIFY(b.Nuevas().isEmpty());
-        QCOMPARE(p.Variable_actual, QStringLiteral("000"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("000"));
         QVERIFY(!p.confirmacion->MacEscritaEnSesion(QStringLiteral("AA:BB:CC:DD:EE:FF")));
         QCOMPARE(b.vista.mensajes.size(), 1);
     }
@@ -112,10 +116,10 @@ private slots:
         Banco b;
         b.ConectaAutorizada();
         Programador& p = *b.p;
-        p.programa_QRL(QStringLiteral("001"), QStringLiteral("a"));
+        p.enlace->programa_QRL(QStringLiteral("001"), QStringLiteral("a"));
         b.reloj.Avanza(2000);
-        p.Variable_actual = QStringLiteral("002");
-        p.programa_QRL(QStringLiteral("002"), QStringLiteral("b"));
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Variable_actual = QStringLiteral("002"); });
+        p.enlace->programa_QRL(QStringLiteral("002"), QStringLiteral("b"));
         b.reloj.Avanza(2500);  // 4,5 s de la primera, 2,5 s de la segunda
         QVERIFY(b.vista.mensajes.isEmpty());
         b.Confirma(QStringLiteral("002"));
@@ -138,7 +142,7 @@ private slots:
         QCOMPARE(b.vista.mensajes, mensajes);
         QCOMPARE(b.vista.registro, registro);
         QVERIFY(p.confirmacion->MacEscritaEnSesion(QStringLiteral("aa:bb:cc:dd:ee:ff")));
-        QVERIFY(p.ProgramaSoloFicha);
+        QVERIFY(p.cadena.ProgramaSoloFicha);
     }
 
     void marcaEscritura()
@@ -147,10 +151,10 @@ private slots:
         Programador& p = *b.p;
         ConfirmacionEscritura& c = *p.confirmacion;
         QVERIFY(!c.MacEscritaEnSesion(QString()));
-        p.Mac_Add = QStringLiteral("  ");
+        p.placa.Mac_Add = QStringLiteral("  ");
         c.MarcaEscritura(true);
         QVERIFY(c.FMacsEscritas.isEmpty());
-        p.Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
+        p.placa.Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff ");
         c.MarcaEscritura(true);
         c.MarcaEscritura(true);
         QCOMPARE(c.FMacsEscritas, QStringList{"AA:BB:CC:DD:EE:FF"});

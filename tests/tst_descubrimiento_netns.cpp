@@ -202,7 +202,7 @@ private slots:
         QTcpSocket tcp;
         tcp.connectToHost(QHostAddress(kIpPc), 9880);
         QVERIFY(hilo.EntraEn(espacios.pc));
-        QTRY_VERIFY(p.cliente_tarjeta);
+        QTRY_VERIFY(p.cadena.cliente_tarjeta);
         QVERIFY(!p.espera->EsperandoConexion());
         QVERIFY(p.form.Visible(ControlEspera::Ventana));
         QVERIFY(!p.form.Visible(ControlEspera::Indicador));

@@ -52,18 +52,21 @@ private slots:
         QFETCH(bool, escritura);
         QFETCH(bool, pasa);
         Banco b;
-        b.p->Autorizado = autorizado;
-        b.p->Leyendo_Tarjeta = leyendo;
-        b.p->global = b.p->LeerSoloFicha = b.p->ProgramaSoloFicha = b.p->Boton_Individual = true;
-        b.p->EnviandoRedWifi = 2;
-        QCOMPARE(b.p->PermiteComunicacion(indice, escritura), pasa);
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Autorizado = autorizado;
+            c.Leyendo_Tarjeta = leyendo;
+            c.global = c.LeerSoloFicha = c.ProgramaSoloFicha = c.Boton_Individual = true;
+            c.EnviandoRedWifi = 2;
+        });
+        QCOMPARE(b.p->enlace->PermiteComunicacion(indice, escritura), pasa);
         if (pasa) {
-            QVERIFY(b.p->global);
-            QCOMPARE(b.p->EnviandoRedWifi, 2);
+            QVERIFY(b.p->cadena.global);
+            QCOMPARE(b.p->cadena.EnviandoRedWifi, 2);
             QVERIFY(b.vista.registro.isEmpty());
         } else {
-            QVERIFY(!b.p->global && !b.p->LeerSoloFicha && !b.p->ProgramaSoloFicha && !b.p->Boton_Individual);
-            QCOMPARE(b.p->EnviandoRedWifi, 0);
+            QVERIFY(!b.p->cadena.global && !b.p->cadena.LeerSoloFicha && !b.p->cadena.ProgramaSoloFicha
+                    && !b.p->cadena.Boton_Individual);
+            QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
             QCOMPARE(b.p->form.Estado(1), QString("Accción: Bloqueada, código de verificación incorrecto "));
             QCOMPARE(b.vista.registro, QStringList{"Bloqueado #" + indice + ": código de verificación incorrecto"});
             QVERIFY(b.vista.mensajes.isEmpty());
@@ -73,9 +76,9 @@ private slots:
     void envioSinPlacaNoHaceNada()
     {
         Banco b;
-        b.p->Autorizado = true;
-        b.p->Lee_QRL("001");
-        b.p->programa_QRL("002", "9001");
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.Autorizado = true; });
+        b.p->enlace->Lee_QRL("001");
+        b.p->enlace->programa_QRL("002", "9001");
         QVERIFY(b.Peticiones().isEmpty());
         QVERIFY(b.vista.mensajes.isEmpty());
         QVERIFY(b.vista.registro.isEmpty());
@@ -86,21 +89,21 @@ private slots:
         Banco b;
         ConexionFalsa* primera = b.Conecta("10.0.0.1");
         ConexionFalsa* segunda = b.Conecta("10.0.0.2");
-        b.p->Autorizado = true;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.Autorizado = true; });
         b.vista.registro.clear();
-        b.p->Lee_QRL("001");
+        b.p->enlace->Lee_QRL("001");
         QCOMPARE(primera->enviado, QList<QByteArray>{QByteArray("\n51E30006#001[]\r")});
         QVERIFY(segunda->enviado.isEmpty());
         QCOMPARE(b.vista.registro.last(), QString("Mensaje enviado a: 10.0.0.1"));
 
         // Lectura con la primera caída: mensaje y nada más.
         primera->conectada = false;
-        b.p->Lee_QRL("001");
+        b.p->enlace->Lee_QRL("001");
         QCOMPARE(b.vista.mensajes, QStringList{"No hay placa conectada para el envìo de datos, ¡Verifìque!"});
         QVERIFY(segunda->enviado.isEmpty());
 
         // La escritura prueba la siguiente y arranca la espera de confirmación.
-        b.p->programa_QRL("002", "9001");
+        b.p->enlace->programa_QRL("002", "9001");
         QCOMPARE(b.vista.mensajes.size(), 2);
         QCOMPARE(segunda->enviado, QList<QByteArray>{QByteArray("\nFBFF000A#002[9001]\r")});
     }
@@ -111,11 +114,11 @@ private slots:
         b.p->form.PonVisible("FBuscarPlaca", true);
         b.p->PonCampo("LabeledEdit3", "QRL-AIR2");
         b.p->PonCampo("LabeledEdit1", "servidor");
-        b.p->Mac_Add = "AA";
+        b.p->placa.Mac_Add = "AA";
         ConexionFalsa* c = b.Conecta("192.0.2.7");
-        QVERIFY(b.p->cliente_tarjeta);
-        QVERIFY(!b.p->Autorizado && !b.p->VerificacionHecha);
-        QVERIFY(b.p->Mac_Add.isEmpty());
+        QVERIFY(b.p->cadena.cliente_tarjeta);
+        QVERIFY(!b.p->cadena.Autorizado && !b.p->cadena.VerificacionHecha);
+        QVERIFY(b.p->placa.Mac_Add.isEmpty());
         QVERIFY(b.p->Campo("LabeledEdit3").isEmpty());
         QCOMPARE(b.p->Campo("LabeledEdit1"), QString("servidor"));
         QVERIFY(!b.p->form.Visible("FBuscarPlaca"));
@@ -126,12 +129,14 @@ private slots:
         QCOMPARE(b.p->form.Estado(0), QString("Placa Conectada"));
         QCOMPARE(b.vista.registro.last(), QString("Placa Conectada"));
 
-        b.p->Autorizado = true;
-        b.p->EnviandoRedWifi = 1;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Autorizado = true;
+            c.EnviandoRedWifi = 1;
+        });
         b.Desconecta(c);
-        QVERIFY(!b.p->cliente_tarjeta && !b.p->Autorizado);
-        QCOMPARE(b.p->EnviandoRedWifi, 0);
-        QVERIFY(b.p->ClientList.isEmpty());
+        QVERIFY(!b.p->cadena.cliente_tarjeta && !b.p->cadena.Autorizado);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
+        QVERIFY(b.p->enlace->ClientList.isEmpty());
         QCOMPARE(b.p->form.Estado(0), QString("Esperado Tarjeta "));
         QCOMPARE(b.vista.registro.last(), QString("Placa Desconectada 192.0.2.7"));
         QCOMPARE(b.vista.mensajes, QStringList{"Placa desconectada: 192.0.2.7"});
@@ -146,8 +151,8 @@ private slots:
         ConexionFalsa* a = b.Conecta("10.0.0.1");
         b.Conecta("10.0.0.2");
         b.Desconecta(a);
-        QVERIFY(!b.p->cliente_tarjeta);
-        QCOMPARE(b.p->ClientList.size(), 1);
+        QVERIFY(!b.p->cadena.cliente_tarjeta);
+        QCOMPARE(b.p->enlace->ClientList.size(), 1);
     }
 
     void lectorLineas_data()
@@ -182,20 +187,20 @@ private slots:
         Banco b(AjustesLoopback());
         QStringList lineas;
         connect(b.p.get(), &Programador::LineaRecibida, this, [&](const QString& l) { lineas.append(l); });
-        QVERIFY(b.p->WSocketServer2->Escucha(QHostAddress::LocalHost, 0));
-        const quint16 puerto = b.p->WSocketServer2->Puerto();
+        QVERIFY(b.p->enlace->WSocketServer2().Escucha(QHostAddress::LocalHost, 0));
+        const quint16 puerto = b.p->enlace->WSocketServer2().Puerto();
         QTcpSocket placa;
         // La primera línea sale pegada a la conexión.
         placa.connectToHost(QHostAddress::LocalHost, puerto);
         QVERIFY(placa.waitForConnected(3000));
         placa.write(Banco::TramaRespuesta("016", "123").toLatin1());
         QVERIFY(Espera([&] { return !lineas.isEmpty(); }));
-        QVERIFY(b.p->cliente_tarjeta);
+        QVERIFY(b.p->cadena.cliente_tarjeta);
         QCOMPARE(lineas.first(), Banco::TramaRespuesta("016", "123"));
 
         // Una petición llega a la placa por el socket.
-        b.p->Autorizado = true;
-        b.p->Lee_QRL("001");
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.Autorizado = true; });
+        b.p->enlace->Lee_QRL("001");
         QVERIFY(Espera([&] { return placa.bytesAvailable() >= 16 || placa.waitForReadyRead(50); }));
         QCOMPARE(placa.readAll(), QByteArray("\n51E30006#001[]\r"));
 
@@ -206,25 +211,25 @@ private slots:
         QVERIFY(Espera([&] { return lineas.size() >= 2; }));
         QCOMPARE(lineas.size(), 2);
         QCOMPARE(lineas.last(), Banco::TramaRespuesta("017", "QRL-AIR2"));
-        QVERIFY(b.p->cliente_tarjeta);
+        QVERIFY(b.p->cadena.cliente_tarjeta);
 
         placa.disconnectFromHost();
-        QVERIFY(Espera([&] { return !b.p->cliente_tarjeta; }));
+        QVERIFY(Espera([&] { return !b.p->cadena.cliente_tarjeta; }));
         QCOMPARE(b.vista.mensajes.last(), QString("Placa desconectada: 127.0.0.1"));
     }
 
     void desconectarPlacaCierraElPuerto()
     {
         Banco b(AjustesLoopback());
-        QVERIFY(b.p->WSocketServer2->Escucha(QHostAddress::LocalHost, 0));
-        b.p->escucha = true;
-        const quint16 puerto = b.p->WSocketServer2->Puerto();
+        QVERIFY(b.p->enlace->WSocketServer2().Escucha(QHostAddress::LocalHost, 0));
+        b.p->enlace->escucha = true;
+        const quint16 puerto = b.p->enlace->WSocketServer2().Puerto();
         QTcpSocket placa;
         placa.connectToHost(QHostAddress::LocalHost, puerto);
-        QVERIFY(Espera([&] { return b.p->cliente_tarjeta; }));
-        b.p->FinalizaEscuchaTarjeta();
-        QVERIFY(!b.p->cliente_tarjeta);
-        QVERIFY(!b.p->escucha);
+        QVERIFY(Espera([&] { return b.p->cadena.cliente_tarjeta; }));
+        b.p->enlace->FinalizaEscuchaTarjeta();
+        QVERIFY(!b.p->cadena.cliente_tarjeta);
+        QVERIFY(!b.p->enlace->escucha);
         QCOMPARE(b.vista.registro.last(), QString("Placa Desconectada 127.0.0.1"));
         QCOMPARE(b.vista.mensajes, QStringList{"Placa desconectada: 127.0.0.1"});
         QVERIFY(b.p->form.Habilitado("ToolButton8") && b.p->form.Habilitado("BuscarPlaca1"));
@@ -241,8 +246,8 @@ private slots:
         Ajustes a;
         a.Pon(Clave::PuertoTcp, ocupante.serverPort());
         Banco b(a);
-        b.p->IniciaEscuchaTarjeta();
-        QVERIFY(!b.p->escucha);
+        b.p->enlace->IniciaEscuchaTarjeta();
+        QVERIFY(!b.p->enlace->escucha);
         QVERIFY(b.vista.mensajes.isEmpty());
         QVERIFY(b.vista.registro.isEmpty());
         QCOMPARE(b.p->form.Estado(0), QString("Esperado Tarjeta "));

@@ -89,7 +89,7 @@ private slots:
         QVERIFY(b->p->form.Visible(ControlBuscar::Ventana));
         QVERIFY(b->p->buscador->Buscando());
         QCOMPARE(b->vista.registro.last(), QStringLiteral("Buscando tarjetas: 127.0.0.1;"));
-        QVERIFY(b->p->escucha);
+        QVERIFY(b->p->enlace->escucha);
     }
 
     // Sin redes IPv4 no hay ventana: orden para cualquier placa y espera.
@@ -165,7 +165,7 @@ private slots:
             lecturas016 += pe.indice == QLatin1String("016") ? 1 : 0;
         QVERIFY(lecturas016 <= 1);
         // Cerrada sin más: la placa sigue conectada y no se dice nada.
-        QVERIFY(p.cliente_tarjeta);
+        QVERIFY(p.cadena.cliente_tarjeta);
         QVERIFY(b->vista.mensajes.isEmpty());
         b->reloj.Avanza(60000);
         QVERIFY(b->vista.preguntas.isEmpty());

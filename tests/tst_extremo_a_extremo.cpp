@@ -52,7 +52,7 @@ private slots:
         QFETCH(QStringList, fichas);
         EscenaLoopback e;
         Programador& p = *e.p;
-        QVERIFY(p.escucha);
+        QVERIFY(p.enlace->escucha);
         QVERIFY(e.PuertoTcp() != 0);
 
         // Conexión: fichas deshabilitadas y ventana de espera a la vista.
@@ -66,7 +66,7 @@ private slots:
 
         // Identificación pasado el tiempo de espera; el código de fábrica autoriza.
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         QVERIFY(p.form.Habilitado("PageControl1"));
         QVERIFY(!p.form.Visible("FEsperaPlaca"));
         QCOMPARE(p.Campo("LabeledEdit3"), modelo);
@@ -112,13 +112,13 @@ private slots:
 
         // Otro código tecleado: al volver a conectarse la placa queda bloqueada.
         p.PonCampo("LECodigoVerificacion", "111111111");
-        p.FinalizaEscuchaTarjeta();
-        QVERIFY(!p.cliente_tarjeta);
+        p.enlace->FinalizaEscuchaTarjeta();
+        QVERIFY(!p.cadena.cliente_tarjeta);
         QCOMPARE(e.vista.mensajes, QStringList{"Placa desconectada: 127.0.0.1"});
-        p.IniciaEscuchaTarjeta();
+        p.enlace->IniciaEscuchaTarjeta();
         QVERIFY(e.EsperaConectada());
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(!p.Autorizado);
+        QVERIFY(!p.cadena.Autorizado);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Placa Conectada - Bloqueada"));
         QVERIFY(!p.form.Habilitado("PageControl1"));
         QCOMPARE(e.vista.mensajes.last(),
@@ -128,7 +128,7 @@ private slots:
 
         // Nada llega a la placa mientras está bloqueada.
         e.placa->LimpiaPeticiones();
-        p.Lee("001");
+        p.enlace->Lee("001");
         QTest::qWait(50);
         QVERIFY(e.placa->Peticiones().isEmpty());
         QCOMPARE(e.vista.registro.last(), QStringLiteral("Bloqueado #001: código de verificación incorrecto"));
@@ -139,7 +139,7 @@ private slots:
         QVERIFY(e.LecturaGlobal());
         QCOMPARE(e.vista.codigosMostrados, (QStringList{QString(), QString(), "222222222"}));
         QCOMPARE(e.vista.mensajes, QStringList{"Código de verificación incorrecto. Intente de nuevo."});
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         QCOMPARE(p.Campo("LECodigoVerificacion"), kCodigoFabrica);
         QVERIFY(p.form.Habilitado("PageControl1"));
         QCOMPARE(DiferenciasConPlaca(p, *e.placa), QStringList());
@@ -160,7 +160,7 @@ private slots:
         QVERIFY(e.placa->Arranca());
         PreparaPlaca(*e.placa);
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
 
         QVERIFY(e.LecturaGlobal());
         QCOMPARE(DiferenciasConPlaca(p, *e.placa), QStringList());
@@ -203,7 +203,7 @@ private slots:
         // Con DHCP las direcciones fijas no se envían y la placa conserva las suyas.
         e.vista.respuestas = {true};
         p.fabrica->ReinicioFabrica();
-        QVERIFY(p.global);
+        QVERIFY(p.cadena.global);
         QVERIFY(e.EsperaFinGlobal());
         QCOMPARE(p.form.Estado(1), kNinguna);
         QCOMPARE(DiferenciasConPlaca(p, *e.placa, {"008", "009", "010", "011", "012"}), QStringList());
@@ -253,16 +253,16 @@ private slots:
         QVERIFY(e.EsperaConectada());
         QVERIFY(!p.espera->EsperandoConexion());
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         QVERIFY(p.form.Visible("Celular"));
         QVERIFY(p.form.Visible("BusDatos"));
-        QCOMPARE(p.Mac_Add, t.MAC);
+        QCOMPARE(p.placa.Mac_Add, t.MAC);
 
         // Tras programar algo, una búsqueda nueva la marca como escrita.
         CambiaCampos(p);
         QVERIFY(e.EscrituraGlobal());
         QCOMPARE(DiferenciasConPlaca(p, *e.placa), QStringList());
-        p.FinalizaEscuchaTarjeta();
+        p.enlace->FinalizaEscuchaTarjeta();
         QTRY_VERIFY(!e.placa->EstaConectada());
         QVERIFY(p.espera->Pulsa(QStringLiteral("ToolButton8")));
         QTRY_COMPARE_WITH_TIMEOUT(p.buscador->Tarjetas().Cuenta(), 1, 5000);

@@ -21,8 +21,9 @@
 #include "link/LectorLineas.h"
 #include "link/Trama.h"
 #include "params/Catalogo.h"
-#include "params/Global.h"
+#include "params/Despachador.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "tabs/Global.h"
 
 namespace {
 const QString kModelo = QStringLiteral("QRL-AIR2-D");
@@ -91,7 +92,7 @@ bool PreparaLeida(EscenaLoopback& e, OpcionesPlaca o)
     if (!e.placa->Arranca())
         return false;
     PreparaPlaca(*e.placa);
-    return e.EsperaIdentificada() && e.p->Autorizado && e.LecturaGlobal();
+    return e.EsperaIdentificada() && e.p->cadena.Autorizado && e.LecturaGlobal();
 }
 }
 
@@ -128,7 +129,7 @@ private slots:
         QVERIFY(e.placa->Arranca());
         PreparaPlaca(*e.placa);
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         const QMap<QString, QString> antes = e.placa->Almacen().Valores();
 
         QStringList campos;
@@ -140,21 +141,21 @@ private slots:
         } else {
             p.globales->IniciaLecturaGlobal();
         }
-        QVERIFY(p.global);
-        QVERIFY(EsperaQue([&] { return !p.cliente_tarjeta; }, 10000));
+        QVERIFY(p.cadena.global);
+        QVERIFY(EsperaQue([&] { return !p.cadena.cliente_tarjeta; }, 10000));
         QCOMPARE(e.vista.mensajes, QStringList{kDesconectada});
 
         // Vuelve a llamar y se identifica otra vez aunque la cadena cortada no terminó.
         QVERIFY(e.EsperaConectada());
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Placa Conectada"));
         QVERIFY(p.form.Habilitado("PageControl1"));
         // Pasado el plazo del ACK no aparece un aviso por la escritura que se llevó el corte.
         EsperaQue([] { return false; }, p.ajustes.Entero(Clave::AckMs) + 300);
         QCOMPARE(e.vista.mensajes, QStringList{kDesconectada});
         QVERIFY(e.placa->EstaConectada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
 
         if (escritura) {
             // Los campos siguen siendo lo que se tecleó; la placa tiene cada
@@ -162,7 +163,7 @@ private slots:
             QCOMPARE(CamposConfiguracion(p), campos);
             int nuevos = 0;
             for (const QString& indice : IndicesEscribibles(kModelo)) {
-                const QString nuevo = ComoLoGuardaLaPlaca(indice, ValorParaPlaca(p, indice));
+                const QString nuevo = ComoLoGuardaLaPlaca(indice, ValorParaPlaca(p.form, indice));
                 const QString valor = e.placa->Valor(indice);
                 QVERIFY2(valor == antes.value(indice) || valor == nuevo, qPrintable(indice + ": " + valor));
                 nuevos += (valor == nuevo && nuevo != antes.value(indice)) ? 1 : 0;
@@ -184,14 +185,14 @@ private slots:
 
         // Con una placa que no corta, el mismo comando llega al final.
         e.placa->Detiene();
-        QVERIFY(EsperaQue([&] { return !p.cliente_tarjeta; }, 5000));
+        QVERIFY(EsperaQue([&] { return !p.cadena.cliente_tarjeta; }, 5000));
         e.vista.respuestas.clear();
         OpcionesPlaca sana = OpcionesLoopback(kModelo);
         e.CreaPlaca(sana);
         QVERIFY(e.placa->Arranca());
         PreparaPlaca(*e.placa);
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         QVERIFY(escritura ? e.EscrituraGlobal() : e.LecturaGlobal());
         QCOMPARE(DiferenciasConPlaca(p, *e.placa), QStringList());
         if (escritura)
@@ -212,9 +213,9 @@ private slots:
         QVERIFY(p.form.Visible("FEsperaPlaca"));
         QVERIFY(EsperaQue([&] { return !p.form.Visible("FEsperaPlaca"); }, 5000));
         QCOMPARE(e.placa->Peticiones().size(), 1);
-        QVERIFY(p.Leyendo_Tarjeta);
-        QVERIFY(!p.VerificacionHecha);
-        QVERIFY(!p.Autorizado);
+        QVERIFY(p.cadena.Leyendo_Tarjeta);
+        QVERIFY(!p.cadena.VerificacionHecha);
+        QVERIFY(!p.cadena.Autorizado);
         QVERIFY(!p.form.Habilitado("PageControl1"));
         QCOMPARE(p.form.Estado(0), QStringLiteral("Placa Conectada"));
 
@@ -227,8 +228,8 @@ private slots:
         QCOMPARE(e.placa->Peticiones().size(), 1);
 
         // Y desconectarla deja el programa listo para otra.
-        p.FinalizaEscuchaTarjeta();
-        QVERIFY(!p.cliente_tarjeta);
+        p.enlace->FinalizaEscuchaTarjeta();
+        QVERIFY(!p.cadena.cliente_tarjeta);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Esperado Tarjeta "));
         QCOMPARE(e.vista.mensajes.last(), kDesconectada);
     }
@@ -276,7 +277,7 @@ private slots:
         QVERIFY(e.placa->Arranca());
         PreparaPlaca(*e.placa);
         QVERIFY(e.EsperaIdentificada());
-        QVERIFY(p.Autorizado);
+        QVERIFY(p.cadena.Autorizado);
         p.confirmacion->MarcaEscritura(true);  // escrita antes en esta sesión
         if (escritura)
             CambiaCampos(p);
@@ -288,7 +289,7 @@ private slots:
             p.globales->IniciaEscrituraGlobal();
         else
             p.globales->IniciaLecturaGlobal();
-        QVERIFY(p.global);
+        QVERIFY(p.cadena.global);
         const int plazo = p.ajustes.Entero(Clave::AckMs) + 1500;
         QCOMPARE(e.EsperaFinGlobal(plazo), termina);
         // Lo que llegue después (el ACK tardío) ya no mueve nada.
@@ -298,12 +299,12 @@ private slots:
         QVERIFY(e.placa->EstaConectada());
 
         if (!esperando.isEmpty())
-            QCOMPARE(p.Variable_actual, esperando);
+            QCOMPARE(p.cadena.Variable_actual, esperando);
         const QString noConfirmo = QStringLiteral("La placa no confirmó la escritura del parámetro %1 en 1 segundos.\r\n"
                                                   "La tarjeta queda marcada como no escrita.")
                                        .arg(indice);
         QCOMPARE(e.vista.mensajes, aviso ? QStringList{noConfirmo} : QStringList());
-        QCOMPARE(p.confirmacion->MacEscritaEnSesion(p.Mac_Add), !aviso);
+        QCOMPARE(p.confirmacion->MacEscritaEnSesion(p.placa.Mac_Add), !aviso);
         if (aviso) {
             QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Escritura no confirmada "));
             QCOMPARE(e.placa->Peticiones().last().indice, indice);
@@ -354,8 +355,9 @@ private slots:
             connect(s, &QTcpSocket::connected, s, [s] { s->write("\r"); });
             s->connectToHost(QHostAddress::LocalHost, e.PuertoTcp());
         }
-        QVERIFY2(EsperaQue([&] { return p.ClientList.size() == 200; }, 20000), qPrintable(QString::number(p.ClientList.size())));
-        QVERIFY(p.cliente_tarjeta);
+        QVERIFY2(EsperaQue([&] { return p.enlace->ClientList.size() == 200; }, 20000),
+                 qPrintable(QString::number(p.enlace->ClientList.size())));
+        QVERIFY(p.cadena.cliente_tarjeta);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Placa Conectada"));
         QCOMPARE(e.vista.registro.count("Placa Conectada"), 200);
 
@@ -369,12 +371,12 @@ private slots:
         QVERIFY(EsperaQue([&] { return conDatos() > 0; }, 5000));
         QTest::qWait(50);
         QCOMPARE(conDatos(), 1);
-        QVERIFY(p.Leyendo_Tarjeta);
+        QVERIFY(p.cadena.Leyendo_Tarjeta);
 
         for (auto& s : pares)
             s->disconnectFromHost();
-        QVERIFY(EsperaQue([&] { return p.ClientList.isEmpty(); }, 10000));
-        QVERIFY(!p.cliente_tarjeta);
+        QVERIFY(EsperaQue([&] { return p.enlace->ClientList.isEmpty(); }, 10000));
+        QVERIFY(!p.cadena.cliente_tarjeta);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Esperado Tarjeta "));
         QCOMPARE(e.vista.mensajes.size(), 200);
         QCOMPARE(e.vista.mensajes.count(kDesconectada), 200);
@@ -401,13 +403,13 @@ private slots:
         placa.s.write(QByteArray(1024 * 1024, 'A'));
         QVERIFY(EsperaQue([&] { return placa.s.bytesToWrite() == 0; }, 5000));
         QTest::qWait(50);
-        QVERIFY(p.cliente_tarjeta);
-        QCOMPARE(p.Variable_actual, QStringLiteral("016"));
+        QVERIFY(p.cadena.cliente_tarjeta);
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("016"));
         placa.s.write("\r");
         placa.Contesta("#016[846203917]");
         QVERIFY(placa.EsperaPeticion("#017[]"));
-        QCOMPARE(p.CodigoVerificacion, QStringLiteral("846203917"));
-        QVERIFY(p.dato.size() < 100);
+        QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("846203917"));
+        QVERIFY(p.despachador->dato.size() < 100);
 
         // Otra vez, y esta vez cuelga con la línea a medias.
         placa.Contesta("#017[QRL-LAN1]");
@@ -415,7 +417,7 @@ private slots:
         placa.s.write(QByteArray(1024 * 1024, 'B'));
         placa.s.flush();
         placa.s.disconnectFromHost();
-        QVERIFY(EsperaQue([&] { return !p.cliente_tarjeta; }, 5000));
+        QVERIFY(EsperaQue([&] { return !p.cadena.cliente_tarjeta; }, 5000));
         QCOMPARE(e.vista.mensajes.last(), kDesconectada);
         QCOMPARE(p.Campo("LabeledEdit3"), QStringLiteral("QRL-LAN1"));
     }
@@ -431,7 +433,7 @@ private slots:
         a.Pon(Clave::PuertoUdp, PuertoUdpLibre());
         EscenaLoopback e(a);
         Programador& p = *e.p;
-        QVERIFY(!p.escucha);
+        QVERIFY(!p.enlace->escucha);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Esperado Tarjeta "));
         QVERIFY(e.vista.mensajes.isEmpty());
         QVERIFY(e.vista.registro.isEmpty());
@@ -443,14 +445,14 @@ private slots:
         QVERIFY(placa.Arranca());
         QVERIFY(EsperaQue([&] { return ocupante.hasPendingConnections(); }, 5000));
         QTest::qWait(50);
-        QVERIFY(!p.cliente_tarjeta);
+        QVERIFY(!p.cadena.cliente_tarjeta);
         placa.Detiene();
 
         ocupante.close();
         p.form.PonElementos(ControlBuscar::Red, {QStringLiteral("127.0.0.1")});
         QVERIFY(p.espera->Pulsa(QStringLiteral("ToolButton8")));
-        QVERIFY(p.escucha);
-        QCOMPARE(p.WSocketServer2->Puerto(), a.Entero(Clave::PuertoTcp));
+        QVERIFY(p.enlace->escucha);
+        QCOMPARE(p.enlace->WSocketServer2().Puerto(), a.Entero(Clave::PuertoTcp));
         p.buscador->Button2Click();
     }
 
@@ -479,7 +481,7 @@ private slots:
         QVERIFY(!p.form.Habilitado(ControlBuscar::Conectar));
         QVERIFY(p.form.Habilitado(ControlBuscar::Buscar));
         QVERIFY(e.vista.mensajes.isEmpty());
-        QVERIFY(p.escucha);
+        QVERIFY(p.enlace->escucha);
         p.buscador->Button2Click();
         QVERIFY(!p.form.Visible(ControlBuscar::Ventana));
     }
@@ -521,7 +523,7 @@ private slots:
         QVERIFY(p.buscador->Tarjetas().Cuenta() > 0);
         QVERIFY(p.buscador->Tarjetas().Cuenta() <= TarjetasEncontradas::MAX_TARJETAS);
         QCOMPARE(CamposConfiguracion(p), campos);
-        QVERIFY(p.cliente_tarjeta);
+        QVERIFY(p.cadena.cliente_tarjeta);
         QVERIFY(e.vista.mensajes.isEmpty());
 
         // La placa sigue atendida con normalidad.

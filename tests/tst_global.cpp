@@ -2,7 +2,7 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
-#include "params/Global.h"
+#include "tabs/Global.h"
 
 namespace {
 const QString kPreguntaLeer = QStringLiteral("Confirmacion|¿Desea Leer todo el equipo?");
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(b.vista.preguntas, QStringList{pregunta});
         QCOMPARE(b.vista.mensajes, respuesta ? QStringList{kSinPlaca} : QStringList());
         QVERIFY(b.vista.codigosMostrados.isEmpty());
-        QVERIFY(!b.p->global);
+        QVERIFY(!b.p->cadena.global);
         QVERIFY(b.Peticiones().isEmpty());
         QCOMPARE(b.p->form.Estado(1), kNinguna);
     }
@@ -105,16 +105,18 @@ private slots:
         b.p->PonCampo(QStringLiteral("LETecladoHW"), QStringLiteral("17"));
         b.p->PonCampo(QStringLiteral("LECuentaP8"), QStringLiteral("FFFF"));
         b.p->PonCampo(QStringLiteral("RedIPBuscar"), QStringLiteral("172.16.1.37"));
-        b.p->Variable_actual = QStringLiteral("045");
-        b.p->Contador_Variable = 3;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Variable_actual = QStringLiteral("045");
+            c.Contador_Variable = 3;
+        });
         b.vista.respuestas = {true};
         b.vista.registro.clear();
         QVERIFY(b.p->globales->Pulsa(QStringLiteral("ToolButton3")));
 
         QCOMPARE(b.vista.preguntas, QStringList{kPreguntaLeer});
-        QVERIFY(b.p->global);
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("001"));
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QVERIFY(b.p->cadena.global);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("001"));
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
         QCOMPARE(b.vista.registro.first(), QStringLiteral("Lectura global"));
         QCOMPARE(b.vista.eventosProcesados, 1);
@@ -138,7 +140,7 @@ private slots:
         LlenaCampos(*b.p);
         b.p->globales->IniciaLecturaGlobal();
         QCOMPARE(b.vista.preguntas, QStringList{kPreguntaLeer});
-        QVERIFY(!b.p->global);
+        QVERIFY(!b.p->cadena.global);
         QVERIFY(b.Nuevas().isEmpty());
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit1")), QStringLiteral("monitoreo.example.com"));
     }
@@ -235,7 +237,7 @@ private slots:
         QCOMPARE(b.vista.preguntas.size(), 1 + respuestas.size());
         QVERIFY(b.vista.respuestas.isEmpty());
         QVERIFY(b.Nuevas().isEmpty());
-        QVERIFY(!b.p->global);
+        QVERIFY(!b.p->cadena.global);
         QVERIFY(b.vista.registro.isEmpty());
     }
 
@@ -265,20 +267,22 @@ private slots:
         LlenaCampos(*b.p);
         for (const QString& c : vacios)
             b.p->PonCampo(c, QString());
-        b.p->Boton_Individual = true;
-        b.p->ProgramaSoloFicha = true;
-        b.p->Contador_Variable = 5;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = true;
+            c.ProgramaSoloFicha = true;
+            c.Contador_Variable = 5;
+        });
         b.vista.respuestas = {true, true, true};
         b.vista.registro.clear();
         b.p->globales->IniciaEscrituraGlobal();
 
         QCOMPARE(b.vista.preguntas, preguntas);
         QVERIFY(b.vista.mensajes.isEmpty());
-        QVERIFY(b.p->global);
-        QVERIFY(!b.p->Boton_Individual);
-        QVERIFY(!b.p->ProgramaSoloFicha);
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("001"));
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QVERIFY(b.p->cadena.global);
+        QVERIFY(!b.p->cadena.Boton_Individual);
+        QVERIFY(!b.p->cadena.ProgramaSoloFicha);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("001"));
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QCOMPARE(b.p->form.Estado(1), kProgramando);
         QCOMPARE(b.vista.registro.first(), QStringLiteral("Escritura global"));
         const QList<Peticion> enviadas = b.Nuevas();
@@ -294,12 +298,12 @@ private slots:
         b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
         LlenaCampos(*b.p);
         bool corrio = false;
-        b.p->Pausa(500, [&] { corrio = true; });
+        b.p->pausa.Pausa(500, [&] { corrio = true; });
         b.vista.respuestas = {true};
         b.p->globales->IniciaLecturaGlobal();
         b.reloj.Avanza(1000);
         QVERIFY(!corrio);
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("001"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("001"));
     }
 };
 

@@ -53,14 +53,14 @@ class TstIdentificacion : public QObject {
     // código, pausa y pide 017.
     static void Responde016(Banco& b, const QString& codigo)
     {
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("016"));
-        b.p->CodigoVerificacion = codigo;
-        b.p->Lee(QStringLiteral("017"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("016"));
+        b.p->placa.CodigoVerificacion = codigo;
+        b.p->enlace->Lee(QStringLiteral("017"));
     }
 
     static bool Responde(Banco& b, const QString& indice, const QString& valor)
     {
-        if (indice != b.p->Variable_actual)
+        if (indice != b.p->cadena.Variable_actual)
             return false;
         return b.p->identificacion->ManejaRespuesta(indice, valor);
     }
@@ -140,13 +140,15 @@ private slots:
     {
         Banco b;
         b.Conecta();
-        b.p->Contador_Variable = 7;
-        b.p->Variable_actual = QStringLiteral("042");
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Contador_Variable = 7;
+            c.Variable_actual = QStringLiteral("042");
+        });
         b.vista.registro.clear();
         b.p->identificacion->LeeModeloTarjeta();
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("016"));
-        QCOMPARE(b.p->Contador_Variable, 0);
-        QVERIFY(b.p->Leyendo_Tarjeta);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("016"));
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
+        QVERIFY(b.p->cadena.Leyendo_Tarjeta);
         QCOMPARE(b.NuevasTexto(), QStringList{QStringLiteral("R016")});
         QVERIFY(SinEnvios(b.vista.registro).isEmpty());
     }
@@ -178,7 +180,7 @@ private slots:
         bool esperaVisibleAl018 = true;
         QObject::connect(b.p.get(), &Programador::PeticionEnviada, b.p.get(), [&](const QString& indice, const QString&, bool) {
             if (indice == QLatin1String("018")) {
-                autorizadaAl018 = b.p->Autorizado;
+                autorizadaAl018 = b.p->cadena.Autorizado;
                 esperaVisibleAl018 = b.p->form.Visible(QStringLiteral("FEsperaPlaca"));
             }
         });
@@ -191,14 +193,14 @@ private slots:
         QCOMPARE(autorizadaAl018, compruebaPronto);
         QCOMPARE(esperaVisibleAl018, !compruebaPronto);
 
-        QCOMPARE(b.p->ModeloTarjeta, modelo);
+        QCOMPARE(b.p->placa.ModeloTarjeta, modelo);
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit3")), modelo);
-        QCOMPARE(b.p->VersionFirmware, id.firmware);
-        QCOMPARE(b.p->ServidorVigia, id.vigia);
-        QCOMPARE(b.p->PuertoVigia, id.puertoVigia);
-        QCOMPARE(b.p->Serie, id.serie);
+        QCOMPARE(b.p->placa.VersionFirmware, id.firmware);
+        QCOMPARE(b.p->placa.ServidorVigia, id.vigia);
+        QCOMPARE(b.p->placa.PuertoVigia, id.puertoVigia);
+        QCOMPARE(b.p->placa.Serie, id.serie);
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit35")), id.serie);
-        QCOMPARE(b.p->Mac_Add, id.mac);
+        QCOMPARE(b.p->placa.Mac_Add, id.mac);
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit37")), id.mac);
         QCOMPARE(b.p->Campo(QStringLiteral("LESerieKORVA")), id.korva);
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit4")), DescripcionModelo(modelo));
@@ -209,10 +211,10 @@ private slots:
                  QStringLiteral("Modelo placa: ") + modelo
                      + QStringLiteral("   Serie KORVA: K-778899   Mac Address: 00:1A:2B:3C:4D:5E"));
 
-        QVERIFY(!b.p->Leyendo_Tarjeta);
-        QCOMPARE(b.p->Contador_Variable, 1);
+        QVERIFY(!b.p->cadena.Leyendo_Tarjeta);
+        QCOMPARE(b.p->cadena.Contador_Variable, 1);
         QVERIFY(!b.p->form.Visible(QStringLiteral("FEsperaPlaca")));
-        QVERIFY(b.p->Autorizado);
+        QVERIFY(b.p->cadena.Autorizado);
         QVERIFY(b.p->form.Habilitado(QStringLiteral("PageControl1")));
 
         QStringList esperadas = kFichasFijas + opcionales;
@@ -247,11 +249,11 @@ private slots:
         b.p->identificacion->LeeModeloTarjeta();
         Responde016(b, QStringLiteral("4321"));
         QVERIFY(Responde(b, QStringLiteral("017"), QStringLiteral("QRL-LAN1")));
-        QVERIFY(b.p->VerificacionHecha);
-        QVERIFY(!b.p->Autorizado);
+        QVERIFY(b.p->cadena.VerificacionHecha);
+        QVERIFY(!b.p->cadena.Autorizado);
         QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada - Bloqueada"));
         QCOMPARE(b.vista.codigosMostrados.size(), 1);
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("018"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("018"));
         QVERIFY(Responde(b, QStringLiteral("018"), QStringLiteral("1")));
         QVERIFY(Responde(b, QStringLiteral("019"), QStringLiteral("v")));
         QVERIFY(Responde(b, QStringLiteral("020"), QStringLiteral("1")));
@@ -261,8 +263,8 @@ private slots:
         QCOMPARE(b.NuevasTexto(), QStringList({"R016", "R017", "R018", "R019", "R020", "R021", "R022", "R036"}));
         QCOMPARE(b.vista.codigosMostrados.size(), 1);
         QCOMPARE(b.vista.mensajes.size(), 1);
-        QVERIFY(!b.p->Autorizado);
-        QVERIFY(!b.p->Leyendo_Tarjeta);
+        QVERIFY(!b.p->cadena.Autorizado);
+        QVERIFY(!b.p->cadena.Leyendo_Tarjeta);
         QVERIFY(b.vista.registro.filter(QStringLiteral("4321")).isEmpty());
     }
 
@@ -279,7 +281,7 @@ private slots:
         b.p->identificacion->LeeModeloTarjeta();
         Responde016(b, id.codigo);
         QVERIFY(Responde(b, QStringLiteral("017"), id.modelo));
-        QVERIFY(!b.p->VerificacionHecha);
+        QVERIFY(!b.p->cadena.VerificacionHecha);
         QVERIFY(b.vista.codigosMostrados.isEmpty());
         QVERIFY(Responde(b, QStringLiteral("018"), id.firmware));
         QVERIFY(Responde(b, QStringLiteral("019"), id.vigia));
@@ -289,7 +291,7 @@ private slots:
         QVERIFY(Responde(b, QStringLiteral("036"), id.korva));
         // El diálogo se abrió en 036 y el código correcto autorizó la placa.
         QCOMPARE(b.vista.codigosMostrados.size(), 1);
-        QVERIFY(b.p->Autorizado);
+        QVERIFY(b.p->cadena.Autorizado);
         QCOMPARE(b.p->Campo(QStringLiteral("LECodigoVerificacion")), QStringLiteral("000000000"));
     }
 
@@ -304,22 +306,28 @@ private slots:
         // No es la esperada.
         QVERIFY(!b.p->identificacion->ManejaRespuesta(QStringLiteral("018"), QStringLiteral("x")));
         // Contador distinto de 0.
-        b.p->Contador_Variable = 1;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.Contador_Variable = 1; });
         QVERIFY(!b.p->identificacion->ManejaRespuesta(QStringLiteral("017"), QStringLiteral("QRL-LAN1")));
-        QVERIFY(b.p->ModeloTarjeta.isEmpty());
+        QVERIFY(b.p->placa.ModeloTarjeta.isEmpty());
         QVERIFY(b.Nuevas().isEmpty());
         // 036 fuera de la identificación es de la lectura global.
-        b.p->Contador_Variable = 0;
-        b.p->Variable_actual = QStringLiteral("036");
-        b.p->Leyendo_Tarjeta = false;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Contador_Variable = 0;
+            c.Variable_actual = QStringLiteral("036");
+            c.Leyendo_Tarjeta = false;
+        });
         QVERIFY(!b.p->identificacion->ManejaRespuesta(QStringLiteral("036"), QStringLiteral("k")));
-        b.p->Leyendo_Tarjeta = true;
-        b.p->global = true;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Leyendo_Tarjeta = true;
+            c.global = true;
+        });
         QVERIFY(!b.p->identificacion->ManejaRespuesta(QStringLiteral("036"), QStringLiteral("k")));
         QVERIFY(b.p->Campo(QStringLiteral("LESerieKORVA")).isEmpty());
         // Índices que no son de la identificación.
-        b.p->global = false;
-        b.p->Variable_actual = QStringLiteral("016");
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.global = false;
+            c.Variable_actual = QStringLiteral("016");
+        });
         QVERIFY(!b.p->identificacion->ManejaRespuesta(QStringLiteral("016"), kFabrica));
     }
 
@@ -328,16 +336,18 @@ private slots:
     {
         Banco b;
         b.ConectaAutorizada(QStringLiteral("RARO"));
-        b.p->Leyendo_Tarjeta = false;
-        b.p->global = true;
-        b.p->Contador_Variable = 0;
-        b.p->Lee(QStringLiteral("017"));
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Leyendo_Tarjeta = false;
+            c.global = true;
+            c.Contador_Variable = 0;
+        });
+        b.p->enlace->Lee(QStringLiteral("017"));
         QVERIFY(Responde(b, QStringLiteral("017"), QStringLiteral("RARO")));
         QVERIFY(Responde(b, QStringLiteral("018"), QStringLiteral("3.0")));
         QVERIFY(Responde(b, QStringLiteral("021"), QStringLiteral("S1")));
         QCOMPARE(b.NuevasTexto(), QStringList({"R017", "R018", "R021"}));
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit35")), QStringLiteral("S1"));
-        QVERIFY(b.p->global);
+        QVERIFY(b.p->cadena.global);
         QVERIFY(b.p->Campo(QStringLiteral("MemoPlaca")).isEmpty());
     }
 

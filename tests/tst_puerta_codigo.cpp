@@ -4,7 +4,7 @@
 #include "apoyo/Banco.h"
 #include "base/RecorteBlancos.h"
 #include "link/PuertaCodigo.h"
-#include "params/Global.h"
+#include "tabs/Global.h"
 
 namespace {
 const QString kBloqueo0 = QStringLiteral("Placa Conectada - Bloqueada");
@@ -23,15 +23,15 @@ class TstPuertaCodigo : public QObject {
     static void PlacaConCodigo(Banco& b, const QString& placa, const QString& tecleado)
     {
         b.Conecta();
-        b.p->CodigoVerificacion = placa;
+        b.p->placa.CodigoVerificacion = placa;
         b.p->PonCampo(QStringLiteral("LECodigoVerificacion"), tecleado);
         b.vista.registro.clear();
     }
 
     static void EsperaAutorizada(Banco& b)
     {
-        QVERIFY(b.p->Autorizado);
-        QVERIFY(b.p->VerificacionHecha);
+        QVERIFY(b.p->cadena.Autorizado);
+        QVERIFY(b.p->cadena.VerificacionHecha);
         QVERIFY(b.p->form.Habilitado(QStringLiteral("PageControl1")));
         QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
@@ -39,8 +39,8 @@ class TstPuertaCodigo : public QObject {
 
     static void EsperaBloqueada(Banco& b)
     {
-        QVERIFY(!b.p->Autorizado);
-        QVERIFY(b.p->VerificacionHecha);
+        QVERIFY(!b.p->cadena.Autorizado);
+        QVERIFY(b.p->cadena.VerificacionHecha);
         QVERIFY(!b.p->form.Habilitado(QStringLiteral("PageControl1")));
         QCOMPARE(b.p->form.Estado(0), kBloqueo0);
         QCOMPARE(b.p->form.Estado(1), kBloqueo1);
@@ -125,17 +125,17 @@ private slots:
         PlacaConCodigo(b, QStringLiteral("111111111"), QStringLiteral("846203917"));
         b.vista.codigos = {QStringLiteral("111111111")};
         b.p->puerta->VerificaCodigoAcceso();
-        QVERIFY(b.p->Autorizado);
+        QVERIFY(b.p->cadena.Autorizado);
         // Ya hecha: un código distinto no vuelve a bloquear ni a preguntar.
-        b.p->CodigoVerificacion = QStringLiteral("222222222");
+        b.p->placa.CodigoVerificacion = QStringLiteral("222222222");
         const int mensajes = b.vista.mensajes.size();
         b.p->puerta->VerificaCodigoAcceso();
-        QVERIFY(b.p->Autorizado);
+        QVERIFY(b.p->cadena.Autorizado);
         QCOMPARE(b.vista.mensajes.size(), mensajes);
 
         // Una nueva conexión vuelve a comparar.
         b.Desconecta(b.conexiones.first());
-        QVERIFY(!b.p->VerificacionHecha);
+        QVERIFY(!b.p->cadena.VerificacionHecha);
         PlacaConCodigo(b, QStringLiteral("333333333"), QStringLiteral("111111111"));
         b.p->puerta->VerificaCodigoAcceso();
         EsperaBloqueada(b);
@@ -163,8 +163,10 @@ private slots:
         Banco b;
         if (conectada)
             b.Conecta();
-        b.p->Autorizado = autorizada;
-        b.p->VerificacionHecha = verificada;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Autorizado = autorizada;
+            c.VerificacionHecha = verificada;
+        });
         b.vista.codigos = {QStringLiteral("846203917")};
         const QString estado0 = b.p->form.Estado(0);
         b.vista.registro.clear();
@@ -180,7 +182,7 @@ private slots:
     {
         Banco b;
         PlacaConCodigo(b, QStringLiteral(" 55AA77 "), QStringLiteral("846203917"));
-        b.p->VerificacionHecha = true;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.VerificacionHecha = true; });
         b.vista.codigos = {QStringLiteral("55aa77"), QStringLiteral("123"), QStringLiteral("  55AA77\t")};
         QVERIFY(b.p->puerta->SolicitaCodigoVerificacion());
         EsperaAutorizada(b);
@@ -195,7 +197,7 @@ private slots:
     {
         Banco b;
         PlacaConCodigo(b, QStringLiteral("55AA77"), QStringLiteral("846203917"));
-        b.p->VerificacionHecha = true;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.VerificacionHecha = true; });
         b.vista.codigos = {QStringLiteral("999")};  // un intento y luego cancelar
         QVERIFY(!b.p->puerta->SolicitaCodigoVerificacion());
         EsperaBloqueada(b);
@@ -217,10 +219,10 @@ private slots:
         EsperaBloqueada(b);
         QVERIFY(b.vista.preguntas.isEmpty());
         QVERIFY(b.Nuevas().isEmpty());
-        QVERIFY(!b.p->global);
+        QVERIFY(!b.p->cadena.global);
 
         // El bloqueo rechaza cualquier petición con su texto.
-        b.p->Lee(QStringLiteral("001"));
+        b.p->enlace->Lee(QStringLiteral("001"));
         QVERIFY(b.Nuevas().isEmpty());
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Bloqueado #001: código de verificación incorrecto"));
     }
@@ -234,7 +236,7 @@ private slots:
         b.vista.codigos = {QStringLiteral("55AA77 ")};
         b.vista.respuestas = {true};
         b.p->globales->IniciaLecturaGlobal();
-        QVERIFY(b.p->Autorizado);
+        QVERIFY(b.p->cadena.Autorizado);
         QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
         QCOMPARE(b.vista.preguntas, QStringList{QStringLiteral("Confirmacion|¿Desea Leer todo el equipo?")});
@@ -250,7 +252,7 @@ private slots:
         PlacaConCodigo(b, placa, falso);
         b.vista.codigos = {falso, QStringLiteral("P0O9I8U7Y"), placa};
         b.p->puerta->VerificaCodigoAcceso();
-        QVERIFY(b.p->Autorizado);
+        QVERIFY(b.p->cadena.Autorizado);
         b.p->puerta->BloqueaComunicador();
         b.p->puerta->AutorizaComunicador();
         for (const QString& texto : b.vista.registro + b.vista.mensajes) {

@@ -136,13 +136,13 @@ private slots:
         b.ConectaAutorizada();
         b.p->wifi->ParseWiFiData(QStringLiteral("Vieja,3"));
         QSignalSpy cambios(b.p->wifi.get(), &RedesWifi::RedesCambiadas);
-        b.p->Contador_Variable = 4;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.Contador_Variable = 4; });
 
         QVERIFY(b.p->wifi->Pulsa(QStringLiteral("Button14")));
 
         QCOMPARE(b.NuevasTexto(), QStringList{"R047"});
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("047"));
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("047"));
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QVERIFY(b.p->wifi->Redes().isEmpty());
         QCOMPARE(cambios.count(), 1);
         QStringList leyendas = {b.p->Campo(QStringLiteral("Button14"))};
@@ -269,8 +269,10 @@ private slots:
         Banco b;
         b.ConectaAutorizada();
         Rellena(*b.p, {"LESSID1=Casa", "LEPSWSSID1=clave", "LESSID2=Otra", "LEPSWSSID2=clave2"});
-        b.p->global = true;
-        b.p->LeerSoloFicha = true;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.global = true;
+            c.LeerSoloFicha = true;
+        });
 
         QVERIFY(b.p->wifi->Pulsa(QStringLiteral("Button25")));
 
@@ -281,9 +283,9 @@ private slots:
         QVERIFY(!b.p->form.Habilitado(QStringLiteral("Button27")));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Probando red Wifi ... "));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Probando red Wifi (062)")));
-        QVERIFY(!b.p->global);
-        QVERIFY(!b.p->LeerSoloFicha);
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("062"));
+        QVERIFY(!b.p->cadena.global);
+        QVERIFY(!b.p->cadena.LeerSoloFicha);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("062"));
         QCOMPARE(b.p->wifi->FIndiceTestWifi, QStringLiteral("062"));
 
         // Cambiar los campos durante la prueba no habilita nada.
@@ -299,7 +301,7 @@ private slots:
         QCOMPARE(b.p->Campo(QStringLiteral("LblTestWifi1")), QStringLiteral("Sin respuesta de la placa"));
         QCOMPARE(b.p->wifi->ColorEtiqueta(QStringLiteral("LblTestWifi1")), ColorWifi::Gris);
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Prueba red Wifi (062): Sin respuesta de la placa"));
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("000"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
         QVERIFY(b.p->form.Habilitado(QStringLiteral("Button25")));
         QVERIFY(b.p->form.Habilitado(QStringLiteral("Button27")));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
@@ -397,14 +399,14 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(uint, color);
         Banco b;
-        b.p->Variable_actual = indice;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.Variable_actual = indice; });
         QSignalSpy colores(b.p->wifi.get(), &RedesWifi::ColorEtiquetaCambiado);
         b.p->wifi->MuestraResultadoTestWifi(indice, resultado);
         QCOMPARE(b.p->Campo(etiqueta), texto);
         QCOMPARE(b.p->wifi->ColorEtiqueta(etiqueta), color);
         QCOMPARE(colores.count(), 1);
         QCOMPARE(b.vista.registro, QStringList{QStringLiteral("Prueba red Wifi (%1): %2").arg(indice, texto)});
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("000"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
     }
 
@@ -468,10 +470,12 @@ private slots:
         b.ConectaAutorizada();
         Rellena(*b.p, campos);
         b.vista.respuestas = respuestas;
-        b.p->ProgramaSoloFicha = true;
-        b.p->Boton_Individual = true;
-        b.p->global = true;
-        b.p->Contador_Variable = 9;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.ProgramaSoloFicha = true;
+            c.Boton_Individual = true;
+            c.global = true;
+            c.Contador_Variable = 9;
+        });
 
         QVERIFY(b.p->wifi->Pulsa(red == 1 ? QStringLiteral("Button26") : QStringLiteral("Button28")));
 
@@ -480,17 +484,17 @@ private slots:
         QCOMPARE(b.vista.foco, foco);
         if (peticion.isEmpty()) {
             QVERIFY(b.Peticiones().isEmpty());
-            QCOMPARE(b.p->EnviandoRedWifi, 0);
-            QVERIFY(b.p->ProgramaSoloFicha);
+            QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
+            QVERIFY(b.p->cadena.ProgramaSoloFicha);
             return;
         }
         QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
-        QCOMPARE(b.p->EnviandoRedWifi, red);
-        QCOMPARE(b.p->Variable_actual, peticion.mid(1, 3));
-        QVERIFY(!b.p->ProgramaSoloFicha);
-        QVERIFY(!b.p->Boton_Individual);
-        QVERIFY(!b.p->global);
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, red);
+        QCOMPARE(b.p->cadena.Variable_actual, peticion.mid(1, 3));
+        QVERIFY(!b.p->cadena.ProgramaSoloFicha);
+        QVERIFY(!b.p->cadena.Boton_Individual);
+        QVERIFY(!b.p->cadena.global);
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Enviando red Wifi %1").arg(red)));
     }
@@ -501,7 +505,7 @@ private slots:
         Rellena(*b.p, {"LESSID1=Casa", "LEPSWSSID1=clave"});
         b.p->wifi->Pulsa(QStringLiteral("Button26"));
         QCOMPARE(b.vista.mensajes, QStringList{kSinPlaca});
-        QCOMPARE(b.p->EnviandoRedWifi, 0);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
     }
 
     void envioRedCompleto_data()
@@ -532,15 +536,15 @@ private slots:
         // Confirmación del SSID (el despachador ya hizo la pausa): la contraseña.
         QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(ssid));
         QCOMPARE(TextosPeticiones(b.Nuevas()), esperadas.mid(1, 1));
-        QCOMPARE(b.p->Variable_actual, clave);
-        QCOMPARE(b.p->EnviandoRedWifi, red);
+        QCOMPARE(b.p->cadena.Variable_actual, clave);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, red);
         QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("1 / 2"));
 
         // Confirmación de la contraseña: fin.
         QVERIFY(b.p->wifi->ContinuaEnvioRedWifi(clave));
         QVERIFY(b.Nuevas().isEmpty());
-        QCOMPARE(b.p->EnviandoRedWifi, 0);
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Programada red Wifi %1").arg(red));
         QVERIFY(b.p->Campo(red == 1 ? QStringLiteral("LblTestWifi1") : QStringLiteral("LblTestWifi2")).isEmpty());
         QCOMPARE(b.p->Campo(otraEtiqueta), textoOtra);
@@ -555,11 +559,11 @@ private slots:
         b.ConectaAutorizada();
         // Sin envío de una red en curso no toma nada.
         QVERIFY(!b.p->wifi->ContinuaEnvioRedWifi(QStringLiteral("045")));
-        b.p->EnviandoRedWifi = 1;
+        Cambia(b.p->cadena, [&](CamposCadena& c) { c.EnviandoRedWifi = 1; });
         for (const char* ajeno : {"001", "047", "049x", "061", ""})
             QVERIFY2(!b.p->wifi->ContinuaEnvioRedWifi(QString::fromLatin1(ajeno)), ajeno);
         QVERIFY(b.Peticiones().isEmpty());
-        QCOMPARE(b.p->EnviandoRedWifi, 1);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, 1);
     }
 
     void secuenciaTerminadaNoSigue()
@@ -590,8 +594,8 @@ private slots:
             QVERIFY2(b.p->Campo(QString::fromLatin1(c)).isEmpty(), c);
         QCOMPARE(b.p->Campo(QStringLiteral("LblTestWifi1")), QStringLiteral("✔ Conectado a la red"));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Leyendo Ficha Wifi")));
-        QVERIFY(b.p->LeerSoloFicha);
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QVERIFY(b.p->cadena.LeerSoloFicha);
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
     }
 
@@ -664,9 +668,11 @@ private slots:
         b.ConectaAutorizada();
         Rellena(*b.p, campos);
         b.vista.respuestas = respuestas;
-        b.p->EnviandoRedWifi = 0;
-        b.p->Boton_Individual = true;
-        b.p->global = true;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.EnviandoRedWifi = 0;
+            c.Boton_Individual = true;
+            c.global = true;
+        });
 
         QVERIFY(b.p->wifi->Pulsa(QStringLiteral("Button16")));
 
@@ -677,15 +683,15 @@ private slots:
             QCOMPARE(b.p->Campo(q.section(QLatin1Char('='), 0, 0)), q.section(QLatin1Char('='), 1));
         if (peticion.isEmpty()) {
             QVERIFY(b.Peticiones().isEmpty());
-            QVERIFY(!b.p->ProgramaSoloFicha);
+            QVERIFY(!b.p->cadena.ProgramaSoloFicha);
             return;
         }
         QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("045"));
-        QVERIFY(b.p->ProgramaSoloFicha);
-        QVERIFY(!b.p->Boton_Individual);
-        QVERIFY(!b.p->global);
-        QCOMPARE(b.p->EnviandoRedWifi, 0);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("045"));
+        QVERIFY(b.p->cadena.ProgramaSoloFicha);
+        QVERIFY(!b.p->cadena.Boton_Individual);
+        QVERIFY(!b.p->cadena.global);
+        QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
         QVERIFY(b.vista.registro.contains(QStringLiteral("Enviando Ficha Wifi")));
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
     }

@@ -86,7 +86,7 @@ void TstRelojEstado::nombresDeDiasYMeses()
 void TstRelojEstado::marcaCadaSegundoDesdeQueSeCrea()
 {
     Banco b;
-    RelojEstado reloj(*b.p);
+    RelojEstado reloj(b.p->entorno);
     QVERIFY(reloj.Timer1.Activo());
     QCOMPARE(reloj.Timer1.Intervalo(), 1000);
     b.p->PonEstado(2, QString());
@@ -108,7 +108,7 @@ void TstRelojEstado::primeraVezHastaElPrimerTic()
 {
     // El banco empieza el 6 de octubre de 2026 a las 9:30:00.
     Banco b;
-    RelojEstado reloj(*b.p);
+    RelojEstado reloj(b.p->entorno);
     b.reloj.Avanza(500);
     reloj.MuestraPrimeraVez();
     QCOMPARE(b.p->form.Estado(2), QStringLiteral("martes 6 de octubre del 2026      9:30:0 am          "));

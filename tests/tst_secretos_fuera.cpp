@@ -146,10 +146,10 @@ private slots:
 
             // Código equivocado: bloqueada; luego el diálogo con uno malo y el bueno.
             QVERIFY(e.EsperaIdentificada());
-            QVERIFY(!p.Autorizado);
+            QVERIFY(!p.cadena.Autorizado);
             e.vista.codigos = {otroEquivocado, codigo};
             QVERIFY(e.LecturaGlobal());
-            QVERIFY(p.Autorizado);
+            QVERIFY(p.cadena.Autorizado);
             QCOMPARE(p.Campo(camposClave.at(0)), deLaPlaca.at(0));
 
             // Contraseñas nuevas a la placa, archivo guardado y cargado.
@@ -168,7 +168,7 @@ private slots:
             QVERIFY(!carga.mensaje.contains(nuevas.at(1)));
             QVERIFY(!p.archivo->CargaConfiguracion(carpeta.filePath("no-existe.qrl")).ok);
 
-            p.FinalizaEscuchaTarjeta();
+            p.enlace->FinalizaEscuchaTarjeta();
             registroPlaca = e.registroPlaca;
             // Lo que ya se vio, antes de que la escena desaparezca.
             const QString todo = (e.vista.registro + e.vista.mensajes + e.vista.preguntas).join(QLatin1Char('\n'));

@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(b.vista.mensajes, mensajes);
         QCOMPARE(b.p->Campo("LabeledEdit1"), QStringLiteral("x"));
         QCOMPARE(b.p->Campo("LETecladoHW"), QStringLiteral("previo-LETecladoHW"));
-        QVERIFY(!b.p->global);
+        QVERIFY(!b.p->cadena.global);
         QVERIFY(b.Peticiones().isEmpty());
         QVERIFY(b.vista.registro.isEmpty());
     }
@@ -228,13 +228,15 @@ private slots:
     {
         Banco b;
         b.Conecta();
-        b.p->VerificacionHecha = true;  // identificada, pero con otro código
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.VerificacionHecha = true;  // identificada, pero con otro código
+        });
         LlenaConBasura(*b.p);
         b.vista.respuestas = {true};
         b.p->fabrica->ReinicioFabrica();
         QVERIFY(!b.vista.preguntas.contains(kPregunta));
         QCOMPARE(b.p->Campo("LabeledEdit1"), QStringLiteral("x"));
-        QVERIFY(!b.p->global);
+        QVERIFY(!b.p->cadena.global);
         for (const Peticion& pe : b.Peticiones())
             QVERIFY(!pe.escritura);
     }
@@ -244,9 +246,11 @@ private slots:
         Banco b(AjustesEmpresa());
         b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
         LlenaConBasura(*b.p);
-        b.p->Boton_Individual = true;
-        b.p->ProgramaSoloFicha = true;
-        b.p->Contador_Variable = 7;
+        Cambia(b.p->cadena, [&](CamposCadena& c) {
+            c.Boton_Individual = true;
+            c.ProgramaSoloFicha = true;
+            c.Contador_Variable = 7;
+        });
         b.vista.respuestas = {true};
         b.p->fabrica->ReinicioFabrica();
 
@@ -267,11 +271,11 @@ private slots:
         QCOMPARE(b.p->Campo("LabeledEdit15"), QStringLiteral("previo-LabeledEdit15"));
         QCOMPARE(b.p->Campo("LabeledEdit3"), QStringLiteral("previo-LabeledEdit3"));
         // Gobierno de la escritura global.
-        QVERIFY(b.p->global);
-        QVERIFY(!b.p->Boton_Individual);
-        QVERIFY(!b.p->ProgramaSoloFicha);
-        QCOMPARE(b.p->Variable_actual, QStringLiteral("001"));
-        QCOMPARE(b.p->Contador_Variable, 0);
+        QVERIFY(b.p->cadena.global);
+        QVERIFY(!b.p->cadena.Boton_Individual);
+        QVERIFY(!b.p->cadena.ProgramaSoloFicha);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("001"));
+        QCOMPARE(b.p->cadena.Contador_Variable, 0);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Reiniciando a Fabrica ... "));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Reiniciando a Fabrica ...")));
         // La primera escritura, sin revisar los campos, y su plazo de confirmación en marcha.
@@ -285,10 +289,10 @@ private slots:
         Banco b;
         b.ConectaAutorizada();
         bool siguio = false;
-        b.p->Pausa(b.p->PausaNormal(), [&] { siguio = true; });
+        b.p->pausa.Pausa(b.p->entorno.PausaNormal(), [&] { siguio = true; });
         b.vista.respuestas = {true};
         b.p->fabrica->ReinicioFabrica();
-        b.reloj.Avanza(b.p->PausaNormal() * 2);
+        b.reloj.Avanza(b.p->entorno.PausaNormal() * 2);
         QVERIFY(!siguio);
     }
 
@@ -307,7 +311,7 @@ private slots:
         for (int vuelta = 0; vuelta < 60 && !enviadas.isEmpty(); ++vuelta) {
             const QString ultimo = enviadas.last().mid(1, 3);
             b.Confirma(ultimo);
-            b.reloj.Avanza(b.p->PausaNormal());
+            b.reloj.Avanza(b.p->entorno.PausaNormal());
             const QStringList nuevas = b.NuevasTexto();
             if (nuevas.isEmpty())
                 break;

@@ -54,10 +54,10 @@ struct Programa {
     bool Muestra()
     {
         ventana->show();
-        if (!QTest::qWaitForWindowExposed(ventana.get()) || !p->escucha)
+        if (!QTest::qWaitForWindowExposed(ventana.get()) || !p->enlace->escucha)
             return false;
         // Al reabrirse con la búsqueda, la escucha vuelve al mismo puerto.
-        p->ajustes.Pon(Clave::PuertoTcp, p->WSocketServer2->Puerto());
+        p->ajustes.Pon(Clave::PuertoTcp, p->enlace->WSocketServer2().Puerto());
         return true;
     }
     template <class W = QWidget>
@@ -78,7 +78,7 @@ struct Programa {
     PlacaSimulada& CreaPlaca(OpcionesPlaca o)
     {
         o.host = QStringLiteral("127.0.0.1");
-        o.puerto = p->WSocketServer2->Puerto();
+        o.puerto = p->enlace->WSocketServer2().Puerto();
         placa = std::make_unique<PlacaSimulada>(o, Ajustes());
         return *placa;
     }
@@ -113,7 +113,7 @@ private slots:
         m.CreaPlaca(OpcionesLoopback(QStringLiteral("QRL-AIR2")));
         QVERIFY(m.placa->Arranca());
 
-        QVERIFY(EsperaQue([&] { return m.p->cliente_tarjeta; }, 10000));
+        QVERIFY(EsperaQue([&] { return m.p->cadena.cliente_tarjeta; }, 10000));
         QCOMPARE(m.Panel(0), QStringLiteral("Placa Conectada"));
         QVERIFY(!m.Fichas()->isEnabled());
         QVERIFY(m.espera->isVisible());
@@ -121,7 +121,7 @@ private slots:
         QVERIFY(!m.Control<QToolButton>(QStringLiteral("ToolButton8"))->isEnabled());
 
         // Identificada y autorizada: la ventana de espera se va y las fichas se usan.
-        QVERIFY(EsperaQue([&] { return m.p->Autorizado; }, 10000));
+        QVERIFY(EsperaQue([&] { return m.p->cadena.Autorizado; }, 10000));
         QVERIFY(EsperaQue([&] { return !m.espera->isVisible(); }, 2000));
         QVERIFY(m.Fichas()->isEnabled());
         QVERIFY(m.FichaVisible(QStringLiteral("Wifi")));
@@ -134,7 +134,7 @@ private slots:
 
         // La placa se apaga: aviso con su dirección y la ventana vuelve a esperar.
         m.placa->Detiene();
-        QVERIFY(EsperaQue([&] { return !m.p->cliente_tarjeta; }, 5000));
+        QVERIFY(EsperaQue([&] { return !m.p->cadena.cliente_tarjeta; }, 5000));
         QVERIFY(m.Mostrado(kDesconectada));
         QCOMPARE(m.Panel(0), QStringLiteral("Esperado Tarjeta "));
         QVERIFY(m.Control<QToolButton>(QStringLiteral("ToolButton8"))->isEnabled());
@@ -169,11 +169,11 @@ private slots:
         QVERIFY(EsperaQue([&] { return conectar->isEnabled(); }, 5000));
         conectar->click();
 
-        QVERIFY(EsperaQue([&] { return m.p->cliente_tarjeta; }, 10000));
+        QVERIFY(EsperaQue([&] { return m.p->cadena.cliente_tarjeta; }, 10000));
         QVERIFY(!m.buscar->isVisible());
         QCOMPARE(m.Panel(0), QStringLiteral("Placa Conectada"));
         QVERIFY(!m.Fichas()->isEnabled());
-        QVERIFY(EsperaQue([&] { return m.p->Autorizado; }, 10000));
+        QVERIFY(EsperaQue([&] { return m.p->cadena.Autorizado; }, 10000));
         QVERIFY(m.Fichas()->isEnabled());
         QVERIFY(m.FichaVisible(QStringLiteral("Celular")));
         QVERIFY(m.FichaVisible(QStringLiteral("BusDatos")));
@@ -182,8 +182,8 @@ private slots:
         // "Lectura Global" desde la barra: la pregunta se contesta Sí.
         CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
         m.Control<QToolButton>(QStringLiteral("ToolButton3"))->click();
-        QVERIFY(m.p->global);
-        QVERIFY(EsperaQue([&] { return !m.p->global && !m.p->EnPausa(); }, 30000));
+        QVERIFY(m.p->cadena.global);
+        QVERIFY(EsperaQue([&] { return !m.p->cadena.global && !m.p->pausa.EnPausa(); }, 30000));
         QCOMPARE(DiferenciasConPlaca(*m.p, *m.placa), QStringList());
         QCOMPARE(m.Control<QLineEdit>(QStringLiteral("LabeledEdit1"))->text(), QStringLiteral("central.example.net"));
         QCOMPARE(m.Control<QLineEdit>(QStringLiteral("LabeledEdit17"))->text(), QStringLiteral("apn.uno.example"));

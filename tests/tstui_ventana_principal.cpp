@@ -20,6 +20,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "apoyo/Banco.h"
 #include "app/CuadrosMensaje.h"
 #include "app/Enlazador.h"
 #include "app/FlechasArribaAbajo.h"
@@ -31,6 +32,7 @@
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Planificador.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 
 namespace {
@@ -859,8 +861,8 @@ void TstuiVentanaPrincipal::cierre()
     QFETCH(QString, como);
     Montaje m;
     QVERIFY(m.Muestra());
-    QVERIFY(m.p->escucha);
-    m.p->cliente_tarjeta = conectada;
+    QVERIFY(m.p->enlace->escucha);
+    Cambia(m.p->cadena, [&](CamposCadena& c) { c.cliente_tarjeta = conectada; });
     QSignalSpy terminado(m.ventana.get(), &TForm1::Terminado);
     const QString estado0 = m.p->form.Estado(0);
 
@@ -890,15 +892,15 @@ void TstuiVentanaPrincipal::cierre()
     }
     if (si) {
         QCOMPARE(terminado.size(), 1);
-        QVERIFY(!m.p->escucha);
+        QVERIFY(!m.p->enlace->escucha);
         QVERIFY(!m.ventana->isVisible());
         QVERIFY(m.vista.Cerrando());
     } else {
         // No: todo sigue exactamente igual.
         QCOMPARE(terminado.size(), 0);
-        QVERIFY(m.p->escucha);
+        QVERIFY(m.p->enlace->escucha);
         QVERIFY(m.ventana->isVisible());
-        QCOMPARE(m.p->cliente_tarjeta, conectada);
+        QCOMPARE(m.p->cadena.cliente_tarjeta, conectada);
         QCOMPARE(m.p->form.Estado(0), estado0);
         QVERIFY(!m.vista.Cerrando());
     }
@@ -908,11 +910,11 @@ void TstuiVentanaPrincipal::cierreConPlacaRealConectada()
 {
     Montaje m;
     QVERIFY(m.Muestra());
-    QVERIFY(m.p->escucha);
+    QVERIFY(m.p->enlace->escucha);
     QTcpSocket placa;
-    placa.connectToHost(QHostAddress::LocalHost, m.p->WSocketServer2->Puerto());
+    placa.connectToHost(QHostAddress::LocalHost, m.p->enlace->WSocketServer2().Puerto());
     QVERIFY(placa.waitForConnected(5000));
-    QTRY_VERIFY(m.p->cliente_tarjeta);
+    QTRY_VERIFY(m.p->cadena.cliente_tarjeta);
     QCOMPARE(m.p->form.Estado(0), QStringLiteral("Placa Conectada"));
 
     // No: la placa sigue conectada y el programa en marcha.
@@ -920,7 +922,7 @@ void TstuiVentanaPrincipal::cierreConPlacaRealConectada()
     CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::No);
     m.ventana->close();
     QVERIFY(m.ventana->isVisible());
-    QVERIFY(m.p->cliente_tarjeta);
+    QVERIFY(m.p->cadena.cliente_tarjeta);
     QCOMPARE(placa.state(), QAbstractSocket::ConnectedState);
 
     // Sí: se cierra la escucha, la placa queda desconectada y ningún aviso frena la salida.
@@ -929,8 +931,8 @@ void TstuiVentanaPrincipal::cierreConPlacaRealConectada()
     CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
     m.ventana->close();
     QCOMPARE(terminado.size(), 1);
-    QVERIFY(!m.p->escucha);
-    QVERIFY(!m.p->cliente_tarjeta);
+    QVERIFY(!m.p->enlace->escucha);
+    QVERIFY(!m.p->cadena.cliente_tarjeta);
     QCOMPARE(CuadrosMensaje::Mostrados().size(), 1);
     QTRY_COMPARE(placa.state(), QAbstractSocket::UnconnectedState);
 }

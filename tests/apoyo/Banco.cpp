@@ -31,24 +31,26 @@ ConexionFalsa* Banco::Conecta(const QString& ip)
 {
     auto* c = new ConexionFalsa(ip);
     conexiones.append(c);
-    p->WSocketServer2ClientConnect(c);
+    p->AlConectar(c);
     return c;
 }
 
 void Banco::Desconecta(ConexionFalsa* c)
 {
     c->conectada = false;
-    p->WSocketServer2ClientDisconnect(c);
+    p->AlDesconectar(c);
 }
 
 ConexionFalsa* Banco::ConectaAutorizada(const QString& modelo)
 {
     ConexionFalsa* c = Conecta();
     p->PonCampo(QStringLiteral("LabeledEdit3"), modelo);
-    p->ModeloTarjeta = modelo;
-    p->Autorizado = true;
-    p->VerificacionHecha = true;
-    p->Leyendo_Tarjeta = false;
+    p->placa.ModeloTarjeta = modelo;
+    Cambia(p->cadena, [&](CamposCadena& c) {
+        c.Autorizado = true;
+        c.VerificacionHecha = true;
+        c.Leyendo_Tarjeta = false;
+    });
     p->form.PonHabilitado(QStringLiteral("PageControl1"), true);
     p->form.PonVisible(QStringLiteral("FEsperaPlaca"), false);
     Nuevas();
@@ -73,8 +75,8 @@ void Banco::Confirma(const QString& indice) { Linea(TramaConfirmacion(indice)); 
 
 void Banco::Linea(const QString& lineaConCr)
 {
-    ConexionPlaca* c = p->ClientList.isEmpty() ? nullptr : p->ClientList.first();
-    p->WSocketServer2DataAvailable(c, lineaConCr);
+    ConexionPlaca* c = p->enlace->ClientList.isEmpty() ? nullptr : p->enlace->ClientList.first();
+    p->AlRecibirLinea(c, lineaConCr);
 }
 
 bool DesarmaPeticion(const QByteArray& trama, Peticion* salida)

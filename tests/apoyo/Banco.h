@@ -9,6 +9,7 @@
 #include "apoyo/VistaPrueba.h"
 #include "base/Planificador.h"
 #include "link/ConexionPlaca.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 
 class ConexionFalsa : public ConexionPlaca {
@@ -25,6 +26,16 @@ public:
 private:
     QString ip_;
 };
+
+// Monta un estado de la cadena para una prueba: los campos de gobierno solo
+// se leen desde fuera, y un escenario se arma de una vez.
+template <class Cambio>
+void Cambia(EstadoCadena& cadena, Cambio cambio)
+{
+    CamposCadena c = cadena.Foto();
+    cambio(c);
+    cadena.Restaura(c);
+}
 
 // Petición enviada, ya desarmada.
 struct Peticion {

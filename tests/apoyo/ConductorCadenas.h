@@ -58,7 +58,7 @@ public:
     // toca otros plazos: el del ACK vence solo si la prueba avanza el reloj.
     void AvanzaHastaPeticion(qsizetype n)
     {
-        for (int vueltas = 0; salidas.size() <= n && b_.p->EnPausa() && vueltas < 100; ++vueltas)
+        for (int vueltas = 0; salidas.size() <= n && b_.p->pausa.EnPausa() && vueltas < 100; ++vueltas)
             b_.reloj.Avanza(qMax<qint64>(0, b_.reloj.ProximoVencimiento() - b_.reloj.AhoraMs()));
     }
 

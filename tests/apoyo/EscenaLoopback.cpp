@@ -7,8 +7,8 @@
 #include <QUdpSocket>
 
 #include "params/Catalogo.h"
-#include "params/Global.h"
 #include "persist/ValoresFabrica.h"
+#include "tabs/Global.h"
 
 Ajustes AjustesLoopback()
 {
@@ -69,10 +69,10 @@ EscenaLoopback::EscenaLoopback(Ajustes ajustes)
     p = std::make_unique<Programador>(vista, reloj, std::move(ajustes));
     // Como el primer mostrado de la ventana: valores de arranque y escucha.
     p->fabrica->datosiniciales();
-    p->IniciaEscuchaTarjeta();
+    p->enlace->IniciaEscuchaTarjeta();
     // Reabrir la escucha (búsqueda, desconexión) vuelve al mismo puerto: la
     // placa directa sigue sabiendo adónde llamar.
-    if (p->escucha)
+    if (p->enlace->escucha)
         p->ajustes.Pon(Clave::PuertoTcp, PuertoTcp());
 }
 
@@ -84,7 +84,7 @@ EscenaLoopback::~EscenaLoopback()
     p.reset();
 }
 
-quint16 EscenaLoopback::PuertoTcp() const { return p->WSocketServer2->Puerto(); }
+quint16 EscenaLoopback::PuertoTcp() const { return p->enlace->WSocketServer2().Puerto(); }
 
 PlacaSimulada& EscenaLoopback::CreaPlaca(OpcionesPlaca opciones)
 {
@@ -106,31 +106,32 @@ bool EscenaLoopback::ConectaPlaca(const OpcionesPlaca& opciones)
 
 bool EscenaLoopback::EsperaConectada(int ms)
 {
-    return EsperaQue([this] { return p->cliente_tarjeta && placa && placa->EstaConectada(); }, ms);
+    return EsperaQue([this] { return p->cadena.cliente_tarjeta && placa && placa->EstaConectada(); }, ms);
 }
 
 bool EscenaLoopback::EsperaIdentificada(int ms)
 {
-    return EsperaQue([this] { return p->cliente_tarjeta && p->VerificacionHecha && !p->Leyendo_Tarjeta; }, ms);
+    return EsperaQue([this] { return p->cadena.cliente_tarjeta && p->cadena.VerificacionHecha && !p->cadena.Leyendo_Tarjeta; },
+                     ms);
 }
 
 bool EscenaLoopback::EsperaFinGlobal(int ms)
 {
-    return EsperaQue([this] { return !p->global && !p->EnPausa(); }, ms);
+    return EsperaQue([this] { return !p->cadena.global && !p->pausa.EnPausa(); }, ms);
 }
 
 bool EscenaLoopback::LecturaGlobal(int ms)
 {
     vista.respuestas.append(true);
     p->globales->IniciaLecturaGlobal();
-    return p->global && EsperaFinGlobal(ms);
+    return p->cadena.global && EsperaFinGlobal(ms);
 }
 
 bool EscenaLoopback::EscrituraGlobal(int ms)
 {
     vista.respuestas.append(true);
     p->globales->IniciaEscrituraGlobal();
-    return p->global && EsperaFinGlobal(ms);
+    return p->cadena.global && EsperaFinGlobal(ms);
 }
 
 QString ComoLoGuardaLaPlaca(const QString& indice, const QString& valorEnviado)
@@ -165,7 +166,7 @@ QStringList DiferenciasConPlaca(Programador& p, const PlacaSimulada& placa, cons
         if (excluir.contains(indice))
             continue;
         bool enviar = false;
-        const QString enviado = ValorParaPlaca(p, indice, &enviar);
+        const QString enviado = ValorParaPlaca(p.form, indice, &enviar);
         const QString esperado = enviar ? ComoLoGuardaLaPlaca(indice, enviado) : QStringLiteral("<nada>");
         if (esperado != placa.Valor(indice))
             diferencias.append(QStringLiteral("%1: campos=\"%2\" placa=\"%3\"").arg(indice, esperado, placa.Valor(indice)));

@@ -13,6 +13,7 @@
 #include "apoyo/VistaPrueba.h"
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
+#include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"

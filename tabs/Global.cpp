@@ -1,8 +1,8 @@
-#include "params/Global.h"
+#include "tabs/Global.h"
 
 #include "base/Vista.h"
+#include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
-#include "motor/Programador.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
@@ -56,7 +56,9 @@ QString Texto(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
-Global::Global(Programador& p) : p_(p) {}
+Global::Global(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta, Avance& avance, BusDatos& bus)
+    : e_(e), enlace_(enlace), puerta_(puerta), avance_(avance), bus_(bus)
+{}
 
 bool Global::Pulsa(const QString& boton)
 {
@@ -78,45 +80,34 @@ bool Global::Pulsa(const QString& boton)
 bool Global::ConfirmaInicio(const QString& pregunta)
 {
     // Con la placa bloqueada se pide el código antes de preguntar nada.
-    if (p_.cliente_tarjeta && !p_.puerta->SolicitaCodigoVerificacion())
+    if (e_.cadena.cliente_tarjeta && !puerta_.SolicitaCodigoVerificacion())
         return false;
-    if (!p_.vista.Pregunta(pregunta, kTituloPregunta))
+    if (!e_.vista.Pregunta(pregunta, kTituloPregunta))
         return false;
-    if (!p_.cliente_tarjeta) {
-        p_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
+    if (!e_.cadena.cliente_tarjeta) {
+        e_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
         return false;
     }
     return true;
-}
-
-void PreparaEscrituraGlobal(Programador& p)
-{
-    p.Boton_Individual = false;
-    p.ProgramaSoloFicha = false;
-    p.global = true;
-    p.avance->IniciaAvanceGlobal(true);
-    p.Variable_actual = QStringLiteral("001");
-    p.Contador_Variable = 0;
 }
 
 void Global::IniciaLecturaGlobal()
 {
     if (!ConfirmaInicio(QStringLiteral("¿Desea Leer todo el equipo?")))
         return;
-    p_.IniciaSecuencia();
-    p_.global = true;
-    p_.avance->IniciaAvanceGlobal(false);
+    e_.pausa.Anula();
+    e_.cadena.IniciaLecturaGlobal();
+    avance_.IniciaAvanceGlobal(false);
     for (const char* campo : kVaciadosAlLeer)
-        p_.PonCampo(QString::fromLatin1(campo), QString());
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
-    p_.Registra(QStringLiteral("Lectura global"));
+        e_.PonCampo(QString::fromLatin1(campo), QString());
+    avance_.PonAvance(0);
+    e_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
+    e_.Registra(QStringLiteral("Lectura global"));
     // Que los campos vaciados se vean vacíos antes de que lleguen los valores.
-    p_.vista.ProcesaEventos();
-    p_.avance->PonAvance(0);
-    p_.Variable_actual = QStringLiteral("001");
-    p_.Contador_Variable = 0;
-    p_.Lee_QRL(QStringLiteral("001"));
+    e_.vista.ProcesaEventos();
+    avance_.PonAvance(0);
+    e_.cadena.PonContador(0);
+    enlace_.Lee(QStringLiteral("001"));
 }
 
 void Global::IniciaEscrituraGlobal()
@@ -125,37 +116,38 @@ void Global::IniciaEscrituraGlobal()
         return;
     if (!CamposCompletos())
         return;
-    if (EsModeloWifi(p_.Campo(QStringLiteral("LabeledEdit3"))) && !RedesWifiCorrectas())
+    if (EsModeloWifi(e_.Campo(QStringLiteral("LabeledEdit3"))) && !RedesWifiCorrectas())
         return;
     // ValidaFichaBus muestra su propio mensaje.
-    if (EsModeloBus(p_.Campo(QStringLiteral("LabeledEdit3"))) && !p_.bus->ValidaFichaBus())
+    if (EsModeloBus(e_.Campo(QStringLiteral("LabeledEdit3"))) && !bus_.ValidaFichaBus())
         return;
 
-    p_.IniciaSecuencia();
-    p_.avance->PonAvance(0);
-    p_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
-    p_.Registra(QStringLiteral("Escritura global"));
-    PreparaEscrituraGlobal(p_);
-    p_.avance->PonAvance(0);
-    EnviaParametro(p_, QStringLiteral("001"));
+    e_.pausa.Anula();
+    avance_.PonAvance(0);
+    e_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+    e_.Registra(QStringLiteral("Escritura global"));
+    e_.cadena.IniciaEscrituraGlobal();
+    avance_.IniciaAvanceGlobal(true);
+    avance_.PonAvance(0);
+    EnviaParametro(e_, enlace_, QStringLiteral("001"));
 }
 
 bool Global::CamposCompletos()
 {
-    const bool dhcp = p_.form.Marcado(QStringLiteral("CheckBox2"));
+    const bool dhcp = e_.form.Marcado(QStringLiteral("CheckBox2"));
     bool estadoPuesto = false;
     for (const Requisito& r : kRequisitos) {
         if (r.soloSinDhcp && dhcp) {
             // Con DHCP el estado pasa a "Programando" ya aquí, aunque después
             // falle otra comprobación.
             if (!estadoPuesto) {
-                p_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+                e_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
                 estadoPuesto = true;
             }
             continue;
         }
         const QString campo = QString::fromLatin1(r.campo);
-        if (p_.Campo(campo).isEmpty()) {
+        if (e_.Campo(campo).isEmpty()) {
             Rechaza(Texto(r.mensaje), QString::fromLatin1(r.ficha), campo);
             return false;
         }
@@ -165,17 +157,17 @@ bool Global::CamposCompletos()
 
 bool Global::RedesWifiCorrectas()
 {
-    const QString ssid1 = p_.Campo(QStringLiteral("LESSID1"));
-    const QString clave1 = p_.Campo(QStringLiteral("LEPSWSSID1"));
-    const QString ssid2 = p_.Campo(QStringLiteral("LESSID2"));
-    const QString clave2 = p_.Campo(QStringLiteral("LEPSWSSID2"));
+    const QString ssid1 = e_.Campo(QStringLiteral("LESSID1"));
+    const QString clave1 = e_.Campo(QStringLiteral("LEPSWSSID1"));
+    const QString ssid2 = e_.Campo(QStringLiteral("LESSID2"));
+    const QString clave2 = e_.Campo(QStringLiteral("LEPSWSSID2"));
 
     // El usuario acepta dejar la red principal vacía: su contraseña no hace falta.
     bool boora_SSID1 = false;
     if (ssid1.isEmpty()) {
-        if (!p_.vista.Pregunta(QStringLiteral("¿No hay SSID Principal, desea borrar el parámetro?"), kTituloPregunta)) {
+        if (!e_.vista.Pregunta(QStringLiteral("¿No hay SSID Principal, desea borrar el parámetro?"), kTituloPregunta)) {
             MuestraFicha(QStringLiteral("Wifi"));
-            p_.vista.EnfocaCampo(QStringLiteral("LESSID1"));
+            e_.vista.EnfocaCampo(QStringLiteral("LESSID1"));
             return false;
         }
         boora_SSID1 = true;
@@ -185,9 +177,9 @@ bool Global::RedesWifiCorrectas()
         return false;
     }
     if (ssid2.isEmpty()
-        && !p_.vista.Pregunta(QStringLiteral("¿No hay SSID Secundario, desea borrar el parámetro?"), kTituloPregunta)) {
+        && !e_.vista.Pregunta(QStringLiteral("¿No hay SSID Secundario, desea borrar el parámetro?"), kTituloPregunta)) {
         MuestraFicha(QStringLiteral("Wifi"));
-        p_.vista.EnfocaCampo(QStringLiteral("LESSID2"));
+        e_.vista.EnfocaCampo(QStringLiteral("LESSID2"));
         return false;
     }
     if (!ssid2.isEmpty() && clave2.isEmpty()) {
@@ -196,8 +188,8 @@ bool Global::RedesWifiCorrectas()
     }
     if (!ssid1.isEmpty() && !clave1.isEmpty() && ssid1 == ssid2) {
         MuestraFicha(QStringLiteral("Wifi"));
-        p_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"));
-        p_.vista.EnfocaCampo(QStringLiteral("LESSID2"));
+        e_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"));
+        e_.vista.EnfocaCampo(QStringLiteral("LESSID2"));
         return false;
     }
     return true;
@@ -205,9 +197,9 @@ bool Global::RedesWifiCorrectas()
 
 void Global::Rechaza(const QString& mensaje, const QString& ficha, const QString& campo)
 {
-    p_.vista.Mensaje(mensaje);
+    e_.vista.Mensaje(mensaje);
     MuestraFicha(ficha);
-    p_.vista.EnfocaCampo(campo);
+    e_.vista.EnfocaCampo(campo);
 }
 
-void Global::MuestraFicha(const QString& ficha) { p_.form.PonTexto(QStringLiteral("PageControl1"), ficha); }
+void Global::MuestraFicha(const QString& ficha) { e_.form.PonTexto(QStringLiteral("PageControl1"), ficha); }

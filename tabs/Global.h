@@ -3,15 +3,16 @@
 // primera petición; el resto de la cadena lo lleva el despachador.
 #include <QString>
 
-class Programador;
+#include "base/Entorno.h"
 
-// Los campos de gobierno con los que arranca la cadena de la programación
-// global, empezando por 001. El reinicio de fábrica arranca la misma cadena.
-void PreparaEscrituraGlobal(Programador& p);
+class Avance;
+class BusDatos;
+class EnlacePlaca;
+class PuertaCodigo;
 
 class Global {
 public:
-    explicit Global(Programador& p);
+    Global(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta, Avance& avance, BusDatos& bus);
 
     void IniciaLecturaGlobal();
     void IniciaEscrituraGlobal();
@@ -27,5 +28,9 @@ private:
     void Rechaza(const QString& mensaje, const QString& ficha, const QString& campo);
     void MuestraFicha(const QString& ficha);
 
-    Programador& p_;
+    Entorno& e_;
+    EnlacePlaca& enlace_;
+    PuertaCodigo& puerta_;
+    Avance& avance_;
+    BusDatos& bus_;
 };

@@ -1,0 +1,102 @@
+#pragma once
+// El estado de la cadena en curso: qué índice se espera, en qué paso va y qué
+// clase de cadena corre (lectura o escritura, global, de una ficha, de un solo
+// grupo o de una red WiFi), más el estado de la placa conectada (conectada,
+// identificándose, verificada, autorizada).
+//
+// Los campos llevan los nombres de la ventana original para que las tablas
+// de pasos se sigan leyendo igual, pero desde fuera son de solo lectura: cada
+// cambio pasa por una operación con nombre, y así se ve en un solo sitio qué
+// deja cada arranque y cada final de cadena.
+#include <QString>
+
+struct CamposCadena {
+    QString Variable_actual = QStringLiteral("000");  // índice esperado; "000": ninguno
+    int Contador_Variable = 0;                         // posición dentro de la cadena
+    int Cant_Datos = 0;
+    bool cliente_tarjeta = false;    // hay una placa conectada
+    bool Autorizado = false;         // su código de acceso coincide
+    bool VerificacionHecha = false;  // la comparación de códigos ya corrió en esta conexión
+    bool Leyendo_Tarjeta = false;    // identificación en curso
+    bool global = false;             // lectura o programación global
+    bool LeerSoloFicha = false;      // lectura de una ficha
+    bool ProgramaSoloFicha = false;  // envío de una ficha
+    bool Boton_Individual = false;   // envío de un solo grupo
+    int EnviandoRedWifi = 0;         // 1 o 2 mientras se envía una sola red
+    int PasoGlobal = 0;              // pasos cumplidos de la secuencia global
+    int TotalGlobal = 0;             // pasos de la secuencia global
+
+    bool operator==(const CamposCadena&) const = default;
+};
+
+class EstadoCadena {
+    CamposCadena c_;
+
+public:
+    EstadoCadena() = default;
+    EstadoCadena(const EstadoCadena&) = delete;
+    EstadoCadena& operator=(const EstadoCadena&) = delete;
+
+    // Lectura, con los nombres de siempre.
+    const QString& Variable_actual = c_.Variable_actual;
+    const int& Contador_Variable = c_.Contador_Variable;
+    const int& Cant_Datos = c_.Cant_Datos;
+    const bool& cliente_tarjeta = c_.cliente_tarjeta;
+    const bool& Autorizado = c_.Autorizado;
+    const bool& VerificacionHecha = c_.VerificacionHecha;
+    const bool& Leyendo_Tarjeta = c_.Leyendo_Tarjeta;
+    const bool& global = c_.global;
+    const bool& LeerSoloFicha = c_.LeerSoloFicha;
+    const bool& ProgramaSoloFicha = c_.ProgramaSoloFicha;
+    const bool& Boton_Individual = c_.Boton_Individual;
+    const int& EnviandoRedWifi = c_.EnviandoRedWifi;
+    const int& PasoGlobal = c_.PasoGlobal;
+    const int& TotalGlobal = c_.TotalGlobal;
+
+    // --- La placa ---
+    void Conecta();                       // llega una placa: sin verificar ni autorizar
+    void SeVaPlaca(bool eraLaActiva);     // si era la atendida, su cadena termina
+    void Desconecta();                    // ya no hay placa: ni verificada ni autorizada
+    void MarcaVerificacionHecha();
+    void Autoriza();
+    void Desautoriza();
+    void Reinicia();                      // todo a cero, como al crear la ventana
+
+    // --- Arranques ---
+    void IniciaIdentificacion();          // espera 016 con Leyendo_Tarjeta
+    void TerminaIdentificacion();
+    void IniciaLecturaGlobal();
+    void IniciaEscrituraGlobal();         // también el reinicio de fábrica; espera 001
+    void IniciaLecturaFicha(bool soloFicha);
+    void IniciaLecturaBus();
+    void IniciaEscrituraFicha();          // ficha entera: ni global ni grupo suelto
+    void IniciaEscrituraCelular();        // solo marca la ficha; lo demás queda como esté
+    void IniciaEnvioIndividual(int contador);
+    void IniciaEnvioKeepAlive();          // espera 061
+    void IniciaEscaneoWifi();
+    void IniciaPruebaWifi();
+    void IniciaEnvioRedWifi(int red);
+
+    // --- Finales ---
+    void TerminaGlobal();                 // FinalizaProcesoGlobal
+    void TerminaFichaBus(bool escritura);
+    void TerminaEnvioRedWifi();
+    void TerminaEscrituraSinConfirmar();  // venció el plazo del ACK
+    void TerminaPorBloqueo();             // el control de envío rechazó una petición
+
+    // --- Dentro de un paso ---
+    void Espera(const QString& indice);   // Variable_actual := indice
+    void NoEsperaNada();                  // una respuesta tardía ya no se acepta
+    void AvanzaContador();
+    void PonContador(int n);
+    void QuitaLeerSoloFicha();
+    void QuitaProgramaSoloFicha();
+    void QuitaBotonIndividual();
+    void IniciaCuentaGlobal(int total);
+    void CuentaPasoGlobal();
+
+    // Todo el estado de una vez: para montar un escenario en las pruebas y
+    // para comparar antes y después.
+    CamposCadena Foto() const { return c_; }
+    void Restaura(const CamposCadena& c) { c_ = c; }
+};

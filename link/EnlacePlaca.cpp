@@ -1,0 +1,98 @@
+#include "link/EnlacePlaca.h"
+
+#include "link/Codigo1252.h"
+#include "link/ConfirmacionEscritura.h"
+#include "link/Trama.h"
+
+#include <QHostAddress>
+
+namespace {
+const QString kNoHayPlaca = QStringLiteral("No hay placa conectada para el envìo de datos, ¡Verifìque!");
+}
+
+EnlacePlaca::EnlacePlaca(Entorno& e, ConfirmacionEscritura& confirmacion, OyenteEnlace& oyente)
+    : e_(e), confirmacion_(confirmacion), servidor_(std::make_unique<ServidorEnlace>(oyente))
+{}
+
+EnlacePlaca::~EnlacePlaca() = default;
+
+void EnlacePlaca::PonBotonesConectada(bool conectada)
+{
+    e_.form.PonHabilitado(QStringLiteral("ToolButton10"), conectada);
+    e_.form.PonHabilitado(QStringLiteral("DesconectarPlaca1"), conectada);
+    e_.form.PonHabilitado(QStringLiteral("ToolButton8"), !conectada);
+    e_.form.PonHabilitado(QStringLiteral("BuscarPlaca1"), !conectada);
+}
+
+void EnlacePlaca::IniciaEscuchaTarjeta()
+{
+    // Si el puerto está ocupado no se avisa: simplemente no se escucha.
+    const QHostAddress direccion(e_.ajustes.Texto(Clave::DireccionEscucha));
+    if (servidor_->Escucha(direccion, quint16(e_.ajustes.Entero(Clave::PuertoTcp)), 15))
+        escucha = true;
+}
+
+void EnlacePlaca::FinalizaEscuchaTarjeta()
+{
+    servidor_->Cierra();
+    escucha = false;
+    PonBotonesConectada(false);
+}
+
+bool EnlacePlaca::PermiteComunicacion(const QString& Indice, bool Escritura)
+{
+    if (e_.cadena.Autorizado)
+        return true;
+    static const QStringList identificacion = {QStringLiteral("016"), QStringLiteral("017"), QStringLiteral("018"),
+                                               QStringLiteral("019"), QStringLiteral("020"), QStringLiteral("021"),
+                                               QStringLiteral("022"), QStringLiteral("036")};
+    if (!Escritura && e_.cadena.Leyendo_Tarjeta && identificacion.contains(Indice))
+        return true;
+    e_.cadena.TerminaPorBloqueo();
+    e_.PonEstado(1, QStringLiteral("Accción: Bloqueada, código de verificación incorrecto "));
+    e_.Registra(QStringLiteral("Bloqueado #") + Indice + QStringLiteral(": código de verificación incorrecto"));
+    return false;
+}
+
+void EnlacePlaca::Lee(const QString& indice)
+{
+    e_.cadena.Espera(indice);
+    Lee_QRL(indice);
+}
+
+void EnlacePlaca::Lee_QRL(const QString& indice)
+{
+    if (!PermiteComunicacion(indice, false))
+        return;
+    const QString trama = ArmaTrama(QLatin1Char('#') + indice + QStringLiteral("[]"));
+    if (ClientList.isEmpty())
+        return;
+    ConexionPlaca* c = ClientList.first();
+    if (!c->EstaConectada()) {
+        e_.vista.Mensaje(kNoHayPlaca);
+        return;
+    }
+    c->Envia(ACodigo1252(trama));
+    emit PeticionEnviada(indice, QString(), false);
+    e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
+}
+
+void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
+{
+    if (!PermiteComunicacion(indice, true))
+        return;
+    const QString trama = ArmaTrama(QLatin1Char('#') + indice + QLatin1Char('[') + datos + QLatin1Char(']'));
+    for (ConexionPlaca* c : std::as_const(ClientList)) {
+        if (!c->EstaConectada()) {
+            e_.vista.Mensaje(kNoHayPlaca);
+            continue;
+        }
+        c->Envia(ACodigo1252(trama));
+        emit PeticionEnviada(indice, datos, true);
+        confirmacion_.FParamEsperandoAck = indice;
+        confirmacion_.FTimerAck.Detiene();
+        confirmacion_.FTimerAck.Inicia();
+        e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
+        return;
+    }
+}

@@ -1,0 +1,45 @@
+#pragma once
+// El enlace con la placa: la escucha del servidor TCP, la lista de placas
+// conectadas, el control de envío y las dos operaciones de envío que usan
+// todas las cadenas. Las altas, líneas y bajas van al oyente que le den.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+#include "base/Entorno.h"
+#include "link/ConexionPlaca.h"
+#include "link/ServidorEnlace.h"
+
+class ConfirmacionEscritura;
+
+class EnlacePlaca : public QObject {
+    Q_OBJECT
+public:
+    EnlacePlaca(Entorno& e, ConfirmacionEscritura& confirmacion, OyenteEnlace& oyente);
+    ~EnlacePlaca() override;
+
+    void IniciaEscuchaTarjeta();
+    void FinalizaEscuchaTarjeta();
+    bool PermiteComunicacion(const QString& Indice, bool Escritura);
+    void Lee_QRL(const QString& indice);
+    void programa_QRL(const QString& indice, const QString& datos);
+    // "read X" de las tablas: fija el índice esperado y lo pide.
+    void Lee(const QString& indice);
+    // Muestra en los botones si hay placa conectada.
+    void PonBotonesConectada(bool conectada);
+
+    ServidorEnlace& WSocketServer2() { return *servidor_; }
+    bool escucha = false;
+    // Placas conectadas, en orden de llegada; las peticiones van a la primera.
+    QList<ConexionPlaca*> ClientList;
+
+signals:
+    // Cada petición que salió hacia la placa (datos vacío en una lectura).
+    void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
+
+private:
+    Entorno& e_;
+    ConfirmacionEscritura& confirmacion_;
+    std::unique_ptr<ServidorEnlace> servidor_;
+};
