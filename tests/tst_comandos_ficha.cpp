@@ -80,7 +80,7 @@ class TstComandosFicha : public QObject {
         QTest::addColumn<QString>("peticion");
     }
 
-    void CompruebaEnvio(const QString& boton, bool valorPropio = false)
+    void CompruebaEnvio(const QString& boton)
     {
         QFETCH(QStringList, cambios);
         QFETCH(QString, mensaje);
@@ -471,7 +471,7 @@ private slots:
                                        << ""
                                        << "W061=7";
     }
-    void enviaKeepAlive() { CompruebaEnvio(QStringLiteral("BEnviarKeepAlive"), true); }
+    void enviaKeepAlive() { CompruebaEnvio(QStringLiteral("BEnviarKeepAlive")); }
 
     void keepAliveCorrigeElCampo_data()
     {
