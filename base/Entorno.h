@@ -4,9 +4,9 @@
 // identidad de la placa y la pausa. Cada componente recibe además, por
 // separado, los otros componentes que usa; ninguno recibe el programador.
 #include "base/Ajustes.h"
+#include "base/DatosPlaca.h"
 #include "base/EstadoCadena.h"
 #include "base/Formulario.h"
-#include "base/DatosPlaca.h"
 #include "base/PausaCadena.h"
 #include "base/Planificador.h"
 #include "base/Vista.h"

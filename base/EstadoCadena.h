@@ -12,7 +12,7 @@
 
 struct CamposCadena {
     QString Variable_actual = QStringLiteral("000");  // índice esperado; "000": ninguno
-    int Contador_Variable = 0;                         // posición dentro de la cadena
+    int Contador_Variable = 0;                        // posición dentro de la cadena
     int Cant_Datos = 0;
     bool cliente_tarjeta = false;    // hay una placa conectada
     bool Autorizado = false;         // su código de acceso coincide
@@ -54,39 +54,39 @@ public:
     const int& TotalGlobal = c_.TotalGlobal;
 
     // --- La placa ---
-    void Conecta();                       // llega una placa: sin verificar ni autorizar
-    void SeVaPlaca(bool eraLaActiva);     // si era la atendida, su cadena termina
-    void Desconecta();                    // ya no hay placa: ni verificada ni autorizada
+    void Conecta();                    // llega una placa: sin verificar ni autorizar
+    void SeVaPlaca(bool eraLaActiva);  // si era la atendida, su cadena termina
+    void Desconecta();                 // ya no hay placa: ni verificada ni autorizada
     void MarcaVerificacionHecha();
     void Autoriza();
     void Desautoriza();
-    void Reinicia();                      // todo a cero, como al crear la ventana
+    void Reinicia();  // todo a cero, como al crear la ventana
 
     // --- Arranques ---
-    void IniciaIdentificacion();          // espera 016 con Leyendo_Tarjeta
+    void IniciaIdentificacion();  // espera 016 con Leyendo_Tarjeta
     void TerminaIdentificacion();
     void IniciaLecturaGlobal();
-    void IniciaEscrituraGlobal();         // también el reinicio de fábrica; espera 001
+    void IniciaEscrituraGlobal();  // también el reinicio de fábrica; espera 001
     void IniciaLecturaFicha(bool soloFicha);
     void IniciaLecturaBus();
-    void IniciaEscrituraFicha();          // ficha entera: ni global ni grupo suelto
-    void IniciaEscrituraCelular();        // solo marca la ficha; lo demás queda como esté
+    void IniciaEscrituraFicha();    // ficha entera: ni global ni grupo suelto
+    void IniciaEscrituraCelular();  // solo marca la ficha; lo demás queda como esté
     void IniciaEnvioIndividual(int contador);
-    void IniciaEnvioKeepAlive();          // espera 061
+    void IniciaEnvioKeepAlive();  // espera 061
     void IniciaEscaneoWifi();
     void IniciaPruebaWifi();
     void IniciaEnvioRedWifi(int red);
 
     // --- Finales ---
-    void TerminaGlobal();                 // FinalizaProcesoGlobal
+    void TerminaGlobal();  // FinalizaProcesoGlobal
     void TerminaFichaBus(bool escritura);
     void TerminaEnvioRedWifi();
     void TerminaEscrituraSinConfirmar();  // venció el plazo del ACK
     void TerminaPorBloqueo();             // el control de envío rechazó una petición
 
     // --- Dentro de un paso ---
-    void Espera(const QString& indice);   // Variable_actual := indice
-    void NoEsperaNada();                  // una respuesta tardía ya no se acepta
+    void Espera(const QString& indice);  // Variable_actual := indice
+    void NoEsperaNada();                 // una respuesta tardía ya no se acepta
     void AvanzaContador();
     void PonContador(int n);
     void QuitaLeerSoloFicha();
