@@ -1,25 +1,41 @@
 #include "link/Trama.h"
 
+#include <optional>
+
 #include "base/RecorteBlancos.h"
+#include "link/Codigo1252.h"
 #include "link/Unit_CRC.h"
 
 namespace {
 // Posiciones contadas desde 1, como en la descripción de la trama.
 bool En(const QString& s, int pos, QChar c) { return pos >= 1 && pos <= s.size() && s.at(pos - 1) == c; }
 
-bool CrcCoincide(const QString& linea, const QString& cuerpo)
+// ¿Viaja cada carácter como su propio byte bajo? Entonces las dos reglas dan
+// el mismo CRC y no hace falta pasar el texto a bytes.
+bool ViajaComoByteBajo(const QString& texto)
 {
-    return linea.size() >= 5 && QStringView(linea).mid(1, 4) == CRC16(cuerpo);
-}
+    for (const QChar ch : texto) {
+        const char16_t u = ch.unicode();
+        if (u >= 0x80 && (u < 0xA0 || u > 0xFF))
+            return false;
+    }
+    return true;
 }
 
-QString ArmaTrama(const QString& body)
+// Sin regla vale cualquiera de las dos.
+bool CrcCoincide(const QString& linea, const QString& cuerpo, std::optional<ReglaCrc> regla)
 {
-    const QString largo = QStringLiteral("%1").arg(body.size(), 3, 16, QLatin1Char('0')).toUpper();
-    return QLatin1Char('\n') + CRC16(body) + QLatin1Char('0') + largo + body + QLatin1Char('\r');
+    if (linea.size() < 5)
+        return false;
+    const QStringView recibido = QStringView(linea).mid(1, 4);
+    if (regla)
+        return recibido == CrcCuerpo(cuerpo, *regla);
+    if (recibido == CRC16(cuerpo))
+        return true;
+    return !ViajaComoByteBajo(cuerpo) && recibido == CrcCuerpo(cuerpo, ReglaCrc::Bytes);
 }
 
-ResultadoTrama RevisaTrama(const QString& line, QString* dato)
+ResultadoTrama Revisa(const QString& line, std::optional<ReglaCrc> regla, QString* dato)
 {
     if (dato)
         *dato = RecortaBlancos(line);
@@ -29,7 +45,7 @@ ResultadoTrama RevisaTrama(const QString& line, QString* dato)
     const QString s = line.left(line.size() - 1);
     const QString cuerpo = s.size() >= 10 ? s.mid(9) : QString();
 
-    if (En(s, 10, u'#') && En(s, 14, u'[') && CrcCoincide(s, cuerpo)) {
+    if (En(s, 10, u'#') && En(s, 14, u'[') && CrcCoincide(s, cuerpo, regla)) {
         r.tipo = TipoTrama::Datos;
         r.Variable_Recibida = cuerpo.mid(1, 3);
         r.cuerpo = cuerpo;
@@ -39,10 +55,28 @@ ResultadoTrama RevisaTrama(const QString& line, QString* dato)
             r.datos = cuerpo.mid(abre + 1, cierra - abre - 1);
         return r;
     }
-    if (En(s, 11, u'A') && En(s, 15, u'#') && En(s, 19, u'[') && CrcCoincide(s, cuerpo)) {
+    if (En(s, 11, u'A') && En(s, 15, u'#') && En(s, 19, u'[') && CrcCoincide(s, cuerpo, regla)) {
         r.tipo = TipoTrama::Confirmacion;
         r.Variable_Recibida = cuerpo.mid(6, 3);
         r.cuerpo = cuerpo;
     }
     return r;
 }
+}
+
+QString CrcCuerpo(const QString& cuerpo, ReglaCrc regla)
+{
+    if (regla == ReglaCrc::Caracter || ViajaComoByteBajo(cuerpo))
+        return CRC16(cuerpo);
+    return TextoCrc(CalculaCrcBytes(0, ACodigo1252(cuerpo)));
+}
+
+QString ArmaTrama(const QString& body, ReglaCrc regla)
+{
+    const QString largo = QStringLiteral("%1").arg(body.size(), 3, 16, QLatin1Char('0')).toUpper();
+    return QLatin1Char('\n') + CrcCuerpo(body, regla) + QLatin1Char('0') + largo + body + QLatin1Char('\r');
+}
+
+ResultadoTrama RevisaTrama(const QString& line, QString* dato) { return Revisa(line, std::nullopt, dato); }
+
+ResultadoTrama RevisaTrama(const QString& line, ReglaCrc regla, QString* dato) { return Revisa(line, regla, dato); }

@@ -2,8 +2,21 @@
 // Tramas de la placa: LF, CRC (4 hex), "0", largo (3 hex), cuerpo, CR.
 #include <QString>
 
-// Trama de petición para un cuerpo ("#001[]" o "#002[9001]").
-QString ArmaTrama(const QString& body);
+// Cómo entra cada carácter del cuerpo en el CRC. Las dos reglas dan lo mismo
+// salvo en los 27 caracteres que Windows-1252 guarda entre 0x80 y 0x9F
+// (€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ) y en los que el
+// cable no puede llevar, que viajan como "?".
+enum class ReglaCrc {
+    Bytes,     // el byte que viaja: lo que comprueba la placa
+    Caracter,  // los 8 bits bajos del código UTF-16, como calculaban las versiones anteriores
+};
+
+// El CRC de un cuerpo según la regla, como cuatro dígitos hexadecimales.
+QString CrcCuerpo(const QString& cuerpo, ReglaCrc regla);
+
+// Trama para un cuerpo ("#001[]" o "#002[9001]"). El programa siempre la arma
+// con el CRC de los bytes; la otra regla es para imitar placas que la usan.
+QString ArmaTrama(const QString& body, ReglaCrc regla = ReglaCrc::Bytes);
 
 enum class TipoTrama { Nada, Datos, Confirmacion };
 
@@ -15,5 +28,11 @@ struct ResultadoTrama {
 };
 
 // Revisa una línea recibida, con su CR final. dato recibe la línea recortada.
+// El CRC vale si coincide con cualquiera de las dos reglas, para que sigan
+// funcionando las placas que calculan el de cada carácter.
 // Función pura sobre el texto: no lanza, acepta cualquier entrada.
 ResultadoTrama RevisaTrama(const QString& line, QString* dato = nullptr);
+
+// Igual, pero solo vale el CRC de esa regla: lo que hace una placa, que
+// conoce una sola.
+ResultadoTrama RevisaTrama(const QString& line, ReglaCrc regla, QString* dato = nullptr);

@@ -8,6 +8,7 @@
 
 struct FallosPlaca {
     QSet<QString> sinAck;             // escrituras que nunca se confirman
+    QSet<QString> ignoraEscritura;    // escrituras confirmadas que no cambian nada
     QSet<QString> sinRespuesta;       // lecturas que nunca se contestan
     QHash<QString, int> ackTardioMs;  // confirmación retrasada, en ms
     QSet<QString> crcMalo;            // la primera respuesta de cada uno lleva un CRC malo
@@ -17,6 +18,7 @@ struct FallosPlaca {
     static constexpr auto kCualquiera = u"*";
 
     bool SinAck(const QString& indice) const { return En(sinAck, indice); }
+    bool IgnoraEscritura(const QString& indice) const { return En(ignoraEscritura, indice); }
     bool SinRespuesta(const QString& indice) const { return En(sinRespuesta, indice); }
     int AckTardioMs(const QString& indice) const
     {

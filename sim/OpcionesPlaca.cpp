@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <functional>
 
 #include "base/Ajustes.h"
@@ -9,6 +10,9 @@
 
 namespace {
 using Aplica = std::function<QString(OpcionesPlaca&, const QStringList&)>;
+
+constexpr int kLargoMaximoCodigo = 9;
+const QString kVersion = QStringLiteral("2.10");
 
 struct OpcionLinea {
     QString grupo;
@@ -20,10 +24,13 @@ struct OpcionLinea {
 
 QString Ultimo(const QStringList& v) { return v.isEmpty() ? QString() : v.last(); }
 
+// Lo que un campo de identidad exige además de poder viajar; vacío si vale.
+using Revisa = std::function<QString(const QString&)>;
+
 // Un campo de identidad viaja en la respuesta UDP (separada por ";") y en tramas.
-Aplica Identidad(QString IdentidadPlaca::*campo)
+Aplica Identidad(QString IdentidadPlaca::*campo, Revisa revisa = {})
 {
-    return [campo](OpcionesPlaca& o, const QStringList& v) -> QString {
+    return [campo, revisa](OpcionesPlaca& o, const QStringList& v) -> QString {
         const QString t = Ultimo(v);
         if (t.isEmpty())
             return QStringLiteral("no puede ir vacío");
@@ -33,9 +40,36 @@ Aplica Identidad(QString IdentidadPlaca::*campo)
                     .arg(c == u'\r'       ? QStringLiteral("CR")
                              : c == u'\n' ? QStringLiteral("LF")
                                           : QString(c));
+        if (revisa) {
+            const QString problema = revisa(t);
+            if (!problema.isEmpty())
+                return problema;
+        }
         o.identidad.*campo = t;
         return {};
     };
+}
+
+// Seis pares de cifras hexadecimales, separados todos por ":" o todos por "-",
+// o sin separar. Se guarda tal como se escribió: la placa la cuenta así.
+QString RevisaMac(const QString& t)
+{
+    static const QRegularExpression forma(QStringLiteral("^[0-9A-Fa-f]{2}(?:([:-]?)[0-9A-Fa-f]{2}(?:\\1[0-9A-Fa-f]{2}){4})$"));
+    if (forma.match(t).hasMatch())
+        return {};
+    return QStringLiteral("\"%1\" no es una dirección MAC (por ejemplo 00:1A:2B:3C:4D:5E)").arg(t);
+}
+
+// El programa no deja teclear un código más largo, así que una placa con uno
+// así no se podría programar nunca.
+QString RevisaCodigo(const QString& t)
+{
+    if (t.size() > kLargoMaximoCodigo)
+        return QStringLiteral("el código de acceso tiene como máximo %1 caracteres").arg(kLargoMaximoCodigo);
+    for (const QChar c : t)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("el código de acceso no puede llevar caracteres de control");
+    return {};
 }
 
 Aplica Milisegundos(int TiemposPlaca::*campo)
@@ -121,13 +155,27 @@ QString AplicaResultadoPrueba(OpcionesPlaca& o, const QStringList& v)
     return {};
 }
 
-QString AplicaPuerto(OpcionesPlaca& o, const QStringList& v)
+Aplica Puerto(quint16 OpcionesPlaca::*campo)
 {
-    bool ok = false;
-    const uint p = Ultimo(v).toUInt(&ok);
-    if (!ok || p == 0 || p > 65535)
-        return QStringLiteral("debe ser un puerto entre 1 y 65535");
-    o.puerto = quint16(p);
+    return [campo](OpcionesPlaca& o, const QStringList& v) -> QString {
+        bool ok = false;
+        const uint p = Ultimo(v).toUInt(&ok);
+        if (!ok || p == 0 || p > 65535)
+            return QStringLiteral("debe ser un puerto entre 1 y 65535");
+        o.*campo = quint16(p);
+        return {};
+    };
+}
+
+QString AplicaReglaCrc(OpcionesPlaca& o, const QStringList& v)
+{
+    const QString t = Ultimo(v);
+    if (t == QLatin1String("bytes"))
+        o.reglaCrc = ReglaCrc::Bytes;
+    else if (t == QLatin1String("caracter"))
+        o.reglaCrc = ReglaCrc::Caracter;
+    else
+        return QStringLiteral("\"%1\" no es bytes ni caracter").arg(t);
     return {};
 }
 
@@ -194,11 +242,13 @@ const QList<OpcionLinea>& Tabla()
     static const QList<OpcionLinea> tabla = {
         {identidad, "modelo", "MODELO", "Código de modelo: " + ModelosConocidos().join(", ") + " (QRL-LAN1 si no se indica).",
          Identidad(&IdentidadPlaca::modelo)},
-        {identidad, "mac", "MAC", "Dirección MAC de la placa (022).", Identidad(&IdentidadPlaca::mac)},
+        {identidad, "mac", "MAC", "Dirección MAC de la placa (022): seis pares hexadecimales, como 00:1A:2B:3C:4D:5E.",
+         Identidad(&IdentidadPlaca::mac, RevisaMac)},
         {identidad, "serie", "SERIE", "Número de serie (021).", Identidad(&IdentidadPlaca::serie)},
         {identidad, "firmware", "VERSION", "Versión de firmware (018).", Identidad(&IdentidadPlaca::firmware)},
-        {identidad, "codigo", "CODIGO", "Código de acceso de programación (016); por omisión, el de fábrica de los ajustes.",
-         Identidad(&IdentidadPlaca::codigo)},
+        {identidad, "codigo", "CODIGO",
+         "Código de acceso de programación (016), de hasta 9 caracteres; por omisión, el de fábrica de los ajustes.",
+         Identidad(&IdentidadPlaca::codigo, RevisaCodigo)},
         {identidad, "serie-korva", "SERIE", "Serie del protocolo KORVA (036).", Identidad(&IdentidadPlaca::serieKorva)},
 
         {conexion,
@@ -208,11 +258,24 @@ const QList<OpcionLinea>& Tabla()
          Interruptor(&OpcionesPlaca::directo)},
         {conexion, "host", "HOST", "Programa al que se conecta en modo directo (127.0.0.1).", Texto(&OpcionesPlaca::host)},
         {conexion, "puerto", "PUERTO", "Puerto TCP del programa, en modo directo y tras una orden de conexión ({tcp}).",
-         AplicaPuerto},
+         Puerto(&OpcionesPlaca::puerto)},
         {conexion, "escucha-udp", "HOST:PUERTO",
          "Esperar la búsqueda y las órdenes de conexión en esa dirección (puerto {udp} si se omite).", AplicaEscuchaUdp},
         {conexion, "ip", "IP", "IP que anuncia al contestar una búsqueda (por omisión, la de la escucha o la de la red).",
          AplicaIp},
+        {conexion, "puerto-pc-udp", "PUERTO",
+         "Puerto UDP del programa, al que contesta la búsqueda (por omisión, el de --escucha-udp).",
+         Puerto(&OpcionesPlaca::puertoPcUdp)},
+        {conexion,
+         "responde-al-origen",
+         {},
+         "Contestar la búsqueda al puerto de origen del datagrama, no al puerto UDP del programa.",
+         Interruptor(&OpcionesPlaca::respondeAlOrigen)},
+        {conexion, "regla-crc", "bytes|caracter",
+         "CRC de las tramas, al armarlas y al comprobarlas: el de los bytes que viajan (bytes, por omisión) o el del "
+         "byte bajo del código de cada carácter (caracter, como algunas placas antiguas). Solo difieren si el cuerpo "
+         "lleva € ’ “ ” u otro carácter de 0x80 a 0x9F en Windows-1252.",
+         AplicaReglaCrc},
         {conexion,
          "una-vez",
          {},
@@ -250,6 +313,8 @@ const QList<OpcionLinea>& Tabla()
 
         {fallos, "sin-ack", "IDX[,IDX]", "No confirmar nunca la escritura de esos índices.", Indices(&FallosPlaca::sinAck)},
         {fallos, "ack-tardio", "IDX:MS", "Confirmar la escritura de ese índice con ese retraso.", AplicaAckTardio},
+        {fallos, "ignora-escritura", "IDX[,IDX]", "Confirmar la escritura de esos índices pero conservar el valor anterior.",
+         Indices(&FallosPlaca::ignoraEscritura)},
         {fallos, "crc-malo", "IDX[,IDX]", "La primera respuesta a ese índice lleva un CRC malo (una sola vez).",
          Indices(&FallosPlaca::crcMalo)},
         {fallos, "sin-respuesta", "IDX[,IDX]", "No contestar nunca la lectura de esos índices.",
@@ -305,8 +370,11 @@ QString TextoAyudaPlaca(const Ajustes& ajustes)
         }
     }
     t += QStringLiteral("\n  -h, --help").leftJustified(kColumna + 1) + QStringLiteral("Esta ayuda.\n");
+    t += QStringLiteral("  --version").leftJustified(kColumna) + QStringLiteral("Nombre y versión.\n");
     return t;
 }
+
+QString TextoVersionPlaca() { return QStringLiteral("placa-simulada (Programador Quorel) ") + kVersion + QLatin1Char('\n'); }
 
 ResultadoOpciones AnalizaOpciones(const QStringList& argumentos, const Ajustes& ajustes, OpcionesPlaca* opciones,
                                   QString* mensaje)
@@ -314,7 +382,9 @@ ResultadoOpciones AnalizaOpciones(const QStringList& argumentos, const Ajustes& 
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption ayuda(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringLiteral("version"));
     parser.addOption(ayuda);
+    parser.addOption(version);
     for (const OpcionLinea& o : Tabla())
         parser.addOption(o.valor.isEmpty() ? QCommandLineOption(o.nombre) : QCommandLineOption(o.nombre, {}, o.valor));
 
@@ -327,6 +397,10 @@ ResultadoOpciones AnalizaOpciones(const QStringList& argumentos, const Ajustes& 
     if (parser.isSet(ayuda)) {
         *mensaje = TextoAyudaPlaca(ajustes);
         return ResultadoOpciones::Ayuda;
+    }
+    if (parser.isSet(version)) {
+        *mensaje = TextoVersionPlaca();
+        return ResultadoOpciones::Version;
     }
     if (!parser.positionalArguments().isEmpty()) {
         *mensaje = QStringLiteral("argumento de más: ") + parser.positionalArguments().first();

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "link/Trama.h"
 #include "sim/AlmacenParametros.h"
 #include "sim/FallosPlaca.h"
 
@@ -34,6 +35,11 @@ struct OpcionesPlaca {
     QString hostUdp = QStringLiteral("0.0.0.0");
     quint16 puertoUdp = 5000;
     QString ipAnunciada;  // la IP de la respuesta a la búsqueda; vacía: se deduce
+    // Puerto UDP del programa, al que va la respuesta a la búsqueda. 0: el de
+    // la escucha, como una placa de verdad (que escucha y contesta en el mismo);
+    // si la escucha tomó un puerto cualquiera, el de búsqueda de los ajustes.
+    quint16 puertoPcUdp = 0;
+    bool respondeAlOrigen = false;  // contesta al puerto de origen del datagrama
 
     QString estado;    // archivo JSON del almacén
     QString registro;  // archivo de registro; vacío: stderr
@@ -42,16 +48,18 @@ struct OpcionesPlaca {
     QHash<QString, QString> resultadoPrueba;  // "062"/"063" -> texto fijo
     bool vacioEsEscritura = false;            // "#idx[]" de un parámetro escribible es una escritura vacía
     bool unaVez = false;                      // termina cuando se cierra su primera conexión
+    ReglaCrc reglaCrc = ReglaCrc::Bytes;      // cómo calcula y comprueba el CRC de las tramas
 
     TiemposPlaca tiempos;
     FallosPlaca fallos;
 };
 
-enum class ResultadoOpciones { Seguir, Ayuda, Error };
+enum class ResultadoOpciones { Seguir, Ayuda, Version, Error };
 
 // Analiza argumentos (el primero es el nombre del programa). Los puertos por
 // omisión y el código de fábrica salen de los ajustes. En Error, mensaje dice
-// por qué; en Ayuda, mensaje trae el texto de ayuda.
+// por qué; en Ayuda y en Version, mensaje trae el texto que se muestra.
 ResultadoOpciones AnalizaOpciones(const QStringList& argumentos, const Ajustes& ajustes, OpcionesPlaca* opciones,
                                   QString* mensaje);
 QString TextoAyudaPlaca(const Ajustes& ajustes);
+QString TextoVersionPlaca();

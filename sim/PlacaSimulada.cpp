@@ -9,6 +9,7 @@
 
 #include "base/Planificador.h"
 #include "link/Codigo1252.h"
+#include "link/Trama.h"
 #include "link/Unit_CRC.h"
 #include "sim/MensajesDescubrimiento.h"
 #include "sim/ParametrosPlaca.h"
@@ -283,7 +284,12 @@ void PlacaSimulada::AtiendeLinea(const QString& linea)
     PeticionPlaca peticion;
     if (!respondedor_.Interpreta(linea, &peticion)) {
         ++invalidas_;
-        Registra(QStringLiteral("recibe trama inválida: ") + Visible(linea));
+        // Para quien practica: la trama estaba bien, salvo por la regla de su CRC.
+        const ReglaCrc otra = opciones_.reglaCrc == ReglaCrc::Bytes ? ReglaCrc::Caracter : ReglaCrc::Bytes;
+        const bool deOtraRegla = RevisaTrama(linea, otra).tipo != TipoTrama::Nada;
+        Registra(QStringLiteral("recibe trama inválida")
+                 + (deOtraRegla ? QStringLiteral(" (CRC calculado con la otra regla)") : QString()) + QStringLiteral(": ")
+                 + Visible(linea));
         return;
     }
     peticiones_.append(peticion);
@@ -339,7 +345,7 @@ void PlacaSimulada::Envia(const RespuestaPlaca& r)
 {
     if (!socket_ || !conectada_)
         return;
-    socket_->write(ACodigo1252(TramaDePlaca(r.cuerpo, r.crcMalo)));
+    socket_->write(ACodigo1252(TramaDePlaca(r.cuerpo, r.crcMalo, opciones_.reglaCrc)));
     Registra(QStringLiteral("envía ") + Visible(r.cuerpo) + (r.crcMalo ? QStringLiteral(" con CRC malo") : QString()));
 }
 
@@ -362,6 +368,15 @@ bool PlacaSimulada::AbreUdp()
 }
 
 quint16 PlacaSimulada::PuertoUdp() const { return udp_ ? udp_->localPort() : 0; }
+
+quint16 PlacaSimulada::PuertoPc() const
+{
+    if (opciones_.puertoPcUdp != 0)
+        return opciones_.puertoPcUdp;
+    if (opciones_.puertoUdp != 0)
+        return opciones_.puertoUdp;
+    return quint16(ajustes_.Entero(Clave::PuertoUdp));
+}
 
 QString PlacaSimulada::IpAnunciada() const
 {
@@ -390,13 +405,15 @@ void PlacaSimulada::AlLeerUdp()
         Registra(QStringLiteral("recibe UDP de %1: %2").arg(origen, Visible(texto)));
 
         if (m.tipo == TipoMensajeUdp::Busqueda) {
-            if (d.senderPort() <= 0)
+            const int puerto = opciones_.respondeAlOrigen ? d.senderPort() : PuertoPc();
+            if (puerto <= 0)
                 continue;
             const QString respuesta =
                 RespuestaBusqueda(almacen_.Valor(IndicePlaca::Mac), almacen_.Modelo(), almacen_.Valor(IndicePlaca::Firmware),
                                   almacen_.Valor(IndicePlaca::Serie), IpAnunciada());
-            udp_->writeDatagram(respuesta.toUtf8(), d.senderAddress(), quint16(d.senderPort()));
-            Registra(QStringLiteral("envía UDP a %1: %2").arg(origen, respuesta));
+            udp_->writeDatagram(respuesta.toUtf8(), d.senderAddress(), quint16(puerto));
+            Registra(
+                QStringLiteral("envía UDP a %1: %2").arg(HostPuerto(d.senderAddress().toString(), quint16(puerto)), respuesta));
             emit busquedaRespondida();
         } else if (m.tipo == TipoMensajeUdp::OrdenConexion) {
             if (!OrdenParaMac(m, almacen_.Valor(IndicePlaca::Mac))) {

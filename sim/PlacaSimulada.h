@@ -42,6 +42,9 @@ public:
     quint16 PuertoUdp() const;
     // La IP que anuncia al contestar una búsqueda.
     QString IpAnunciada() const;
+    // El puerto UDP del programa, al que contesta la búsqueda (salvo que
+    // conteste al origen del datagrama).
+    quint16 PuertoPc() const;
 
     // Peticiones válidas recibidas, en orden, de todas las conexiones.
     const QList<PeticionPlaca>& Peticiones() const { return peticiones_; }

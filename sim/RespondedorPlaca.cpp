@@ -39,12 +39,16 @@ bool RedVisible(const QString& lista, const QString& ssid)
 }
 }
 
-QString TramaDePlaca(const QString& cuerpo, bool crcMalo)
+QString TramaDePlaca(const QString& cuerpo, bool crcMalo, ReglaCrc regla)
 {
-    QString trama = ArmaTrama(cuerpo);
+    QString trama = ArmaTrama(cuerpo, regla);
     if (crcMalo) {
-        const uint16_t malo = Calcu_crc_16(0, cuerpo) ^ 0xFFFF;
-        trama.replace(1, 4, QStringLiteral("%1").arg(malo, 4, 16, QLatin1Char('0')).toUpper());
+        // El programa acepta cualquiera de las dos reglas: el malo no puede ser ninguna.
+        const QString bueno = CrcCuerpo(cuerpo, ReglaCrc::Bytes), otro = CrcCuerpo(cuerpo, ReglaCrc::Caracter);
+        uint16_t malo = uint16_t(bueno.toUShort(nullptr, 16) ^ 0xFFFF);
+        while (TextoCrc(malo) == bueno || TextoCrc(malo) == otro)
+            ++malo;
+        trama.replace(1, 4, TextoCrc(malo));
     }
     return trama;
 }
@@ -63,7 +67,7 @@ bool RespondedorPlaca::EsEscribible(const QString& indice) const
 
 bool RespondedorPlaca::Interpreta(const QString& linea, PeticionPlaca* peticion) const
 {
-    const ResultadoTrama r = RevisaTrama(linea);
+    const ResultadoTrama r = RevisaTrama(linea, opciones_.reglaCrc);
     if (r.tipo != TipoTrama::Datos || !EsIndiceValido(r.Variable_Recibida) || !r.cuerpo.contains(u']'))
         return false;
     // En el cable una escritura vacía y una lectura son la misma trama.
@@ -109,20 +113,31 @@ RespuestaPlaca RespondedorPlaca::AtiendeLectura(const QString& indice)
 RespuestaPlaca RespondedorPlaca::AtiendeEscritura(const QString& indice, const QString& datos)
 {
     RespuestaPlaca r;
+    const QString anterior = almacen_.Valor(indice);
     const ResultadoEscritura e = almacen_.Escribe(indice, datos);
     if (e != ResultadoEscritura::Guardada) {
         r.nota = NotaDeRechazo(e);
         return r;
     }
-    r.guardado = true;
+    // Una escritura que la placa habría aceptado: la confirma igual, pero
+    // la memoria se queda como estaba.
+    const bool ignorada = opciones_.fallos.IgnoraEscritura(indice);
+    if (ignorada)
+        almacen_.Pon(indice, anterior);
+    r.guardado = !ignorada;
     if (opciones_.fallos.SinAck(indice)) {
-        r.nota = QStringLiteral("guardado, sin confirmación a propósito");
+        r.nota = ignorada ? QStringLiteral("ignorada y sin confirmación a propósito")
+                          : QStringLiteral("guardado, sin confirmación a propósito");
         return r;
     }
     const int tardio = opciones_.fallos.AckTardioMs(indice);
     r.retardoMs = tardio > 0 ? tardio : opciones_.tiempos.retardoRespuestaMs;
+    QStringList notas;
+    if (ignorada)
+        notas << QStringLiteral("confirmada sin guardar a propósito");
     if (tardio > 0)
-        r.nota = QStringLiteral("confirmación retrasada %1 ms").arg(tardio);
+        notas << QStringLiteral("confirmación retrasada %1 ms").arg(tardio);
+    r.nota = notas.join(QStringLiteral("; "));
     r.cuerpo = QStringLiteral("\"ACK\"#") + indice + QStringLiteral("[]");
     return r;
 }

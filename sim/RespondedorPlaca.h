@@ -6,6 +6,8 @@
 #include <QSet>
 #include <QString>
 
+#include "link/Trama.h"
+
 class AlmacenParametros;
 struct OpcionesPlaca;
 
@@ -46,5 +48,6 @@ private:
     QSet<QString> crcGastado_;  // índices que ya recibieron su CRC malo
 };
 
-// La trama que sale hacia el programa, con el CRC cambiado si se pide.
-QString TramaDePlaca(const QString& cuerpo, bool crcMalo = false);
+// La trama que sale hacia el programa, con el CRC de la regla dada o, si se
+// pide, con uno que no es el de ninguna regla.
+QString TramaDePlaca(const QString& cuerpo, bool crcMalo = false, ReglaCrc regla = ReglaCrc::Bytes);

@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
     QString mensaje;
     switch (AnalizaOpciones(QCoreApplication::arguments(), ajustes, &opciones, &mensaje)) {
     case ResultadoOpciones::Ayuda:
+    case ResultadoOpciones::Version:
         Imprime(stdout, mensaje);
         return Bien;
     case ResultadoOpciones::Error:

@@ -21,6 +21,7 @@
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
 #include "cli/VistaConsola.h"
+#include "link/Codigo1252.h"
 #include "link/PuertaCodigo.h"
 #include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -50,7 +51,7 @@ QByteArray Qrl(const QString& modelo, const QString& servidor = QStringLiteral("
                                "[ENTRADA]\r\nCORE1=130\r\nCODPA1=01\r\nCODZO1=009\r\nCORE2=130\r\nCODPA2=01\r\nCODZO2=010\r\n"
                                "[WIFI]\r\nSSID1=%3\r\nCONT1=clave-oficina\r\nSSID2=Taller\r\nCONT2=clave-taller\r\n")
                     .arg(modelo, servidor, ssid1);
-    return t.toLatin1();
+    return ACodigo1252(t);
 }
 
 quint16 PuertoTcpLibre()
@@ -535,18 +536,57 @@ private slots:
 
     // --- WiFi --------------------------------------------------------------------
 
+    // Una red con apóstrofo tipográfico (0x92 en el cable) entre las vistas:
+    // la respuesta vale tanto con el CRC de los bytes como con el de cada carácter.
+    void escaneaRedesWifi_data()
+    {
+        QTest::addColumn<QString>("regla");
+        QTest::newRow("CRC de los bytes") << "bytes";
+        QTest::newRow("CRC de cada carácter") << "caracter";
+    }
     void escaneaRedesWifi()
     {
+        QFETCH(QString, regla);
         Escena e;
-        e.PlacaDirecta("QRL-AIR2", kMac1, {"--redes", "Casa,5|Oficina,3|vecino,5|mal-formada"});
+        e.PlacaDirecta(
+            "QRL-AIR2", kMac1,
+            {"--redes", QString::fromUtf8("Casa,5|Oficina,3|vecino,5|mal-formada|Móvil de Ana’s,4"), "--regla-crc", regla});
         const Resultado r = e.Quorel({"wifi", "escanear", "--directo"});
         VERIFICA_SALIDA(r, 0);
         const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
-        QCOMPARE(lineas.size(), 4);
+        QCOMPARE(lineas.size(), 5);
         QVERIFY(lineas.at(0).startsWith("SSID"));
         // Como la ventana: más señal primero; a igual señal, por nombre sin mayúsculas.
-        QVERIFY2(lineas.at(1).startsWith("Casa") && lineas.at(2).startsWith("vecino") && lineas.at(3).startsWith("Oficina"),
+        QVERIFY2(lineas.at(1).startsWith("Casa") && lineas.at(2).startsWith("vecino")
+                     && lineas.at(3).startsWith(QString::fromUtf8("Móvil de Ana’s")) && lineas.at(4).startsWith("Oficina"),
                  qPrintable(r.salida));
+    }
+
+    // El programa escribe una red con apóstrofo tipográfico con el CRC de los
+    // bytes que viajan: la placa que comprueba esos bytes la confirma; la que
+    // calcula el de cada carácter la toma por una trama dañada y no contesta.
+    void programaRedConApostrofo_data()
+    {
+        QTest::addColumn<QString>("regla");
+        QTest::addColumn<int>("codigo");
+        QTest::newRow("placa que comprueba los bytes") << "bytes" << 0;
+        QTest::newRow("placa del CRC de cada carácter") << "caracter" << 4;
+    }
+    void programaRedConApostrofo()
+    {
+        QFETCH(QString, regla);
+        QFETCH(int, codigo);
+        const QString ssid = QString::fromUtf8("Móvil de Ana’s");
+        Escena e;
+        e.Escribe("air2.qrl", Qrl("QRL-AIR2", QStringLiteral("central.example.com"), ssid));
+        QProcess* placa = e.PlacaDirecta("QRL-AIR2", kMac1, {"--regla-crc", regla});
+        const Resultado r = e.Quorel({"programar", "air2.qrl", "--directo"});
+        VERIFICA_SALIDA(r, codigo);
+        if (codigo != 0)
+            QVERIFY2(r.errores.contains("045"), qPrintable(r.Todo()));
+        QVERIFY(e.EsperaFin(placa));
+        QCOMPARE(e.Memoria(1).value("045").toString(), codigo == 0 ? ssid : QString());
+        QCOMPARE(e.Memoria(1).value("001").toString(), "central.example.com");
     }
 
     void pruebaRedWifi_data()

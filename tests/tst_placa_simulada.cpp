@@ -119,9 +119,9 @@ struct Escena {
     std::unique_ptr<PlacaSimulada> placa;
     QStringList registro;
 
-    void Crea(OpcionesPlaca o)
+    void Crea(OpcionesPlaca o, const Ajustes& ajustes = Ajustes())
     {
-        placa = std::make_unique<PlacaSimulada>(o, Ajustes(), &reloj);
+        placa = std::make_unique<PlacaSimulada>(o, ajustes, &reloj);
         QObject::connect(placa.get(), &PlacaSimulada::registro, [this](const QString& l) { registro << l; });
     }
     bool Conecta(OpcionesPlaca o)
@@ -160,6 +160,39 @@ quint16 PuertoLibre()
     QTcpServer s;
     s.listen(QHostAddress::LocalHost, 0);
     return s.serverPort();
+}
+
+// El CRC que trae una línea recibida, y los que tendría su cuerpo por cada regla.
+struct CrcsDeLinea {
+    QString recibido, deBytes, deCaracter;
+};
+CrcsDeLinea Crcs(const QByteArray& linea)
+{
+    const QByteArray cuerpo = linea.mid(9, linea.size() - 10);
+    return {QString::fromLatin1(linea.mid(1, 4)), TextoCrc(CalculaCrcBytes(0, cuerpo)), CRC16(DeCodigo1252(cuerpo))};
+}
+
+// Ejecuta placa-simulada con esos argumentos y sin pantalla; código de salida,
+// salida y errores.
+struct Ejecucion {
+    int codigo = -1;
+    QString salida, errores;
+};
+Ejecucion EjecutaPlaca(const QStringList& args)
+{
+    QProcess placa;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        entorno.remove(QString::fromLatin1(v));
+    placa.setProcessEnvironment(entorno);
+    placa.start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"), args);
+    Ejecucion e;
+    if (!placa.waitForFinished(kEspera) || placa.exitStatus() != QProcess::NormalExit)
+        return e;
+    e.codigo = placa.exitCode();
+    e.salida = QString::fromUtf8(placa.readAllStandardOutput());
+    e.errores = QString::fromUtf8(placa.readAllStandardError());
+    return e;
 }
 }
 
@@ -286,6 +319,48 @@ private slots:
         QCOMPARE(RevisaTrama(DeCodigo1252(cruda)).datos, ssid);
     }
 
+    // La placa arma sus respuestas con el CRC de su regla, y solo acepta
+    // peticiones con ese mismo CRC: las dos reglas difieren con el apóstrofo
+    // tipográfico (0x92 en el cable, U+2019 en el texto).
+    void reglaCrc_data()
+    {
+        QTest::addColumn<int>("regla");
+        QTest::newRow("bytes") << int(ReglaCrc::Bytes);
+        QTest::newRow("caracter") << int(ReglaCrc::Caracter);
+    }
+    void reglaCrc()
+    {
+        QFETCH(int, regla);
+        const auto propia = ReglaCrc(regla);
+        const auto otra = propia == ReglaCrc::Bytes ? ReglaCrc::Caracter : ReglaCrc::Bytes;
+        const QString ssid = QString::fromUtf8("Mi’red");
+        OpcionesPlaca o = Rapidas("QRL-AIR2");
+        o.redes = ssid + ",4|Casa,2";
+        o.reglaCrc = propia;
+        Escena e;
+        QVERIFY(e.Conecta(o));
+
+        e.programa.Envia("#047[]");
+        const QByteArray cruda = e.programa.LineaCruda();
+        QVERIFY2(cruda.contains("#047[Mi\x92red,4|Casa,2]"), cruda.toHex().constData());
+        const CrcsDeLinea c = Crcs(cruda);
+        QVERIFY(c.deBytes != c.deCaracter);
+        QCOMPARE(c.recibido, propia == ReglaCrc::Bytes ? c.deBytes : c.deCaracter);
+        const ResultadoTrama r = RevisaTrama(DeCodigo1252(cruda));
+        QCOMPARE(r.tipo, TipoTrama::Datos);
+        QCOMPARE(r.datos, ssid + ",4|Casa,2");
+
+        // Una escritura con el CRC de la otra regla no es una trama válida para esta placa.
+        e.programa.EnviaCrudo(ArmaTrama("#045[" + ssid + "]", otra));
+        e.programa.EnviaCrudo(ArmaTrama("#045[" + ssid + "]", propia));
+        QCOMPARE(e.programa.Respuesta(), "\"ACK\"#045[]");
+        QCOMPARE(e.placa->TramasInvalidas(), 1);
+        QCOMPARE(e.Lineas("recibe trama inválida (CRC calculado con la otra regla): "), 1);
+        QCOMPARE(e.placa->Valor("045"), ssid);
+        e.programa.Envia("#045[]");
+        QCOMPARE(Crcs(e.programa.LineaCruda()).recibido, CrcCuerpo("#045[" + ssid + "]", propia));
+    }
+
     void escaneoYPruebaTrasSuRetardo()
     {
         OpcionesPlaca o = Rapidas("QRL-AIR2");
@@ -397,6 +472,49 @@ private slots:
         QCOMPARE(e.programa.Respuesta(), "\"ACK\"#003[]");
     }
 
+    void ignoraEscrituraConfirmaSinGuardar_data()
+    {
+        QTest::addColumn<QStringList>("ignorados");
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<QString>("antes");  // lo que se relee después
+        QTest::addColumn<bool>("confirma");
+        QTest::newRow("código de acceso") << QStringList{"016"} << "#016[999888777]" << kCodigo << true;
+        QTest::newRow("interruptor") << QStringList{"007"} << "#007[OFF]"
+                                     << "1" << true;
+        QTest::newRow("comodín") << QStringList{"*"} << "#002[7001]"
+                                 << "9001" << true;
+        QTest::newRow("otro índice: se guarda") << QStringList{"016"} << "#002[7001]"
+                                                << "7001" << true;
+        QTest::newRow("inválida: ni se confirma") << QStringList{"*"} << "#007[SI]"
+                                                  << "1" << false;
+    }
+    void ignoraEscrituraConfirmaSinGuardar()
+    {
+        QFETCH(QStringList, ignorados);
+        QFETCH(QString, escritura);
+        QFETCH(QString, antes);
+        QFETCH(bool, confirma);
+        QTemporaryDir dir;
+        OpcionesPlaca o = Rapidas("QRL-LAN1");
+        for (const QString& i : ignorados)
+            o.fallos.ignoraEscritura.insert(i);
+        o.estado = dir.filePath("placa.json");
+        Escena e;
+        QVERIFY(e.Conecta(o));
+        const QString indice = escritura.mid(1, 3);
+        e.programa.Envia(escritura);
+        e.programa.Envia("#" + indice + "[]");
+        if (confirma)
+            QCOMPARE(e.programa.Respuesta(), "\"ACK\"#" + indice + "[]");
+        QCOMPARE(e.programa.Respuesta(), "#" + indice + "[" + antes + "]");
+        QCOMPARE(e.placa->Valor(indice), antes);
+        QJsonObject guardado;
+        QVERIFY(AlmacenParametros::LeeArchivo(o.estado, &guardado, nullptr));
+        QCOMPARE(guardado.value(indice).toString(), antes);
+        // El código de acceso tampoco aparece en el registro cuando se ignora.
+        QVERIFY(!e.registro.join('\n').contains("999888777"));
+    }
+
     void sinRespuestaALaLectura()
     {
         OpcionesPlaca o = Rapidas();
@@ -432,6 +550,18 @@ private slots:
         QVERIFY(mala.mid(1, 4) != CRC16(cuerpo));
         e.programa.Envia(peticion);
         QCOMPARE(e.programa.Respuesta(), cuerpo);
+    }
+
+    // El CRC malo a propósito no puede coincidir con ninguna de las dos reglas,
+    // porque el programa acepta cualquiera.
+    void crcMaloNoEsDeNingunaRegla()
+    {
+        for (const ReglaCrc regla : {ReglaCrc::Bytes, ReglaCrc::Caracter})
+            for (int b = 0; b < 256; ++b) {
+                const QString cuerpo = "#047[" + DeCodigo1252(QByteArray(1, char(b))) + ",4]";
+                QCOMPARE(RevisaTrama(TramaDePlaca(cuerpo, false, regla)).tipo, TipoTrama::Datos);
+                QCOMPARE(RevisaTrama(TramaDePlaca(cuerpo, true, regla)).tipo, TipoTrama::Nada);
+            }
     }
 
     void desconectaTrasNPeticiones_data()
@@ -543,15 +673,58 @@ private slots:
         o.escuchaUdp = true;
         o.hostUdp = "127.0.0.1";
         o.puertoUdp = 0;
+        QUdpSocket pc;
+        QVERIFY(pc.bind(QHostAddress::LocalHost, 0));
+        o.puertoPcUdp = pc.localPort();
         e.Crea(o);
         QVERIFY2(e.placa->Arranca(), qPrintable(e.placa->Error()));
         QVERIFY(e.placa->PuertoUdp() != 0);
-
-        QUdpSocket pc;
-        QVERIFY(pc.bind(QHostAddress::LocalHost, 0));
         pc.writeDatagram(busqueda, QHostAddress::LocalHost, e.placa->PuertoUdp());
         QCOMPARE(QString::fromUtf8(Recibe(pc)), "QUOREL_INFO:" + kMac + ";QRL-AIR2;3.1.4;QS777;127.0.0.1");
         QCOMPARE(e.Lineas("conectando"), 0);
+    }
+
+    // La respuesta va al puerto UDP del programa, no al de origen de la
+    // búsqueda (salvo que se pida). El programa escucha en 127.0.0.1 y busca
+    // desde otro puerto; la placa escucha en 127.0.0.2.
+    void respondeAlPuertoDelPrograma_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::newRow("el de la escucha") << "escucha";
+        QTest::newRow("el indicado") << "indicado";
+        QTest::newRow("el de los ajustes") << "ajustes";
+        QTest::newRow("el de origen, si se pide") << "origen";
+    }
+    void respondeAlPuertoDelPrograma()
+    {
+        QFETCH(QString, destino);
+        QUdpSocket escucha, busca;
+        QVERIFY(escucha.bind(QHostAddress::LocalHost, 0));
+        QVERIFY(busca.bind(QHostAddress::LocalHost, 0));
+        const quint16 puertoPc = escucha.localPort();
+
+        Escena e;
+        OpcionesPlaca o = Rapidas("QRL-AIR2");
+        o.escuchaUdp = true;
+        o.hostUdp = "127.0.0.2";
+        o.puertoUdp = destino == "escucha" ? puertoPc : 0;
+        o.puertoPcUdp = destino == "indicado" ? puertoPc : 0;
+        o.respondeAlOrigen = destino == "origen";
+        Ajustes a;
+        if (destino == "ajustes")
+            a.Pon(Clave::PuertoUdp, puertoPc);
+        e.Crea(o, a);
+        QVERIFY2(e.placa->Arranca(), qPrintable(e.placa->Error()));
+        if (destino != "origen")
+            QCOMPARE(e.placa->PuertoPc(), puertoPc);
+
+        busca.writeDatagram("QUOREL_BUSCAR:127.0.0.1;", QHostAddress("127.0.0.2"), e.placa->PuertoUdp());
+        QUdpSocket& llega = destino == "origen" ? busca : escucha;
+        QUdpSocket& nada = destino == "origen" ? escucha : busca;
+        QVERIFY(QString::fromUtf8(Recibe(llega)).startsWith("QUOREL_INFO:" + kMac + ";"));
+        QCoreApplication::processEvents();
+        QVERIFY(!nada.hasPendingDatagrams());
+        QCOMPARE(e.Lineas(QStringLiteral("envía UDP a 127.0.0.1:%1:").arg(llega.localPort())), 1);
     }
 
     void obedeceOrdenDeConexion_data()
@@ -726,7 +899,16 @@ private slots:
                                   "--una-vez",
                                   "--vacio-escritura",
                                   "--ip",
-                                  "10.0.0.20"};
+                                  "10.0.0.20",
+                                  "--puerto-pc-udp",
+                                  "5001",
+                                  "--responde-al-origen",
+                                  "--regla-crc",
+                                  "caracter",
+                                  "--ignora-escritura",
+                                  "016,017",
+                                  "--ignora-escritura",
+                                  "045"};
         OpcionesPlaca o;
         QString mensaje;
         QCOMPARE(AnalizaOpciones(args, Ajustes(), &o, &mensaje), ResultadoOpciones::Seguir);
@@ -751,6 +933,11 @@ private slots:
         QCOMPARE(o.resultadoPrueba.value("063"), "BUSY");
         QCOMPARE(o.redes, "A,1|B,2");
         QCOMPARE(o.ipAnunciada, "10.0.0.20");
+        QCOMPARE(o.puertoPcUdp, 5001);
+        QVERIFY(o.respondeAlOrigen);
+        QCOMPARE(o.reglaCrc, ReglaCrc::Caracter);
+        QCOMPARE(o.fallos.ignoraEscritura, (QSet<QString>{"016", "017", "045"}));
+        QVERIFY(o.fallos.IgnoraEscritura("017") && !o.fallos.IgnoraEscritura("002"));
     }
 
     void opcionesPorOmision()
@@ -765,6 +952,39 @@ private slots:
         QCOMPARE(o.puertoUdp, 15000);
         QVERIFY(!o.directo);
         QVERIFY(o.identidad.codigo.isEmpty());  // el de fábrica lo pone la memoria
+        QCOMPARE(o.puertoPcUdp, 0);             // el de la escucha
+        QVERIFY(!o.respondeAlOrigen);
+        QCOMPARE(o.reglaCrc, ReglaCrc::Bytes);
+        QVERIFY(o.fallos.ignoraEscritura.isEmpty());
+    }
+
+    // La MAC se acepta con ":" o "-" o sin separar, y se guarda como se escribió;
+    // el código, de hasta 9 caracteres de cualquier clase.
+    void identidadValida_data()
+    {
+        QTest::addColumn<QString>("opcion");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("MAC con :") << "--mac" << kMac;
+        QTest::newRow("MAC con - en minúsculas") << "--mac"
+                                                 << "00-1e-c0-aa-bb-cc";
+        QTest::newRow("MAC sin separar") << "--mac"
+                                         << "001EC0AABBCC";
+        QTest::newRow("código de 9") << "--codigo"
+                                     << "123456789";
+        QTest::newRow("código con letras") << "--codigo"
+                                           << "Ab-9 z";
+        QTest::newRow("código de 1") << "--codigo"
+                                     << "7";
+    }
+    void identidadValida()
+    {
+        QFETCH(QString, opcion);
+        QFETCH(QString, valor);
+        OpcionesPlaca o;
+        QString mensaje;
+        QCOMPARE(AnalizaOpciones({"placa-simulada", "--directo", opcion, valor}, Ajustes(), &o, &mensaje),
+                 ResultadoOpciones::Seguir);
+        QCOMPARE(opcion == "--mac" ? o.identidad.mac : o.identidad.codigo, valor);
     }
 
     void opcionesInvalidas_data()
@@ -779,6 +999,18 @@ private slots:
         QTest::newRow("puerto UDP enorme") << QStringList{"--escucha-udp", "127.0.0.1:70000"} << "--escucha-udp";
         QTest::newRow("escucha sin IPv4") << QStringList{"--escucha-udp", "nombre:5000"} << "--escucha-udp";
         QTest::newRow("MAC con ;") << QStringList{"--directo", "--mac", "AA;BB"} << "--mac";
+        QTest::newRow("MAC que no es hexadecimal") << QStringList{"--directo", "--mac", "zz"} << "--mac";
+        QTest::newRow("MAC de cinco pares") << QStringList{"--directo", "--mac", "00:1E:C0:AA:BB"} << "--mac";
+        QTest::newRow("MAC de siete pares") << QStringList{"--directo", "--mac", "00:1E:C0:AA:BB:CC:DD"} << "--mac";
+        QTest::newRow("MAC con separadores mezclados") << QStringList{"--directo", "--mac", "00:1E-C0:AA:BB:CC"} << "--mac";
+        QTest::newRow("MAC con G") << QStringList{"--directo", "--mac", "00:1E:C0:AA:BB:CG"} << "--mac";
+        QTest::newRow("código de 10") << QStringList{"--directo", "--codigo", "1234567890"} << "--codigo";
+        QTest::newRow("código con tabulador") << QStringList{"--directo", "--codigo", "1234\t5678"} << "--codigo";
+        QTest::newRow("código vacío") << QStringList{"--directo", "--codigo", ""} << "--codigo";
+        QTest::newRow("regla de CRC desconocida") << QStringList{"--directo", "--regla-crc", "utf16"} << "--regla-crc";
+        QTest::newRow("puerto del programa 0") << QStringList{"--directo", "--puerto-pc-udp", "0"} << "--puerto-pc-udp";
+        QTest::newRow("ignora un índice corto")
+            << QStringList{"--directo", "--ignora-escritura", "016,17"} << "--ignora-escritura";
         QTest::newRow("prueba de otro índice")
             << QStringList{"--directo", "--resultado-prueba", "061:OK"} << "--resultado-prueba";
         QTest::newRow("opción desconocida") << QStringList{"--directo", "--sin-ack-nunca"} << "sin-ack-nunca";
@@ -798,11 +1030,40 @@ private slots:
         OpcionesPlaca o;
         QString ayuda;
         QCOMPARE(AnalizaOpciones({"placa-simulada", "--help"}, Ajustes(), &o, &ayuda), ResultadoOpciones::Ayuda);
-        for (const char* opcion :
-             {"--modelo", "--mac", "--serie", "--firmware", "--codigo", "--directo", "--host", "--puerto", "--escucha-udp",
-              "--estado", "--registro", "--sin-ack", "--ack-tardio", "--crc-malo", "--desconectar-tras", "--callada",
-              "--sin-respuesta", "--retardo-respuesta-ms", "--reintento-ms"})
+        for (const char* opcion : {"--modelo",
+                                   "--mac",
+                                   "--serie",
+                                   "--firmware",
+                                   "--codigo",
+                                   "--directo",
+                                   "--host",
+                                   "--puerto",
+                                   "--escucha-udp",
+                                   "--estado",
+                                   "--registro",
+                                   "--sin-ack",
+                                   "--ack-tardio",
+                                   "--crc-malo",
+                                   "--desconectar-tras",
+                                   "--callada",
+                                   "--sin-respuesta",
+                                   "--retardo-respuesta-ms",
+                                   "--reintento-ms",
+                                   "--ignora-escritura",
+                                   "--puerto-pc-udp",
+                                   "--responde-al-origen",
+                                   "--regla-crc",
+                                   "--version",
+                                   "--help"})
             QVERIFY2(ayuda.contains(QString(opcion) + ' ') || ayuda.contains(QString(opcion) + '\n'), opcion);
+    }
+
+    void version()
+    {
+        OpcionesPlaca o;
+        QString texto;
+        QCOMPARE(AnalizaOpciones({"placa-simulada", "--version"}, Ajustes(), &o, &texto), ResultadoOpciones::Version);
+        QVERIFY2(texto.startsWith("placa-simulada") && texto.contains(" 2.10"), qPrintable(texto));
     }
 
     // --- El ejecutable ------------------------------------------------------
@@ -844,6 +1105,47 @@ private slots:
         QVERIFY(texto.contains("recibe lectura 016"));
         QVERIFY(texto.contains("recibe escritura 016"));
         QVERIFY(!texto.contains("999888777") && !texto.contains("111222333"));
+    }
+
+    // Sin pantalla: es un programa de consola.
+    void ejecutableVersionYAyuda_data()
+    {
+        QTest::addColumn<QString>("opcion");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("versión") << "--version"
+                                 << "placa-simulada (Programador Quorel) 2.10\n";
+        QTest::newRow("ayuda") << "--help"
+                               << "--ignora-escritura";
+    }
+    void ejecutableVersionYAyuda()
+    {
+        QFETCH(QString, opcion);
+        QFETCH(QString, texto);
+        if (qEnvironmentVariable("QUOREL_PLACA_SIMULADA").isEmpty())
+            QSKIP("QUOREL_PLACA_SIMULADA no indica el ejecutable");
+        const Ejecucion r = EjecutaPlaca({opcion});
+        QCOMPARE(r.codigo, 0);
+        QVERIFY2(r.salida.contains(texto), qPrintable(r.salida));
+        QCOMPARE(r.errores, QString());
+    }
+
+    void ejecutableRechazaOpcionesInvalidas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("culpable");
+        QTest::newRow("MAC") << QStringList{"--directo", "--mac", "zz"} << "--mac";
+        QTest::newRow("código largo") << QStringList{"--directo", "--codigo", "1234567890"} << "--codigo";
+    }
+    void ejecutableRechazaOpcionesInvalidas()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, culpable);
+        if (qEnvironmentVariable("QUOREL_PLACA_SIMULADA").isEmpty())
+            QSKIP("QUOREL_PLACA_SIMULADA no indica el ejecutable");
+        const Ejecucion r = EjecutaPlaca(args);
+        QCOMPARE(r.codigo, 2);
+        QVERIFY2(r.errores.startsWith("placa-simulada: " + culpable + ":"), qPrintable(r.errores));
+        QCOMPARE(r.salida, QString());
     }
 
     void ejecutableSinNadieQueEscucheSale()

@@ -1,6 +1,8 @@
 // Códec de tramas y CRC.
 #include <QtTest>
 
+#include <optional>
+
 #include "link/Codigo1252.h"
 #include "link/Trama.h"
 #include "link/Unit_CRC.h"
@@ -49,6 +51,70 @@ private slots:
     {
         QCOMPARE(ACodigo1252(ArmaTrama("#001[]")), QByteArray::fromHex("0A3531453330303036233030315B5D0D"));
         QCOMPARE(ArmaTrama("#002[9001]"), QString("\nFBFF000A#002[9001]\r"));
+        // El apóstrofo tipográfico viaja como 0x92: el CRC es el de ese byte, no el de 0x19.
+        QCOMPARE(ArmaTrama(QString::fromUtf8("#045[Mi’red]")), QString::fromUtf8("\nF1D9000C#045[Mi’red]\r"));
+        QCOMPARE(ArmaTrama(QString::fromUtf8("#045[Mi’red]"), ReglaCrc::Caracter), QString::fromUtf8("\nEE7D000C#045[Mi’red]\r"));
+        // Lo que el cable no puede llevar sale como "?", y el CRC es el de "?".
+        QCOMPARE(ArmaTrama(QString::fromUtf8("#045[☃]")).mid(1, 4), CRC16("#045[?]"));
+    }
+
+    // Cada uno de los 256 bytes dentro de una respuesta y de una confirmación:
+    // la trama armada lleva el CRC de los bytes, se acepta con el de los bytes
+    // y con el de cada carácter, y se rechaza con otro cualquiera.
+    void crcDeCadaByte_data()
+    {
+        QTest::addColumn<int>("byte");
+        QTest::addColumn<bool>("difieren");
+        // € ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ
+        const QList<int> distintos = {0x80, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8E, 0x91,
+                                      0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x9A, 0x9B, 0x9C, 0x9E, 0x9F};
+        QCOMPARE(distintos.size(), 27);
+        for (int b = 0; b < 256; ++b)
+            QTest::addRow("0x%02X", b) << b << distintos.contains(b);
+    }
+    void crcDeCadaByte()
+    {
+        QFETCH(int, byte);
+        QFETCH(bool, difieren);
+        for (const QByteArray& molde : {QByteArray("#045[a_z]"), QByteArray("\"ACK\"#045[_]")}) {
+            QByteArray bytes = molde;
+            bytes.replace('_', QByteArray(1, char(byte)));
+            const QString cuerpo = DeCodigo1252(bytes);
+            const QString deBytes = TextoCrc(CalculaCrcBytes(0, bytes));
+            const QString deCaracter = CRC16(cuerpo);
+            QCOMPARE(deBytes != deCaracter, difieren);
+
+            const QString armada = ArmaTrama(cuerpo);
+            QCOMPARE(armada.mid(1, 4), deBytes);
+            QCOMPARE(ACodigo1252(armada).mid(9, bytes.size()), bytes);
+
+            const TipoTrama tipo = molde.startsWith('#') ? TipoTrama::Datos : TipoTrama::Confirmacion;
+            auto conCrc = [&](const QString& crc) { return QString(armada).replace(1, 4, crc); };
+            const ResultadoTrama r = RevisaTrama(armada);
+            QCOMPARE(r.tipo, tipo);
+            QCOMPARE(r.Variable_Recibida, QString("045"));
+            QCOMPARE(r.cuerpo, cuerpo);
+            QCOMPARE(RevisaTrama(conCrc(deCaracter)).tipo, tipo);
+            QCOMPARE(RevisaTrama(conCrc(deBytes)).tipo, tipo);
+
+            // Una placa conoce una sola regla.
+            QCOMPARE(RevisaTrama(conCrc(deBytes), ReglaCrc::Bytes).tipo, tipo);
+            QCOMPARE(RevisaTrama(conCrc(deCaracter), ReglaCrc::Caracter).tipo, tipo);
+            QCOMPARE(RevisaTrama(conCrc(deBytes), ReglaCrc::Caracter).tipo, difieren ? TipoTrama::Nada : tipo);
+            QCOMPARE(RevisaTrama(conCrc(deCaracter), ReglaCrc::Bytes).tipo, difieren ? TipoTrama::Nada : tipo);
+
+            // Un CRC que no es ninguno de los dos.
+            uint16_t malo = CalculaCrcBytes(0, bytes) ^ 0x0101;
+            while (TextoCrc(malo) == deCaracter || TextoCrc(malo) == deBytes)
+                ++malo;
+            for (const std::optional<ReglaCrc> regla :
+                 {std::optional<ReglaCrc>(), std::optional(ReglaCrc::Bytes), std::optional(ReglaCrc::Caracter)})
+                QCOMPARE((regla ? RevisaTrama(conCrc(TextoCrc(malo)), *regla) : RevisaTrama(conCrc(TextoCrc(malo)))).tipo,
+                         TipoTrama::Nada);
+            // Ni en minúsculas, aunque sea el correcto.
+            if (deBytes != deBytes.toLower())
+                QCOMPARE(RevisaTrama(conCrc(deBytes.toLower())).tipo, TipoTrama::Nada);
+        }
     }
 
     void revisa_data()

@@ -2,7 +2,6 @@
 
 #include "link/Codigo1252.h"
 #include "link/Trama.h"
-#include "link/Unit_CRC.h"
 
 Banco::Banco(Ajustes ajustes)
 {
@@ -85,7 +84,8 @@ bool DesarmaPeticion(const QByteArray& trama, Peticion* salida)
     if (t.size() < 16 || !t.startsWith(QLatin1Char('\n')) || !t.endsWith(QLatin1Char('\r')))
         return false;
     const QString cuerpo = t.mid(9, t.size() - 10);
-    if (t.mid(1, 4) != CRC16(cuerpo) || !cuerpo.startsWith(QLatin1Char('#')))
+    // Como una placa: el CRC de los bytes que llegaron.
+    if (t.mid(1, 4) != CrcCuerpo(cuerpo, ReglaCrc::Bytes) || !cuerpo.startsWith(QLatin1Char('#')))
         return false;
     Peticion p;
     p.indice = cuerpo.mid(1, 3);
