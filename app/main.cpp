@@ -13,6 +13,7 @@
 #include "app/VistaVentana.h"
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
+#include "base/TraduccionQt.h"
 #include "motor/Programador.h"
 
 namespace {
@@ -38,13 +39,15 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Programador Quorel"));
     QApplication::setApplicationVersion(QStringLiteral("2.10"));
     QApplication::setWindowIcon(IconosBarra::Aplicacion());
+    CargaTraduccionQt(app);
     // El programa termina cuando se confirma el cierre de la ventana principal,
     // aunque otra ventana siga a la vista.
     QApplication::setQuitOnLastWindowClosed(false);
 
     PlanificadorReal reloj;
     VistaVentana vista;
-    Programador p(vista, reloj, Ajustes::DelUsuario());
+    InformeAjustes informe;
+    Programador p(vista, reloj, Ajustes::DelUsuario(&informe));
 
     TForm1 Form1(p);
     Form1.CreaVentanas(&vista);
@@ -56,6 +59,13 @@ int main(int argc, char* argv[])
         ProgramaCaptura(Form1, argumentos.at(captura + 1), argumentos.value(captura + 2));
 
     Form1.show();
+    // Lo que no sirvió del archivo de ajustes se dice antes de usar nada.
+    if (!informe.Vacio())
+        QTimer::singleShot(0, &Form1, [&vista, informe] {
+            for (const QString& problema : informe.problemas)
+                vista.Registra(problema);
+            vista.Mensaje(informe.Texto());
+        });
     const int salida = QApplication::exec();
     vista.PonCerrando(true);
     return salida;

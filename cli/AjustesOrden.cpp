@@ -10,9 +10,9 @@ namespace {
 int Milisegundos(double segundos) { return int(std::lround(segundos * 1000.0)); }
 }
 
-Ajustes AjustesDeOrden(const Opciones& o)
+Ajustes AjustesDeOrden(const Opciones& o, Ajustes delUsuario)
 {
-    Ajustes a = Ajustes::DelUsuario();
+    Ajustes a = std::move(delUsuario);
     if (o.puertoTcp)
         a.Pon(Clave::PuertoTcp, *o.puertoTcp);
     if (o.puertoUdp)

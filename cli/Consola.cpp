@@ -1,5 +1,7 @@
 #include "cli/Consola.h"
 
+#include <QJsonObject>
+#include <QtGlobal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -22,9 +24,74 @@ void BorraViva()
     if (!Viva().isEmpty())
         Escribe(stderr, QStringLiteral("\r\x1b[K"));
 }
+
+// Lo que una terminal interpreta en vez de mostrar: C0, DEL, C1, los
+// separadores de línea de Unicode y las marcas de sentido del texto (con
+// ellas una línea se lee distinta de lo que es).
+bool EsControl(char16_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E)
+        || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString Hex(char16_t c, int cifras) { return QString::number(uint(c), 16).toUpper().rightJustified(cifras, u'0'); }
 }
 
 namespace Consola {
+QString Imprimible(const QString& texto, bool conservaSaltos)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar qc : texto) {
+        const char16_t c = qc.unicode();
+        if (!EsControl(c) || (c == u'\n' && conservaSaltos)) {
+            r.append(qc);
+            continue;
+        }
+        switch (c) {
+        case 0x07:
+            r.append(QLatin1String("\\a"));
+            break;
+        case 0x08:
+            r.append(QLatin1String("\\b"));
+            break;
+        case 0x09:
+            r.append(QLatin1String("\\t"));
+            break;
+        case 0x0A:
+            r.append(QLatin1String("\\n"));
+            break;
+        case 0x0D:
+            r.append(QLatin1String("\\r"));
+            break;
+        case 0x1B:
+            r.append(QLatin1String("\\e"));
+            break;
+        default:
+            r.append(c < 0x100 ? QStringLiteral("\\x") + Hex(c, 2) : QStringLiteral("\\u") + Hex(c, 4));
+            break;
+        }
+    }
+    return r;
+}
+
+QString JsonImprimible(const QJsonDocument& documento)
+{
+    // Qt ya escapa dentro de las cadenas todo lo menor que U+0020; los saltos
+    // que quedan son los del formato, fuera de las cadenas.
+    const QString json = QString::fromUtf8(documento.toJson(QJsonDocument::Indented));
+    QString r;
+    r.reserve(json.size());
+    for (const QChar qc : json) {
+        const char16_t c = qc.unicode();
+        if (EsControl(c) && c != u'\n')
+            r.append(QStringLiteral("\\u") + Hex(c, 4).toLower());  // como los escapes de Qt
+        else
+            r.append(qc);
+    }
+    return r;
+}
+
 bool EsTerminal(int descriptor) { return ::isatty(descriptor) == 1; }
 
 bool ErroresEnTerminal()
@@ -36,7 +103,15 @@ bool ErroresEnTerminal()
 void Salida(const QString& texto)
 {
     BorraViva();
-    Escribe(stdout, texto);
+    Escribe(stdout, Imprimible(texto));
+    if (!Viva().isEmpty())
+        Escribe(stderr, Viva());
+}
+
+void SalidaJson(const QJsonDocument& documento)
+{
+    BorraViva();
+    Escribe(stdout, JsonImprimible(documento));
     if (!Viva().isEmpty())
         Escribe(stderr, Viva());
 }
@@ -46,16 +121,24 @@ void Error(const QString& lineas)
     BorraViva();
     QString t = lineas;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t = Imprimible(t);
     if (!t.endsWith(u'\n'))
         t.append(u'\n');
     Escribe(stderr, t + Viva());
+}
+
+void ErrorDeOrden(int codigo, const QString& mensaje, bool json)
+{
+    if (json)
+        SalidaJson(QJsonDocument(QJsonObject{{QStringLiteral("codigo"), codigo}, {QStringLiteral("mensaje"), mensaje}}));
+    Error(QStringLiteral("quorel: ") + mensaje);
 }
 
 void ErrorSinFin(const QString& texto)
 {
     BorraViva();
     Viva().clear();
-    Escribe(stderr, texto);
+    Escribe(stderr, Imprimible(texto));
 }
 
 void LineaViva(const QString& texto)
@@ -63,7 +146,13 @@ void LineaViva(const QString& texto)
     if (!ErroresEnTerminal())
         return;
     BorraViva();
-    Viva() = texto;
-    Escribe(stderr, texto);
+    Viva() = Imprimible(texto, false);
+    Escribe(stderr, Viva());
+}
+
+void RecogeAvisosQt()
+{
+    qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& texto) { Error(QStringLiteral("quorel: ") + texto); });
 }
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "base/Planificador.h"
+#include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
 #include "cli/RevisionArchivo.h"
@@ -217,7 +218,7 @@ void Lote::AlTerminarMotor(Motor* m)
     }
     if (codigo == SalidaHecho)
         Habla(m->prefijo + QStringLiteral("Programada en %1 s.").arg(m->sesion->DuracionMs() / 1000.0, 0, 'f', 1));
-    else if (mensaje != m->vista->UltimoMensaje())
+    else if (!m->vista->AcabaDeDecir(mensaje))
         Habla(m->prefijo + mensaje);
     m->vista->Silencia();
     if (m->conexion)
@@ -248,13 +249,13 @@ void Lote::Revisa()
     // Vencida la espera, lo que aún se identifica puede ser una del plan.
     if (!plazoVencido_ || enCurso)
         return;
-    const QString segundos = QString::number(ajustes_.Entero(Clave::EsperaConexionMs) / 1000.0);
+    const QString segundos = TextoSegundos(ajustes_.Entero(Clave::EsperaConexionMs) / 1000.0);
     for (ResultadoLote& r : resultados_) {
         if (r.terminado)
             continue;
         r.terminado = true;
         r.codigo = SalidaSinPlaca;
-        r.mensaje = QStringLiteral("No se conectó en %1 segundos.").arg(segundos);
+        r.mensaje = QStringLiteral("No se conectó en %1.").arg(segundos);
         Habla(QStringLiteral("[%1] ").arg(r.mac) + r.mensaje);
     }
     Termina();
@@ -309,7 +310,7 @@ QJsonArray Lote::ResumenJson() const
     return lista;
 }
 
-int EjecutaLote(const Opciones& o)
+int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
 {
     auto falla = [&o](int codigo, const QString& mensaje) {
         if (o.json)
@@ -339,7 +340,7 @@ int EjecutaLote(const Opciones& o)
             return falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
     }
     PlanificadorReal reloj;
-    Lote lote(plan, AjustesDeOrden(o), reloj, config);
+    Lote lote(plan, AjustesDeOrden(o, ajustes), reloj, config);
     if (!lote.Escucha(&error))
         return falla(SalidaSinPlaca, error);
     if (!lote.Inicia(&error))
@@ -349,7 +350,7 @@ int EjecutaLote(const Opciones& o)
     if (!lote.EstaTerminado())
         bucle.exec();
     if (o.json)
-        Consola::Salida(QString::fromUtf8(QJsonDocument(lote.ResumenJson()).toJson(QJsonDocument::Indented)));
+        Consola::SalidaJson(QJsonDocument(lote.ResumenJson()));
     else
         Consola::Salida(lote.Resumen());
     return lote.Codigo();

@@ -91,4 +91,4 @@ private:
     bool terminado_ = false;
 };
 
-int EjecutaLote(const Opciones& o);
+int EjecutaLote(const Opciones& o, const Ajustes& ajustes);

@@ -1,27 +1,32 @@
 #include "cli/Opciones.h"
 
 #include <QHostAddress>
+#include <cmath>
 
+#include "base/Ajustes.h"
+#include "base/DireccionIpv4.h"
+#include "base/RecorteBlancos.h"
 #include "cli/Mac.h"
+#include "motor/Programador.h"
 
 namespace {
+// Lo que las placas y los temporizadores distinguen: el milisegundo.
+constexpr double kSegundosMinimos = 0.001;
+
+// "2.5" o "2,5": en castellano la coma decimal es la de siempre.
 std::optional<double> Segundos(const QString& t)
 {
+    QString n = RecortaBlancos(t);
+    if (n.count(u',') == 1 && !n.contains(u'.'))
+        n.replace(u',', u'.');
     bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !(v > 0) || v > 86400)
+    const double v = n.toDouble(&ok);
+    if (!ok || !std::isfinite(v) || v < kSegundosMinimos || v > kSegundosMaximos)
         return std::nullopt;
     return v;
 }
 
-std::optional<int> Puerto(const QString& t)
-{
-    bool ok = false;
-    const int v = t.toInt(&ok);
-    if (!ok || v < 1 || v > 65535)
-        return std::nullopt;
-    return v;
-}
+QString Comillas(const QString& t) { return QStringLiteral("«") + t + QStringLiteral("»"); }
 
 // Opciones que llevan un valor: "--espera 5" o "--espera=5".
 const QStringList& ConValor()
@@ -41,6 +46,15 @@ const QStringList& ConValor()
     return lista;
 }
 
+// "--codigo --directo" es un código olvidado, no un código que se llama
+// "--directo".
+bool PareceOpcion(const QString& a)
+{
+    return a.startsWith(QLatin1String("--")) || a == QLatin1String("-h") || a == QLatin1String("-v");
+}
+
+const QString kOrdenes = QStringLiteral("las órdenes son buscar, leer, programar, fabrica, wifi y lote");
+
 const QString kSoloUnaLlegada = QStringLiteral("Use solo una de --mac, --cualquiera o --directo.");
 }
 
@@ -53,6 +67,15 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         r.error = e;
         return r;
     };
+
+    // Con --json, también un error de uso sale en JSON, aunque llegue antes
+    // de que se vea la opción.
+    for (const QString& a : args) {
+        if (a == QLatin1String("--"))
+            break;
+        if (a == QLatin1String("--json"))
+            o.json = true;
+    }
 
     bool soloPosicionales = false;
     for (int i = 0; i < args.size(); ++i) {
@@ -75,8 +98,12 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         if (ConValor().contains(a)) {
             if (pegado)
                 v = *pegado;
-            else if (i + 1 < args.size())
+            else if (i + 1 < args.size() && !PareceOpcion(args.at(i + 1)))
                 v = args.at(++i);
+            else if (i + 1 < args.size())
+                return falla(QStringLiteral("%1 necesita un valor, y %2 es otra opción (un valor que empiece por guiones "
+                                            "se escribe %1=VALOR).")
+                                 .arg(a, Comillas(args.at(i + 1))));
             else
                 return falla(a + QStringLiteral(" necesita un valor."));
         } else if (pegado) {
@@ -85,6 +112,10 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
 
         if (a == QLatin1String("-h") || a == QLatin1String("--help") || a == QLatin1String("--ayuda")) {
             o.orden = Orden::Ayuda;
+            r.error.clear();
+            return r;
+        } else if (a == QLatin1String("--version")) {
+            o.orden = Orden::Version;
             r.error.clear();
             return r;
         } else if (a == QLatin1String("--json")) {
@@ -111,19 +142,32 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
                 return falla(QStringLiteral("El código de verificación tiene como máximo 9 caracteres."));
             o.codigo = v;
         } else if (a == QLatin1String("--puerto-tcp") || a == QLatin1String("--puerto-udp")) {
-            const std::optional<int> p = Puerto(v);
+            // Lo mismo que admite el ajuste que la opción reemplaza.
+            const Clave clave = a == QLatin1String("--puerto-tcp") ? Clave::PuertoTcp : Clave::PuertoUdp;
+            const std::optional<QVariant> p = Ajustes::Interpreta(clave, v);
             if (!p)
-                return falla(a + QStringLiteral(" necesita un puerto entre 1 y 65535."));
-            (a == QLatin1String("--puerto-tcp") ? o.puertoTcp : o.puertoUdp) = p;
-        } else if (a == QLatin1String("--difusion") || a == QLatin1String("--red")) {
-            if (QHostAddress(v).protocol() != QAbstractSocket::IPv4Protocol)
-                return falla(a + QStringLiteral(" necesita una dirección IPv4."));
-            (a == QLatin1String("--difusion") ? o.difusion : o.red) = QHostAddress(v).toString();
+                return falla(QStringLiteral("%1 necesita %2, no %3.").arg(a, Ajustes::Admite(clave), Comillas(v)));
+            (clave == Clave::PuertoTcp ? o.puertoTcp : o.puertoUdp) = p->toInt();
+        } else if (a == QLatin1String("--difusion")) {
+            const std::optional<QVariant> d = Ajustes::Interpreta(Clave::DifusionGeneral, v);
+            if (!d)
+                return falla(
+                    QStringLiteral("--difusion necesita %1, no %2.").arg(Ajustes::Admite(Clave::DifusionGeneral), Comillas(v)));
+            o.difusion = d->toString();
+        } else if (a == QLatin1String("--red")) {
+            // Va en la orden de conexión: la placa se conecta a esa dirección.
+            const std::optional<quint32> d = LeeIpv4(v);
+            if (!d || !EsIpv4Unicast(*d))
+                return falla(QStringLiteral("--red necesita la dirección IPv4 de este PC en la red de las placas, como "
+                                            "192.168.1.10 (ni 0.0.0.0, ni de difusión, ni de multidifusión), no %1.")
+                                 .arg(Comillas(v)));
+            o.red = QHostAddress(*d).toString();
         } else if (a == QLatin1String("--segundos") || a == QLatin1String("--espera")
                    || a == QLatin1String("--espera-identificacion") || a == QLatin1String("--espera-respuesta")) {
             const std::optional<double> s = Segundos(v);
             if (!s)
-                return falla(a + QStringLiteral(" necesita un número de segundos mayor que cero."));
+                return falla(QStringLiteral("%1 necesita un número de segundos entre %2 y %3 (como 2.5 o 2,5), no %4.")
+                                 .arg(a, QString::number(kSegundosMinimos), QString::number(kSegundosMaximos), Comillas(v)));
             if (a == QLatin1String("--segundos"))
                 o.segundos = *s;
             else if (a == QLatin1String("--espera"))
@@ -140,6 +184,8 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     if (posicionales.isEmpty())
         return falla(QStringLiteral("Falta la orden. Pruebe «quorel --help»."));
     const QString orden = posicionales.takeFirst();
+    if (RecortaBlancos(orden).isEmpty())
+        return falla(QStringLiteral("La orden está vacía: ") + kOrdenes + QStringLiteral(". Pruebe «quorel --help»."));
     auto necesitaArchivo = [&](Orden ord) {
         if (posicionales.size() != 1 || posicionales.first().isEmpty())
             return false;
@@ -175,7 +221,7 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             return falla(QStringLiteral("Uso: quorel wifi escanear | quorel wifi probar 1|2"));
         }
     } else {
-        return falla(QStringLiteral("Orden desconocida: ") + orden);
+        return falla(QStringLiteral("Orden desconocida: %1 (%2).").arg(orden, kOrdenes));
     }
 
     switch (o.orden) {
@@ -245,7 +291,8 @@ QString TextoAyuda()
                           "  --puerto-udp N         Puerto de búsqueda y órdenes de conexión (5000).\n"
                           "  --difusion DIRECCION   Destino de la búsqueda y de las órdenes de conexión\n"
                           "                         (255.255.255.255 y la difusión de la red).\n"
-                          "  --segundos S           Duración de la búsqueda (3).\n"
+                          "  --segundos S           Duración de la búsqueda (3). Los segundos admiten\n"
+                          "                         decimales con punto o con coma (2.5 o 2,5), hasta 86400.\n"
                           "  --espera S             Segundos de espera de la conexión (30).\n"
                           "  --espera-identificacion S\n"
                           "                         Segundos desde la conexión hasta identificar (13).\n"
@@ -254,12 +301,19 @@ QString TextoAyuda()
                           "  --si                   Contesta Sí a las preguntas.\n"
                           "  --verboso              Registro de actividad en la salida de errores.\n"
                           "  --help                 Esta ayuda.\n"
+                          "  --version              Nombre y versión.\n"
                           "\n"
                           "El resultado sale por la salida estándar; avance y mensajes, por la de errores.\n"
+                          "Lo que llega de las placas sale como texto: los caracteres de control, escritos\n"
+                          "(\\e, \\x7F...). Con --json, también un error sale en JSON.\n"
+                          "\n"
+                          "Ajustes: ~/.config/Quorel/ajustes.ini o el archivo que indique QUOREL_AJUSTES.\n"
+                          "Un valor que no sirve se avisa y se usa el de siempre.\n"
                           "\n"
                           "Códigos de salida:\n"
                           "  0  hecho (buscar también sin placas encontradas)\n"
-                          "  1  uso incorrecto (también una pregunta sin --si)\n"
+                          "  1  uso incorrecto (también una pregunta sin --si), o el archivo de ajustes\n"
+                          "     (QUOREL_AJUSTES) no se pudo leer\n"
                           "  2  ninguna placa se conectó a tiempo\n"
                           "  3  código de verificación rechazado\n"
                           "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
@@ -267,3 +321,5 @@ QString TextoAyuda()
                           "     pudo guardar)\n"
                           "En el lote, el código de la primera placa del plan que falló.\n");
 }
+
+QString TextoVersion() { return QStringLiteral("quorel (%1)\n").arg(Programador::TituloBase()); }

@@ -14,7 +14,7 @@ enum CodigoSalida {
     SalidaArchivo = 5,
 };
 
-enum class Orden { Ninguna, Ayuda, Buscar, Leer, Programar, Fabrica, WifiEscanear, WifiProbar, Lote };
+enum class Orden { Ninguna, Ayuda, Version, Buscar, Leer, Programar, Fabrica, WifiEscanear, WifiProbar, Lote };
 // Cómo llega la placa. En el lote, Ninguna es una orden de conexión por cada MAC del plan.
 enum class Llegada { Ninguna, Mac, Cualquiera, Directo };
 
@@ -45,3 +45,6 @@ struct AnalisisOpciones {
 
 AnalisisOpciones AnalizaOpciones(const QStringList& argumentos);  // sin el nombre del programa
 QString TextoAyuda();
+QString TextoVersion();
+// El límite de las opciones en segundos (--espera, --segundos...): un día.
+constexpr double kSegundosMaximos = 86400;

@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
 #include "cli/Opciones.h"
@@ -14,6 +15,18 @@
 #include "motor/Programador.h"
 
 namespace {
+QString FinDeBusqueda(int encontradas)
+{
+    if (encontradas == 0)
+        return QStringLiteral("No se encontraron tarjetas. Una placa con firmware anterior no contesta la búsqueda: "
+                              "llámela con --cualquiera (por ejemplo, quorel leer ARCHIVO.qrl --cualquiera).");
+    const QString cuantas =
+        encontradas == 1 ? QStringLiteral("1 tarjeta encontrada") : QStringLiteral("%1 tarjetas encontradas").arg(encontradas);
+    return cuantas
+        + QStringLiteral(". Para trabajar con una, indique su MAC con --mac (por ejemplo, quorel leer "
+                         "ARCHIVO.qrl --mac MAC).");
+}
+
 int Falla(const Opciones& o, int codigo, const QString& mensaje)
 {
     if (o.json)
@@ -23,13 +36,13 @@ int Falla(const Opciones& o, int codigo, const QString& mensaje)
 }
 }
 
-int EjecutaBuscar(const Opciones& o)
+int EjecutaBuscar(const Opciones& o, const Ajustes& ajustes)
 {
     VistaConsola::Config config;
     config.verboso = o.verboso;
     VistaConsola vista(config);
     PlanificadorReal reloj;
-    Programador p(vista, reloj, AjustesDeOrden(o));
+    Programador p(vista, reloj, AjustesDeOrden(o, ajustes));
 
     QStringList redes;
     LocalIPList(redes);
@@ -54,7 +67,7 @@ int EjecutaBuscar(const Opciones& o)
         p.form.PonVisible(ControlBuscar::Ventana, false);
         return Falla(o, SalidaSinPlaca, p.Campo(ControlBuscar::Estado));
     }
-    Consola::Error(QStringLiteral("Buscando tarjetas en la red de %1 durante %2 s...").arg(red).arg(o.segundos));
+    Consola::Error(QStringLiteral("Buscando tarjetas en la red de %1 durante %2...").arg(red, TextoSegundos(o.segundos)));
     if (p.buscador->Buscando())
         bucle.exec();
 
@@ -70,11 +83,13 @@ int EjecutaBuscar(const Opciones& o)
                                  {QStringLiteral("serie"), f.Serie},
                                  {QStringLiteral("ip"), f.IP}});
     }
-    const QString estado = p.Campo(ControlBuscar::Estado);
+    // El estado de la ventana habla de sus botones; aquí se habla de las
+    // opciones. Si la escucha se perdió por el camino, lo que cuenta es su error.
+    const QString estado = p.buscador->EscuchaActiva() ? FinDeBusqueda(t.Cuenta()) : p.Campo(ControlBuscar::Estado);
     p.form.PonVisible(ControlBuscar::Ventana, false);
     Consola::Error(estado);
     if (o.json)
-        Consola::Salida(QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Indented)));
+        Consola::SalidaJson(QJsonDocument(lista));
     else if (!filas.isEmpty())
         Consola::Salida(TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Firmware"),
                                     QStringLiteral("Serie"), QStringLiteral("IP")},

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
 #include "cli/Consola.h"
@@ -56,12 +57,10 @@ EncargoPlaca Encargo(const Opciones& o)
     return e;
 }
 
-QString Segundos(double s) { return QString::number(s); }
-
 }
 
-OrdenPlaca::OrdenPlaca(const Opciones& o)
-    : o_(o), ajustes_(AjustesDeOrden(o)), vista_(ConfigVista(o)), p_(vista_, reloj_, ajustes_), servidor_(*this),
+OrdenPlaca::OrdenPlaca(const Opciones& o, const Ajustes& delUsuario)
+    : o_(o), ajustes_(AjustesDeOrden(o, delUsuario)), vista_(ConfigVista(o)), p_(vista_, reloj_, ajustes_), servidor_(*this),
       plazo_(reloj_, 0, [this] { VencePlazo(); })
 {
     // Los campos empiezan como al abrir la ventana; el código, el indicado.
@@ -93,11 +92,7 @@ OrdenPlaca::~OrdenPlaca()
 
 int OrdenPlaca::Falla(int codigo, const QString& mensaje)
 {
-    if (o_.json)
-        Consola::Salida(
-            QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("codigo"), codigo}, {QStringLiteral("mensaje"), mensaje}})
-                                  .toJson(QJsonDocument::Indented)));
-    Consola::Error(QStringLiteral("quorel: ") + mensaje);
+    Consola::ErrorDeOrden(codigo, mensaje, o_.json);
     return codigo;
 }
 
@@ -229,7 +224,7 @@ void OrdenPlaca::VencePlazo()
 {
     if (sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
         return;
-    sesion_->Termina(SalidaSinPlaca, QStringLiteral("Ninguna placa se conectó en %1 segundos.").arg(Segundos(o_.espera)));
+    sesion_->Termina(SalidaSinPlaca, QStringLiteral("Ninguna placa se conectó en %1.").arg(TextoSegundos(o_.espera)));
 }
 
 void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
@@ -288,12 +283,12 @@ void OrdenPlaca::MuestraResultado()
     QJsonObject datos = sesion_->Datos();
     datos.insert(QStringLiteral("codigo"), codigo);
     datos.insert(QStringLiteral("mensaje"), sesion_->Mensaje());
-    // Lo que el núcleo ya dijo con el mismo texto no se repite.
-    const bool dicho = sesion_->Mensaje() == vista_.UltimoMensaje();
+    // Lo que el núcleo acaba de decir con el mismo texto no se repite.
+    const bool dicho = vista_.AcabaDeDecir(sesion_->Mensaje());
     if (codigo != SalidaHecho && !dicho)
         Consola::Error(QStringLiteral("quorel: ") + sesion_->Mensaje());
     if (o_.json) {
-        Consola::Salida(QString::fromUtf8(QJsonDocument(datos).toJson(QJsonDocument::Indented)));
+        Consola::SalidaJson(QJsonDocument(datos));
         return;
     }
     if (codigo != SalidaHecho)
@@ -317,8 +312,8 @@ void OrdenPlaca::MuestraResultado()
     Consola::Salida(t);
 }
 
-int EjecutaOrdenPlaca(const Opciones& o)
+int EjecutaOrdenPlaca(const Opciones& o, const Ajustes& ajustes)
 {
-    OrdenPlaca orden(o);
+    OrdenPlaca orden(o, ajustes);
     return orden.Ejecuta();
 }

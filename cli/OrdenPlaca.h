@@ -22,7 +22,7 @@ class SesionPlaca;
 class OrdenPlaca : public QObject, public OyenteEnlace {
     Q_OBJECT
 public:
-    explicit OrdenPlaca(const Opciones& o);
+    OrdenPlaca(const Opciones& o, const Ajustes& delUsuario);
     ~OrdenPlaca() override;
 
     // Corre la orden hasta el final; el código de salida.
@@ -60,4 +60,4 @@ private:
     QEventLoop bucle_;
 };
 
-int EjecutaOrdenPlaca(const Opciones& o);
+int EjecutaOrdenPlaca(const Opciones& o, const Ajustes& ajustes);

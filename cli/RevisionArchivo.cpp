@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/TextosError.h"
 #include "params/ModelosPlaca.h"
 #include "persist/ArchivoIni.h"
 
@@ -42,7 +43,8 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
     }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.mensaje = aviso + QStringLiteral("no se puede leer: ") + f.errorString() + QLatin1Char('.');
+        r.mensaje =
+            aviso + QStringLiteral("no se puede leer: ") + TextoErrorArchivo(f.error(), f.errorString()) + QLatin1Char('.');
         return r;
     }
     if (f.size() > kTamanoMaximo) {
@@ -51,7 +53,8 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
     }
     const QByteArray bytes = f.read(kTamanoMaximo + 1);
     if (f.error() != QFileDevice::NoError) {
-        r.mensaje = aviso + QStringLiteral("no se puede leer: ") + f.errorString() + QLatin1Char('.');
+        r.mensaje =
+            aviso + QStringLiteral("no se puede leer: ") + TextoErrorArchivo(f.error(), f.errorString()) + QLatin1Char('.');
         return r;
     }
     if (bytes.contains('\0')) {

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include "base/TextoSegundos.h"
 #include "cli/Mac.h"
 #include "cli/NombresCampo.h"
 #include "cli/Opciones.h"
@@ -145,7 +146,7 @@ void SesionPlaca::VenceSilencio()
         silencio_.Inicia();
         return;
     }
-    const QString segundos = QString::number(encargo_.esperaRespuestaMs / 1000.0);
+    const QString segundos = TextoSegundos(encargo_.esperaRespuestaMs / 1000.0);
     if (ultimoIndice_.isEmpty()) {
         Termina(SalidaEscrituraFallida, QStringLiteral("La placa se conectó pero no empezó la identificación."));
     } else if (lineasDesdeEnvio_ > 0) {
@@ -154,8 +155,7 @@ void SesionPlaca::VenceSilencio()
                     .arg(ultimoIndice_));
     } else {
         Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa no contestó al parámetro %1 en %2 segundos: se da por perdida.")
-                    .arg(ultimoIndice_, segundos));
+                QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos));
     }
 }
 

@@ -1,7 +1,16 @@
 #include "cli/TablaTexto.h"
 
-QString TablaTexto(const QStringList& cabecera, const QList<QStringList>& filas)
+#include "cli/Consola.h"
+
+QString TablaTexto(const QStringList& cabecera, const QList<QStringList>& filasDadas)
 {
+    QList<QStringList> filas;
+    for (const QStringList& f : filasDadas) {
+        QStringList limpia;
+        for (const QString& celda : f)
+            limpia.append(Consola::Imprimible(celda, false));
+        filas.append(limpia);
+    }
     QList<qsizetype> anchos;
     for (const QString& c : cabecera)
         anchos.append(c.size());

@@ -39,6 +39,9 @@ void VistaConsola::Escribe(const QString& texto)
 void VistaConsola::Mensaje(const QString& texto)
 {
     ultimoMensaje_ = texto;
+    if (config_.mudo || silencio_)
+        return;
+    ultimoDicho_ = texto;
     Escribe(texto);
 }
 

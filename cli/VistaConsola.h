@@ -40,6 +40,9 @@ public:
     // Lo último que pasó, para explicar por qué una secuencia no arrancó.
     void OlvidaIncidencias();
     QString UltimoMensaje() const { return ultimoMensaje_; }
+    // Si el último mensaje que de verdad salió por la consola es ese: lo que
+    // el núcleo dice ya callado (al cerrar, "Placa desconectada") no cuenta.
+    bool AcabaDeDecir(const QString& texto) const { return !texto.isEmpty() && texto == ultimoDicho_; }
     QString PreguntaSinContestar() const { return sinContestar_; }
     QString UltimoFoco() const { return foco_; }
 
@@ -56,6 +59,7 @@ private:
     QString prefijo_;
     bool silencio_ = false;
     QString ultimoMensaje_;
+    QString ultimoDicho_;
     QString sinContestar_;
     QString foco_;
     int intentos_ = 0;

@@ -1,6 +1,8 @@
 // quorel: el Programador Quorel sin ventana. --help lista las órdenes.
 #include <QCoreApplication>
 
+#include "base/Ajustes.h"
+#include "base/TraduccionQt.h"
 #include "cli/Consola.h"
 #include "cli/Lote.h"
 #include "cli/Opciones.h"
@@ -11,6 +13,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quorel"));
+    Consola::RecogeAvisosQt();
+    CargaTraduccionQt(app);
     QStringList args = app.arguments();
     args.removeFirst();
     const AnalisisOpciones r = AnalizaOpciones(args);
@@ -18,16 +22,32 @@ int main(int argc, char* argv[])
         Consola::Salida(TextoAyuda());
         return SalidaHecho;
     }
+    if (r.opciones.orden == Orden::Version) {
+        Consola::Salida(TextoVersion());
+        return SalidaHecho;
+    }
     if (!r.error.isEmpty()) {
-        Consola::Error(QStringLiteral("quorel: ") + r.error);
+        Consola::ErrorDeOrden(SalidaUso, r.error, r.opciones.json);
         return SalidaUso;
     }
+
+    InformeAjustes informe;
+    const Ajustes ajustes = Ajustes::DelUsuario(&informe);
+    if (informe.ilegible) {
+        // Seguir con los valores por omisión sería difundir a toda la red con
+        // los puertos de fábrica, justo lo que el archivo quería cambiar.
+        Consola::ErrorDeOrden(SalidaUso, informe.problemas.join(u'\n'), r.opciones.json);
+        return SalidaUso;
+    }
+    for (const QString& problema : std::as_const(informe.problemas))
+        Consola::Error(QStringLiteral("quorel: ") + problema);
+
     switch (r.opciones.orden) {
     case Orden::Buscar:
-        return EjecutaBuscar(r.opciones);
+        return EjecutaBuscar(r.opciones, ajustes);
     case Orden::Lote:
-        return EjecutaLote(r.opciones);
+        return EjecutaLote(r.opciones, ajustes);
     default:
-        return EjecutaOrdenPlaca(r.opciones);
+        return EjecutaOrdenPlaca(r.opciones, ajustes);
     }
 }

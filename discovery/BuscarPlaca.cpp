@@ -5,6 +5,7 @@
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
+#include "base/TextosError.h"
 #include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
@@ -163,7 +164,8 @@ bool BuscarPlaca::EnviarBroadcastUDP(const QString& Mensaje, int Puerto, QString
     }
     if (cliente.writeDatagram(datos, destino, quint16(Puerto)) != datos.size()) {
         if (error)
-            *error = cliente.errorString();
+            *error = TextoErrorSocket(cliente.error());
+        e_.Registra(QStringLiteral("Error UDP: ") + cliente.errorString());
         return false;
     }
     return true;
@@ -213,11 +215,10 @@ void BuscarPlaca::AbreEscuchaUDP()
     // Se comparte el puerto: otro programa del instalador puede estar escuchando en él.
     if (FUDPServer->bind(QHostAddress::AnyIPv4, Puerto(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
         return;
-    const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) + QStringLiteral(": ")
-        + FUDPServer->errorString();
+    const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) + QStringLiteral(": ");
+    e_.form.PonTexto(ControlBuscar::Estado, texto + TextoErrorSocket(FUDPServer->error()));
+    e_.Registra(texto + FUDPServer->errorString());
     FUDPServer->close();
-    e_.form.PonTexto(ControlBuscar::Estado, texto);
-    e_.Registra(texto);
 }
 
 void BuscarPlaca::CierraEscuchaUDP()

@@ -1,5 +1,6 @@
 #include "link/ConfirmacionEscritura.h"
 
+#include "base/TextoSegundos.h"
 #include "base/Vista.h"
 
 namespace {
@@ -39,6 +40,6 @@ void ConfirmacionEscritura::TimerAckTimer()
     e_.cadena.TerminaEscrituraSinConfirmar();
     e_.PonEstado(1, QStringLiteral("Accción: Escritura no confirmada "));
     e_.vista.Mensaje(QStringLiteral("La placa no confirmó la escritura del parámetro ") + FParamEsperandoAck
-                     + QStringLiteral(" en %1 segundos.").arg(FTimerAck.Intervalo() / 1000.0) + QStringLiteral("\r\n")
+                     + QStringLiteral(" en %1.").arg(TextoSegundos(FTimerAck.Intervalo() / 1000.0)) + QStringLiteral("\r\n")
                      + QStringLiteral("La tarjeta queda marcada como no escrita."));
 }

@@ -2,8 +2,10 @@
 # Instala con apt lo que falte para compilar y probar. Solo pide permisos
 # (sudo) cuando de verdad falta algo.
 set -euo pipefail
+# qt6-translations-l10n: los botones y menús propios de Qt en castellano (Sí, No, Aceptar...).
 PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
-          libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev)
+          libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev
+          qt6-translations-l10n)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -290,8 +290,22 @@ private slots:
         QUdpSocket otro;
         QVERIFY(otro.bind(QHostAddress::AnyIPv4, puerto_, QUdpSocket::DontShareAddress));
         Formulario& f = b->p->form;
+        QStringList estados;
+        QObject::connect(&f, &Formulario::Cambiado, &f, [&](const QString& control, Propiedad) {
+            if (control == ControlBuscar::Estado)
+                estados.append(f.Texto(ControlBuscar::Estado));
+        });
         f.PonVisible(ControlBuscar::Ventana, true);
         QVERIFY(!b->p->buscador->EscuchaActiva());
+        // A la vista, en castellano; en el registro, el texto del sistema tal cual.
+        QVERIFY2(
+            estados.contains(
+                QStringLiteral("No se pudo abrir el puerto UDP %1: la dirección ya está en uso por otro programa").arg(puerto_)),
+            qPrintable(estados.join(u'\n')));
+        QUdpSocket prueba;
+        QVERIFY(!prueba.bind(QHostAddress::AnyIPv4, puerto_, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+        QVERIFY(b->vista.registro.contains(QStringLiteral("No se pudo abrir el puerto UDP %1: ").arg(puerto_)
+                                           + prueba.errorString()));
         const QString ocupado = QStringLiteral("Búsqueda enviada, pero el puerto UDP %1 está ocupado por otro "
                                                "programa: no se pueden recibir respuestas.")
                                     .arg(puerto_);

@@ -242,26 +242,95 @@ private slots:
 
     // --- Uso -------------------------------------------------------------------
 
+    // Lo que quorel hace con una entrada que no sirve, sin pantalla (ni
+    // DISPLAY ni plataforma de Qt): argumentos y archivo de ajustes. Con
+    // --json, el error sale además como objeto JSON.
     void usoDeLaLineaDeOrdenes_data()
     {
-        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("args");    // "<udp>": el puerto UDP de la escena
+        QTest::addColumn<QByteArray>("ajustes");  // se añade a los de la escena; "<falta>", "<carpeta>", "<binario>"
         QTest::addColumn<int>("codigo");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("ayuda") << QStringList{"--help"} << 0 << "Códigos de salida";
-        QTest::newRow("orden desconocida") << QStringList{"borrar"} << 1 << "Orden desconocida: borrar";
-        QTest::newRow("opción desconocida") << QStringList{"leer", "a.qrl", "--directo", "--rapido"} << 1
+        QTest::addColumn<QString>("salida");   // en la salida estándar
+        QTest::addColumn<QString>("errores");  // en la de errores
+        const QByteArray bien;
+        QTest::newRow("ayuda") << QStringList{"--help"} << bien << 0 << "Códigos de salida"
+                               << "";
+        QTest::newRow("versión") << QStringList{"--version"} << bien << 0 << "quorel (Programador Quorel 2.10"
+                                 << "";
+        QTest::newRow("ayuda con ajustes que no existen") << QStringList{"--help"} << QByteArray("<falta>") << 0 << "Uso: quorel"
+                                                          << "";
+        QTest::newRow("orden desconocida") << QStringList{"borrar"} << bien << 1 << ""
+                                           << "Orden desconocida: borrar";
+        QTest::newRow("opción desconocida") << QStringList{"leer", "a.qrl", "--directo", "--rapido"} << bien << 1 << ""
                                             << "Opción desconocida: --rapido";
-        QTest::newRow("fábrica sin --si") << QStringList{"fabrica", "--directo"} << 1 << "--si";
+        QTest::newRow("fábrica sin --si") << QStringList{"fabrica", "--directo"} << bien << 1 << ""
+                                          << "--si";
+        QTest::newRow("orden vacía") << QStringList{""} << bien << 1 << ""
+                                     << "quorel: La orden está vacía: las órdenes son";
+        QTest::newRow("código olvidado") << QStringList{"leer", "a.qrl", "--codigo", "--directo"} << bien << 1 << ""
+                                         << "--codigo necesita un valor, y «--directo» es otra opción";
+        QTest::newRow("espera de más") << QStringList{"leer", "a.qrl", "--directo", "--espera", "100000"} << bien << 1 << ""
+                                       << "--espera necesita un número de segundos entre 0.001 y 86400";
+        QTest::newRow("red de tres números") << QStringList{"leer", "a.qrl", "--cualquiera", "--red", "1.2.3"} << bien << 1 << ""
+                                             << "--red necesita la dirección IPv4 de este PC";
+        QTest::newRow("error de uso en JSON")
+            << QStringList{"borrar", "--json"} << bien << 1 << "\"mensaje\": \"Orden desconocida: borrar"
+            << "Orden desconocida: borrar";
+        QTest::newRow("ajustes nombrados que no existen")
+            << QStringList{"leer", "a.qrl", "--directo"} << QByteArray("<falta>") << 1 << ""
+            << "quorel: No se pudo leer el archivo de ajustes \"";
+        QTest::newRow("ajustes que no existen, en JSON")
+            << QStringList{"buscar", "--json"} << QByteArray("<falta>") << 1 << "no-esta.ini\\\": no existe."
+            << "no existe.";
+        QTest::newRow("ajustes que son una carpeta") << QStringList{"buscar"} << QByteArray("<carpeta>") << 1 << ""
+                                                     << "\": es una carpeta.";
+        QTest::newRow("ajustes binarios") << QStringList{"buscar"} << QByteArray("<binario>") << 1 << ""
+                                          << "no es un archivo de texto (tiene datos binarios).";
+        // Un valor que no sirve se dice y la orden sigue con el de siempre
+        // (aquí lo tapa la opción de la línea de órdenes).
+        QTest::newRow("puerto 0 en los ajustes")
+            << QStringList{"buscar", "--red", "127.0.0.1", "--puerto-udp", "<udp>", "--segundos", "0.2"}
+            << QByteArray("[Red]\nPuertoUdp=0\n") << 0 << ""
+            << "ajustes.ini\", línea 12: Red/PuertoUdp=0 no sirve: se espera un puerto entre 1 y 65535. Se usa 5000.";
+        QTest::newRow("lógico dudoso en los ajustes")
+            << QStringList{"buscar", "--red", "127.0.0.1", "--puerto-udp", "<udp>", "--segundos", "0.2"}
+            << QByteArray("[Tiempos]\nAckMs=3s\n") << 0 << ""
+            << "Tiempos/AckMs=3s no sirve: se espera un número entero de milisegundos entre 100 y 60000. Se usa 3000.";
     }
     void usoDeLaLineaDeOrdenes()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, ajustes);
         QFETCH(int, codigo);
-        QFETCH(QString, texto);
+        QFETCH(QString, salida);
+        QFETCH(QString, errores);
         Escena e;
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            e.entorno.remove(QString::fromLatin1(variable));
+        args.replaceInStrings(QStringLiteral("<udp>"), QString::number(e.udp));
+        if (ajustes == "<falta>") {
+            e.entorno.insert("QUOREL_AJUSTES", e.Ruta("no-esta.ini"));
+        } else if (ajustes == "<carpeta>") {
+            QVERIFY(QDir(e.dir.path()).mkpath("ajustes-carpeta"));
+            e.entorno.insert("QUOREL_AJUSTES", e.Ruta("ajustes-carpeta"));
+        } else if (ajustes == "<binario>") {
+            e.Escribe("ajustes.bin",
+                      QByteArray("\x7f"
+                                 "ELF\x02\x01\x00\x00",
+                                 8));
+            e.entorno.insert("QUOREL_AJUSTES", e.Ruta("ajustes.bin"));
+        } else if (!ajustes.isEmpty()) {
+            e.Escribe("ajustes.ini", e.Lee("ajustes.ini") + ajustes);
+        }
         const Resultado r = e.Ejecuta(args);
         VERIFICA_SALIDA(r, codigo);
-        QVERIFY2((codigo == 0 ? r.salida : r.errores).contains(texto), qPrintable(r.Todo()));
+        QVERIFY2(r.salida.contains(salida), qPrintable(r.Todo()));
+        QVERIFY2(r.errores.contains(errores), qPrintable(r.Todo()));
+        if (codigo != 0 && args.contains("--json")) {
+            const QJsonObject j = Json(r.salida);
+            QCOMPARE(j.value("codigo").toInt(), codigo);
+            QVERIFY2(r.errores.contains(j.value("mensaje").toString()), qPrintable(r.Todo()));
+        }
     }
 
     // --- Leer ------------------------------------------------------------------
@@ -303,12 +372,25 @@ private slots:
         QCOMPARE(b.p->Campo("LECodigoVerificacion"), Ajustes().Texto(Clave::CodigoFabrica));
     }
 
+    void sinPlacaNoQuedaArchivo_data()
+    {
+        QTest::addColumn<QString>("espera");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("décimas") << "0.3"
+                                 << "Ninguna placa se conectó en 0.3 segundos.";
+        QTest::newRow("coma decimal") << "0,4"
+                                      << "Ninguna placa se conectó en 0.4 segundos.";
+        QTest::newRow("un segundo") << "1"
+                                    << "Ninguna placa se conectó en 1 segundo.";
+    }
     void sinPlacaNoQuedaArchivo()
     {
+        QFETCH(QString, espera);
+        QFETCH(QString, mensaje);
         Escena e;
-        const Resultado r = e.Quorel({"leer", "nada.qrl", "--directo", "--espera", "0.3"});
+        const Resultado r = e.Quorel({"leer", "nada.qrl", "--directo", "--espera", espera});
         VERIFICA_SALIDA(r, 2);
-        QVERIFY2(r.errores.contains("Ninguna placa se conectó en 0.3 segundos."), qPrintable(r.errores));
+        QCOMPARE(r.errores.count(mensaje), 1);
         QVERIFY(!QFileInfo::exists(e.Ruta("nada.qrl")));
     }
 
@@ -359,6 +441,9 @@ private slots:
         QTest::newRow("deja de contestar una lectura")
             << QStringList{"--sin-respuesta", "013"} << QStringList{"leer", "destino.qrl"}
             << "no contestó al parámetro 013 en 2 segundos";
+        QTest::newRow("deja de contestar un segundo")
+            << QStringList{"--sin-respuesta", "013"} << QStringList{"leer", "destino.qrl", "--espera-respuesta", "1"}
+            << "no contestó al parámetro 013 en 1 segundo:";
     }
     void fallosDeLaPlaca()
     {
@@ -373,7 +458,8 @@ private slots:
         const Resultado r = e.Quorel(orden << "--directo"
                                            << "--json");
         VERIFICA_SALIDA(r, 4);
-        QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+        // Una vez: lo que el núcleo ya dijo no se repite al final.
+        QVERIFY2(r.errores.count(mensaje) == 1, qPrintable(r.errores));
         QCOMPARE(Json(r.salida).value("codigo").toInt(), 4);
         QCOMPARE(e.Lee("destino.qrl"), QByteArray("[Servidor]\r\nServidor1=anterior\r\n"));
     }
@@ -499,6 +585,30 @@ private slots:
         QVERIFY2(lineas.last().startsWith(kMac2) && lineas.last().contains("QRL-GSM3"), qPrintable(t.salida));
     }
 
+    // El final de la búsqueda habla de las opciones de quorel, no de los
+    // botones de la ventana.
+    void finDeLaBusqueda_data()
+    {
+        QTest::addColumn<int>("placas");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ninguna") << 0
+                                 << "No se encontraron tarjetas. Una placa con firmware anterior no contesta la búsqueda: "
+                                    "llámela con --cualquiera";
+        QTest::newRow("una") << 1 << "1 tarjeta encontrada. Para trabajar con una, indique su MAC con --mac";
+    }
+    void finDeLaBusqueda()
+    {
+        QFETCH(int, placas);
+        QFETCH(QString, texto);
+        Escena e;
+        if (placas > 0)
+            e.PlacaEnLaRed("QRL-LAN1", kMac1);
+        const Resultado r = e.Quorel({"buscar", "--red", "127.0.0.1"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY2(r.errores.contains(texto), qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains("Conectar"), qPrintable(r.errores));
+    }
+
     void llegaPorOrdenDeConexion_data()
     {
         QTest::addColumn<QStringList>("llegada");
@@ -535,6 +645,42 @@ private slots:
     }
 
     // --- WiFi --------------------------------------------------------------------
+
+    // Una placa que manda secuencias de escape en su serie, su firmware y sus
+    // redes no llega a la terminal: todo sale escrito como texto, también en
+    // la tabla y en el JSON (que sigue siendo válido y dice lo mismo).
+    void textoDeLaPlacaSinControles_data()
+    {
+        QTest::addColumn<QStringList>("orden");
+        QTest::newRow("tabla de redes") << QStringList{"wifi", "escanear"};
+        QTest::newRow("redes en JSON") << QStringList{"wifi", "escanear", "--json"};
+        QTest::newRow("lectura") << QStringList{"leer", "leida.qrl", "--verboso"};
+    }
+    void textoDeLaPlacaSinControles()
+    {
+        QFETCH(QStringList, orden);
+        const QString serie = QStringLiteral("S\x1b[2JX");
+        const QString firmware = QStringLiteral("3.1\x1b[31m\x07");
+        const QString ssid = QStringLiteral("Casa\x1b[2J\x7f");
+        Escena e;
+        e.PlacaDirecta("QRL-AIR2", kMac1, {"--serie", serie, "--firmware", firmware, "--redes", ssid + ",5|Oficina,3"});
+        const Resultado r = e.Quorel(orden << "--directo");
+        VERIFICA_SALIDA(r, 0);
+        for (const QString& t : {r.salida, r.errores})
+            for (const QChar c : t)
+                QVERIFY2(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f),
+                         qPrintable(QStringLiteral("U+%1 en:\n").arg(c.unicode(), 4, 16, QLatin1Char('0')) + r.Todo()));
+        QVERIFY2(r.errores.contains("firmware 3.1\\e[31m\\a, serie S\\e[2JX"), qPrintable(r.errores));
+        if (orden.contains("--json")) {
+            const QJsonObject j = Json(r.salida);
+            QCOMPARE(j.value("serie").toString(), serie);
+            QCOMPARE(j.value("redes").toArray().first().toObject().value("ssid").toString(), ssid);
+        } else if (orden.first() == "wifi") {
+            QVERIFY2(r.salida.contains("Casa\\e[2J\\x7F  5\n"), qPrintable(r.salida));
+        } else {
+            QVERIFY2(r.salida.contains("Serie S\\e[2JX"), qPrintable(r.salida));
+        }
+    }
 
     // Una red con apóstrofo tipográfico (0x92 en el cable) entre las vistas:
     // la respuesta vale tanto con el CRC de los bytes como con el de cada carácter.

@@ -300,7 +300,7 @@ private slots:
 
         if (!esperando.isEmpty())
             QCOMPARE(p.cadena.Variable_actual, esperando);
-        const QString noConfirmo = QStringLiteral("La placa no confirmó la escritura del parámetro %1 en 1 segundos.\r\n"
+        const QString noConfirmo = QStringLiteral("La placa no confirmó la escritura del parámetro %1 en 1 segundo.\r\n"
                                                   "La tarjeta queda marcada como no escrita.")
                                        .arg(indice);
         QCOMPARE(e.vista.mensajes, aviso ? QStringList{noConfirmo} : QStringList());

@@ -124,7 +124,9 @@ private slots:
         QTest::addColumn<QString>("mensaje");
 
         QTest::newRow("sin orden") << QStringList{} << "Falta la orden";
-        QTest::newRow("orden desconocida") << QStringList{"borrar"} << "Orden desconocida: borrar";
+        QTest::newRow("orden desconocida") << QStringList{"borrar"}
+                                           << "Orden desconocida: borrar (las órdenes son buscar, leer, programar, fabrica, "
+                                              "wifi y lote).";
         QTest::newRow("opción desconocida") << QStringList{"buscar", "--rapido"} << "Opción desconocida: --rapido";
         QTest::newRow("leer sin archivo") << QStringList{"leer", "--directo"} << "Uso: quorel leer";
         QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"} << "Uso: quorel programar";
@@ -138,8 +140,44 @@ private slots:
         QTest::newRow("puerto cero") << QStringList{"buscar", "--puerto-udp", "0"} << "entre 1 y 65535";
         QTest::newRow("puerto enorme") << QStringList{"buscar", "--puerto-tcp", "70000"} << "entre 1 y 65535";
         QTest::newRow("difusión que no es IPv4") << QStringList{"buscar", "--difusion", "todos"} << "dirección IPv4";
-        QTest::newRow("espera negativa") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-1"} << "mayor que cero";
-        QTest::newRow("espera de texto") << QStringList{"leer", "a.qrl", "--directo", "--espera", "mucho"} << "mayor que cero";
+        QTest::newRow("espera negativa") << QStringList{
+            "leer", "a.qrl", "--directo", "--espera",
+            "-1"} << "--espera necesita un número de segundos entre 0.001 y 86400 (como 2.5 o 2,5), no «-1».";
+        QTest::newRow("espera de texto") << QStringList{"leer", "a.qrl", "--directo", "--espera", "mucho"}
+                                         << "--espera necesita un número de segundos entre 0.001 y 86400";
+        QTest::newRow("espera de más de un día")
+            << QStringList{"leer", "a.qrl", "--directo", "--espera", "90000"}
+            << "--espera necesita un número de segundos entre 0.001 y 86400 (como 2.5 o 2,5), no «90000».";
+        QTest::newRow("espera con dos comas") << QStringList{"leer", "a.qrl", "--directo", "--espera=2,5,1"}
+                                              << "--espera necesita un número de segundos entre 0.001 y 86400";
+        QTest::newRow("respuesta de menos de un milisegundo")
+            << QStringList{"leer", "a.qrl", "--directo", "--espera-respuesta", "0,0001"}
+            << "--espera-respuesta necesita un número de segundos entre 0.001 y 86400";
+        QTest::newRow("búsqueda infinita") << QStringList{"buscar", "--segundos", "inf"}
+                                           << "--segundos necesita un número de segundos entre 0.001 y 86400";
+        QTest::newRow("código olvidado") << QStringList{"leer", "a.qrl", "--codigo", "--directo"}
+                                         << "--codigo necesita un valor, y «--directo» es otra opción (un valor que empiece "
+                                            "por guiones se escribe --codigo=VALOR).";
+        QTest::newRow("mac olvidada") << QStringList{"leer", "a.qrl", "--mac", "--si"} << "--mac necesita un valor, y «--si»";
+        QTest::newRow("valor que es -h") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-h"}
+                                         << "--espera necesita un valor, y «-h» es otra opción";
+        QTest::newRow("orden vacía") << QStringList{"", "--directo"}
+                                     << "La orden está vacía: las órdenes son buscar, leer, programar, fabrica, wifi y lote.";
+        QTest::newRow("orden en blanco") << QStringList{"  "} << "La orden está vacía";
+        QTest::newRow("puerto negativo") << QStringList{"buscar", "--puerto-udp", "-5"}
+                                         << "--puerto-udp necesita un puerto entre 1 y 65535, no «-5».";
+        QTest::newRow("puerto de texto") << QStringList{"buscar", "--puerto-tcp", "abc"}
+                                         << "--puerto-tcp necesita un puerto entre 1 y 65535, no «abc».";
+        QTest::newRow("red de tres números")
+            << QStringList{"buscar", "--red", "1.2.3"} << "--red necesita la dirección IPv4 de este PC en la red de las placas";
+        QTest::newRow("red 0.0.0.0") << QStringList{"buscar", "--red", "0.0.0.0"} << "no «0.0.0.0»";
+        QTest::newRow("red de difusión") << QStringList{"leer", "a.qrl", "--cualquiera", "--red", "255.255.255.255"}
+                                         << "no «255.255.255.255»";
+        QTest::newRow("red de multidifusión") << QStringList{"buscar", "--red", "224.0.0.1"} << "no «224.0.0.1»";
+        QTest::newRow("red con cero a la izquierda") << QStringList{"buscar", "--red", "010.0.0.1"} << "no «010.0.0.1»";
+        QTest::newRow("difusión de tres números") << QStringList{"buscar", "--difusion", "1.2.3"}
+                                                  << "--difusion necesita una dirección IPv4 de difusión o de un equipo";
+        QTest::newRow("difusión a 0.0.0.0") << QStringList{"buscar", "--difusion", "0.0.0.0"} << "no «0.0.0.0»";
         QTest::newRow("interruptor con valor") << QStringList{"leer", "a.qrl", "--directo", "--si=no"} << "no lleva valor";
         QTest::newRow("buscar con llegada") << QStringList{"buscar", "--directo"} << "«buscar» no usa";
         QTest::newRow("buscar con argumento") << QStringList{"buscar", "10.0.0.1"} << "no lleva argumentos";
@@ -154,6 +192,68 @@ private slots:
         QFETCH(QString, mensaje);
         const AnalisisOpciones r = AnalizaOpciones(args);
         QVERIFY2(r.error.contains(mensaje), qPrintable(r.error));
+    }
+
+    // Los segundos con coma decimal, como se escriben en castellano.
+    void segundos_data()
+    {
+        QTest::addColumn<QString>("opcion");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<double>("segundos");
+        QTest::newRow("coma") << "--espera"
+                              << "2,5" << 2.5;
+        QTest::newRow("punto") << "--espera"
+                               << "2.5" << 2.5;
+        QTest::newRow("coma en la búsqueda") << "--segundos"
+                                             << "0,5" << 0.5;
+        QTest::newRow("coma en la identificación") << "--espera-identificacion"
+                                                   << "0,25" << 0.25;
+        QTest::newRow("coma en la respuesta") << "--espera-respuesta"
+                                              << "1,5" << 1.5;
+        QTest::newRow("un día justo") << "--espera"
+                                      << "86400" << 86400.0;
+        QTest::newRow("un milisegundo") << "--espera"
+                                        << "0,001" << 0.001;
+    }
+    void segundos()
+    {
+        QFETCH(QString, opcion);
+        QFETCH(QString, valor);
+        QFETCH(double, segundos);
+        const AnalisisOpciones r = AnalizaOpciones({"leer", "a.qrl", "--directo", opcion, valor});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        const Opciones& o = r.opciones;
+        const double leido = opcion == QLatin1String("--espera") ? o.espera
+            : opcion == QLatin1String("--segundos")              ? o.segundos
+            : opcion == QLatin1String("--espera-identificacion") ? o.esperaIdentificacion
+                                                                 : o.esperaRespuesta;
+        QCOMPARE(leido, segundos);
+    }
+
+    // Un valor que empieza por guiones se puede dar pegado con "=".
+    void valorConGuionesPegado()
+    {
+        const AnalisisOpciones r = AnalizaOpciones({"leer", "a.qrl", "--directo", "--codigo=--12"});
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.opciones.codigo.value_or(""), "--12");
+    }
+
+    // Con --json, el error de uso también sale en JSON: se sabe aunque el
+    // análisis se corte antes de llegar a la opción.
+    void jsonAunqueFalle()
+    {
+        QVERIFY(AnalizaOpciones({"borrar", "--json"}).opciones.json);
+        QVERIFY(AnalizaOpciones({"leer", "a.qrl", "--espera", "x", "--json"}).opciones.json);
+        QVERIFY(!AnalizaOpciones({"leer", "--directo", "--", "--json"}).opciones.json);
+    }
+
+    void version()
+    {
+        const AnalisisOpciones r = AnalizaOpciones({"borrar", "--version"});
+        QCOMPARE(r.opciones.orden, Orden::Version);
+        QVERIFY(r.error.isEmpty());
+        QCOMPARE(TextoVersion(), QStringLiteral("quorel (Programador Quorel 2.10 V261006)\n"));
+        QVERIFY(TextoAyuda().contains("--version"));
     }
 
     void ayudaGanaAUnError()
