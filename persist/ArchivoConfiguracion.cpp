@@ -385,6 +385,11 @@ void ArchivoConfiguracion::LoadFormDataWithDialog()
     const QString ruta = p_.vista.PideArchivoAbrir(GetQuorelDataPath());
     if (ruta.isEmpty() || !QFileInfo::exists(ruta))
         return;
+    AbreConfiguracion(ruta);
+}
+
+void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
+{
     const EstadoArchivo e = CargaConfiguracion(ruta);
     if (!e.ok) {
         p_.vista.Mensaje(e.mensaje);
