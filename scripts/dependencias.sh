@@ -2,7 +2,7 @@
 # Instala con apt lo que falte para compilar y probar. Solo pide permisos
 # (sudo) cuando de verdad falta algo.
 set -euo pipefail
-PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
+PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
           libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev)
 faltan=()
 for p in "${PAQUETES[@]}"; do
