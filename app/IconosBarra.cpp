@@ -76,12 +76,20 @@ void Logotipo(QPainter& p, const QRectF& placa, qreal radio, qreal borde, int le
     p.setPen(QPen(Qt::white, borde));
     p.setBrush(kAzul);
     p.drawEllipse(centro, radio, radio);
+    // La letra va como trazo y no como texto: así el icono vectorial que se
+    // instala no depende de las fuentes de quien lo muestra. Centrada como la
+    // centraría drawText: el renglón entero, no el contorno de la letra.
     QFont letra(QStringLiteral("DejaVu Sans"));
     letra.setBold(true);
     letra.setPixelSize(letraPx);
-    p.setFont(letra);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(centro.x() - radio, centro.y() - radio, 2 * radio, 2 * radio), Qt::AlignCenter, QStringLiteral("Q"));
+    const QFontMetricsF medidas(letra);
+    const QString q = QStringLiteral("Q");
+    QPainterPath trazo;
+    trazo.addText(QPointF(centro.x() - medidas.horizontalAdvance(q) / 2, centro.y() - medidas.height() / 2 + medidas.ascent()),
+                  letra, q);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawPath(trazo);
 }
 
 // Flecha gruesa con borde blanco, de la punta "desde" a "hasta" en vertical.
@@ -257,10 +265,9 @@ QIcon LimpiarConsola()
     });
 }
 
-QIcon Aplicacion()
-{
-    return Icono([](QPainter& p) { Logotipo(p, QRectF(2, 8, 44, 32), 12, 2, 16); });
-}
+void DibujaAplicacion(QPainter& p) { Logotipo(p, QRectF(2, 8, 44, 32), 12, 2, 16); }
+
+QIcon Aplicacion() { return Icono(&DibujaAplicacion); }
 
 QPixmap Banner()
 {

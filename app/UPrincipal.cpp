@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@
 #include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 #include "motor/RelojEstado.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 
 #include "app/FiltrosCampos.h"
@@ -331,6 +333,10 @@ void TForm1::showEvent(QShowEvent* evento)
         return;
     mostrada_ = true;
     FormShow();
+    // Después de los valores de fábrica y de vaciar el registro, que si no
+    // taparían lo cargado; y ya en pantalla, por si hay que avisar de algo.
+    if (!archivoInicial_.isEmpty())
+        QTimer::singleShot(0, this, [this, ruta = archivoInicial_] { p.archivo->AbreConfiguracion(ruta); });
 }
 
 void TForm1::Habilitabotones()

@@ -57,6 +57,9 @@ public:
     void Conexion1Click();
     // Coloca FActividad centrada sobre esta ventana, sin mostrarla.
     void CentraActividad();
+    // Configuración que se abre, como con "Abrir", en cuanto la ventana se
+    // muestra por primera vez: el archivo con que se arrancó el programa.
+    void AbreAlMostrar(const QString& ruta) { archivoInicial_ = ruta; }
 
 signals:
     // El usuario confirmó el cierre: el programa termina.
@@ -86,6 +89,7 @@ private:
     OjosContrasena* ojos_ = nullptr;
     std::unique_ptr<RelojEstado> reloj_;
     Ventanas ventanas_;
+    QString archivoInicial_;
     bool mostrada_ = false;
     bool cerrando_ = false;
 };

@@ -1,13 +1,17 @@
 // Programa con ventanas: el núcleo, la ventana principal y las demás
 // ventanas, que viven todas desde el arranque hasta el cierre.
 //
-//   programador-quorel                      uso normal
+//   programador-quorel [ARCHIVO.qrl]       uso normal; abre esa configuración
 //   programador-quorel --captura foto.png [Ficha]
 //                                           guarda una imagen de la ventana
 //                                           (con esa ficha al frente) y sale
+//   programador-quorel --help | --version  sin pantalla
 #include <QApplication>
+#include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 
+#include "app/ArgumentosVentana.h"
 #include "app/IconosBarra.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
@@ -31,18 +35,46 @@ void ProgramaCaptura(TForm1& principal, const QString& ruta, const QString& fich
         });
     });
 }
+
+void Escribe(std::FILE* salida, const QString& texto)
+{
+    std::fputs(texto.toLocal8Bit().constData(), salida);
+    std::fflush(salida);
+}
 }
 
 int main(int argc, char* argv[])
 {
+    // Antes de QApplication, que sin pantalla no arranca.
+    QStringList crudos;
+    for (int i = 1; i < argc; ++i)
+        crudos.append(QString::fromLocal8Bit(argv[i]));
+    const ArgumentosVentana previos = AnalizaArgumentosVentana(crudos);
+    if (previos.accion == ArgumentosVentana::Accion::Ayuda) {
+        Escribe(stdout, TextoAyudaVentana());
+        return 0;
+    }
+    if (previos.accion == ArgumentosVentana::Accion::Version) {
+        Escribe(stdout, TextoVersionVentana());
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Programador Quorel"));
     QApplication::setApplicationVersion(QStringLiteral("2.10"));
     QApplication::setWindowIcon(IconosBarra::Aplicacion());
     CargaTraduccionQt(app);
+    // El escritorio (Wayland) une la ventana con su entrada de menú e icono.
+    QGuiApplication::setDesktopFileName(QStringLiteral("programador-quorel"));
     // El programa termina cuando se confirma el cierre de la ventana principal,
     // aunque otra ventana siga a la vista.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    const ArgumentosVentana argumentos = AnalizaArgumentosVentana(QCoreApplication::arguments().mid(1));
+    if (argumentos.accion == ArgumentosVentana::Accion::Error) {
+        Escribe(stderr, QStringLiteral("programador-quorel: %1\nPruebe «programador-quorel --help».\n").arg(argumentos.error));
+        return 1;
+    }
 
     PlanificadorReal reloj;
     VistaVentana vista;
@@ -53,10 +85,10 @@ int main(int argc, char* argv[])
     Form1.CreaVentanas(&vista);
     QObject::connect(&Form1, &TForm1::Terminado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-    const QStringList argumentos = QCoreApplication::arguments();
-    const qsizetype captura = argumentos.indexOf(QStringLiteral("--captura"));
-    if (captura >= 0 && captura + 1 < argumentos.size())
-        ProgramaCaptura(Form1, argumentos.at(captura + 1), argumentos.value(captura + 2));
+    if (!argumentos.archivo.isEmpty())
+        Form1.AbreAlMostrar(QFileInfo(argumentos.archivo).absoluteFilePath());
+    if (!argumentos.captura.isEmpty())
+        ProgramaCaptura(Form1, argumentos.captura, argumentos.fichaCaptura);
 
     Form1.show();
     // Lo que no sirvió del archivo de ajustes se dice antes de usar nada.

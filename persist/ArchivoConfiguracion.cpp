@@ -384,6 +384,11 @@ void ArchivoConfiguracion::LoadFormDataWithDialog()
     const QString ruta = e_.vista.PideArchivoAbrir(GetQuorelDataPath());
     if (ruta.isEmpty() || !QFileInfo::exists(ruta))
         return;
+    AbreConfiguracion(ruta);
+}
+
+void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
+{
     const EstadoArchivo e = CargaConfiguracion(ruta);
     if (!e.ok) {
         e_.vista.Mensaje(e.mensaje);

@@ -28,6 +28,9 @@ public:
     // Menú "Archivo": Guardar y Abrir, con sus diálogos.
     void SaveFormDataWithDialog();
     void LoadFormDataWithDialog();
+    // Lo que hace Abrir con el archivo elegido, con sus mensajes; también para
+    // el archivo con que se arranca la ventana (doble clic en un .qrl).
+    void AbreConfiguracion(const QString& ruta);
     // Guardar1 y Abrir1; false si el control no es suyo.
     bool Pulsa(const QString& control);
 

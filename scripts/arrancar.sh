@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)"
-exec ./build/programador-quorel "$@"
+# Carpeta propia: las pruebas compilan en build (Debug) y no se pisan.
+cmake -S . -B build-programa -DCMAKE_BUILD_TYPE=Release -DQUOREL_PRUEBAS=OFF >/dev/null
+cmake --build build-programa -j"$(nproc)"
+exec ./build-programa/programador-quorel "$@"

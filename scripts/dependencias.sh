@@ -3,9 +3,9 @@
 # (sudo) cuando de verdad falta algo.
 set -euo pipefail
 # qt6-translations-l10n: los botones y menús propios de Qt en castellano (Sí, No, Aceptar...).
-PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
+PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
           libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev
-          qt6-translations-l10n)
+          qt6-translations-l10n dpkg-dev file desktop-file-utils shared-mime-info groff-base bash-completion)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Instala lo que falte, compila y corre todas las pruebas:
 #   1. la batería completa (Debug);
-#   2. la misma batería con AddressSanitizer y UndefinedBehaviorSanitizer;
-#   3. una pasada corta de cada objetivo de fuzzing (libFuzzer, clang).
+#   2. el paquete Debian, construido y revisado (Release, build-paquete);
+#   3. la misma batería con AddressSanitizer y UndefinedBehaviorSanitizer;
+#   4. una pasada corta de cada objetivo de fuzzing (libFuzzer, clang).
 # QUOREL_SOLO_PRUEBAS=1 hace solo el paso 1; QUOREL_FUZZ_SEGUNDOS cambia la
 # duración de cada objetivo (20 s por omisión).
 set -euo pipefail
@@ -19,6 +20,9 @@ ctest --test-dir build --output-on-failure -j2
 if [ "${QUOREL_SOLO_PRUEBAS:-0}" = "1" ]; then
   exit 0
 fi
+
+echo "== Paquete Debian =="
+bash scripts/revisar_paquete.sh build-paquete
 
 echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer =="
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DQUOREL_SANITIZE=ON >/dev/null

@@ -1,0 +1,65 @@
+# Qué instala `cmake --install` (y qué lleva el paquete): los tres programas y,
+# en un escritorio Linux, la entrada de menú, el icono, el tipo de archivo
+# .qrl, las páginas de manual y el completado de quorel.
+include(GNUInstallDirs)
+
+install(TARGETS programador-quorel quorel placa-simulada RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Lo demás es de los escritorios freedesktop.org.
+if(WIN32 OR APPLE)
+  return()
+endif()
+# Las compilaciones instrumentadas son para probar, no para instalar; y la
+# herramienta de iconos correría durante la compilación bajo los sanitizadores.
+if(QUOREL_FUZZ OR QUOREL_SANITIZE)
+  return()
+endif()
+
+set(QUOREL_DATOS ${PROJECT_SOURCE_DIR}/datos)
+
+# El icono sale del mismo dibujo que el de la ventana (app/IconosBarra.cpp):
+# una herramienta lo pinta al compilar en cada lado del tema y en SVG.
+find_package(Qt6 REQUIRED COMPONENTS Svg)
+add_executable(genera-iconos herramientas/GeneraIconos.cpp)
+target_link_libraries(genera-iconos PRIVATE quorel_opciones quorel_ventana Qt6::Svg)
+set(QUOREL_LADOS_ICONO 16 22 24 32 48 64 128 256)
+set(QUOREL_CARPETA_ICONOS ${PROJECT_BINARY_DIR}/iconos)
+set(iconos ${QUOREL_CARPETA_ICONOS}/programador-quorel.svg)
+foreach(lado IN LISTS QUOREL_LADOS_ICONO)
+  list(APPEND iconos ${QUOREL_CARPETA_ICONOS}/${lado}x${lado}/programador-quorel.png)
+endforeach()
+add_custom_command(OUTPUT ${iconos}
+  COMMAND genera-iconos ${QUOREL_CARPETA_ICONOS} ${QUOREL_LADOS_ICONO}
+  DEPENDS genera-iconos
+  COMMENT "Iconos del programa, SVG y PNG"
+  VERBATIM)
+add_custom_target(iconos ALL DEPENDS ${iconos})
+
+# Páginas de manual, comprimidas como las quiere Debian si hay gzip.
+find_program(QUOREL_GZIP gzip)
+set(paginas)
+foreach(programa quorel placa-simulada programador-quorel)
+  set(fuente ${QUOREL_DATOS}/man/${programa}.1)
+  if(QUOREL_GZIP)
+    set(pagina ${PROJECT_BINARY_DIR}/man/${programa}.1)
+    add_custom_command(OUTPUT ${pagina}.gz
+      COMMAND ${CMAKE_COMMAND} -E copy ${fuente} ${pagina}
+      COMMAND ${QUOREL_GZIP} -9nf ${pagina}
+      DEPENDS ${fuente}
+      VERBATIM)
+    list(APPEND paginas ${pagina}.gz)
+  else()
+    list(APPEND paginas ${fuente})
+  endif()
+endforeach()
+add_custom_target(manuales ALL DEPENDS ${paginas})
+
+set(temas ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${QUOREL_DATOS}/programador-quorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUOREL_DATOS}/programador-quorel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
+install(FILES ${QUOREL_CARPETA_ICONOS}/programador-quorel.svg DESTINATION ${temas}/scalable/apps)
+foreach(lado IN LISTS QUOREL_LADOS_ICONO)
+  install(FILES ${QUOREL_CARPETA_ICONOS}/${lado}x${lado}/programador-quorel.png DESTINATION ${temas}/${lado}x${lado}/apps)
+endforeach()
+install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUOREL_DATOS}/completado/quorel DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

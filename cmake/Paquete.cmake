@@ -1,0 +1,45 @@
+# Paquete Debian: cpack -G DEB desde una compilación Release. Las
+# dependencias las calcula dpkg-shlibdeps a partir de los programas.
+if(WIN32 OR APPLE)
+  return()
+endif()
+
+set(QUOREL_MANTENEDOR_PAQUETE "Programador Quorel <programador@quorel.com>"
+    CACHE STRING "Campo Maintainer del paquete Debian")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME programador-quorel)
+set(CPACK_PACKAGE_VENDOR Quorel)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programa las placas comunicadoras IP de alarma Quorel")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Con el Programador Quorel el instalador encuentra en la red local las placas
+comunicadoras IP de alarma Quorel, las identifica, comprueba su código de
+acceso, lee y programa sus parámetros, las devuelve a valores de fábrica,
+guarda y abre configuraciones (archivos .qrl) y administra sus redes WiFi.
+
+El paquete trae tres programas: programador-quorel, la ventana; quorel, el
+mismo programador en la línea de órdenes, para programar muchas placas o
+automatizar; y placa-simulada, una placa simulada para practicar y probar sin
+equipo.")
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUOREL_MANTENEDOR_PAQUETE}")
+set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# El logotipo y el encabezado se dibujan con DejaVu Sans; sin ella Qt usa otra.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+
+# Al instalar y al quitar, el escritorio vuelve a leer las entradas de menú y
+# los tipos de archivo (doble clic en un .qrl).
+set(QUOREL_PREFIJO_PAQUETE ${CPACK_PACKAGING_INSTALL_PREFIX})
+foreach(guion postinst postrm)
+  configure_file(${PROJECT_SOURCE_DIR}/datos/paquete/${guion}.in ${PROJECT_BINARY_DIR}/paquete/${guion} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/paquete/postinst ${PROJECT_BINARY_DIR}/paquete/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+
+include(CPack)

@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# Construye el paquete Debian desde una compilación Release (en build-paquete,
+# o en la carpeta que se indique) y revisa lo que lleva: que no falte ni sobre
+# ningún archivo, los campos de control y los guiones, la entrada de menú, el
+# tipo de archivo .qrl, los iconos, los manuales, el completado de quorel, y
+# que los programas del paquete contesten sin pantalla. No instala nada.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+CARPETA="${1:-build-paquete}"
+VERSION=2.10
+TIPO=application/x-quorel-configuracion
+# Los que ya contestan --version; la ventana siempre.
+CON_VERSION=(programador-quorel)
+
+lanzador=()
+command -v ccache >/dev/null && lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S . -B "$CARPETA" -DCMAKE_BUILD_TYPE=Release -DQUOREL_PRUEBAS=OFF "${lanzador[@]}" >/dev/null
+cmake --build "$CARPETA" -j"$(nproc)"
+rm -rf "$CARPETA/paquetes"
+cpack --config "$CARPETA/CPackConfig.cmake" -G DEB -B "$CARPETA/paquetes" >/dev/null
+deb="$(ls "$CARPETA"/paquetes/programador-quorel_*.deb)"
+echo "Paquete: $deb"
+
+problemas=0
+mal() {
+  echo "  MAL: $*" >&2
+  problemas=$((problemas + 1))
+}
+trabajo="$(mktemp -d)"
+trap 'rm -rf "$trabajo"' EXIT
+
+# --- Archivos: exactamente los que instalan las reglas.
+esperados=(
+  usr/bin/programador-quorel usr/bin/quorel usr/bin/placa-simulada
+  usr/share/applications/programador-quorel.desktop
+  usr/share/mime/packages/programador-quorel.xml
+  usr/share/icons/hicolor/scalable/apps/programador-quorel.svg
+  usr/share/man/man1/programador-quorel.1.gz usr/share/man/man1/quorel.1.gz usr/share/man/man1/placa-simulada.1.gz
+  usr/share/bash-completion/completions/quorel
+)
+LADOS=(16 22 24 32 48 64 128 256)
+for lado in "${LADOS[@]}"; do
+  esperados+=("usr/share/icons/hicolor/${lado}x${lado}/apps/programador-quorel.png")
+done
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\.\//, "", $6); print $6 }' | sort >"$trabajo/hay"
+printf '%s\n' "${esperados[@]}" | sort >"$trabajo/esperados"
+while read -r f; do mal "falta en el paquete: $f"; done < <(comm -13 "$trabajo/hay" "$trabajo/esperados")
+while read -r f; do mal "sobra en el paquete: $f"; done < <(comm -23 "$trabajo/hay" "$trabajo/esperados")
+
+# --- Campos de control.
+campo() { dpkg-deb -f "$deb" "$1"; }
+[ "$(campo Package)" = programador-quorel ] || mal "Package: $(campo Package)"
+[ "$(campo Version)" = "$VERSION" ] || mal "Version: $(campo Version)"
+[ "$(campo Architecture)" = "$(dpkg --print-architecture)" ] || mal "Architecture: $(campo Architecture)"
+[ "$(campo Section)" = electronics ] || mal "Section: $(campo Section)"
+[ -n "$(campo Maintainer)" ] || mal "sin Maintainer"
+# Calculadas con dpkg-shlibdeps: todas las bibliotecas que enlazan los programas.
+depende="$(campo Depends)"
+for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 libsodium23; do
+  [[ "$depende" == *"$d "* || "$depende" == *"$d," || "$depende" == *"$d" ]] || mal "Depends sin $d: $depende"
+done
+[[ "$depende" == *"("*")"* ]] || mal "Depends sin versiones (¿dpkg-shlibdeps no corrió?): $depende"
+[[ "$(campo Recommends)" == *fonts-dejavu-core* ]] || mal "Recommends: $(campo Recommends)"
+descripcion="$(campo Description)"
+[[ "$(head -n1 <<<"$descripcion")" == "programa las placas comunicadoras IP de alarma Quorel" ]] ||
+  mal "resumen de Description: $(head -n1 <<<"$descripcion")"
+[[ "$descripcion" == *"placa-simulada, una placa simulada"* ]] || mal "Description sin la descripción larga"
+
+# --- Guiones: refrescan el escritorio al instalar y al quitar.
+mkdir "$trabajo/control"
+dpkg-deb -e "$deb" "$trabajo/control"
+for guion in postinst postrm; do
+  g="$trabajo/control/$guion"
+  if [ ! -x "$g" ]; then
+    mal "$guion falta o no es ejecutable"
+    continue
+  fi
+  sh -n "$g" || mal "$guion no es un guion sh válido"
+  for orden in update-desktop-database update-mime-database; do
+    grep -q "$orden" "$g" || mal "$guion no llama a $orden"
+  done
+done
+
+# --- Contenido.
+raiz="$trabajo/raiz"
+dpkg-deb -x "$deb" "$raiz"
+datos="$raiz/usr/share"
+escritorio="$datos/applications/programador-quorel.desktop"
+desktop-file-validate "$escritorio" || mal "desktop-file-validate rechaza la entrada de menú"
+grep -qx "MimeType=$TIPO;" "$escritorio" || mal "la entrada de menú no declara $TIPO"
+grep -qx 'Exec=programador-quorel %f' "$escritorio" || mal "Exec no recibe el archivo"
+# El tipo de archivo y su unión con la entrada de menú, como los ve el escritorio.
+update-mime-database "$datos/mime" >/dev/null 2>&1
+grep -qx "$TIPO:\*.qrl" "$datos/mime/globs" || mal "*.qrl no es $TIPO"
+update-desktop-database "$datos/applications"
+grep -qx "$TIPO=programador-quorel.desktop;" "$datos/applications/mimeinfo.cache" ||
+  mal "un .qrl no se abre con programador-quorel.desktop"
+for lado in "${LADOS[@]}"; do
+  file -b "$datos/icons/hicolor/${lado}x${lado}/apps/programador-quorel.png" | grep -q "^PNG image data, $lado x $lado," ||
+    mal "el PNG de $lado px no es un PNG de $lado x $lado"
+done
+file -b "$datos/icons/hicolor/scalable/apps/programador-quorel.svg" | grep -q '^SVG' || mal "el icono escalable no es SVG"
+
+# Los programas del paquete, sin pantalla: ni la ayuda ni la versión la necesitan.
+sin_pantalla() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$raiz/usr/bin/$1" "${@:2}"; }
+for programa in programador-quorel quorel placa-simulada; do
+  sin_pantalla "$programa" --help >"$trabajo/ayuda-$programa" 2>&1 || mal "$programa --help falla"
+done
+for programa in "${CON_VERSION[@]}"; do
+  salida="$(sin_pantalla "$programa" --version 2>&1)" || mal "$programa --version falla"
+  [[ "$salida" == *"$programa"*" $VERSION"* ]] || mal "$programa --version dice: $salida"
+done
+
+# Manuales: groff sin avisos, y cada opción que la ayuda enseña, documentada.
+for programa in programador-quorel quorel placa-simulada; do
+  pagina="$datos/man/man1/$programa.1.gz"
+  avisos="$(zcat "$pagina" | groff -man -Tutf8 -K utf8 -ww -z 2>&1)"
+  [ -z "$avisos" ] || mal "$programa.1: $avisos"
+  zcat "$pagina" | sed 's/\\-/-/g' >"$trabajo/man-$programa"
+  for opcion in $(grep -oE -- '--[a-z][a-z0-9-]*' "$trabajo/ayuda-$programa" | sort -u); do
+    grep -qE -- "$opcion([^a-z0-9-]|\$)" "$trabajo/man-$programa" || mal "$programa.1 no documenta $opcion"
+  done
+done
+
+# Completado de quorel, cargado como lo carga bash-completion si está.
+completa() {
+  bash --norc --noprofile -c '
+    [ -r /usr/share/bash-completion/bash_completion ] && . /usr/share/bash-completion/bash_completion
+    . "$1"
+    # bash parte las palabras por los blancos y también por ":" y "=".
+    COMP_LINE=$2
+    COMP_POINT=${#COMP_LINE}
+    read -ra COMP_WORDS < <(sed "s/[:=]/ & /g" <<<"$COMP_LINE")
+    [[ $COMP_LINE == *" " ]] && COMP_WORDS+=("")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    _quorel quorel "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf "%s\n" "${COMPREPLY[@]}" | sort | xargs' _ "$completado" "$1" 2>/dev/null
+}
+completado="$datos/bash-completion/completions/quorel"
+[ -f "$completado" ] || completado=/dev/null
+mkdir "$trabajo/carpeta" "$trabajo/carpeta/sub"
+touch "$trabajo/carpeta/a.qrl" "$trabajo/carpeta/b.csv" "$trabajo/carpeta/c.txt"
+ordenes='buscar fabrica leer lote programar wifi'
+while IFS='|' read -r linea esperado; do
+  obtenido="$(cd "$trabajo/carpeta" && completa "$linea")"
+  [ "$obtenido" = "$esperado" ] || mal "completado de «$linea»: «$obtenido», no «$esperado»"
+done <<EOF2
+quorel |$ordenes
+quorel wi|wifi
+quorel --mac 00:1A:2B:3C:4D:5E |$ordenes
+quorel --espera=5 |$ordenes
+quorel --espera |
+quorel wifi |escanear probar
+quorel wifi probar |1 2
+quorel leer |a.qrl sub
+quorel --directo programar |a.qrl sub
+quorel lote |b.csv sub
+quorel buscar --js|--json
+EOF2
+opciones_completadas=" $(completa 'quorel --') "
+for opcion in $(grep -oE -- '--[a-z][a-z0-9-]*' "$trabajo/ayuda-quorel" | sort -u); do
+  [[ "$opciones_completadas" == *" $opcion "* ]] || mal "el completado no ofrece $opcion"
+done
+
+if ((problemas)); then
+  echo "Paquete: $problemas problema(s)" >&2
+  exit 1
+fi
+echo "Paquete: bien ($(dpkg-deb -f "$deb" Installed-Size) KiB instalado)"
