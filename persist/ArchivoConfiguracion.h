@@ -25,7 +25,8 @@ public:
     explicit ArchivoConfiguracion(Programador& p);
     ~ArchivoConfiguracion();
 
-    // Menú "Archivo": Guardar y Abrir, con sus diálogos.
+    // Menú "Archivo": Guardar y Abrir, con sus diálogos. Si la clave espera al
+    // almacén del escritorio, guardar o cargar ocurre cuando este contesta.
     void SaveFormDataWithDialog();
     void LoadFormDataWithDialog();
     // Guardar1 y Abrir1; false si el control no es suyo.

@@ -2,8 +2,11 @@
 # Instala con apt lo que falte para compilar y probar. Solo pide permisos
 # (sudo) cuando de verdad falta algo.
 set -euo pipefail
+# qtkeychain-qt6-dev y libsecret-1-dev: la clave en el almacén del escritorio.
+# dbus-daemon y gnome-keyring: las pruebas arrancan un almacén de verdad.
 PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libsodium-dev
-          libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev)
+          qtkeychain-qt6-dev libsecret-1-dev libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev
+          dbus-daemon gnome-keyring)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")

@@ -32,7 +32,7 @@ const QList<QPair<QString, QString>> kSecretos = {{"LECodigoVerificacion", "1234
 
 std::unique_ptr<AlmacenClave> AlmacenEn(const QString& carpeta)
 {
-    return std::make_unique<AlmacenClave>(AlmacenClave::Opciones{carpeta, false, QString(), 1000});
+    return std::make_unique<AlmacenClave>(AlmacenClave::Opciones{carpeta, false});
 }
 
 QByteArray LeeBytes(const QString& ruta)
