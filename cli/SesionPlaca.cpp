@@ -14,6 +14,7 @@
 #include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
+#include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 #include "tabs/Global.h"
@@ -60,6 +61,12 @@ SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encar
             AlCambiarPrueba();
         PideRevision();
     });
+    // La clave de las contraseñas puede venir del almacén del escritorio: se le
+    // pregunta ya, mientras se espera a la placa.
+    if (encargo_.trabajo == Trabajo::Programar)
+        p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Leer);
+    else if (encargo_.trabajo == Trabajo::Leer)
+        p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Escribir);
 }
 
 SesionPlaca::~SesionPlaca()
@@ -278,6 +285,11 @@ void SesionPlaca::EmpiezaProgramacion()
         Termina(SalidaArchivo, MensajeOtroModelo(archivo_, r.modelo, modeloPlaca));
         return;
     }
+    EsperaClave(AlmacenClave::Uso::Leer, [this] { CargaYPrograma(); });
+}
+
+void SesionPlaca::CargaYPrograma()
+{
     const EstadoArchivo carga = p_.archivo->CargaConfiguracion(archivo_);
     if (!carga.ok) {
         Termina(SalidaArchivo, carga.mensaje);
@@ -296,6 +308,22 @@ void SesionPlaca::EmpiezaProgramacion()
     globalEnCurso_ = p_.cadena.global;
     if (!globalEnCurso_)
         ExplicaQueNoArranco(SalidaArchivo);
+}
+
+void SesionPlaca::EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue)
+{
+    // Si el almacén aún no contestó (quizá pide desbloquearse), la placa no
+    // cuenta como callada mientras tanto: no se le está pidiendo nada.
+    AlmacenClave& almacen = p_.archivo->Almacen();
+    almacen.Prepara(uso);
+    if (!almacen.EstaLista(uso)) {
+        silencio_.Detiene();
+        emit Hito(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    }
+    almacen.CuandoLista(uso, this, [this, sigue = std::move(sigue)] {
+        if (fase_ != Fase::Terminada)
+            sigue();
+    });
 }
 
 void SesionPlaca::ExplicaQueNoArranco(int codigoCampos)
@@ -341,12 +369,13 @@ void SesionPlaca::RevisaGlobal()
 void SesionPlaca::TerminaGlobal()
 {
     switch (encargo_.trabajo) {
-    case Trabajo::Leer: {
-        const EstadoArchivo e = p_.archivo->GuardaConfiguracion(archivo_);
-        datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
-        Termina(e.ok ? SalidaHecho : SalidaArchivo, e.mensaje);
+    case Trabajo::Leer:
+        EsperaClave(AlmacenClave::Uso::Escribir, [this] {
+            const EstadoArchivo e = p_.archivo->GuardaConfiguracion(archivo_);
+            datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+            Termina(e.ok ? SalidaHecho : SalidaArchivo, e.mensaje);
+        });
         break;
-    }
     case Trabajo::Programar:
         Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(p_.placa.Mac_Add, Nativa(archivo_)));
         break;

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "base/Planificador.h"
+#include "persist/AlmacenClave.h"
 
 class Programador;
 class VistaConsola;
@@ -74,6 +75,9 @@ private:
     void IdentificacionHecha();
     void Trabaja();
     void EmpiezaProgramacion();
+    void CargaYPrograma();
+    // Sigue cuando la clave de las contraseñas está lista para ese uso.
+    void EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue);
     void EmpiezaEscaneo();
     void EmpiezaPrueba();
     void ExplicaQueNoArranco(int codigoCampos);

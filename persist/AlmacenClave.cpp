@@ -1,7 +1,7 @@
 #include "persist/AlmacenClave.h"
 
+#include "base/Planificador.h"
 #include "persist/Secretos.h"
-#include "persist/ServicioSecretos.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,28 +27,21 @@ AlmacenClave::Opciones AlmacenClave::DelUsuario()
     return o;
 }
 
-AlmacenClave::AlmacenClave(Opciones opciones) : opciones_(std::move(opciones)) {}
+AlmacenClave::AlmacenClave(Opciones opciones, Planificador* reloj, std::unique_ptr<LlaveroEscritorio> llavero)
+    : opciones_(std::move(opciones)), reloj_(reloj), llavero_(std::move(llavero))
+{}
 
 AlmacenClave::~AlmacenClave()
 {
-    BorraSecreto(deEscritorio_);
+    if (plazo_ != 0 && reloj_)
+        reloj_->Cancela(plazo_);
+    BorraSecreto(actual_.clave);
+    BorraSecreto(anterior_.clave);
+    BorraSecreto(candidata_);
     BorraSecreto(deArchivo_);
 }
 
 QString AlmacenClave::RutaArchivo() const { return QDir(opciones_.carpeta).filePath(NombreArchivo()); }
-
-ServicioSecretos* AlmacenClave::Escritorio()
-{
-    if (!opciones_.usarEscritorio)
-        return nullptr;
-    if (!escritorioProbado_) {
-        escritorioProbado_ = true;
-        auto s = std::make_unique<ServicioSecretos>(opciones_.direccionBus, opciones_.esperaMs);
-        if (s->Disponible())
-            escritorio_ = std::move(s);
-    }
-    return escritorio_.get();
-}
 
 QByteArray AlmacenClave::LeeArchivo()
 {
@@ -118,52 +111,186 @@ QByteArray AlmacenClave::CreaArchivo()
     return LeeArchivo();
 }
 
+void AlmacenClave::Prepara(Uso uso)
+{
+    if (!opciones_.usarEscritorio)
+        return;
+    if (uso == Uso::Escribir)
+        quiereEscribir_ = true;
+    if (actual_.paso == Paso::SinPedir) {
+        if (!llavero_)
+            llavero_ = LlaveroDelSistema();
+        actual_.paso = Paso::Pedido;
+        ReiniciaPlazo();
+        llavero_->Lee([this](LlaveroEscritorio::Respuesta r, const QByteArray& c) { AlLeer(&actual_, r, c); });
+    }
+    Avanza();
+}
+
+bool AlmacenClave::EstaLista(Uso uso) const
+{
+    if (!opciones_.usarEscritorio)
+        return true;
+    if (actual_.paso != Paso::Contestado)
+        return false;
+    if (actual_.respuesta != LlaveroEscritorio::Respuesta::NoHay)
+        return true;
+    if (anterior_.paso != Paso::Contestado)
+        return false;
+    if (uso == Uso::Leer || anterior_.Tiene())
+        return true;
+    return guardado_ == Paso::Contestado;
+}
+
+void AlmacenClave::CuandoLista(Uso uso, const QObject* contexto, std::function<void()> hecho)
+{
+    const std::weak_ptr<int> vivo = vida_;
+    Prepara(uso);
+    // Prepara pudo avisar a otros que esperaban, y alguno llevarse este almacén.
+    if (vivo.expired())
+        return;
+    if (EstaLista(uso)) {
+        hecho();
+        return;
+    }
+    esperas_.append(Espera{uso, contexto != nullptr, contexto, std::move(hecho)});
+}
+
+void AlmacenClave::AlLeer(Consulta* consulta, LlaveroEscritorio::Respuesta r, const QByteArray& clave)
+{
+    // Ya vencida por el plazo: lo decidido en esta sesión no cambia.
+    if (consulta->paso != Paso::Pedido)
+        return;
+    consulta->paso = Paso::Contestado;
+    consulta->respuesta = r;
+    // Una clave que no mide lo que debe no descifra nada; tampoco se
+    // reemplaza, porque no se sabe de quién es.
+    if (r == LlaveroEscritorio::Respuesta::Hallada && clave.size() != kLargoClaveSecreto)
+        consulta->respuesta = LlaveroEscritorio::Respuesta::Fallo;
+    else if (r == LlaveroEscritorio::Respuesta::Hallada)
+        consulta->clave = clave;
+    // Sin la de este programa, se busca una sola vez la de la 2.10: la que
+    // protege lo guardado con ella y la que se heredará.
+    if (consulta == &actual_ && consulta->respuesta == LlaveroEscritorio::Respuesta::NoHay && anterior_.paso == Paso::SinPedir) {
+        anterior_.paso = Paso::Pedido;
+        llavero_->LeeAnterior([this](LlaveroEscritorio::Respuesta r, const QByteArray& c) { AlLeer(&anterior_, r, c); });
+    }
+    Avanza();
+}
+
+void AlmacenClave::Avanza()
+{
+    // Hace falta cifrar y el almacén no tiene la clave de este programa: se le
+    // da la que ya protege archivos, si la hay, para no cambiar de clave.
+    if (quiereEscribir_ && guardado_ == Paso::SinPedir && actual_.paso == Paso::Contestado
+        && actual_.respuesta == LlaveroEscritorio::Respuesta::NoHay && anterior_.paso == Paso::Contestado) {
+        candidata_ = anterior_.Tiene() ? anterior_.clave : LeeArchivo();
+        if (candidata_.isEmpty())
+            candidata_ = ClaveSecretaNueva();
+        guardado_ = Paso::Pedido;
+        if (candidata_.isEmpty()) {
+            guardado_ = Paso::Contestado;
+        } else {
+            ReiniciaPlazo();
+            llavero_->Guarda(candidata_, [this](bool guardada) {
+                if (guardado_ != Paso::Pedido)
+                    return;
+                guardado_ = Paso::Contestado;
+                guardada_ = guardada;
+                Avanza();
+            });
+        }
+    }
+
+    const bool pendiente = actual_.paso == Paso::Pedido || anterior_.paso == Paso::Pedido || guardado_ == Paso::Pedido;
+    if (!pendiente && plazo_ != 0 && reloj_) {
+        reloj_->Cancela(plazo_);
+        plazo_ = 0;
+    }
+
+    QList<Espera> listas;
+    for (auto it = esperas_.begin(); it != esperas_.end();) {
+        if (EstaLista(it->uso)) {
+            listas.append(std::move(*it));
+            it = esperas_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    const std::weak_ptr<int> vivo = vida_;
+    for (const Espera& e : std::as_const(listas)) {
+        if (e.conContexto && !e.contexto)
+            continue;
+        e.hecho();
+        // Quien esperaba pudo llevarse este almacén por delante.
+        if (vivo.expired())
+            return;
+    }
+}
+
+void AlmacenClave::ReiniciaPlazo()
+{
+    if (!reloj_)
+        return;
+    if (plazo_ != 0)
+        reloj_->Cancela(plazo_);
+    plazo_ = reloj_->Programa(opciones_.esperaMs, [this] {
+        plazo_ = 0;
+        // Lo que no contestó a tiempo cuenta como almacén ausente en esta sesión.
+        for (Consulta* c : {&actual_, &anterior_})
+            if (c->paso == Paso::Pedido) {
+                c->paso = Paso::Contestado;
+                c->respuesta = LlaveroEscritorio::Respuesta::Fallo;
+            }
+        if (guardado_ == Paso::Pedido)
+            guardado_ = Paso::Contestado;
+        Avanza();
+    });
+}
+
+QByteArray AlmacenClave::ClaveDelEscritorio() const
+{
+    if (actual_.Tiene())
+        return actual_.clave;
+    if (actual_.paso != Paso::Contestado)
+        return {};
+    // La de la 2.10 sigue en el almacén aunque no se haya podido heredar.
+    if (anterior_.Tiene())
+        return anterior_.clave;
+    if (guardado_ == Paso::Contestado && guardada_)
+        return candidata_;
+    return {};
+}
+
 QList<QByteArray> AlmacenClave::ClavesLectura()
 {
+    Prepara(Uso::Leer);
     QList<QByteArray> claves;
-    if (ServicioSecretos* s = Escritorio()) {
-        if (deEscritorio_.isEmpty()) {
-            QByteArray c;
-            if (s->Lee(&c) == ServicioSecretos::Resultado::Hallada)
-                deEscritorio_ = c;
-            BorraSecreto(c);
-        }
-        if (!deEscritorio_.isEmpty())
-            claves.append(deEscritorio_);
-    }
+    const auto agrega = [&claves](const QByteArray& c) {
+        if (!c.isEmpty() && !claves.contains(c))
+            claves.append(c);
+    };
+    if (actual_.Tiene())
+        agrega(actual_.clave);
+    if (guardado_ == Paso::Contestado && guardada_)
+        agrega(candidata_);
+    if (anterior_.Tiene())
+        agrega(anterior_.clave);
     // También la del archivo: los archivos guardados cuando no había almacén.
-    const QByteArray archivo = LeeArchivo();
-    if (!archivo.isEmpty() && !claves.contains(archivo))
-        claves.append(archivo);
+    agrega(LeeArchivo());
     return claves;
 }
 
 QByteArray AlmacenClave::ClaveEscritura()
 {
-    if (ServicioSecretos* s = Escritorio()) {
-        if (!deEscritorio_.isEmpty())
-            return deEscritorio_;
-        QByteArray c;
-        const ServicioSecretos::Resultado r = s->Lee(&c);
-        if (r == ServicioSecretos::Resultado::Hallada) {
-            deEscritorio_ = c;
-            BorraSecreto(c);
-            return deEscritorio_;
-        }
-        if (r == ServicioSecretos::Resultado::NoHay) {
-            // La primera vez en el almacén se lleva la clave del archivo si ya
-            // había una, y los archivos guardados antes siguen abriéndose.
-            QByteArray nueva = LeeArchivo();
-            if (nueva.isEmpty())
-                nueva = ClaveSecretaNueva();
-            if (!nueva.isEmpty() && s->Guarda(nueva)) {
-                deEscritorio_ = nueva;
-                BorraSecreto(nueva);
-                return deEscritorio_;
-            }
-            BorraSecreto(nueva);
-        }
-        // Almacén bloqueado o que no responde: queda el archivo de clave.
-    }
-    return CreaArchivo();
+    if (!opciones_.usarEscritorio)
+        return CreaArchivo();
+    const QByteArray delEscritorio = ClaveDelEscritorio();
+    if (!delEscritorio.isEmpty())
+        return delEscritorio;
+    // Sin respuesta útil del almacén, el archivo. Se crea antes de pedirle
+    // nada para que, si contesta que no tiene clave, herede esta misma.
+    const QByteArray archivo = CreaArchivo();
+    Prepara(Uso::Escribir);
+    return archivo;
 }

@@ -145,6 +145,14 @@ EstadoArchivo Falla(const QString& mensaje)
     return e;
 }
 
+// Que no parezca que el menú no hizo nada mientras el almacén no contesta.
+void AvisaSiEspera(Entorno& e, const AlmacenClave& almacen, AlmacenClave::Uso uso)
+{
+    if (!almacen.EstaLista(uso))
+        e.Registra(QStringLiteral("Archivo de configuración: esperando al almacén de claves del escritorio "
+                                  "(desbloquéelo si lo pide)"));
+}
+
 bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
 {
     QFile f(ruta);
@@ -188,7 +196,7 @@ void ArchivoConfiguracion::PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen
 AlmacenClave& ArchivoConfiguracion::Almacen()
 {
     if (!almacen_)
-        almacen_ = std::make_unique<AlmacenClave>();
+        almacen_ = std::make_unique<AlmacenClave>(AlmacenClave::DelUsuario(), &e_.reloj);
     return *almacen_;
 }
 
@@ -369,18 +377,26 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
 
 void ArchivoConfiguracion::SaveFormDataWithDialog()
 {
+    // El almacén de claves del escritorio se consulta mientras el usuario
+    // elige el archivo; si aún no contestó (quizá pide desbloquearse), se
+    // guarda cuando conteste, sin detener la ventana.
+    Almacen().Prepara(AlmacenClave::Uso::Escribir);
     QString ruta = e_.vista.PideArchivoGuardar(GetQuorelDataPath(), NombrePropuesto());
     if (ruta.isEmpty())
         return;
     if (QFileInfo(ruta).suffix().isEmpty())
         ruta += QStringLiteral(".qrl");
-    const EstadoArchivo e = GuardaConfiguracion(ruta);
-    if (!e.ok)
-        e_.vista.Mensaje(e.mensaje);
+    AvisaSiEspera(e_, Almacen(), AlmacenClave::Uso::Escribir);
+    Almacen().CuandoLista(AlmacenClave::Uso::Escribir, nullptr, [this, ruta] {
+        const EstadoArchivo e = GuardaConfiguracion(ruta);
+        if (!e.ok)
+            e_.vista.Mensaje(e.mensaje);
+    });
 }
 
 void ArchivoConfiguracion::LoadFormDataWithDialog()
 {
+    Almacen().Prepara(AlmacenClave::Uso::Leer);
     const QString ruta = e_.vista.PideArchivoAbrir(GetQuorelDataPath());
     if (ruta.isEmpty() || !QFileInfo::exists(ruta))
         return;
@@ -389,17 +405,21 @@ void ArchivoConfiguracion::LoadFormDataWithDialog()
 
 void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
 {
-    const EstadoArchivo e = CargaConfiguracion(ruta);
-    if (!e.ok) {
-        e_.vista.Mensaje(e.mensaje);
-        return;
-    }
-    // Sin cuadro: queda constancia en la actividad para que nadie programe la
-    // placa creyendo que las contraseñas están puestas.
-    if (e.secretosIlegibles > 0)
-        e_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
-                                   "recuperar y quedaron vacías")
-                        .arg(e.secretosIlegibles));
+    Almacen().Prepara(AlmacenClave::Uso::Leer);
+    AvisaSiEspera(e_, Almacen(), AlmacenClave::Uso::Leer);
+    Almacen().CuandoLista(AlmacenClave::Uso::Leer, nullptr, [this, ruta] {
+        const EstadoArchivo e = CargaConfiguracion(ruta);
+        if (!e.ok) {
+            e_.vista.Mensaje(e.mensaje);
+            return;
+        }
+        // Sin cuadro: queda constancia en la actividad para que nadie programe la
+        // placa creyendo que las contraseñas están puestas.
+        if (e.secretosIlegibles > 0)
+            e_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
+                                       "recuperar y quedaron vacías")
+                            .arg(e.secretosIlegibles));
+    });
 }
 
 bool ArchivoConfiguracion::Pulsa(const QString& control)

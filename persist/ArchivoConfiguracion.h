@@ -25,7 +25,8 @@ public:
     explicit ArchivoConfiguracion(Entorno& e);
     ~ArchivoConfiguracion();
 
-    // Menú "Archivo": Guardar y Abrir, con sus diálogos.
+    // Menú "Archivo": Guardar y Abrir, con sus diálogos. Si la clave espera al
+    // almacén del escritorio, guardar o cargar ocurre cuando este contesta.
     void SaveFormDataWithDialog();
     void LoadFormDataWithDialog();
     // Lo que hace Abrir con el archivo elegido, con sus mensajes; también para

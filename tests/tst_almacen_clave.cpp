@@ -1,177 +1,37 @@
 // Cifrado de las contraseñas y la clave de la cuenta del usuario: archivo de
-// clave y almacén de secretos del escritorio (uno falso, en un bus D-Bus
-// privado de la prueba).
-#include <QDBusArgument>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusMetaType>
-#include <QDBusObjectPath>
-#include <QDBusVariant>
-#include <QDBusVirtualObject>
-#include <QSemaphore>
+// clave, y qué clave se elige según conteste el almacén del escritorio (uno
+// guionado que contesta cuando la prueba quiere, y el de verdad sin sesión de
+// escritorio, como en la integración continua).
 #include <QtTest>
 
 #include "apoyo/Banco.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/LlaveroEscritorio.h"
 #include "persist/Secretos.h"
 
 namespace {
-using Atributos = QMap<QString, QString>;
+using Respuesta = LlaveroEscritorio::Respuesta;
 
-struct SecretoFalso {
-    QDBusObjectPath sesion;
-    QByteArray parametros;
-    QByteArray valor;
-    QString tipo;
-};
-}
-Q_DECLARE_METATYPE(SecretoFalso)
-
-namespace {
-QDBusArgument& operator<<(QDBusArgument& a, const SecretoFalso& s)
-{
-    a.beginStructure();
-    a << s.sesion << s.parametros << s.valor << s.tipo;
-    a.endStructure();
-    return a;
-}
-const QDBusArgument& operator>>(const QDBusArgument& a, SecretoFalso& s)
-{
-    a.beginStructure();
-    a >> s.sesion >> s.parametros >> s.valor >> s.tipo;
-    a.endStructure();
-    return a;
-}
-
-template <typename T>
-T Desarma(const QVariant& v)
-{
-    return v.userType() == qMetaTypeId<QDBusArgument>() ? qdbus_cast<T>(v.value<QDBusArgument>()) : v.value<T>();
-}
-
-const QString kColeccion = QStringLiteral("/org/freedesktop/secrets/collection/login");
-const QString kAviso = QStringLiteral("/org/freedesktop/secrets/prompt/p1");
-
-// Lo que el almacén falso guarda; la prueba lo mira desde su hilo.
-struct EstadoAlmacen {
-    QMutex m;
-    QMap<QString, QByteArray> secretos;  // ruta del elemento -> secreto
-    QMap<QString, Atributos> atributos;
-    bool bloqueado = false;
-    bool descartar = false;
-    bool hayColeccion = true;
-    int avisos = 0;
-
-    void Limpia()
-    {
-        QMutexLocker l(&m);
-        secretos.clear();
-        atributos.clear();
-        bloqueado = descartar = false;
-        hayColeccion = true;
-        avisos = 0;
-    }
+// Lo que se le pidió al almacén guionado; la prueba contesta cuando quiere,
+// como llegaría la respuesta por el bucle de eventos.
+struct Peticiones {
+    QList<LlaveroEscritorio::AlLeer> lecturas;
+    QList<LlaveroEscritorio::AlLeer> anteriores;
+    QList<QPair<QByteArray, LlaveroEscritorio::AlGuardar>> guardados;
 };
 
-// Un almacén de secretos mínimo con el protocolo de freedesktop.org.
-class AlmacenFalso : public QDBusVirtualObject {
+class LlaveroGuionado : public LlaveroEscritorio {
 public:
-    explicit AlmacenFalso(EstadoAlmacen& e) : e_(e) {}
-    QString introspect(const QString&) const override { return QString(); }
-
-    bool handleMessage(const QDBusMessage& m, const QDBusConnection& c) override
-    {
-        QMutexLocker l(&e_.m);
-        const QString metodo = m.member();
-        const QVariantList args = m.arguments();
-        auto responde = [&](const QVariantList& r) { c.send(m.createReply(r)); };
-        if (metodo == QLatin1String("OpenSession")) {
-            responde({QVariant::fromValue(QDBusVariant(QString())),
-                      QVariant::fromValue(QDBusObjectPath("/org/freedesktop/secrets/session/s1"))});
-        } else if (metodo == QLatin1String("Close")) {
-            responde({});
-        } else if (metodo == QLatin1String("SearchItems")) {
-            const Atributos buscados = Desarma<Atributos>(args.value(0));
-            QList<QDBusObjectPath> hallados;
-            for (auto it = e_.atributos.cbegin(); it != e_.atributos.cend(); ++it) {
-                bool coincide = true;
-                for (auto b = buscados.cbegin(); b != buscados.cend(); ++b)
-                    coincide = coincide && it.value().value(b.key()) == b.value();
-                if (coincide)
-                    hallados.append(QDBusObjectPath(it.key()));
-            }
-            const QList<QDBusObjectPath> nada;
-            responde({QVariant::fromValue(e_.bloqueado ? nada : hallados), QVariant::fromValue(e_.bloqueado ? hallados : nada)});
-        } else if (metodo == QLatin1String("Unlock")) {
-            if (e_.bloqueado)
-                responde({QVariant::fromValue(QList<QDBusObjectPath>()), QVariant::fromValue(QDBusObjectPath(kAviso))});
-            else
-                responde({args.value(0), QVariant::fromValue(QDBusObjectPath("/"))});
-        } else if (metodo == QLatin1String("Prompt")) {
-            ++e_.avisos;
-            responde({});
-            if (!e_.descartar)
-                e_.bloqueado = false;
-            QDBusMessage s = QDBusMessage::createSignal(kAviso, "org.freedesktop.Secret.Prompt", "Completed");
-            s << e_.descartar << QVariant::fromValue(QDBusVariant(QVariant::fromValue(QList<QDBusObjectPath>())));
-            c.send(s);
-        } else if (metodo == QLatin1String("GetSecret")) {
-            if (e_.bloqueado || !e_.secretos.contains(m.path())) {
-                c.send(m.createErrorReply("org.freedesktop.Secret.Error.IsLocked", "bloqueado"));
-            } else {
-                SecretoFalso s;
-                s.sesion = Desarma<QDBusObjectPath>(args.value(0));
-                s.valor = e_.secretos.value(m.path());
-                s.tipo = QStringLiteral("application/octet-stream");
-                responde({QVariant::fromValue(s)});
-            }
-        } else if (metodo == QLatin1String("ReadAlias")) {
-            responde({QVariant::fromValue(QDBusObjectPath(e_.hayColeccion ? kColeccion : QStringLiteral("/")))});
-        } else if (metodo == QLatin1String("CreateItem") && m.path() == kColeccion) {
-            const QVariantMap propiedades = Desarma<QVariantMap>(args.value(0));
-            const Atributos atributos =
-                Desarma<Atributos>(propiedades.value(QStringLiteral("org.freedesktop.Secret.Item.Attributes")));
-            const SecretoFalso s = Desarma<SecretoFalso>(args.value(1));
-            const QString ruta = kColeccion + QStringLiteral("/%1").arg(e_.secretos.size() + 1);
-            e_.secretos.insert(ruta, s.valor);
-            e_.atributos.insert(ruta, atributos);
-            responde({QVariant::fromValue(QDBusObjectPath(ruta)), QVariant::fromValue(QDBusObjectPath("/"))});
-        } else {
-            c.send(m.createErrorReply("org.freedesktop.DBus.Error.UnknownMethod", metodo));
-        }
-        return true;
-    }
+    explicit LlaveroGuionado(std::shared_ptr<Peticiones> p) : p_(std::move(p)) {}
+    // Destruido el llavero, sus respuestas ya no llegan.
+    ~LlaveroGuionado() override { *p_ = Peticiones(); }
+    void Lee(AlLeer hecho) override { p_->lecturas.append(std::move(hecho)); }
+    void LeeAnterior(AlLeer hecho) override { p_->anteriores.append(std::move(hecho)); }
+    void Guarda(const QByteArray& clave, AlGuardar hecho) override { p_->guardados.append({clave, std::move(hecho)}); }
 
 private:
-    EstadoAlmacen& e_;
-};
-
-// El almacén falso atiende en su propio hilo: el cliente espera bloqueado.
-class HiloAlmacen : public QThread {
-public:
-    HiloAlmacen(QString direccion, EstadoAlmacen& e) : direccion_(std::move(direccion)), e_(e) {}
-    QSemaphore listo;
-    bool registrado = false;
-
-protected:
-    void run() override
-    {
-        {
-            QDBusConnection c = QDBusConnection::connectToBus(direccion_, QStringLiteral("almacen-falso"));
-            AlmacenFalso objeto(e_);
-            registrado = c.registerVirtualObject(QStringLiteral("/org/freedesktop/secrets"), &objeto, QDBusConnection::SubPath)
-                && c.registerService(QStringLiteral("org.freedesktop.secrets"));
-            listo.release();
-            exec();
-            c.unregisterObject(QStringLiteral("/org/freedesktop/secrets"), QDBusConnection::UnregisterTree);
-        }
-        QDBusConnection::disconnectFromBus(QStringLiteral("almacen-falso"));
-    }
-
-private:
-    QString direccion_;
-    EstadoAlmacen& e_;
+    std::shared_ptr<Peticiones> p_;
 };
 
 QByteArray LeeBytes(const QString& ruta)
@@ -179,64 +39,65 @@ QByteArray LeeBytes(const QString& ruta)
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+// Un almacén con el llavero guionado y el reloj de la prueba.
+struct Puesto {
+    explicit Puesto(const QString& carpeta, PlanificadorVirtual* reloj = nullptr, int esperaMs = 60000)
+        : peticiones(std::make_shared<Peticiones>()),
+          almacen(AlmacenClave::Opciones{carpeta, true, esperaMs}, reloj, std::make_unique<LlaveroGuionado>(peticiones))
+    {}
+    void ContestaLectura(Respuesta r, const QByteArray& clave = {})
+    {
+        QCOMPARE(peticiones->lecturas.size(), 1);
+        peticiones->lecturas.takeFirst()(r, clave);
+    }
+    void ContestaAnterior(Respuesta r, const QByteArray& clave = {})
+    {
+        QCOMPARE(peticiones->anteriores.size(), 1);
+        peticiones->anteriores.takeFirst()(r, clave);
+    }
+    std::shared_ptr<Peticiones> peticiones;
+    AlmacenClave almacen;
+};
+
+// Clave del archivo de una carpeta, creada como lo haría una sesión sin almacén.
+QByteArray CreaClaveDeArchivo(const QString& carpeta)
+{
+    return AlmacenClave(AlmacenClave::Opciones{carpeta, false}).ClaveEscritura();
+}
+
+// Marca si el bucle de eventos corrió: una tarea puesta en cola antes de
+// llamar no debe ejecutarse dentro de la llamada.
+struct TestigoDeBucle {
+    TestigoDeBucle()
+    {
+        QTimer::singleShot(0, &contexto, [this] { corrio = true; });
+    }
+    QObject contexto;
+    bool corrio = false;
+};
 }
 
 class TstAlmacenClave : public QObject {
     Q_OBJECT
     QTemporaryDir casa_;
-    QProcess bus_;
-    QString direccion_;
-    EstadoAlmacen estado_;
-    std::unique_ptr<HiloAlmacen> hilo_;
-
-    AlmacenClave::Opciones ConEscritorio(const QString& carpeta) const
-    {
-        return AlmacenClave::Opciones{carpeta, true, direccion_, 5000};
-    }
-    void NecesitaBus()
-    {
-        if (direccion_.isEmpty())
-            QSKIP("dbus-daemon no está disponible");
-    }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(casa_.isValid());
+        // Ni la carpeta, ni la sesión de escritorio, ni el almacén del usuario
+        // que corre las pruebas: ningún bus que encontrar.
         qputenv("HOME", casa_.path().toUtf8());
         qputenv("XDG_CONFIG_HOME", casa_.filePath(".config").toUtf8());
+        qputenv("XDG_DATA_HOME", casa_.filePath(".local/share").toUtf8());
+        QVERIFY(QDir().mkpath(casa_.filePath("run")));
+        qputenv("XDG_RUNTIME_DIR", casa_.filePath("run").toUtf8());
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        qunsetenv("WAYLAND_DISPLAY");
         qunsetenv("QUOREL_CARPETA_CLAVE");
-        qDBusRegisterMetaType<SecretoFalso>();
-        qDBusRegisterMetaType<Atributos>();
-        qDBusRegisterMetaType<QList<QDBusObjectPath>>();
-
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return;
-        bus_.start(daemon, {"--session", "--nofork", "--print-address", "--address=unix:path=" + casa_.filePath("bus")});
-        if (!bus_.waitForStarted() || !bus_.waitForReadyRead(5000))
-            return;
-        direccion_ = QString::fromUtf8(bus_.readLine()).trimmed();
-        hilo_ = std::make_unique<HiloAlmacen>(direccion_, estado_);
-        hilo_->start();
-        hilo_->listo.acquire();
-        QVERIFY(hilo_->registrado);
     }
-
-    void cleanupTestCase()
-    {
-        if (hilo_) {
-            hilo_->quit();
-            hilo_->wait();
-        }
-        if (bus_.state() != QProcess::NotRunning) {
-            bus_.terminate();
-            bus_.waitForFinished();
-        }
-    }
-
-    void init() { estado_.Limpia(); }
 
     void codifica_data()
     {
@@ -290,12 +151,12 @@ private slots:
         QTemporaryDir dir;
         const QString carpeta = dir.filePath("cfg/Quorel");
         {
-            AlmacenClave a(AlmacenClave::Opciones{carpeta, false, QString(), 1000});
+            AlmacenClave a(AlmacenClave::Opciones{carpeta, false});
             // Leer no crea nada.
             QVERIFY(a.ClavesLectura().isEmpty());
             QVERIFY(!QFileInfo::exists(carpeta));
         }
-        AlmacenClave a(AlmacenClave::Opciones{carpeta, false, QString(), 1000});
+        AlmacenClave a(AlmacenClave::Opciones{carpeta, false});
         const QByteArray k = a.ClaveEscritura();
         QCOMPARE(k.size(), kLargoClaveSecreto);
         const QFileInfo info(a.RutaArchivo());
@@ -304,7 +165,7 @@ private slots:
                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QCOMPARE(LeeBytes(a.RutaArchivo()), k);
         // Otra instancia (otro arranque) usa la misma.
-        AlmacenClave b(AlmacenClave::Opciones{carpeta, false, QString(), 1000});
+        AlmacenClave b(AlmacenClave::Opciones{carpeta, false});
         QCOMPARE(b.ClavesLectura(), QList<QByteArray>{k});
         QCOMPARE(b.ClaveEscritura(), k);
         QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{AlmacenClave::NombreArchivo()});
@@ -313,10 +174,10 @@ private slots:
     void permisosAbiertosSeCierran()
     {
         QTemporaryDir dir;
-        AlmacenClave a(AlmacenClave::Opciones{dir.path(), false, QString(), 1000});
+        AlmacenClave a(AlmacenClave::Opciones{dir.path(), false});
         const QByteArray k = a.ClaveEscritura();
         QFile::setPermissions(a.RutaArchivo(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        AlmacenClave b(AlmacenClave::Opciones{dir.path(), false, QString(), 1000});
+        AlmacenClave b(AlmacenClave::Opciones{dir.path(), false});
         QCOMPARE(b.ClavesLectura(), QList<QByteArray>{k});
         QCOMPARE(QFileInfo(a.RutaArchivo()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
@@ -328,7 +189,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("corta");
         f.close();
-        AlmacenClave a(AlmacenClave::Opciones{dir.path(), false, QString(), 1000});
+        AlmacenClave a(AlmacenClave::Opciones{dir.path(), false});
         QVERIFY(a.ClavesLectura().isEmpty());
         const QByteArray k = a.ClaveEscritura();
         QCOMPARE(k.size(), kLargoClaveSecreto);
@@ -348,123 +209,240 @@ private slots:
         QVERIFY(!o.usarEscritorio);
     }
 
-    void sinAlmacenEnElBusUsaElArchivo()
+    // Qué clave cifra según lo que conteste el almacén, y qué se le guarda.
+    void eligeLaClave_data()
     {
+        QTest::addColumn<int>("actual");            // lo que contesta por la clave de este programa
+        QTest::addColumn<QByteArray>("enAlmacen");  // la que tiene, si la tiene
+        QTest::addColumn<int>("anterior");          // lo que contesta por la de la 2.10
+        QTest::addColumn<bool>("hayArchivo");       // ya había archivo de clave
+        QTest::addColumn<QString>("seGuarda");      // lo que se le da: "", "anterior", "archivo", "nueva"
+        QTest::addColumn<bool>("guardaBien");
+        QTest::addColumn<QString>("cifra");  // con qué se cifra: "almacén", "anterior", "archivo", "guardada"
+        const int hallada = int(Respuesta::Hallada), noHay = int(Respuesta::NoHay), fallo = int(Respuesta::Fallo);
+        const QByteArray k(32, 'k');
+        QTest::newRow("el almacén la tiene") << hallada << k << noHay << false << "" << true << "almacén";
+        QTest::newRow("el almacén la tiene y hay archivo") << hallada << k << noHay << true << "" << true << "almacén";
+        QTest::newRow("vacío y sin otra: una nueva, solo en el almacén")
+            << noHay << QByteArray() << noHay << false << "nueva" << true << "guardada";
+        QTest::newRow("vacío: hereda la del archivo") << noHay << QByteArray() << noHay << true << "archivo" << true << "archivo";
+        QTest::newRow("vacío: hereda la de la 2.10")
+            << noHay << QByteArray() << hallada << true << "anterior" << true << "anterior";
+        QTest::newRow("vacío, la 2.10 no se puede heredar: se sigue con ella")
+            << noHay << QByteArray() << hallada << false << "anterior" << false << "anterior";
+        QTest::newRow("vacío y no la guarda: archivo")
+            << noHay << QByteArray() << noHay << false << "nueva" << false << "archivo";
+        QTest::newRow("sin almacén: archivo") << fallo << QByteArray() << fallo << false << "" << true << "archivo";
+        QTest::newRow("de largo erróneo: archivo, y no se reemplaza")
+            << hallada << QByteArray(16, 'x') << noHay << false << "" << true << "archivo";
+    }
+    void eligeLaClave()
+    {
+        QFETCH(int, actual);
+        QFETCH(QByteArray, enAlmacen);
+        QFETCH(int, anterior);
+        QFETCH(bool, hayArchivo);
+        QFETCH(QString, seGuarda);
+        QFETCH(bool, guardaBien);
+        QFETCH(QString, cifra);
         QTemporaryDir dir;
-        AlmacenClave a(AlmacenClave::Opciones{dir.path(), true, "unix:path=" + casa_.filePath("no-hay-bus"), 1000});
-        const QByteArray k = a.ClaveEscritura();
+        const QByteArray deArchivo = hayArchivo ? CreaClaveDeArchivo(dir.path()) : QByteArray();
+        const QByteArray deLaAnterior(32, 'a');
+
+        Puesto u(dir.path());
+        bool lista = false;
+        u.almacen.CuandoLista(AlmacenClave::Uso::Escribir, nullptr, [&] { lista = true; });
+        QVERIFY(!lista);
+        QVERIFY(!u.almacen.EstaLista(AlmacenClave::Uso::Escribir));
+        u.ContestaLectura(Respuesta(actual), enAlmacen);
+        // La de la 2.10 solo se busca cuando falta la de este programa.
+        if (actual == int(Respuesta::NoHay))
+            u.ContestaAnterior(Respuesta(anterior), anterior == int(Respuesta::Hallada) ? deLaAnterior : QByteArray());
+        else
+            QVERIFY(u.peticiones->anteriores.isEmpty());
+
+        QByteArray guardada;
+        if (seGuarda.isEmpty()) {
+            QVERIFY(u.peticiones->guardados.isEmpty());
+        } else {
+            // La de la 2.10 ya sirve para cifrar mientras se hereda.
+            QCOMPARE(lista, seGuarda == "anterior");
+            QCOMPARE(u.peticiones->guardados.size(), 1);
+            guardada = u.peticiones->guardados.first().first;
+            QCOMPARE(guardada.size(), kLargoClaveSecreto);
+            if (seGuarda == "anterior")
+                QCOMPARE(guardada, deLaAnterior);
+            else if (seGuarda == "archivo")
+                QCOMPARE(guardada, deArchivo);
+            else
+                QVERIFY(guardada != deLaAnterior && guardada != enAlmacen);
+            u.peticiones->guardados.takeFirst().second(guardaBien);
+        }
+        QVERIFY(lista);
+        QVERIFY(u.almacen.EstaLista(AlmacenClave::Uso::Escribir));
+
+        const QByteArray k = u.almacen.ClaveEscritura();
         QCOMPARE(k.size(), kLargoClaveSecreto);
-        QCOMPARE(LeeBytes(a.RutaArchivo()), k);
+        const bool archivoAntes = hayArchivo;
+        if (cifra == "almacén")
+            QCOMPARE(k, enAlmacen);
+        else if (cifra == "anterior")
+            QCOMPARE(k, deLaAnterior);
+        else if (cifra == "guardada")
+            QCOMPARE(k, guardada);
+        else
+            QCOMPARE(k, LeeBytes(u.almacen.RutaArchivo()));
+        // Solo se escribe un archivo de clave cuando es con él con lo que se cifra.
+        QCOMPARE(QFileInfo::exists(u.almacen.RutaArchivo()), archivoAntes || cifra == "archivo");
+        // Lo cifrado antes con el archivo se sigue leyendo.
+        const QList<QByteArray> lectura = u.almacen.ClavesLectura();
+        QVERIFY(lectura.contains(k));
+        if (hayArchivo)
+            QVERIFY(lectura.contains(deArchivo));
+        // Nadie vuelve a preguntar ni a guardar en la misma sesión.
+        QVERIFY(u.peticiones->lecturas.isEmpty() && u.peticiones->guardados.isEmpty());
     }
 
-    void escritorioGuardaYRecupera()
+    void leerNoCreaNada()
     {
-        NecesitaBus();
         QTemporaryDir dir;
-        QByteArray k;
-        {
-            AlmacenClave a(ConEscritorio(dir.path()));
-            k = a.ClaveEscritura();
-            QCOMPARE(k.size(), kLargoClaveSecreto);
-        }
-        // Vive en el almacén, no en un archivo.
-        QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath(AlmacenClave::NombreArchivo())));
-        {
-            QMutexLocker l(&estado_.m);
-            QCOMPARE(estado_.secretos.size(), 1);
-            QCOMPARE(estado_.secretos.first(), k);
-            QCOMPARE(estado_.atributos.first().value("application"), QStringLiteral("programador-quorel"));
-        }
-        AlmacenClave b(ConEscritorio(dir.path()));
-        QCOMPARE(b.ClavesLectura(), QList<QByteArray>{k});
-        QCOMPARE(b.ClaveEscritura(), k);
-        QMutexLocker l(&estado_.m);
-        QCOMPARE(estado_.secretos.size(), 1);
+        Puesto u(dir.filePath("k"));
+        bool lista = false;
+        u.almacen.CuandoLista(AlmacenClave::Uso::Leer, nullptr, [&] { lista = true; });
+        u.ContestaLectura(Respuesta::NoHay);
+        QVERIFY(!lista);
+        u.ContestaAnterior(Respuesta::NoHay);
+        QVERIFY(lista);
+        QVERIFY(u.almacen.ClavesLectura().isEmpty());
+        QVERIFY(u.peticiones->guardados.isEmpty());
+        QVERIFY(!QFileInfo::exists(dir.filePath("k")));
     }
 
-    void escritorioAdoptaLaClaveDelArchivo()
+    // Mientras el almacén no contesta nadie se queda esperando: ni las
+    // llamadas ni la ventana corren un bucle propio.
+    void nadaEsperaAlAlmacen()
     {
-        NecesitaBus();
         QTemporaryDir dir;
-        const QByteArray k = AlmacenClave(AlmacenClave::Opciones{dir.path(), false, QString(), 1000}).ClaveEscritura();
-        AlmacenClave a(ConEscritorio(dir.path()));
-        QCOMPARE(a.ClaveEscritura(), k);
-        QMutexLocker l(&estado_.m);
-        QCOMPARE(estado_.secretos.values(), QList<QByteArray>{k});
+        Puesto u(dir.path());
+        TestigoDeBucle testigo;
+        bool lista = false;
+        u.almacen.CuandoLista(AlmacenClave::Uso::Escribir, nullptr, [&] { lista = true; });
+        QVERIFY(u.almacen.ClavesLectura().isEmpty());
+        // Quien cifra sin esperar se lleva el archivo de clave...
+        const QByteArray deArchivo = u.almacen.ClaveEscritura();
+        QCOMPARE(deArchivo, LeeBytes(u.almacen.RutaArchivo()));
+        QVERIFY(!u.almacen.EstaLista(AlmacenClave::Uso::Leer));
+        QVERIFY(!testigo.corrio);
+        QVERIFY(!lista);
+
+        // ... y lo que cifró se sigue leyendo cuando el almacén contesta con la suya.
+        const QByteArray k(32, 'k');
+        u.ContestaLectura(Respuesta::Hallada, k);
+        QVERIFY(lista);
+        QCOMPARE(u.almacen.ClaveEscritura(), k);
+        QCOMPARE(u.almacen.ClavesLectura(), (QList<QByteArray>{k, deArchivo}));
     }
 
-    void escritorioBloqueadoPideDesbloquear()
+    void ventanaGuardaYCargaCuandoContesta()
     {
-        NecesitaBus();
         QTemporaryDir dir;
-        const QByteArray k = AlmacenClave(ConEscritorio(dir.path())).ClaveEscritura();
-        {
-            QMutexLocker l(&estado_.m);
-            estado_.bloqueado = true;
-        }
-        AlmacenClave a(ConEscritorio(dir.path()));
-        QCOMPARE(a.ClavesLectura(), QList<QByteArray>{k});
-        QMutexLocker l(&estado_.m);
-        QCOMPARE(estado_.avisos, 1);
-    }
-
-    void escritorioQueNoSeDesbloqueaUsaElArchivo()
-    {
-        NecesitaBus();
-        QTemporaryDir dir;
-        const QByteArray enAlmacen = AlmacenClave(ConEscritorio(dir.path())).ClaveEscritura();
-        {
-            QMutexLocker l(&estado_.m);
-            estado_.bloqueado = true;
-            estado_.descartar = true;
-        }
-        AlmacenClave a(ConEscritorio(dir.path()));
-        QVERIFY(a.ClavesLectura().isEmpty());
-        const QByteArray k = a.ClaveEscritura();
-        QCOMPARE(k.size(), kLargoClaveSecreto);
-        QVERIFY(k != enAlmacen);
-        QCOMPARE(LeeBytes(a.RutaArchivo()), k);
-    }
-
-    void escritorioSinColeccionUsaElArchivo()
-    {
-        NecesitaBus();
-        QTemporaryDir dir;
-        {
-            QMutexLocker l(&estado_.m);
-            estado_.hayColeccion = false;
-        }
-        AlmacenClave a(ConEscritorio(dir.path()));
-        const QByteArray k = a.ClaveEscritura();
-        QCOMPARE(LeeBytes(a.RutaArchivo()), k);
-        // Los archivos guardados así se siguen abriendo después.
-        AlmacenClave b(ConEscritorio(dir.path()));
-        QCOMPARE(b.ClavesLectura(), QList<QByteArray>{k});
-    }
-
-    void configuracionConElAlmacenDelEscritorio()
-    {
-        NecesitaBus();
-        QTemporaryDir dir;
-        const QString ruta = dir.filePath("e.qrl");
-        {
-            Banco b;
-            b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(ConEscritorio(dir.filePath("k"))));
-            b.p->PonCampo("LEPSWSSID1", QStringLiteral("clave-wifi"));
-            QVERIFY(b.p->archivo->GuardaConfiguracion(ruta).ok);
-        }
-        QVERIFY(!LeeBytes(ruta).contains("clave-wifi"));
+        const QString ruta = dir.filePath("w.qrl");
+        const QByteArray k(32, 'k');
         Banco b;
-        b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(ConEscritorio(dir.filePath("k"))));
-        QVERIFY(b.p->archivo->CargaConfiguracion(ruta).ok);
-        QCOMPARE(b.p->Campo("LEPSWSSID1"), QStringLiteral("clave-wifi"));
-        // Otro usuario: otro almacén (vacío) y otra carpeta.
-        estado_.Limpia();
-        Banco otro;
-        otro.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(ConEscritorio(dir.filePath("otro"))));
-        const EstadoArchivo e = otro.p->archivo->CargaConfiguracion(ruta);
-        QCOMPARE(e.secretosIlegibles, 1);
-        QCOMPARE(otro.p->Campo("LEPSWSSID1"), QString());
+        auto peticiones = std::make_shared<Peticiones>();
+        b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.filePath("clave"), true, 60000},
+                                                                     nullptr, std::make_unique<LlaveroGuionado>(peticiones)));
+        b.p->PonCampo("LEPSWSSID1", QStringLiteral("clave-wifi"));
+        b.vista.archivos << ruta << ruta;
+        TestigoDeBucle testigo;
+        QVERIFY(b.p->archivo->Pulsa("Guardar1"));
+        QVERIFY(!testigo.corrio);
+        QVERIFY(!QFileInfo::exists(ruta));
+        QVERIFY(b.vista.registro.join('\n').contains("esperando al almacén"));
+        // Mientras tanto el usuario sigue usando la ventana.
+        b.p->PonCampo("LEPSWSSID1", QStringLiteral("clave-wifi-2"));
+        peticiones->lecturas.takeFirst()(Respuesta::Hallada, k);
+        QVERIFY(QFileInfo::exists(ruta));
+        QVERIFY(!LeeBytes(ruta).contains("clave-wifi"));
+        QVERIFY(!QFileInfo::exists(dir.filePath("clave")));
+
+        b.p->PonCampo("LEPSWSSID1", QString());
+        QVERIFY(b.p->archivo->Pulsa("Abrir1"));
+        QCOMPARE(b.p->Campo("LEPSWSSID1"), QStringLiteral("clave-wifi-2"));
+        QVERIFY(b.vista.mensajes.isEmpty());
+    }
+
+    // El almacén que no contesta (el usuario no lo desbloquea) no deja nada
+    // colgado: pasado el plazo se sigue con el archivo de clave.
+    void plazoDelAlmacen()
+    {
+        QTemporaryDir dir;
+        PlanificadorVirtual reloj;
+        Puesto u(dir.path(), &reloj, 120000);
+        bool lista = false;
+        u.almacen.CuandoLista(AlmacenClave::Uso::Escribir, nullptr, [&] { lista = true; });
+        reloj.Avanza(119999);
+        QVERIFY(!lista);
+        reloj.Avanza(1);
+        QVERIFY(lista);
+        const QByteArray k = u.almacen.ClaveEscritura();
+        QCOMPARE(k, LeeBytes(u.almacen.RutaArchivo()));
+        // Una respuesta tardía no cambia de clave a mitad de sesión.
+        u.ContestaLectura(Respuesta::Hallada, QByteArray(32, 'k'));
+        QCOMPARE(u.almacen.ClaveEscritura(), k);
+        QVERIFY(!reloj.HayPendientes());
+    }
+
+    void plazoSeCancelaAlContestar()
+    {
+        QTemporaryDir dir;
+        PlanificadorVirtual reloj;
+        {
+            Puesto u(dir.path(), &reloj);
+            u.almacen.Prepara(AlmacenClave::Uso::Leer);
+            QVERIFY(reloj.HayPendientes());
+            u.ContestaLectura(Respuesta::NoHay);
+            u.ContestaAnterior(Respuesta::Fallo);
+            QVERIFY(!reloj.HayPendientes());
+            u.almacen.Prepara(AlmacenClave::Uso::Escribir);
+            QCOMPARE(u.peticiones->guardados.size(), 1);
+            QVERIFY(reloj.HayPendientes());
+        }
+        // Ni un almacén destruido deja su plazo puesto.
+        QVERIFY(!reloj.HayPendientes());
+    }
+
+    void avisoConContextoDestruidoNoLlega()
+    {
+        QTemporaryDir dir;
+        Puesto u(dir.path());
+        bool llamado = false, otro = false;
+        auto contexto = std::make_unique<QObject>();
+        u.almacen.CuandoLista(AlmacenClave::Uso::Leer, contexto.get(), [&] { llamado = true; });
+        u.almacen.CuandoLista(AlmacenClave::Uso::Leer, nullptr, [&] { otro = true; });
+        contexto.reset();
+        u.ContestaLectura(Respuesta::Fallo);
+        QVERIFY(!llamado);
+        QVERIFY(otro);
+    }
+
+    // El llavero de verdad sin sesión de escritorio (integración continua,
+    // root por ssh): contesta que no hay almacén y queda el archivo 0600.
+    void sinSesionDeEscritorioUsaElArchivo()
+    {
+        QTemporaryDir dir;
+        AlmacenClave a(AlmacenClave::Opciones{dir.path(), true, 60000});
+        TestigoDeBucle testigo;
+        bool lista = false;
+        a.CuandoLista(AlmacenClave::Uso::Escribir, nullptr, [&] { lista = true; });
+        QVERIFY(!testigo.corrio);
+        QTRY_VERIFY_WITH_TIMEOUT(lista, 20000);
+        const QByteArray k = a.ClaveEscritura();
+        QCOMPARE(k.size(), kLargoClaveSecreto);
+        QCOMPARE(LeeBytes(a.RutaArchivo()), k);
+        QCOMPARE(QFileInfo(a.RutaArchivo()).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(a.ClavesLectura(), QList<QByteArray>{k});
     }
 };
 

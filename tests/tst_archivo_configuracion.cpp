@@ -32,7 +32,7 @@ const QList<QPair<QString, QString>> kSecretos = {{"LECodigoVerificacion", "1234
 
 std::unique_ptr<AlmacenClave> AlmacenEn(const QString& carpeta)
 {
-    return std::make_unique<AlmacenClave>(AlmacenClave::Opciones{carpeta, false, QString(), 1000});
+    return std::make_unique<AlmacenClave>(AlmacenClave::Opciones{carpeta, false});
 }
 
 QByteArray LeeBytes(const QString& ruta)
@@ -339,6 +339,50 @@ private slots:
         QCOMPARE(u.p().Campo("LEPSWSSID2"), QString());
         // Leer valores en claro no crea ninguna clave.
         QVERIFY(!QFileInfo::exists(QDir(dir.path()).filePath("sin-clave")));
+    }
+
+    // Un archivo guardado por la versión 2.10 con su archivo de clave, tal cual
+    // salieron: lo que ya tienen los usuarios tiene que seguir abriéndose.
+    void archivoGuardadoPorLaVersionAnterior_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::newRow("código de acceso") << "LECodigoVerificacion"
+                                          << "846203917";
+        QTest::newRow("APN") << "LabeledEdit19"
+                             << "apn-clave-ñ";
+        QTest::newRow("WiFi 1") << "LEPSWSSID1"
+                                << "wifi ☃ €uro; [x]=1";
+        QTest::newRow("WiFi 2") << "LEPSWSSID2"
+                                << "segunda-wifi-2026";
+        QTest::newRow("SSID, en claro") << "LESSID1"
+                                        << "Oficina Central";
+    }
+    void archivoGuardadoPorLaVersionAnterior()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        const QString qrl = QFINDTESTDATA("datos/guardado-2.10/configuracion.qrl");
+        const QString clave = QFINDTESTDATA("datos/guardado-2.10/secretos.clave");
+        QVERIFY(!qrl.isEmpty() && !clave.isEmpty());
+        // Protegido de verdad: ninguna contraseña está en claro en el archivo.
+        const QByteArray bytes = LeeBytes(qrl);
+        QCOMPARE(bytes.count(kMarcaSecreto), 4);
+        QVERIFY(!bytes.contains("846203917") && !bytes.contains("segunda-wifi"));
+
+        QTemporaryDir dir;
+        const QString carpeta = dir.filePath("clave");
+        QVERIFY(QDir().mkpath(carpeta));
+        QVERIFY(QFile::copy(clave, QDir(carpeta).filePath(AlmacenClave::NombreArchivo())));
+        Puesto u(carpeta);
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(qrl);
+        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        QCOMPARE(e.secretosIlegibles, 0);
+        QCOMPARE(u.p().Campo(campo), valor);
+
+        // Sin esa clave no sale nada: lo recuperado viene del archivo de clave.
+        Puesto otro(dir.filePath("otra"));
+        QCOMPARE(otro.archivo().CargaConfiguracion(qrl).secretosIlegibles, 4);
     }
 
     void actualizaArchivoExistente()

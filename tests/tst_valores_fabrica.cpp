@@ -351,8 +351,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         Banco b;
-        b.p->archivo->PonAlmacenClave(
-            std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.filePath("clave"), false, QString(), 1000}));
+        b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.filePath("clave"), false}));
         b.ConectaAutorizada(QStringLiteral("QRL-GSM3-D"));
         LlenaConBasura(*b.p);
         b.vista.respuestas = {true};

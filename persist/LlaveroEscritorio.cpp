@@ -1,0 +1,131 @@
+#include "persist/LlaveroEscritorio.h"
+
+// Las cabeceras de GLib usan "signals" como nombre de campo; Qt lo tiene como macro.
+#pragma push_macro("signals")
+#undef signals
+#include <libsecret/secret.h>
+#pragma pop_macro("signals")
+
+#include "persist/Secretos.h"
+
+#include <QObject>
+#include <QPointer>
+#include <qt6keychain/keychain.h>
+
+namespace {
+// Nombre de la clave en el almacén del escritorio.
+const QString kServicio = QStringLiteral("programador-quorel");
+const QString kEntrada = QStringLiteral("clave-archivos-configuracion");
+
+// Cómo la encontraba la versión 2.10: por estos dos atributos, sin esquema.
+constexpr char kAplicacionAnterior[] = "programador-quorel";
+constexpr char kTipoAnterior[] = "clave-archivos-configuracion";
+
+const SecretSchema* EsquemaAnterior()
+{
+    static const SecretSchema esquema = [] {
+        SecretSchema e{};
+        e.name = "programador-quorel";
+        e.flags = SECRET_SCHEMA_DONT_MATCH_NAME;
+        e.attributes[0] = {"application", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        e.attributes[1] = {"tipo", SECRET_SCHEMA_ATTRIBUTE_STRING};
+        return e;
+    }();
+    return &esquema;
+}
+
+LlaveroEscritorio::Respuesta RespuestaDe(QKeychain::Error error)
+{
+    switch (error) {
+    case QKeychain::NoError:
+        return LlaveroEscritorio::Respuesta::Hallada;
+    case QKeychain::EntryNotFound:
+        return LlaveroEscritorio::Respuesta::NoHay;
+    default:
+        return LlaveroEscritorio::Respuesta::Fallo;
+    }
+}
+
+class LlaveroSistema final : public QObject, public LlaveroEscritorio {
+public:
+    LlaveroSistema() : cancelar_(g_cancellable_new()) {}
+
+    ~LlaveroSistema() override
+    {
+        // Lo que libsecret tenga en curso contesta "cancelado" y se descarta.
+        g_cancellable_cancel(cancelar_);
+        g_object_unref(cancelar_);
+    }
+
+    // Los trabajos de qtkeychain no tienen padre y se borran solos al
+    // terminar: uno en curso no se puede destruir sin que su respuesta llegue
+    // a memoria ya liberada. Como la respuesta se conecta a este objeto, un
+    // trabajo que termina después de destruido el llavero ya no avisa a nadie.
+    void Lee(AlLeer hecho) override
+    {
+        auto* trabajo = new QKeychain::ReadPasswordJob(kServicio);
+        trabajo->setKey(kEntrada);
+        connect(trabajo, &QKeychain::Job::finished, this, [hecho = std::move(hecho)](QKeychain::Job* j) {
+            const Respuesta r = RespuestaDe(j->error());
+            QByteArray clave = r == Respuesta::Hallada ? static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData() : QByteArray();
+            const AlLeer avisa = hecho;
+            avisa(r, clave);
+            BorraSecreto(clave);
+        });
+        trabajo->start();
+    }
+
+    void Guarda(const QByteArray& clave, AlGuardar hecho) override
+    {
+        auto* trabajo = new QKeychain::WritePasswordJob(kServicio);
+        trabajo->setKey(kEntrada);
+        trabajo->setBinaryData(clave);
+        connect(trabajo, &QKeychain::Job::finished, this, [hecho = std::move(hecho)](QKeychain::Job* j) {
+            const AlGuardar avisa = hecho;
+            avisa(j->error() == QKeychain::NoError);
+        });
+        trabajo->start();
+    }
+
+    void LeeAnterior(AlLeer hecho) override
+    {
+        auto* peticion = new Peticion{this, std::move(hecho)};
+        secret_password_lookup(EsquemaAnterior(), cancelar_, &LlaveroSistema::AlLeerAnterior, peticion, "application",
+                               kAplicacionAnterior, "tipo", kTipoAnterior, nullptr);
+    }
+
+private:
+    struct Peticion {
+        QPointer<LlaveroSistema> llavero;
+        AlLeer hecho;
+    };
+
+    // Llega por el bucle de eventos (Qt despacha el contexto principal de GLib).
+    static void AlLeerAnterior(GObject*, GAsyncResult* resultado, gpointer datos)
+    {
+        std::unique_ptr<Peticion> peticion(static_cast<Peticion*>(datos));
+        GError* error = nullptr;
+        SecretValue* valor = secret_password_lookup_binary_finish(resultado, &error);
+        Respuesta r = Respuesta::Fallo;
+        QByteArray clave;
+        if (valor) {
+            gsize largo = 0;
+            const gchar* bytes = secret_value_get(valor, &largo);
+            clave = QByteArray(bytes, qsizetype(largo));
+            secret_value_unref(valor);
+            r = Respuesta::Hallada;
+        } else if (!error) {
+            r = Respuesta::NoHay;
+        }
+        if (error)
+            g_error_free(error);
+        if (peticion->llavero)
+            peticion->hecho(r, clave);
+        BorraSecreto(clave);
+    }
+
+    GCancellable* cancelar_;
+};
+}
+
+std::unique_ptr<LlaveroEscritorio> LlaveroDelSistema() { return std::make_unique<LlaveroSistema>(); }
