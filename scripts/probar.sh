@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Instala lo que falte, compila y corre todas las pruebas:
-#   1. la batería completa (Debug);
-#   2. el paquete Debian, construido y revisado (Release, build-paquete);
-#   3. la misma batería con AddressSanitizer y UndefinedBehaviorSanitizer;
-#   4. una pasada corta de cada objetivo de fuzzing (libFuzzer, clang).
-# QUOREL_SOLO_PRUEBAS=1 hace solo el paso 1; QUOREL_FUZZ_SEGUNDOS cambia la
-# duración de cada objetivo (20 s por omisión).
+#   1. el formato del código (clang-format);
+#   2. la batería completa (Debug, los avisos del compilador son errores; la
+#      compilación misma revisa el orden de las capas);
+#   3. el paquete Debian, construido y revisado (Release, build-paquete);
+#   4. la misma batería con AddressSanitizer y UndefinedBehaviorSanitizer;
+#   5. una pasada corta de cada objetivo de fuzzing (libFuzzer, clang).
+# QUOREL_SOLO_PRUEBAS=1 hace solo los pasos 1 y 2; QUOREL_FUZZ_SEGUNDOS cambia
+# la duración de cada objetivo (20 s por omisión).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
 export QT_QPA_PLATFORM=offscreen
 NUCLEOS="$(nproc)"
 
+echo "== Formato =="
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+echo "Formato: sin diferencias"
+
 echo "== Pruebas =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DQUOREL_WERROR=ON >/dev/null
 cmake --build build -j"$NUCLEOS"
 ctest --test-dir build --output-on-failure -j2
 

@@ -9,8 +9,7 @@ cd "$(dirname "$0")/.."
 CARPETA="${1:-build-paquete}"
 VERSION=2.10
 TIPO=application/x-quorel-configuracion
-# Los que ya contestan --version; la ventana siempre.
-CON_VERSION=(programador-quorel)
+CON_VERSION=(programador-quorel quorel placa-simulada)
 
 lanzador=()
 command -v ccache >/dev/null && lanzador=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
