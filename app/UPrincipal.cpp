@@ -463,6 +463,12 @@ void TForm1::closeEvent(QCloseEvent* evento)
         evento->accept();
         return;
     }
+    // Como cualquier orden: durante la pausa de una cadena, después de su paso.
+    if (p.pausa.HayQueEsperar()) {
+        evento->ignore();
+        p.pausa.CuandoLibre([this] { close(); });
+        return;
+    }
     if (!ConfirmaCierre()) {
         evento->ignore();
         return;

@@ -1,8 +1,9 @@
 #pragma once
 // La pausa de 500 ms entre una respuesta y la petición siguiente de una
-// cadena. No bloquea la interfaz: lo que llega mientras tanto (líneas de la
-// placa) espera en cola y se atiende después, en orden, como si la pausa
-// hubiera bloqueado el hilo de la interfaz.
+// cadena. No bloquea la interfaz, pero guarda el orden de una que bloqueara:
+// lo que llega mientras tanto (líneas de la placa, botones, menús, el cierre,
+// la identificación que vence) espera en cola y se atiende después de la
+// continuación del paso, en el orden en que llegó.
 #include <QList>
 #include <functional>
 
@@ -19,16 +20,30 @@ public:
     // Pasados ms, corre luego y después lo que esperaba en cola.
     void Pausa(int ms, Tarea luego);
     bool EnPausa() const { return id_ != 0; }
-    // Una línea recibida: se atiende ya, o tras la pausa en curso. La cola está
-    // acotada: una placa que inunda durante una pausa no hace crecer la memoria.
+    // true si algo espera todavía su turno (una pausa o una cola sin vaciar).
+    bool HayQueEsperar() const { return id_ != 0 || !cola_.isEmpty(); }
+    // Una línea recibida: se atiende ya, o cuando le toque. Las líneas en cola
+    // están acotadas: una placa que inunda durante una pausa no hace crecer la
+    // memoria.
     void AtiendeLinea(Tarea atiende);
-    // Arranca otra cadena: la pausa en curso y lo que esperaba tras ella se anulan.
+    // Una orden del usuario (o un plazo que arranca una cadena): ya, o cuando
+    // le toque, detrás de la continuación del paso en curso.
+    void CuandoLibre(Tarea orden);
+    // La cadena en curso se acabó por fuera (la placa se fue): la pausa y las
+    // líneas que esperaban se descartan; las órdenes que esperaban se atienden
+    // en cuanto vuelva el bucle de eventos, como habrían llegado.
     void Anula();
 
 private:
+    struct Retenido {
+        Tarea tarea;
+        bool esLinea;
+    };
+    void Retiene(Tarea tarea, bool esLinea);
     void AtiendeCola();
-    static constexpr int kMaxCola = 256;
+    static constexpr int kMaxLineas = 256;
     Planificador& reloj_;
     int id_ = 0;
-    QList<Tarea> cola_;
+    int lineas_ = 0;
+    QList<Retenido> cola_;
 };

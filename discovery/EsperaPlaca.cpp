@@ -81,7 +81,8 @@ void EsperaPlaca::Timer1Timer()
     if (ms >= e_.ajustes.Entero(Clave::EsperaIdentificacionMs) && !LeyendoEnviado_) {
         // Se marca antes de llamar: la identificación puede cerrar la ventana al momento.
         LeyendoEnviado_ = true;
-        identificacion_.LeeModeloTarjeta();
+        // Como un clic: si una cadena está en pausa, después de su paso.
+        e_.pausa.CuandoLibre([this] { identificacion_.LeeModeloTarjeta(); });
     }
     e_.PonCampo(ControlEspera::Mensaje, QStringLiteral("Identificando placa... (%1)").arg(transcurrido));
     if (ms >= e_.ajustes.Entero(Clave::EsperaLimiteMs))

@@ -1,6 +1,10 @@
 // Cada botón, opción de menú y botón de la barra llega aquí por su nombre de
 // control; la ventana y la línea de órdenes no saben qué hace cada uno.
 // Cada componente atiende los suyos y devuelve false para los ajenos.
+//
+// Durante la pausa de una cadena la pulsación espera su turno: se atiende
+// después de la continuación del paso, como en una interfaz que la pausa
+// hubiera bloqueado. Mientras tanto se da por atendida.
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/EnlacePlaca.h"
@@ -14,6 +18,10 @@
 
 bool Programador::Pulsa(const QString& control)
 {
+    if (pausa.HayQueEsperar()) {
+        pausa.CuandoLibre([this, control] { Pulsa(control); });
+        return true;
+    }
     if (control == QLatin1String("ToolButton10") || control == QLatin1String("DesconectarPlaca1")) {
         enlace->FinalizaEscuchaTarjeta();
         return true;

@@ -275,7 +275,10 @@ void RedesWifi::ProbarRedWifi(const QString& indice)
     FTimerTestWifi.Inicia();
 }
 
-void RedesWifi::TimerTestWifiTimer() { MuestraResultadoTestWifi(FIndiceTestWifi, QString()); }
+void RedesWifi::TimerTestWifiTimer()
+{
+    e_.pausa.CuandoLibre([this] { MuestraResultadoTestWifi(FIndiceTestWifi, QString()); });
+}
 
 void RedesWifi::MuestraResultadoTestWifi(const QString& indice, const QString& resultado)
 {
