@@ -23,6 +23,7 @@
 
 #include "app/CuadrosMensaje.h"
 #include "app/Enlazador.h"
+#include "app/EtiquetaRecortable.h"
 #include "app/IconosBarra.h"
 #include "app/IndicadorOcupado.h"
 #include "app/OjosContrasena.h"
@@ -42,6 +43,9 @@
 #include "app/FiltrosCampos.h"
 
 namespace {
+// Sangría del texto de cada panel de la barra de estado.
+constexpr int kMargenPanel = 3;
+
 QString T(const char* texto) { return QString::fromUtf8(texto); }
 
 // Imagen que se centra y se escala sin deformarse al cambiar de tamaño la ventana.
@@ -251,24 +255,39 @@ void TForm1::CreaBarraEstado()
     StatusBar1_->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1_->setFixedHeight(std::max(19, fontMetrics().height() + 6));
     setStatusBar(StatusBar1_);
+    // Cada panel con su sitio: la conexión y la fecha con el ancho de su texto
+    // más largo; la acción se queda con el resto, y si no cabe se recorta con
+    // "…" en vez de pisar la fecha.
+    const QFontMetrics medida(font());
+    const auto anchoDe = [&medida](const QStringList& textos) {
+        int ancho = 0;
+        for (const QString& t : textos)
+            ancho = std::max(ancho, medida.horizontalAdvance(EtiquetaRecortable::SinBlancosFinales(t)));
+        return ancho + 2 * kMargenPanel;
+    };
+    const int anchoConexion = anchoDe({QStringLiteral("Esperado Tarjeta "), QStringLiteral("Placa Conectada - Bloqueada")});
+    // El día y el mes de nombre más largo, a la hora más ancha.
+    const int anchoFecha = anchoDe({TextoReloj(QDateTime(QDate(2026, 9, 30), QTime(12, 58, 58)))});
     struct Panel {
         int ancho;
         int estirar;
         Qt::Alignment alineado;
     };
-    static const Panel paneles[] = {
-        {200, 0, Qt::AlignLeft | Qt::AlignVCenter},
-        {150, 0, Qt::AlignLeft | Qt::AlignVCenter},
-        {0, 1, Qt::AlignRight | Qt::AlignVCenter},
+    const Panel paneles[] = {
+        {anchoConexion, 0, Qt::AlignLeft | Qt::AlignVCenter},
+        {0, 1, Qt::AlignLeft | Qt::AlignVCenter},
+        {anchoFecha, 0, Qt::AlignRight | Qt::AlignVCenter},
     };
     for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(StatusBar1_);
+        QLabel* l = i == 0 ? new QLabel(StatusBar1_) : new EtiquetaRecortable(StatusBar1_);
         l->setObjectName(QStringLiteral("StatusBar1.%1").arg(i));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(paneles[i].alineado);
-        l->setIndent(3);
-        if (paneles[i].ancho > 0)
+        l->setIndent(kMargenPanel);
+        if (paneles[i].ancho > 0) {
             l->setFixedWidth(paneles[i].ancho);
+            l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+        }
         StatusBar1_->addWidget(l, paneles[i].estirar);
     }
 }

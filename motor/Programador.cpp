@@ -111,6 +111,8 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
         // escritura perdida vencería sobre la conexión nueva con un aviso falso.
         pausa.Anula();
         confirmacion->FTimerAck.Detiene();
+        // Lo que hacía ya no sigue: la barra no debe decir que sigue leyendo.
+        form.PonEstado(1, QStringLiteral("Accción: Ninguna "));
     }
     enlace->PonBotonesConectada(false);
     Registra(QStringLiteral("Placa Desconectada ") + ip);

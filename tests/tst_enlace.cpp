@@ -145,6 +145,21 @@ private slots:
         QVERIFY(b.p->form.Habilitado("ToolButton8"));
     }
 
+    // La placa atendida se va en medio de una lectura: la barra de estado
+    // vuelve a "Ninguna"; la de otra placa que se va no toca la cadena.
+    void desconectarEnMedioDeUnaCadena()
+    {
+        Banco b;
+        ConexionFalsa* c = b.ConectaAutorizada();
+        QVERIFY(b.p->Pulsa("Button7"));
+        QCOMPARE(b.p->form.Estado(1), QString("Accción: Leyendo ... "));
+        ConexionFalsa* otra = b.Conecta("10.0.0.9");
+        b.Desconecta(otra);
+        QCOMPARE(b.p->form.Estado(1), QString("Accción: Leyendo ... "));
+        b.Desconecta(c);
+        QCOMPARE(b.p->form.Estado(1), QString("Accción: Ninguna "));
+    }
+
     void dosPlacasYUnaSeVa()
     {
         Banco b;

@@ -23,6 +23,7 @@
 #include "apoyo/Banco.h"
 #include "app/CuadrosMensaje.h"
 #include "app/Enlazador.h"
+#include "app/EtiquetaRecortable.h"
 #include "app/FlechasArribaAbajo.h"
 #include "app/UAcercade.h"
 #include "app/UActividad.h"
@@ -34,6 +35,7 @@
 #include "base/Planificador.h"
 #include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
+#include "motor/RelojEstado.h"
 
 namespace {
 // El programa entero con tiempo virtual y la escucha en un puerto libre de loopback.
@@ -171,9 +173,33 @@ void TstuiVentanaPrincipal::ventanasYTamanos()
     QVERIFY(!m.Control(QStringLiteral("LoadingIndicator"))->isVisible());
     QVERIFY(!m.Control(QStringLiteral("Label3"))->isVisible());
     QVERIFY(qobject_cast<QStatusBar*>(m.Control(QStringLiteral("StatusBar1"))) != nullptr);
-    QCOMPARE(m.Control(QStringLiteral("StatusBar1.0"))->width(), 200);
-    QCOMPARE(m.Control(QStringLiteral("StatusBar1.1"))->width(), 150);
     QVERIFY(m.Control<QLabel>(QStringLiteral("StatusBar1.2"))->alignment().testFlag(Qt::AlignRight));
+    // Cada panel con su sitio al tamaño de partida: la conexión y la fecha caben
+    // enteras, la acción se queda con lo que hay entre ambas y no las pisa.
+    {
+        auto* conexion = m.Control<QLabel>(QStringLiteral("StatusBar1.0"));
+        auto* accion = m.Control<QLabel>(QStringLiteral("StatusBar1.1"));
+        auto* fecha = m.Control<QLabel>(QStringLiteral("StatusBar1.2"));
+        m.ventana->p.PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
+        m.ventana->p.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+        m.ventana->p.PonEstado(2, TextoReloj(QDateTime(QDate(2026, 9, 30), QTime(12, 58, 58))));
+        QCoreApplication::processEvents();
+        const auto cabe = [](QLabel* l) {
+            const QString visible = EtiquetaRecortable::SinBlancosFinales(l->text());
+            return l->fontMetrics().horizontalAdvance(visible) <= l->contentsRect().width() - l->indent();
+        };
+        QVERIFY(cabe(conexion));
+        QVERIFY(cabe(accion));
+        QVERIFY(cabe(fecha));
+        QVERIFY(conexion->geometry().right() < accion->geometry().left());
+        QVERIFY(accion->geometry().right() < fecha->geometry().left());
+        QVERIFY(fecha->geometry().right() <= fecha->parentWidget()->width());
+        // Un texto que no cabe se recorta con "…" y se lee entero en la ayuda.
+        m.ventana->p.PonEstado(1, QStringLiteral("Accción: Bloqueada, código de verificación incorrecto ").repeated(2));
+        QCoreApplication::processEvents();
+        QVERIFY(accion->geometry().right() < fecha->geometry().left());
+        QVERIFY(static_cast<EtiquetaRecortable*>(accion)->TextoVisible().endsWith(QChar(0x2026)));
+    }
 
     // Orden vertical: barra, encabezado, fichas, barra de estado.
     const auto y = [&](const char* n) { return m.Control(QString::fromLatin1(n))->mapTo(m.ventana.get(), QPoint()).y(); };
