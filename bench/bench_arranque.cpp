@@ -80,8 +80,10 @@ int main(int argc, char* argv[])
     std::thread placas([&] {
         QUdpSocket s;
         for (int i = 0; i < kPlacas; ++i) {
-            const QByteArray d = "QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') + ";QRL-AIR2;2.10;Q"
-                + QByteArray::number(i) + ";127.0.0.3";
+            const QByteArray d = "QUOREL_INFO:02:00:"
+                + QString::asprintf("%02X:%02X:%02X:%02X", (i >> 24) & 0xFF, (i >> 16) & 0xFF, (i >> 8) & 0xFF, i & 0xFF)
+                      .toLatin1()
+                + ";QRL-AIR2;2.10;Q" + QByteArray::number(i) + ";127.0.0.3";
             if (s.writeDatagram(d, QHostAddress::LocalHost, puertoUdp) == d.size())
                 ++enviadas;
             if (i % 20 == 19)

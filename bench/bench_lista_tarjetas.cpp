@@ -16,8 +16,11 @@ int main(int argc, char* argv[])
 
     QList<QByteArray> datagramas;
     for (int i = 0; i < placas; ++i)
-        datagramas.append("QUOREL_INFO:02:00:" + QByteArray::number(i, 16).rightJustified(8, '0') + ";QRL-AIR2;2.10;Q"
-                          + QByteArray::number(i) + ";10.0." + QByteArray::number(i / 250) + "." + QByteArray::number(i % 250));
+        datagramas.append(
+            "QUOREL_INFO:02:00:"
+            + QString::asprintf("%02X:%02X:%02X:%02X", (i >> 24) & 0xFF, (i >> 16) & 0xFF, (i >> 8) & 0xFF, i & 0xFF).toLatin1()
+            + ";QRL-AIR2;2.10;Q" + QByteArray::number(i) + ";10.0." + QByteArray::number(i / 250) + "."
+            + QByteArray::number(i % 250));
 
     TarjetasEncontradas lista;
     QElapsedTimer t;

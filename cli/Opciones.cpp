@@ -6,7 +6,7 @@
 #include "base/Ajustes.h"
 #include "base/DireccionIpv4.h"
 #include "base/RecorteBlancos.h"
-#include "cli/Mac.h"
+#include "base/DireccionMac.h"
 #include "motor/Programador.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
 #include "cli/Consola.h"
-#include "cli/Mac.h"
+#include "base/DireccionMac.h"
 #include "cli/RevisionArchivo.h"
 #include "cli/SesionPlaca.h"
 #include "cli/TablaTexto.h"

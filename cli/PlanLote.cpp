@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include "cli/Mac.h"
+#include "base/DireccionMac.h"
 
 namespace {
 // Un plan de verdad tiene unas decenas de filas.

@@ -5,7 +5,7 @@
 #include <QJsonArray>
 
 #include "base/TextoSegundos.h"
-#include "cli/Mac.h"
+#include "base/DireccionMac.h"
 #include "cli/NombresCampo.h"
 #include "cli/Opciones.h"
 #include "cli/RevisionArchivo.h"

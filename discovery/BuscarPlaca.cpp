@@ -5,6 +5,8 @@
 #include <QNetworkInterface>
 #include <QUdpSocket>
 
+#include "base/DireccionIpv4.h"
+#include "base/DireccionMac.h"
 #include "base/TextosError.h"
 #include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
@@ -118,13 +120,29 @@ RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& rem
     t.IP = SiguienteCampo(resto);
     if (t.IP.isEmpty())
         t.IP = remitente;
-    for (const QString* campo : {&t.MAC, &t.Modelo, &t.Firmware, &t.Serie, &t.IP}) {
+    if (t.MAC.isEmpty()) {
+        r.estado = EstadoRespuesta::SinMac;
+        return r;
+    }
+    // Con la MAC se le ordena conectarse, y la IP se muestra para llegar a
+    // ella: si no tienen forma, no es una placa que se pueda usar.
+    if (!EsMac(t.MAC)) {
+        r.estado = EstadoRespuesta::MacInvalida;
+        return r;
+    }
+    const std::optional<quint32> ip = LeeIpv4(t.IP);
+    if (!ip || !EsIpv4Unicast(*ip)) {
+        r.estado = EstadoRespuesta::IpInvalida;
+        return r;
+    }
+    const std::pair<QString*, const char*> libres[] = {{&t.Modelo, "Modelo"}, {&t.Firmware, "Firmware"}, {&t.Serie, "Serie"}};
+    for (const auto& [campo, nombre] : libres) {
         if (campo->size() > LARGO_MAX_CAMPO) {
-            r.estado = EstadoRespuesta::CampoDemasiadoLargo;
-            return r;
+            campo->truncate(LARGO_MAX_CAMPO);
+            r.recortados.append(QString::fromLatin1(nombre));
         }
     }
-    r.estado = t.MAC.isEmpty() ? EstadoRespuesta::SinMac : EstadoRespuesta::Aceptada;
+    r.estado = EstadoRespuesta::Aceptada;
     return r;
 }
 
@@ -273,10 +291,26 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
     if (!FBuscando)
         return;
     const RespuestaUDP r = AnalizaRespuestaUDP(datagrama, remitente);
-    if (r.estado != EstadoRespuesta::Aceptada)
+    // Lo que ni siquiera dice ser una respuesta (la propia difusión, otras
+    // órdenes) no se anota; una respuesta que no sirve, sí.
+    const auto muestra = [](const QString& texto) { return texto.left(32); };
+    switch (r.estado) {
+    case EstadoRespuesta::Aceptada:
+        break;
+    case EstadoRespuesta::SinPrefijo:
+    case EstadoRespuesta::SinMac:
         return;
+    case EstadoRespuesta::MacInvalida:
+        e_.Registra(QStringLiteral("Respuesta descartada de %1: MAC no válida «%2»").arg(remitente, muestra(r.tarjeta.MAC)));
+        return;
+    case EstadoRespuesta::IpInvalida:
+        e_.Registra(QStringLiteral("Respuesta descartada de %1: IP no válida «%2»").arg(remitente, muestra(r.tarjeta.IP)));
+        return;
+    }
     const TarjetaEncontrada& t = r.tarjeta;
     e_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
+    for (const QString& campo : r.recortados)
+        e_.Registra(QStringLiteral("Respuesta de %1: %2 recortado a %3 caracteres").arg(t.MAC, campo).arg(LARGO_MAX_CAMPO));
     AgregaTarjeta(t.MAC, t.Modelo, t.Firmware, t.Serie, t.IP);
     SeleccionaRedDeTarjeta(t.IP);
 }

@@ -27,9 +27,11 @@ class QUdpSocket;
 
 inline constexpr int TIEMPO_BUSQUEDA_MS = 3000;  // por omisión; manda el ajuste BusquedaMs
 inline constexpr int INTERVALO_AVANCE_MS = 100;  // tic del avance de la búsqueda
-// Ninguna placa manda campos así de largos; el tope acota la memoria que
+// Lo que se muestra de un campo de texto libre (modelo, firmware, serie). Una
+// placa no manda campos así de largos; lo que pase de aquí se corta (y se
+// dice en el registro) en vez de perder la placa, y acota la memoria que
 // puede ocupar quien inunda el puerto con basura.
-inline constexpr int LARGO_MAX_CAMPO = 64;
+inline constexpr int LARGO_MAX_CAMPO = 128;
 inline const QString MARCA_ESCRITA = QStringLiteral("\u2714");
 
 // Nombres de los controles de la ventana de búsqueda en el Formulario. Los que
@@ -64,12 +66,14 @@ enum class EstadoRespuesta {
     Aceptada,
     SinPrefijo,  // no es una respuesta (la propia búsqueda, órdenes, basura)
     SinMac,
-    CampoDemasiadoLargo,
+    MacInvalida,  // no son seis pares de cifras hexadecimales
+    IpInvalida,   // no es una IPv4 de un solo equipo en forma de cuatro números
 };
 
 struct RespuestaUDP {
     EstadoRespuesta estado = EstadoRespuesta::SinPrefijo;
     TarjetaEncontrada tarjeta;  // Marca siempre vacía; MAC en mayúsculas
+    QStringList recortados;     // campos cortados a LARGO_MAX_CAMPO ("Serie"...)
 };
 
 // Analiza un datagrama recibido. remitente: dirección de quien lo mandó, que

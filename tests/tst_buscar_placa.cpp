@@ -8,6 +8,7 @@
 
 #include "apoyo/Banco.h"
 #include "apoyo/RedPrueba.h"
+#include "base/DireccionMac.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
@@ -107,7 +108,8 @@ private slots:
         QTest::addColumn<QStringList>("registro");
 
         const QByteArray larga(LARGO_MAX_CAMPO + 1, 'A');
-        QByteArray milesDeCampos = "QUOREL_INFO:AA:01;M;F;S;10.0.0.8";
+        const QString cortada(LARGO_MAX_CAMPO, u'A');
+        QByteArray milesDeCampos = "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;10.0.0.8";
         for (int i = 0; i < 5000; ++i)
             milesDeCampos += ";x";
 
@@ -117,41 +119,53 @@ private slots:
         QTest::newRow("minúsculas, espacios y cuatro campos")
             << QByteArrayList{"  quorel_info: aa:bb:cc:dd:ee:0f ;  QRL-AIR2 ; 1.5 ;S-7  \r\n"}
             << QStringList{"|AA:BB:CC:DD:EE:0F|QRL-AIR2|1.5|S-7|10.0.0.7"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:0F"};
-        QTest::newRow("campos de más") << QByteArrayList{"QUOREL_INFO:AA:02;M;F;S;10.0.0.9;extra;otro"}
-                                       << QStringList{"|AA:02|M|F|S|10.0.0.9"} << QStringList{"Respuesta: AA:02"};
-        QTest::newRow("miles de campos") << QByteArrayList{milesDeCampos} << QStringList{"|AA:01|M|F|S|10.0.0.8"}
-                                         << QStringList{"Respuesta: AA:01"};
-        QTest::newRow("solo la MAC") << QByteArrayList{"QUOREL_INFO:ab"} << QStringList{"|AB||||10.0.0.7"}
-                                     << QStringList{"Respuesta: AB"};
+        QTest::newRow("campos de más") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:02;M;F;S;10.0.0.9;extra;otro"}
+                                       << QStringList{"|AA:00:00:00:00:02|M|F|S|10.0.0.9"}
+                                       << QStringList{"Respuesta: AA:00:00:00:00:02"};
+        QTest::newRow("miles de campos") << QByteArrayList{milesDeCampos} << QStringList{"|AA:00:00:00:00:01|M|F|S|10.0.0.8"}
+                                         << QStringList{"Respuesta: AA:00:00:00:00:01"};
+        QTest::newRow("solo la MAC, sin separadores")
+            << QByteArrayList{"QUOREL_INFO:0a1b2c3d4e5f"} << QStringList{"|0A1B2C3D4E5F||||10.0.0.7"}
+            << QStringList{"Respuesta: 0A1B2C3D4E5F"};
         QTest::newRow("placa duplicada se actualiza en su sitio")
-            << QByteArrayList{"QUOREL_INFO:AA:01;M;1.0;S;10.0.0.8", "QUOREL_INFO:BB:02;M;1.0;S;10.0.0.9",
-                              "QUOREL_INFO:aa:01;M;2.0;S;10.0.0.8"}
-            << QStringList{"|AA:01|M|2.0|S|10.0.0.8", "|BB:02|M|1.0|S|10.0.0.9"}
-            << QStringList{"Respuesta: AA:01", "Respuesta: BB:02", "Respuesta: AA:01"};
-        QTest::newRow("respuesta tardía") << QByteArrayList{"QUOREL_INFO:AA:01;M;F;S;1.1.1.1", "@3000",
-                                                            "QUOREL_INFO:BB:02;M;F;S;1.1.1.2"}
-                                          << QStringList{"|AA:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:01"};
-        QTest::newRow("justo antes del final") << QByteArrayList{"@2999", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"}
-                                               << QStringList{"|AA:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:01"};
-        QTest::newRow("ventana cerrada") << QByteArrayList{"cerrar", "QUOREL_INFO:AA:01;M;F;S;1.1.1.1"} << QStringList{}
-                                         << QStringList{};
-        QTest::newRow("la propia difusión") << QByteArrayList{"QUOREL_BUSCAR:127.0.0.1;", "QUOREL:127.0.0.1;AA:01;"}
+            << QByteArrayList{"QUOREL_INFO:AA-00-00-00-00-01;M;1.0;S;10.0.0.8", "QUOREL_INFO:BB-00-00-00-00-02;M;1.0;S;10.0.0.9",
+                              "QUOREL_INFO:aa-00-00-00-00-01;M;2.0;S;10.0.0.8"}
+            << QStringList{"|AA-00-00-00-00-01|M|2.0|S|10.0.0.8", "|BB-00-00-00-00-02|M|1.0|S|10.0.0.9"}
+            << QStringList{"Respuesta: AA-00-00-00-00-01", "Respuesta: BB-00-00-00-00-02", "Respuesta: AA-00-00-00-00-01"};
+        QTest::newRow("respuesta tardía") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:01;M;F;S;1.1.1.1", "@3000",
+                                                            "QUOREL_INFO:BB:00:00:00:00:02;M;F;S;1.1.1.2"}
+                                          << QStringList{"|AA:00:00:00:00:01|M|F|S|1.1.1.1"}
+                                          << QStringList{"Respuesta: AA:00:00:00:00:01"};
+        QTest::newRow("justo antes del final")
+            << QByteArrayList{"@2999", "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;1.1.1.1"}
+            << QStringList{"|AA:00:00:00:00:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:00:00:00:00:01"};
+        QTest::newRow("ventana cerrada") << QByteArrayList{"cerrar", "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;1.1.1.1"}
+                                         << QStringList{} << QStringList{};
+        QTest::newRow("la propia difusión") << QByteArrayList{"QUOREL_BUSCAR:127.0.0.1;", "QUOREL:127.0.0.1;AA:00:00:00:00:01;"}
                                             << QStringList{} << QStringList{};
         QTest::newRow("MAC vacía") << QByteArrayList{"QUOREL_INFO:  ;M;F;S;1.1.1.1", "QUOREL_INFO:"} << QStringList{}
                                    << QStringList{};
         QTest::newRow("prefijo partido o ajeno")
             << QByteArrayList{"QUOREL_INF", "QUOREL_INFO ;AA", "XQUOREL_INFO:AA", ""} << QStringList{} << QStringList{};
-        QTest::newRow("controles en los extremos") << QByteArrayList{QByteArray("\x01\x1fQUOREL_INFO:cc;M\x00", 19)}
-                                                   << QStringList{"|CC|M|||10.0.0.7"} << QStringList{"Respuesta: CC"};
-        QTest::newRow("UTF-8 inválido") << QByteArrayList{"QUOREL_INFO:\xff\xfe"
-                                                          "aa;M\xc3;F;S;1.1.1.1"}
-                                        << QStringList{"|\uFFFD\uFFFDAA|M\uFFFD|F|S|1.1.1.1"}
-                                        << QStringList{"Respuesta: \uFFFD\uFFFDAA"};
-        QTest::newRow("solo letras ASCII a mayúsculas") << QByteArrayList{"QUOREL_INFO:ñaé;M;F;S;1.1.1.1"}
-                                                        << QStringList{"|ñAé|M|F|S|1.1.1.1"} << QStringList{"Respuesta: ñAé"};
-        QTest::newRow("campo desmesurado") << QByteArrayList{"QUOREL_INFO:AA;" + larga + ";F;S;1.1.1.1",
-                                                             "QUOREL_INFO:" + QByteArray(65000, 'B')}
-                                           << QStringList{} << QStringList{};
+        QTest::newRow("controles en los extremos")
+            << QByteArrayList{QByteArray("\x01\x1fQUOREL_INFO:cc:cc:cc:cc:cc:cc;M\x00", 34)}
+            << QStringList{"|CC:CC:CC:CC:CC:CC|M|||10.0.0.7"} << QStringList{"Respuesta: CC:CC:CC:CC:CC:CC"};
+        QTest::newRow("UTF-8 inválido en el modelo")
+            << QByteArrayList{"QUOREL_INFO:aa:bb:cc:dd:ee:ff;M\xc3\xff;F;S;1.1.1.1"}
+            << QStringList{"|AA:BB:CC:DD:EE:FF|M\uFFFD\uFFFD|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:FF"};
+        // Un campo de texto libre desmesurado no hace perder la placa: se corta.
+        QTest::newRow("campo desmesurado") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:01;" + larga + ";F;S;1.1.1.1"}
+                                           << QStringList{"|AA:00:00:00:00:01|" + cortada + "|F|S|1.1.1.1"}
+                                           << QStringList{"Respuesta: AA:00:00:00:00:01"};
+        // Lo que no tiene forma de MAC o de IP no es una placa a la que conectarse.
+        QTest::newRow("MAC o IP sin forma") << QByteArrayList{"QUOREL_INFO:ZZ;M;F;S;1.1.1.1",
+                                                              "QUOREL_INFO:ñaé;M;F;S;1.1.1.1",
+                                                              "QUOREL_INFO:3;M;F;S;1.1.1.1",
+                                                              "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;999.1.1.1",
+                                                              "QUOREL_INFO:AA:00:00:00:00:02;M;F;S;1.2.3",
+                                                              "QUOREL_INFO:AA:00:00:00:00:03;M;F;S;255.255.255.255",
+                                                              "QUOREL_INFO:" + QByteArray(65000, 'B')}
+                                            << QStringList{} << QStringList{};
     }
     void respuestas()
     {
@@ -175,6 +189,24 @@ private slots:
         QCOMPARE(b->p->buscador->Tarjetas().Seleccion(), filas.isEmpty() ? -1 : 0);
     }
 
+    // Lo descartado y lo cortado queda en el registro, con lo justo para
+    // reconocerlo.
+    void registroDeLoDescartadoYCortado()
+    {
+        auto b = BancoBusqueda(puerto_);
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        b->p->buscador->UDPRead("QUOREL_INFO:ZZ;M;F;S;1.1.1.1", QStringLiteral("10.0.0.7"));
+        b->p->buscador->UDPRead("QUOREL_INFO:AA:00:00:00:00:01;M;F;S;999.1.1.1", QStringLiteral("10.0.0.8"));
+        b->p->buscador->UDPRead("QUOREL_INFO:" + QByteArray(5000, 'B'), QStringLiteral("10.0.0.9"));
+        b->p->buscador->UDPRead("QUOREL_INFO:AA:00:00:00:00:02;M;F;" + QByteArray(300, 'S'), QStringLiteral("10.0.0.6"));
+        QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Respuesta ")),
+                 (QStringList{"Respuesta descartada de 10.0.0.7: MAC no válida «ZZ»",
+                              "Respuesta descartada de 10.0.0.8: IP no válida «999.1.1.1»",
+                              "Respuesta descartada de 10.0.0.9: MAC no válida «" + QString(32, u'B') + "»",
+                              "Respuesta de AA:00:00:00:00:02: Serie recortado a 128 caracteres"}));
+        QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), 1);
+    }
+
     void analisisNuncaFalla()
     {
         // Bytes al azar, con y sin prefijo: el análisis siempre devuelve algo coherente.
@@ -188,7 +220,8 @@ private slots:
             const RespuestaUDP r = AnalizaRespuestaUDP(d, QStringLiteral("1.2.3.4"));
             if (r.estado == EstadoRespuesta::Aceptada) {
                 QVERIFY(!r.tarjeta.MAC.isEmpty());
-                QVERIFY(r.tarjeta.MAC.size() <= LARGO_MAX_CAMPO);
+                QVERIFY(EsMac(r.tarjeta.MAC));
+                QVERIFY(r.tarjeta.Serie.size() <= LARGO_MAX_CAMPO);
                 QVERIFY(!r.tarjeta.MAC.contains(QLatin1Char(';')));
                 QVERIFY(!r.tarjeta.IP.isEmpty());
             }
@@ -202,7 +235,7 @@ private slots:
         b->p->confirmacion->MarcaEscritura(true);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         b->p->buscador->UDPRead("QUOREL_INFO:aa:bb:cc:dd:ee:ff;M;F;S;1.1.1.1", QStringLiteral("1.1.1.1"));
-        b->p->buscador->UDPRead("QUOREL_INFO:11:22;M;F;S;1.1.1.2", QStringLiteral("1.1.1.2"));
+        b->p->buscador->UDPRead("QUOREL_INFO:11:22:33:44:55:66;M;F;S;1.1.1.2", QStringLiteral("1.1.1.2"));
         QCOMPARE(b->p->buscador->Tarjetas().Fila(0).Marca, MARCA_ESCRITA);
         QCOMPARE(b->p->buscador->Tarjetas().Fila(1).Marca, QString());
     }
@@ -232,7 +265,8 @@ private slots:
             QVERIFY2(!f.Habilitado(c), qPrintable(c));
         QVERIFY(f.Habilitado(ControlBuscar::Cancelar));
         for (int i = 0; i < placas; ++i)
-            b->p->buscador->UDPRead("QUOREL_INFO:00:0" + QByteArray::number(i) + ";M;F;S;", QStringLiteral("1.1.1.1"));
+            b->p->buscador->UDPRead("QUOREL_INFO:00:00:00:00:00:" + QByteArray::number(i, 16).rightJustified(2, '0') + ";M;F;S;",
+                                    QStringLiteral("1.1.1.1"));
         b->reloj.Avanza(1500);
         QCOMPARE(f.Posicion(ControlBuscar::Avance), 50);
         b->reloj.Avanza(1400);
@@ -332,14 +366,14 @@ private slots:
         Formulario& f = b->p->form;
         f.PonVisible(ControlBuscar::Ventana, true);
         QCOMPARE(f.Texto(ControlBuscar::Red), QStringLiteral("192.168.1.37"));
-        b->p->buscador->UDPRead("QUOREL_INFO:AA:01;M;F;S;10.0.0.20", QStringLiteral("10.0.0.20"));
+        b->p->buscador->UDPRead("QUOREL_INFO:AA:00:00:00:00:01;M;F;S;10.0.0.20", QStringLiteral("10.0.0.20"));
         QCOMPARE(f.Texto(ControlBuscar::Red), QStringLiteral("10.0.0.5"));
         // Elegida por la placa, no por el usuario: no arranca otra búsqueda.
         QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Buscando tarjetas:")).size(), 1);
         b->reloj.Avanza(3000);
         QVERIFY(b->p->buscador->Pulsa(ControlBuscar::Conectar));
         const QNetworkDatagram d = oido.Espera([](const QByteArray& x) { return x.startsWith("QUOREL:"); });
-        QCOMPARE(d.data(), QByteArray("QUOREL:10.0.0.5;AA:01;"));
+        QCOMPARE(d.data(), QByteArray("QUOREL:10.0.0.5;AA:00:00:00:00:01;"));
         QCOMPARE(b->p->buscador->UltimaRedUsada(), QStringLiteral("10.0.0.5"));
 
         // Al volver a abrir, la red de la última orden y una búsqueda nueva enseguida.
@@ -400,7 +434,11 @@ private slots:
         QUdpSocket fuente;
         const int enviados = 3000;
         for (int i = 0; i < enviados; ++i) {
-            const QByteArray d = (i % 3 == 0) ? QByteArray(1400, char(i)) : "QUOREL_INFO:F" + QByteArray::number(i) + ";M;F;S;";
+            const QByteArray d = (i % 3 == 0) ? QByteArray(1400, char(i))
+                                              : "QUOREL_INFO:00:00:"
+                    + QString::asprintf("%02X:%02X:%02X:%02X", (i >> 24) & 0xFF, (i >> 16) & 0xFF, (i >> 8) & 0xFF, i & 0xFF)
+                          .toLatin1()
+                    + ";M;F;S;";
             fuente.writeDatagram(d, QHostAddress::LocalHost, puerto_);
         }
         // Una sola vuelta del bucle atiende un lote y cede: la ventana no se congela.
@@ -415,7 +453,8 @@ private slots:
         b->reloj.Avanza(3000);
         const int filas = b->p->buscador->Tarjetas().Cuenta();
         for (int i = 0; i < 200; ++i)
-            fuente.writeDatagram("QUOREL_INFO:TARDE" + QByteArray::number(i), QHostAddress::LocalHost, puerto_);
+            fuente.writeDatagram("QUOREL_INFO:0A:00:00:00:" + QByteArray::number(i, 16).rightJustified(4, '0').insert(2, ':'),
+                                 QHostAddress::LocalHost, puerto_);
         QTest::qWait(100);
         QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), filas);
     }

@@ -509,8 +509,10 @@ private slots:
         std::thread emisor([&] {
             QUdpSocket s;
             for (int i = 0; i < 10000; ++i) {
-                const QByteArray d = "QUOREL_INFO:AA:BB:" + QByteArray::number(i, 16).rightJustified(8, '0') + ";QRL-LAN1;1.0;S"
-                    + QByteArray::number(i) + ";127.0.0.3";
+                const QByteArray d = "QUOREL_INFO:AA:BB:"
+                    + QString::asprintf("%02X:%02X:%02X:%02X", (i >> 24) & 0xFF, (i >> 16) & 0xFF, (i >> 8) & 0xFF, i & 0xFF)
+                          .toLatin1()
+                    + ";QRL-LAN1;1.0;S" + QByteArray::number(i) + ";127.0.0.3";
                 if (s.writeDatagram(d, QHostAddress::LocalHost, puerto) == d.size())
                     ++enviadas;
             }

@@ -2,7 +2,7 @@
 // y las direcciones MAC tal como las teclea un instalador.
 #include <QtTest>
 
-#include "cli/Mac.h"
+#include "base/DireccionMac.h"
 #include "cli/Opciones.h"
 
 Q_DECLARE_METATYPE(Orden)

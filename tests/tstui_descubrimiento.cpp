@@ -101,8 +101,8 @@ private slots:
         QCOMPARE(lista->model()->headerData(0, Qt::Horizontal).toString(), MARCA_ESCRITA);
         QCOMPARE(lista->columnWidth(1), 130);
 
-        p.buscador->UDPRead("QUOREL_INFO:aa:01;QRL-LAN1;2.10;Q1;127.0.0.9", QStringLiteral("127.0.0.9"));
-        p.buscador->UDPRead("QUOREL_INFO:bb:02;QRL-AIR2;2.10;Q2;127.0.0.8", QStringLiteral("127.0.0.8"));
+        p.buscador->UDPRead("QUOREL_INFO:aa:00:00:00:00:01;QRL-LAN1;2.10;Q1;127.0.0.9", QStringLiteral("127.0.0.9"));
+        p.buscador->UDPRead("QUOREL_INFO:bb:00:00:00:00:02;QRL-AIR2;2.10;Q2;127.0.0.8", QStringLiteral("127.0.0.8"));
         QCOMPARE(lista->model()->rowCount(), 2);
         QCOMPARE(lista->model()->index(1, 2).data().toString(), QStringLiteral("QRL-AIR2"));
         QCOMPARE(lista->currentIndex().row(), 0);
@@ -118,7 +118,7 @@ private slots:
         QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, lista->visualRect(lista->model()->index(1, 1)).center());
         QCOMPARE(p.buscador->Tarjetas().Seleccion(), 1);
         QTest::mouseClick(conectar, Qt::LeftButton);
-        QCOMPARE(b->vista.registro.at(b->vista.registro.size() - 2), QStringLiteral("Conectando tarjeta BB:02"));
+        QCOMPARE(b->vista.registro.at(b->vista.registro.size() - 2), QStringLiteral("Conectando tarjeta BB:00:00:00:00:02"));
         QVERIFY(!buscar->isVisible());
         QVERIFY(indicador->isVisible());
         QVERIFY(indicador->Animando());
@@ -154,7 +154,7 @@ private slots:
         red->setEditText(QStringLiteral("127.0.0.3"));
         QCOMPARE(p.Campo(ControlBuscar::Red), QStringLiteral("127.0.0.3"));
         // Una placa de otra red hace que el núcleo cambie la elección y la lista lo refleja.
-        p.buscador->UDPRead("QUOREL_INFO:aa:01;M;F;S;127.0.0.9", QStringLiteral("127.0.0.9"));
+        p.buscador->UDPRead("QUOREL_INFO:aa:00:00:00:00:01;M;F;S;127.0.0.9", QStringLiteral("127.0.0.9"));
         QCOMPARE(red->currentText(), QStringLiteral("127.0.0.3"));
 
         // Esc cierra como la cruz: el núcleo hace sus pasos de cierre.

@@ -1,4 +1,4 @@
-#include "cli/Mac.h"
+#include "base/DireccionMac.h"
 
 #include <QRegularExpression>
 
