@@ -5,8 +5,8 @@
 
 #include "base/Ajustes.h"
 #include "base/DireccionIpv4.h"
-#include "base/RecorteBlancos.h"
 #include "base/DireccionMac.h"
+#include "base/RecorteBlancos.h"
 #include "motor/Programador.h"
 
 namespace {
@@ -319,6 +319,8 @@ QString TextoAyuda()
                           "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
                           "  5  problema con un archivo (ilegible, mal formado, de otro modelo, o no se\n"
                           "     pudo guardar)\n"
+                          "  7  la prueba WiFi no pasó: la placa contestó que no pudo conectarse a la red\n"
+                          "     (ERROR) u otra cosa que no es OK\n"
                           "En el lote, el código de la primera placa del plan que falló.\n");
 }
 

@@ -12,6 +12,8 @@ enum CodigoSalida {
     SalidaCodigoRechazado = 3,
     SalidaEscrituraFallida = 4,
     SalidaArchivo = 5,
+    SalidaDiferencias = 6,    // la placa no tiene los valores del archivo
+    SalidaPruebaFallida = 7,  // la placa no pudo conectarse a la red WiFi probada
 };
 
 enum class Orden { Ninguna, Ayuda, Version, Buscar, Leer, Programar, Fabrica, WifiEscanear, WifiProbar, Lote };

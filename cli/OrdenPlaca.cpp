@@ -7,11 +7,11 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "base/DireccionMac.h"
 #include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
 #include "cli/Consola.h"
-#include "base/DireccionMac.h"
 #include "cli/RevisionArchivo.h"
 #include "cli/SesionPlaca.h"
 #include "cli/TablaTexto.h"
@@ -291,7 +291,8 @@ void OrdenPlaca::MuestraResultado()
         Consola::SalidaJson(QJsonDocument(datos));
         return;
     }
-    if (codigo != SalidaHecho)
+    // Una prueba WiFi que no pasó también tiene su resultado.
+    if (codigo != SalidaHecho && codigo != SalidaPruebaFallida)
         return;
     QString t;
     if (o_.orden == Orden::WifiEscanear) {

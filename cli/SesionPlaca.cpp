@@ -4,8 +4,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
-#include "base/TextoSegundos.h"
 #include "base/DireccionMac.h"
+#include "base/TextoSegundos.h"
 #include "cli/NombresCampo.h"
 #include "cli/Opciones.h"
 #include "cli/RevisionArchivo.h"
@@ -439,7 +439,12 @@ void SesionPlaca::AlCambiarPrueba()
     const QString resultado = ResultadoDePrueba(texto);
     datos_.insert(QStringLiteral("resultado"), resultado);
     datos_.insert(QStringLiteral("texto"), texto);
-    // Sin respuesta en el plazo de la prueba es una placa que no contesta.
-    Termina(resultado.isEmpty() ? SalidaEscrituraFallida : SalidaHecho,
-            QStringLiteral("Prueba red Wifi %1: %2").arg(encargo_.redWifi).arg(texto));
+    // Sin respuesta en el plazo de la prueba es una placa que no contesta; una
+    // respuesta que no es OK es una prueba que no pasó.
+    int codigo = SalidaHecho;
+    if (resultado.isEmpty())
+        codigo = SalidaEscrituraFallida;
+    else if (resultado.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
+        codigo = SalidaPruebaFallida;
+    Termina(codigo, QStringLiteral("Prueba red Wifi %1: %2").arg(encargo_.redWifi).arg(texto));
 }

@@ -744,8 +744,11 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("principal bien") << "QRL-AIR2" << QStringList{"--resultado-prueba", "062:OK"} << "1" << 0
                                         << "Red Wifi 1: \u2714 Conectado a la red";
-        QTest::newRow("secundaria mal") << "QRL-AIR2-D" << QStringList{"--resultado-prueba", "063:ERROR"} << "2" << 0
+        // Una prueba que no pasó no termina bien: ni con ERROR ni con otra respuesta.
+        QTest::newRow("secundaria mal") << "QRL-AIR2-D" << QStringList{"--resultado-prueba", "063:ERROR"} << "2" << 7
                                         << "Red Wifi 2: \u2716 No se pudo conectar";
+        QTest::newRow("respuesta que no es OK")
+            << "QRL-AIR2" << QStringList{"--resultado-prueba", "062:OCUPADA"} << "1" << 7 << "Red Wifi 1: Respuesta: OCUPADA";
         QTest::newRow("placa sin WiFi") << "QRL-LAN1" << QStringList{} << "1" << 1 << "no tiene WiFi";
     }
     void pruebaRedWifi()
@@ -759,7 +762,7 @@ private slots:
         e.PlacaDirecta(modelo, kMac1, placa);
         const Resultado r = e.Quorel({"wifi", "probar", red, "--directo"});
         VERIFICA_SALIDA(r, codigo);
-        QVERIFY2((codigo == 0 ? r.salida : r.errores).contains(texto), qPrintable(r.Todo()));
+        QVERIFY2((codigo == 0 || codigo == 7 ? r.salida : r.errores).contains(texto), qPrintable(r.Todo()));
     }
 
     // --- Lote --------------------------------------------------------------------
