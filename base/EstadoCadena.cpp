@@ -1,5 +1,13 @@
 #include "base/EstadoCadena.h"
 
+void EstadoCadena::IniciaEscritura()
+{
+    c_.Escribiendo = true;
+    c_.ParametrosConfirmados = 0;
+}
+
+void EstadoCadena::CuentaConfirmacion() { ++c_.ParametrosConfirmados; }
+
 void EstadoCadena::Conecta()
 {
     c_.cliente_tarjeta = true;
@@ -48,6 +56,7 @@ void EstadoCadena::Reinicia()
 
 void EstadoCadena::IniciaIdentificacion()
 {
+    c_.Escribiendo = false;
     c_.Variable_actual = QStringLiteral("016");
     c_.Contador_Variable = 0;
     // Antes de pedir: el control de envío solo deja pasar 016 si ya se está identificando.
@@ -56,10 +65,15 @@ void EstadoCadena::IniciaIdentificacion()
 
 void EstadoCadena::TerminaIdentificacion() { c_.Leyendo_Tarjeta = false; }
 
-void EstadoCadena::IniciaLecturaGlobal() { c_.global = true; }
+void EstadoCadena::IniciaLecturaGlobal()
+{
+    c_.Escribiendo = false;
+    c_.global = true;
+}
 
 void EstadoCadena::IniciaEscrituraGlobal()
 {
+    IniciaEscritura();
     c_.Boton_Individual = false;
     c_.ProgramaSoloFicha = false;
     c_.global = true;
@@ -69,6 +83,7 @@ void EstadoCadena::IniciaEscrituraGlobal()
 
 void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 {
+    c_.Escribiendo = false;
     // Las fichas que la lectura global también recorre (Servidor, Ethernet,
     // NTP) se leen sin LeerSoloFicha: sus pasos miran si hay lectura global.
     if (soloFicha)
@@ -78,6 +93,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 
 void EstadoCadena::IniciaLecturaBus()
 {
+    c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
@@ -85,6 +101,7 @@ void EstadoCadena::IniciaLecturaBus()
 
 void EstadoCadena::IniciaEscrituraFicha()
 {
+    IniciaEscritura();
     c_.Boton_Individual = false;
     c_.global = false;
     c_.ProgramaSoloFicha = true;
@@ -93,12 +110,14 @@ void EstadoCadena::IniciaEscrituraFicha()
 
 void EstadoCadena::IniciaEscrituraCelular()
 {
+    IniciaEscritura();
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
 }
 
 void EstadoCadena::IniciaEnvioIndividual(int contador)
 {
+    IniciaEscritura();
     c_.Boton_Individual = true;
     c_.ProgramaSoloFicha = false;
     c_.global = false;
@@ -107,6 +126,7 @@ void EstadoCadena::IniciaEnvioIndividual(int contador)
 
 void EstadoCadena::IniciaEnvioKeepAlive()
 {
+    IniciaEscritura();
     c_.Boton_Individual = false;
     c_.ProgramaSoloFicha = false;
     c_.global = false;
@@ -114,10 +134,15 @@ void EstadoCadena::IniciaEnvioKeepAlive()
     c_.Variable_actual = QStringLiteral("061");
 }
 
-void EstadoCadena::IniciaEscaneoWifi() { c_.Contador_Variable = 0; }
+void EstadoCadena::IniciaEscaneoWifi()
+{
+    c_.Escribiendo = false;
+    c_.Contador_Variable = 0;
+}
 
 void EstadoCadena::IniciaPruebaWifi()
 {
+    c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.Contador_Variable = 0;
@@ -125,6 +150,7 @@ void EstadoCadena::IniciaPruebaWifi()
 
 void EstadoCadena::IniciaEnvioRedWifi(int red)
 {
+    IniciaEscritura();
     c_.Boton_Individual = false;
     c_.ProgramaSoloFicha = false;
     c_.global = false;

@@ -25,6 +25,8 @@ struct CamposCadena {
     int EnviandoRedWifi = 0;         // 1 o 2 mientras se envía una sola red
     int PasoGlobal = 0;              // pasos cumplidos de la secuencia global
     int TotalGlobal = 0;             // pasos de la secuencia global
+    bool Escribiendo = false;        // la última cadena arrancada escribe en la placa
+    int ParametrosConfirmados = 0;   // ACK recibidos desde que arrancó
 
     bool operator==(const CamposCadena&) const = default;
 };
@@ -52,6 +54,8 @@ public:
     const int& EnviandoRedWifi = c_.EnviandoRedWifi;
     const int& PasoGlobal = c_.PasoGlobal;
     const int& TotalGlobal = c_.TotalGlobal;
+    const bool& Escribiendo = c_.Escribiendo;
+    const int& ParametrosConfirmados = c_.ParametrosConfirmados;
 
     // --- La placa ---
     void Conecta();                    // llega una placa: sin verificar ni autorizar
@@ -94,7 +98,12 @@ public:
     void QuitaBotonIndividual();
     void IniciaCuentaGlobal(int total);
     void CuentaPasoGlobal();
+    void CuentaConfirmacion();  // la placa confirmó la escritura esperada
 
+private:
+    void IniciaEscritura();
+
+public:
     // Todo el estado de una vez: para montar un escenario en las pruebas y
     // para comparar antes y después.
     CamposCadena Foto() const { return c_; }

@@ -128,7 +128,9 @@ void SesionPlaca::AlDesconectar(const QString& ip)
         return;
     }
     if (fase_ == Fase::Identificando || fase_ == Fase::Trabajando)
-        Termina(SalidaEscrituraFallida, QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip));
+        Termina(SalidaEscrituraFallida,
+                QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip)
+                    + (p_.ProgramadaEnParte().isEmpty() ? QString() : u' ' + p_.ProgramadaEnParte()));
 }
 
 void SesionPlaca::AlEnviar(const QString& indice)

@@ -104,6 +104,10 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
 {
     const QString ip = conexion->Ip();
     const bool eraLaActiva = !enlace->ClientList.isEmpty() && enlace->ClientList.first() == conexion;
+    // Una escritura sin confirmar o la pausa antes de la siguiente: la placa
+    // se fue con la cadena de escritura a medias.
+    const bool aMedias = eraLaActiva && cadena.Escribiendo && (confirmacion->FTimerAck.Activo() || pausa.EnPausa());
+    programadaEnParte_ = aMedias ? TextoProgramadaEnParte() : QString();
     enlace->ClientList.removeAll(conexion);
     cadena.SeVaPlaca(eraLaActiva);
     if (eraLaActiva) {
@@ -116,9 +120,23 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     }
     enlace->PonBotonesConectada(false);
     Registra(QStringLiteral("Placa Desconectada ") + ip);
+    if (aMedias) {
+        Registra(programadaEnParte_);
+        confirmacion->MarcaEscritura(false);
+    }
     form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
     cadena.Desconecta();
     form.PonTexto(QStringLiteral("Form1"), TituloBase());
     emit PlacaDesconectada(ip);
-    vista.Mensaje(QStringLiteral("Placa desconectada: ") + ip);
+    vista.Mensaje(QStringLiteral("Placa desconectada: ") + ip
+                  + (aMedias ? QStringLiteral("\r\n") + programadaEnParte_ : QString()));
+}
+
+QString Programador::TextoProgramadaEnParte() const
+{
+    const int hechos = cadena.ParametrosConfirmados;
+    const int total = avance->TotalEnCurso();
+    const QString cuantos = total > 0 ? QStringLiteral("%1 de %2").arg(hechos).arg(total) : QString::number(hechos);
+    const QString parametros = (total > 0 ? total : hechos) == 1 ? QStringLiteral("parámetro") : QStringLiteral("parámetros");
+    return QStringLiteral("La placa quedó programada en parte: confirmó %1 %2 antes de desconectarse.").arg(cuantos, parametros);
 }

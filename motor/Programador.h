@@ -76,6 +76,9 @@ public:
     void PonCampo(const QString& control, const QString& valor) { form.PonTexto(control, valor); }
     void Registra(const QString& linea);
     void PonEstado(int panel, const QString& texto) { form.PonEstado(panel, texto); }
+    // Si la última placa que se fue estaba a medio escribir, cuánto llegó a
+    // confirmar; vacío si no.
+    const QString& ProgramadaEnParte() const { return programadaEnParte_; }
     // Texto del título de la ventana principal al arrancar y al conectar/desconectar.
     static QString TituloBase() { return QStringLiteral("Programador Quorel 2.10 V261006"); }
 
@@ -91,4 +94,8 @@ signals:
     void LineaRecibida(const QString& linea);
     // Cada petición que salió hacia la placa (datos vacío en una lectura).
     void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
+
+private:
+    QString TextoProgramadaEnParte() const;
+    QString programadaEnParte_;
 };

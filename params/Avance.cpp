@@ -22,8 +22,13 @@ QString Contador(int actual, int total) { return QStringLiteral("%1 / %2").arg(a
 
 Avance::Avance(Entorno& e) : e_(e) {}
 
+int Avance::TotalEnCurso() const { return e_.cadena.global ? e_.cadena.TotalGlobal : ultimoTotal_; }
+
 void Avance::PonAvance(int Porcentaje)
 {
+    // Una cadena nueva empieza desde cero: el total de la anterior ya no vale.
+    if (Porcentaje == 0)
+        ultimoTotal_ = 0;
     // El modelo guarda la posición final; la ventana la muestra sin animación.
     e_.form.PonPosicion(kBarra, qBound(0, Porcentaje, 100));
 }
@@ -32,6 +37,7 @@ void Avance::AjustaAvance(int Total, int Actual)
 {
     if (Total <= 0)
         return;
+    ultimoTotal_ = Total;
     if (Actual > Total)
         Actual = Total;
     // Redondeo al par más cercano en el empate: 1 de 8 muestra 12 y 3 de 8 muestra 38.

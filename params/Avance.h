@@ -12,7 +12,11 @@ public:
     void IniciaAvanceGlobal(bool Escritura);
     void AvanceGlobal();
     void FinalizaProcesoGlobal();
+    // Pasos de la secuencia que se está mostrando (0 si no se sabe): los de la
+    // global, o el total del último avance de una ficha.
+    int TotalEnCurso() const;
 
 private:
     Entorno& e_;
+    int ultimoTotal_ = 0;
 };

@@ -67,6 +67,7 @@ void Despachador::ManejaConfirmacion(const QString& indice)
         return;
     confirmacion_.FTimerAck.Detiene();
     confirmacion_.MarcaEscritura(true);
+    e_.cadena.CuentaConfirmacion();
     CuentaPasoGlobal();
 
     for (const AtiendeConfirmacion& atiende : std::as_const(confirmaciones_)) {

@@ -20,6 +20,7 @@
 #include "link/ConfirmacionEscritura.h"
 #include "link/LectorLineas.h"
 #include "link/Trama.h"
+#include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/Despachador.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -143,7 +144,19 @@ private slots:
         }
         QVERIFY(p.cadena.global);
         QVERIFY(EsperaQue([&] { return !p.cadena.cliente_tarjeta; }, 10000));
-        QCOMPARE(e.vista.mensajes, QStringList{kDesconectada});
+        // A media escritura se dice hasta dónde llegó: lo confirmado de lo que
+        // había que escribir, y que la placa quedó programada en parte.
+        QString aviso = kDesconectada;
+        if (escritura) {
+            const int confirmados = tras - kPeticionesIdentificacion - 1;
+            aviso +=
+                QStringLiteral("\r\nLa placa quedó programada en parte: confirmó %1 de %2 parámetros antes de desconectarse.")
+                    .arg(confirmados)
+                    .arg(p.avance->TotalEnCurso());
+            QVERIFY(confirmados < p.avance->TotalEnCurso());
+            QVERIFY(!p.confirmacion->MacEscritaEnSesion(p.placa.Mac_Add));
+        }
+        QCOMPARE(e.vista.mensajes, QStringList{aviso});
 
         // Vuelve a llamar y se identifica otra vez aunque la cadena cortada no terminó.
         QVERIFY(e.EsperaConectada());
@@ -153,7 +166,7 @@ private slots:
         QVERIFY(p.form.Habilitado("PageControl1"));
         // Pasado el plazo del ACK no aparece un aviso por la escritura que se llevó el corte.
         EsperaQue([] { return false; }, p.ajustes.Entero(Clave::AckMs) + 300);
-        QCOMPARE(e.vista.mensajes, QStringList{kDesconectada});
+        QCOMPARE(e.vista.mensajes, QStringList{aviso});
         QVERIFY(e.placa->EstaConectada());
         QVERIFY(p.cadena.Autorizado);
 
