@@ -1,6 +1,7 @@
 // Cada botón, opción de menú y botón de la barra llega aquí por su nombre de
 // control; la ventana y la línea de órdenes no saben qué hace cada uno.
 // Cada componente atiende los suyos y devuelve false para los ajenos.
+#include "base/Controles.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/EnlacePlaca.h"
@@ -14,7 +15,7 @@
 
 bool Programador::Pulsa(const QString& control)
 {
-    if (control == QLatin1String("ToolButton10") || control == QLatin1String("DesconectarPlaca1")) {
+    if (control == Control::BarraDesconectarPlaca || control == Control::MenuDesconectarPlaca) {
         enlace->FinalizaEscuchaTarjeta();
         return true;
     }
