@@ -11,7 +11,8 @@
 // Prefijos de tipo: Menu (opción de menú), Barra (botón de la barra de
 // herramientas), Ficha (página de PageControl1), Grupo (recuadro con título),
 // Marca (casilla), Radio (botón de opción), Boton, Ojo (botón que muestra un
-// secreto), Etiqueta, Ventana. Los campos de texto van sin prefijo.
+// secreto), Etiqueta, Ventana. Los campos y las listas van sin prefijo: su
+// nombre dice lo que guardan.
 #include <QAnyStringView>
 #include <QLatin1String>
 #include <QString>
@@ -61,11 +62,6 @@ inline constexpr QLatin1String ContadorPasos{"Label3"};              // oculta; 
 // Las fichas. En el Formulario su texto es el nombre de la ficha al frente y
 // habilitado dice si el usuario puede usarlas.
 inline constexpr QLatin1String Fichas{"PageControl1"};
-
-// Barra de estado: tres paneles. En el Formulario cada panel es
-// "StatusBar1.<n>": 0 conexión, 1 acción en curso, 2 fecha y hora.
-inline constexpr QLatin1String BarraEstado{"StatusBar1"};
-inline QString PanelEstado(int n) { return QString(BarraEstado) + QLatin1Char('.') + QString::number(n); }
 
 // Las diez fichas, en el orden de las pestañas.
 inline constexpr TambienTexto FichaServidor{"Servidor"};   // servidores de reporte y keep alive
@@ -154,7 +150,6 @@ inline constexpr QLatin1String BotonEnviarFichaBus{"BEnviarBus"};              /
 inline constexpr QLatin1String CuentasParticion[] = {CuentaParticion2, CuentaParticion3, CuentaParticion4, CuentaParticion5,
                                                      CuentaParticion6, CuentaParticion7, CuentaParticion8};
 inline constexpr int PrimeraParticionBus = 2;
-inline constexpr int UltimaParticionBus = 8;
 // La cuenta de la partición n (2 a 8).
 inline QLatin1String CuentaParticion(int n) { return CuentasParticion[n - PrimeraParticionBus]; }
 
@@ -222,6 +217,11 @@ inline constexpr QLatin1String TipoPlaca{"LabeledEdit4"};            // descripc
 inline constexpr QLatin1String SerieQuorel{"LabeledEdit35"};         // número de serie
 inline constexpr QLatin1String SerieKorva{"LESerieKORVA"};           // número de serie del protocolo KORVA
 inline constexpr QLatin1String MacPlaca{"LabeledEdit37"};            // dirección MAC del puerto LAN
+
+// Barra de estado: tres paneles. En el Formulario cada panel es
+// "StatusBar1.<n>": 0 conexión, 1 acción en curso, 2 fecha y hora.
+inline constexpr QLatin1String BarraEstado{"StatusBar1"};
+inline QString PanelEstado(int n) { return QString(BarraEstado) + QLatin1Char('.') + QString::number(n); }
 
 // Campos secretos: tapados en la ventana, nunca en el registro de actividad y
 // protegidos con la clave del usuario en el .qrl.
