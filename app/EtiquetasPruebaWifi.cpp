@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "base/Controles.h"
 #include "motor/Programador.h"
 #include "tabs/RedesWifi.h"
 
@@ -21,7 +22,7 @@ int EnlazaEtiquetasPruebaWifi(Programador& p, QWidget* principal)
     if (!principal)
         return 0;
     int enlazadas = 0;
-    for (const QString& nombre : {QStringLiteral("LblTestWifi1"), QStringLiteral("LblTestWifi2")}) {
+    for (QLatin1String nombre : {Control::EtiquetaPruebaWifi1, Control::EtiquetaPruebaWifi2}) {
         auto* etiqueta = principal->findChild<QLabel*>(nombre);
         if (!etiqueta)
             continue;

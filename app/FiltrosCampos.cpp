@@ -1,5 +1,7 @@
 #include "app/FiltrosCampos.h"
 
+#include "base/Controles.h"
+
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QClipboard>
@@ -201,23 +203,23 @@ const QList<ReglaTecleo>& ReglasTecleo()
 {
     static const QList<ReglaTecleo> tabla = [] {
         QList<ReglaTecleo> t = {
-            {QStringLiteral("LabeledEdit2"), 5, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit6"), 5, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit8"), 5, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LEKeepAlive"), 5, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit16"), 4, FiltroTecleo::Hexadecimal, true},
-            {QStringLiteral("LECodigoVerificacion"), 9, FiltroTecleo::Ninguno, false},
-            {QStringLiteral("LabeledEdit29"), 3, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit31"), 3, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit32"), 3, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit34"), 3, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit30"), 2, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LabeledEdit33"), 2, FiltroTecleo::Digitos, false},
-            {QStringLiteral("LETecladoHW"), 2, FiltroTecleo::Digitos, false},
-            {QStringLiteral("ComboBox1"), 0, FiltroTecleo::Descarta, false},
+            {Control::Puerto1, 5, FiltroTecleo::Digitos, false},
+            {Control::Puerto2, 5, FiltroTecleo::Digitos, false},
+            {Control::Puerto3, 5, FiltroTecleo::Digitos, false},
+            {Control::KeepAlive, 5, FiltroTecleo::Digitos, false},
+            {Control::Cuenta, 4, FiltroTecleo::Hexadecimal, true},
+            {Control::CodigoVerificacion, 9, FiltroTecleo::Ninguno, false},
+            {Control::CodigoReporteEntrada1, 3, FiltroTecleo::Digitos, false},
+            {Control::ZonaEntrada1, 3, FiltroTecleo::Digitos, false},
+            {Control::CodigoReporteEntrada2, 3, FiltroTecleo::Digitos, false},
+            {Control::ZonaEntrada2, 3, FiltroTecleo::Digitos, false},
+            {Control::ParticionEntrada1, 2, FiltroTecleo::Digitos, false},
+            {Control::ParticionEntrada2, 2, FiltroTecleo::Digitos, false},
+            {Control::DireccionTeclado, 2, FiltroTecleo::Digitos, false},
+            {Control::ZonaHoraria, 0, FiltroTecleo::Descarta, false},
         };
-        for (int n = 2; n <= 8; ++n)
-            t.append({QStringLiteral("LECuentaP%1").arg(n), 4, FiltroTecleo::Hexadecimal, true});
+        for (QLatin1String cuenta : Control::CuentasParticion)
+            t.append({cuenta, 4, FiltroTecleo::Hexadecimal, true});
         return t;
     }();
     return tabla;

@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <QtMath>
 
+#include "base/Controles.h"
 #include "base/Formulario.h"
 #include "discovery/EsperaPlaca.h"
 
@@ -14,7 +15,7 @@ constexpr int kPeriodoMs = 80;
 
 IndicadorOcupado::IndicadorOcupado(QWidget* padre) : QWidget(padre), tic_(new QTimer(this))
 {
-    setObjectName(QStringLiteral("LoadingIndicator"));
+    setObjectName(Control::IndicadorEspera);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(sizeHint());
     tic_->setInterval(kPeriodoMs);

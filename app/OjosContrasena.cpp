@@ -1,5 +1,7 @@
 #include "app/OjosContrasena.h"
 
+#include "base/Controles.h"
+
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPixmap>
@@ -122,13 +124,10 @@ QIcon IconoTransparente(const QImage& bitmap)
 }  // namespace
 
 const OjosContrasena::Ojo OjosContrasena::Ojos[3] = {
-    {"LEPSWSSID1", "SpeedButton1", &OjosContrasena::FPasswordVisible1, "Mostrar contraseña", "Ocultar contraseña"},
-    {"LEPSWSSID2", "SpeedButton2", &OjosContrasena::FPasswordVisible2, "Mostrar contraseña", "Ocultar contraseña"},
-    {"LECodigoVerificacion", "SpeedButton3", &OjosContrasena::FCodigoVisible, "Mostrar código", "Ocultar código"},
+    {Control::ClaveWifi1, Control::OjoClaveWifi1, &OjosContrasena::FPasswordVisible1, "Mostrar contraseña", "Ocultar contraseña"},
+    {Control::ClaveWifi2, Control::OjoClaveWifi2, &OjosContrasena::FPasswordVisible2, "Mostrar contraseña", "Ocultar contraseña"},
+    {Control::CodigoVerificacion, Control::OjoCodigo, &OjosContrasena::FCodigoVisible, "Mostrar código", "Ocultar código"},
 };
-
-// Contraseñas de APN: tapadas siempre, sin ojo.
-static const char* const CamposSiempreTapados[] = {"LabeledEdit19", "LabeledEdit22"};
 
 OjosContrasena::OjosContrasena(QWidget* principal) : QObject(principal), principal_(principal)
 {
@@ -151,10 +150,11 @@ void OjosContrasena::EnmascaraCampo(QLineEdit* campo)
 
 void OjosContrasena::PreparaControles()
 {
-    for (const char* nombre : CamposSiempreTapados)
-        EnmascaraCampo(Campo(nombre));
+    // Todos los secretos empiezan tapados; los que tienen ojo siguen su marca
+    // (Aplica) y los demás, las contraseñas de APN, quedan tapados siempre.
+    for (QLatin1String secreto : Control::CamposSecretos)
+        EnmascaraCampo(Campo(secreto));
     for (const Ojo& ojo : Ojos) {
-        EnmascaraCampo(Campo(ojo.campo));
         if (QAbstractButton* boton = Boton(ojo.boton)) {
             boton->setFixedSize(28, 22);
             boton->setText(QString());
@@ -206,14 +206,14 @@ void OjosContrasena::CreateEyeIcons()
     iconoCerrado_ = IconoTransparente(FEyeClosedIcon);
 }
 
-QLineEdit* OjosContrasena::Campo(const char* nombre) const
+QLineEdit* OjosContrasena::Campo(QLatin1String nombre) const
 {
-    return principal_ ? principal_->findChild<QLineEdit*>(QString::fromLatin1(nombre)) : nullptr;
+    return principal_ ? principal_->findChild<QLineEdit*>(nombre) : nullptr;
 }
 
-QAbstractButton* OjosContrasena::Boton(const char* nombre) const
+QAbstractButton* OjosContrasena::Boton(QLatin1String nombre) const
 {
-    return principal_ ? principal_->findChild<QAbstractButton*>(QString::fromLatin1(nombre)) : nullptr;
+    return principal_ ? principal_->findChild<QAbstractButton*>(nombre) : nullptr;
 }
 
 void OjosContrasena::Aplica(const Ojo& ojo)

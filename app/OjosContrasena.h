@@ -1,9 +1,9 @@
 #pragma once
 // Botones de ojo que muestran u ocultan las contraseñas WiFi y el código.
 //
-// Los campos secretos se enmascaran con U+25CF. Al lado de LEPSWSSID1,
-// LEPSWSSID2 y LECodigoVerificacion hay un botón plano con un ojo; las
-// contraseñas de APN (LabeledEdit19, LabeledEdit22) van siempre tapadas.
+// Los campos secretos (Control::CamposSecretos) se enmascaran con U+25CF. Al
+// lado de las dos contraseñas WiFi y del código de acceso hay un botón plano
+// con un ojo; las contraseñas de APN van siempre tapadas.
 #include <QIcon>
 #include <QImage>
 #include <QObject>
@@ -48,16 +48,16 @@ public slots:
 
 private:
     struct Ojo {
-        const char* campo;
-        const char* boton;
+        QLatin1String campo;
+        QLatin1String boton;
         bool OjosContrasena::*visible;
         const char* pistaOculto;
         const char* pistaVisible;
     };
     static const Ojo Ojos[3];
 
-    QLineEdit* Campo(const char* nombre) const;
-    QAbstractButton* Boton(const char* nombre) const;
+    QLineEdit* Campo(QLatin1String nombre) const;
+    QAbstractButton* Boton(QLatin1String nombre) const;
     void Aplica(const Ojo& ojo);
     void Alterna(const Ojo& ojo);
 

@@ -19,6 +19,7 @@
 
 #include "app/FlechasArribaAbajo.h"
 #include "app/RejillaWifi.h"
+#include "base/Controles.h"
 
 namespace {
 QString T(const char* texto) { return QString::fromUtf8(texto); }
@@ -29,10 +30,10 @@ int AnchoPara(const QWidget* w, int n) { return w->fontMetrics().horizontalAdvan
 // Ancho de un campo corto (números, cuentas hexadecimales) para n caracteres.
 int AnchoCorto(const QWidget* w, int n) { return std::max(w->fontMetrics().horizontalAdvance(QLatin1Char('F')) * n + 18, 44); }
 
-QLineEdit* Campo(QWidget* padre, const char* nombre, int maximo = 0, const char* muestra = nullptr)
+QLineEdit* Campo(QWidget* padre, QLatin1String nombre, int maximo = 0, const char* muestra = nullptr)
 {
     auto* e = new QLineEdit(padre);
-    e->setObjectName(T(nombre));
+    e->setObjectName(nombre);
     if (maximo > 0)
         e->setMaxLength(maximo);
     if (muestra != nullptr)
@@ -41,14 +42,14 @@ QLineEdit* Campo(QWidget* padre, const char* nombre, int maximo = 0, const char*
 }
 
 // Campo corto: no crece con la ventana.
-QLineEdit* CampoCorto(QWidget* padre, const char* nombre, int maximo, const char* muestra = nullptr)
+QLineEdit* CampoCorto(QWidget* padre, QLatin1String nombre, int maximo, const char* muestra = nullptr)
 {
     QLineEdit* e = Campo(padre, nombre, maximo, muestra);
     e->setFixedWidth(AnchoCorto(e, std::max(maximo, 3) + 1));
     return e;
 }
 
-QLineEdit* CampoSecreto(QWidget* padre, const char* nombre, int maximo = 0)
+QLineEdit* CampoSecreto(QWidget* padre, QLatin1String nombre, int maximo = 0)
 {
     QLineEdit* e = Campo(padre, nombre, maximo);
     e->setEchoMode(QLineEdit::Password);
@@ -72,10 +73,10 @@ void FilaConEtiqueta(QGridLayout* r, int fila, int col, QWidget* padre, const ch
     r->addWidget(campo, fila, col + 1, alineacion);
 }
 
-QLabel* Nota(QWidget* padre, const char* nombre, const char* texto)
+QLabel* Nota(QWidget* padre, QLatin1String nombre, const char* texto)
 {
     QLabel* l = Etiqueta(padre, texto);
-    l->setObjectName(T(nombre));
+    l->setObjectName(nombre);
     l->setWordWrap(true);
     QPalette gris = l->palette();
     gris.setColor(QPalette::WindowText, QColor(0x45, 0x5a, 0x64));
@@ -83,42 +84,42 @@ QLabel* Nota(QWidget* padre, const char* nombre, const char* texto)
     return l;
 }
 
-QPushButton* Boton(QWidget* padre, const char* nombre, const char* texto, const char* pista = nullptr)
+QPushButton* Boton(QWidget* padre, QLatin1String nombre, const char* texto, const char* pista = nullptr)
 {
     auto* b = new QPushButton(T(texto), padre);
-    b->setObjectName(T(nombre));
+    b->setObjectName(nombre);
     b->setAutoDefault(false);
     if (pista != nullptr)
         b->setToolTip(T(pista));
     return b;
 }
 
-QGroupBox* Grupo(QWidget* padre, const char* nombre, const char* titulo)
+QGroupBox* Grupo(QWidget* padre, QLatin1String nombre, const char* titulo)
 {
     auto* g = new QGroupBox(T(titulo), padre);
-    g->setObjectName(T(nombre));
+    g->setObjectName(nombre);
     return g;
 }
 
-QRadioButton* Opcion(QWidget* padre, const char* nombre, const char* texto)
+QRadioButton* Opcion(QWidget* padre, QLatin1String nombre, const char* texto)
 {
     auto* r = new QRadioButton(T(texto), padre);
-    r->setObjectName(T(nombre));
+    r->setObjectName(nombre);
     return r;
 }
 
-QCheckBox* Marca(QWidget* padre, const char* nombre, const char* texto)
+QCheckBox* Marca(QWidget* padre, QLatin1String nombre, const char* texto)
 {
     auto* c = new QCheckBox(T(texto), padre);
-    c->setObjectName(T(nombre));
+    c->setObjectName(nombre);
     return c;
 }
 
 // Botón de ojo junto a un campo secreto; su icono y su pista los pone OjosContrasena.
-QToolButton* Ojo(QWidget* padre, const char* nombre)
+QToolButton* Ojo(QWidget* padre, QLatin1String nombre)
 {
     auto* b = new QToolButton(padre);
-    b->setObjectName(T(nombre));
+    b->setObjectName(nombre);
     b->setFixedSize(28, 22);
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -146,16 +147,16 @@ private:
     QComboBox* lista_;
 };
 
-QWidget* Pagina(QTabWidget* fichas, const char* nombre, const char* titulo)
+QWidget* Pagina(QTabWidget* fichas, QLatin1String nombre, const char* titulo)
 {
     auto* pagina = new QWidget;
-    pagina->setObjectName(T(nombre));
+    pagina->setObjectName(nombre);
     fichas->addTab(pagina, T(titulo));
     return pagina;
 }
 
 struct BotonFicha {
-    const char* nombre;
+    QLatin1String nombre;
     const char* pista;
 };
 
@@ -196,13 +197,13 @@ QGridLayout* Rejilla(QWidget* grupo)
 // --- Servidor ---
 
 struct NombresServidor {
-    const char* grupo;
+    QLatin1String grupo;
     const char* titulo;
-    const char* servidor;
-    const char* puerto;
-    const char* enviar;
-    const char* sia;
-    const char* korva;
+    QLatin1String servidor;
+    QLatin1String puerto;
+    QLatin1String enviar;
+    QLatin1String sia;
+    QLatin1String korva;
 };
 
 QGroupBox* GrupoServidor(QWidget* pagina, const NombresServidor& n)
@@ -229,21 +230,23 @@ QGroupBox* GrupoServidor(QWidget* pagina, const NombresServidor& n)
 
 void PaginaServidor(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Servidor", "Servidor");
+    QWidget* pagina = Pagina(fichas, Control::FichaServidor, "Servidor");
     QVBoxLayout* c = Columna(pagina);
-    c->addWidget(GrupoServidor(
-        pagina, {"GroupBox1", "Servidor Principal", "LabeledEdit1", "LabeledEdit2", "Button2", "RadioButton1", "RadioButton2"}));
-    c->addWidget(GrupoServidor(
-        pagina, {"GroupBox3", "Servidor Respaldo", "LabeledEdit5", "LabeledEdit6", "Button4", "RadioButton3", "RadioButton4"}));
-    c->addWidget(GrupoServidor(
-        pagina,
-        {"GroupBox4", "Servidor Alternativo", "LabeledEdit7", "LabeledEdit8", "Button5", "RadioButton5", "RadioButton6"}));
+    c->addWidget(GrupoServidor(pagina,
+                               {Control::GrupoServidor1, "Servidor Principal", Control::Servidor1, Control::Puerto1,
+                                Control::BotonEnviarServidor1, Control::RadioSia1, Control::RadioKorva1}));
+    c->addWidget(GrupoServidor(pagina,
+                               {Control::GrupoServidor2, "Servidor Respaldo", Control::Servidor2, Control::Puerto2,
+                                Control::BotonEnviarServidor2, Control::RadioSia2, Control::RadioKorva2}));
+    c->addWidget(GrupoServidor(pagina,
+                               {Control::GrupoServidor3, "Servidor Alternativo", Control::Servidor3, Control::Puerto3,
+                                Control::BotonEnviarServidor3, Control::RadioSia3, Control::RadioKorva3}));
 
-    QGroupBox* g = Grupo(pagina, "GBKeepAlive", "Conexión con el servidor");
+    QGroupBox* g = Grupo(pagina, Control::GrupoKeepAlive, "Conexión con el servidor");
     auto* fila = new QHBoxLayout(g);
-    QLineEdit* keepAlive = CampoCorto(g, "LEKeepAlive", 5);
+    QLineEdit* keepAlive = CampoCorto(g, Control::KeepAlive, 5);
     auto* flechas = new FlechasArribaAbajo(keepAlive, 5, 32767, g);
-    flechas->setObjectName(QStringLiteral("UDKeepAlive"));
+    flechas->setObjectName(Control::FlechasKeepAlive);
     fila->addWidget(Etiqueta(g, "Tiempo Keep Alive", keepAlive));
     // Las flechas pegadas al campo, como una sola pieza.
     auto* pegados = new QHBoxLayout;
@@ -253,35 +256,35 @@ void PaginaServidor(QTabWidget* fichas)
     fila->addLayout(pegados);
     fila->addWidget(Etiqueta(g, "segundos"));
     fila->addStretch(1);
-    QPushButton* enviar = Boton(g, "BEnviarKeepAlive", "Enviar", "Programa solo el Tiempo Keep Alive");
+    QPushButton* enviar = Boton(g, Control::BotonEnviarKeepAlive, "Enviar", "Programa solo el Tiempo Keep Alive");
     enviar->setMinimumWidth(90);
     fila->addWidget(enviar);
     c->addWidget(g);
 
-    BotonesFicha(c, pagina, {"Button7", "Leer todos los valores ficha Servidor"},
-                 {"Button6", "Programa todos los valores ficha Servidor"});
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaServidor, "Leer todos los valores ficha Servidor"},
+                 {Control::BotonEnviarFichaServidor, "Programa todos los valores ficha Servidor"});
 }
 
 // --- Ethernet ---
 
 void PaginaEthernet(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Ethernet", "Ethernet");
+    QWidget* pagina = Pagina(fichas, Control::FichaEthernet, "Ethernet");
     QVBoxLayout* c = Columna(pagina);
-    QGroupBox* g = Grupo(pagina, "GroupBox5", "Configuración de Red");
+    QGroupBox* g = Grupo(pagina, Control::GrupoRed, "Configuración de Red");
     QGridLayout* r = Rejilla(g);
-    r->addWidget(Marca(g, "CheckBox2", "DHCP"), 0, 0, 1, 2);
+    r->addWidget(Marca(g, Control::MarcaDhcp, "DHCP"), 0, 0, 1, 2);
     struct Fila {
-        const char* nombre;
+        QLatin1String nombre;
         const char* etiqueta;
         const char* muestra;
     };
     static const Fila filas[] = {
-        {"LabeledEdit9", "Dirección IP", "Nombre o Direcciòn IP"},
-        {"LabeledEdit10", "Puerta de Enlace", "192.168.15.254"},
-        {"LabeledEdit11", "DNS Principal", "8.8.8.8"},
-        {"LabeledEdit12", "DNS Secundario", "8.8.4.4"},
-        {"LabeledEdit13", "Mascara de Subred", "255.255.255.0"},
+        {Control::DireccionIp, "Dirección IP", "Nombre o Direcciòn IP"},
+        {Control::PuertaEnlace, "Puerta de Enlace", "192.168.15.254"},
+        {Control::DnsPrincipal, "DNS Principal", "8.8.8.8"},
+        {Control::DnsSecundario, "DNS Secundario", "8.8.4.4"},
+        {Control::MascaraSubred, "Mascara de Subred", "255.255.255.0"},
     };
     int i = 1;
     for (const Fila& f : filas) {
@@ -293,21 +296,22 @@ void PaginaEthernet(QTabWidget* fichas)
     }
     r->setColumnStretch(2, 1);
     c->addWidget(g);
-    BotonesFicha(c, pagina, {"Button9", "Leer todos los valores ficha Red"}, {"Button8", "Programa todos los valores ficha Red"});
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaEthernet, "Leer todos los valores ficha Red"},
+                 {Control::BotonEnviarFichaEthernet, "Programa todos los valores ficha Red"});
 }
 
 // --- NTP ---
 
 void PaginaNTP(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "NTP", "NTP");
+    QWidget* pagina = Pagina(fichas, Control::FichaNtp, "NTP");
     QVBoxLayout* c = Columna(pagina);
-    QGroupBox* g = Grupo(pagina, "GroupBox6", "Servidor de Tiempo");
+    QGroupBox* g = Grupo(pagina, Control::GrupoTiempo, "Servidor de Tiempo");
     QGridLayout* r = Rejilla(g);
-    QLineEdit* servidor = Campo(g, "LabeledEdit14");
+    QLineEdit* servidor = Campo(g, Control::ServidorTiempo);
     FilaConEtiqueta(r, 0, 0, g, "Servidor de Tiempo", servidor);
     // El puerto del servidor de tiempo no se usa: existe, oculto.
-    QLineEdit* puerto = CampoCorto(g, "LabeledEdit15", 0);
+    QLineEdit* puerto = CampoCorto(g, Control::PuertoTiempo, 0);
     QLabel* etiquetaPuerto = Etiqueta(g, "Puerto", puerto);
     r->addWidget(etiquetaPuerto, 0, 2);
     r->addWidget(puerto, 0, 3);
@@ -316,7 +320,7 @@ void PaginaNTP(QTabWidget* fichas)
     // Editable para poder mostrar una zona que llega de la placa y no está en
     // la lista, pero sin teclear en ella: la zona se elige de la lista.
     auto* zona = new QComboBox(g);
-    zona->setObjectName(QStringLiteral("ComboBox1"));
+    zona->setObjectName(Control::ZonaHoraria);
     zona->setEditable(true);
     zona->setInsertPolicy(QComboBox::NoInsert);
     zona->lineEdit()->setReadOnly(true);
@@ -325,86 +329,85 @@ void PaginaNTP(QTabWidget* fichas)
     FilaConEtiqueta(r, 1, 0, g, "Zona Horaria.", zona);
     r->setColumnStretch(1, 1);
     c->addWidget(g);
-    BotonesFicha(c, pagina, {"Button11", "Leer todos los valores ficha NTP"},
-                 {"Button10", "Programa todos los valores ficha NTP"});
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaNtp, "Leer todos los valores ficha NTP"},
+                 {Control::BotonEnviarFichaNtp, "Programa todos los valores ficha NTP"});
 }
 
 // --- Cuenta ---
 
 void PaginaCuenta(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Cuenta", "Cuenta");
+    QWidget* pagina = Pagina(fichas, Control::FichaCuenta, "Cuenta");
     QVBoxLayout* c = Columna(pagina);
-    QGroupBox* g = Grupo(pagina, "GroupBox7", "Cuenta");
+    QGroupBox* g = Grupo(pagina, Control::GrupoCuenta, "Cuenta");
     QGridLayout* r = Rejilla(g);
-    QLineEdit* cuenta = CampoCorto(g, "LabeledEdit16", 4, "FFFF");
+    QLineEdit* cuenta = CampoCorto(g, Control::Cuenta, 4, "FFFF");
     FilaConEtiqueta(r, 0, 0, g, "Cuenta", cuenta, Qt::AlignLeft);
-    QLineEdit* codigo = CampoSecreto(g, "LECodigoVerificacion", 9);
+    QLineEdit* codigo = CampoSecreto(g, Control::CodigoVerificacion, 9);
     codigo->setFixedWidth(AnchoPara(codigo, 12));
     auto* conOjo = new QHBoxLayout;
     conOjo->setSpacing(2);
     conOjo->addWidget(codigo);
-    conOjo->addWidget(Ojo(g, "SpeedButton3"));
+    conOjo->addWidget(Ojo(g, Control::OjoCodigo));
     conOjo->addStretch(1);
     r->addWidget(Etiqueta(g, "Código de Verificación para programación", codigo), 1, 0);
     r->addLayout(conOjo, 1, 1);
-    r->addWidget(Marca(g, "CBCuenta", "Partición 1 siempre reporta con esta cuenta"), 2, 0, 1, 2);
+    r->addWidget(Marca(g, Control::MarcaCuentaParticion1, "Partición 1 siempre reporta con esta cuenta"), 2, 0, 1, 2);
     r->setColumnStretch(1, 1);
     c->addWidget(g);
-    BotonesFicha(c, pagina, {"Button13", "Leer todos los valores ficha Cuenta"},
-                 {"BeFP3", "Programar todos los valores ficha Cuenta"});
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaCuenta, "Leer todos los valores ficha Cuenta"},
+                 {Control::BotonEnviarFichaCuenta, "Programar todos los valores ficha Cuenta"});
 }
 
 // --- Bus de Datos ---
 
 void PaginaBusDatos(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "BusDatos", "Bus de Datos");
+    QWidget* pagina = Pagina(fichas, Control::FichaBusDatos, "Bus de Datos");
     QVBoxLayout* c = Columna(pagina);
 
-    QGroupBox* teclado = Grupo(pagina, "GBTecladoBus", "Teclado");
+    QGroupBox* teclado = Grupo(pagina, Control::GrupoTeclado, "Teclado");
     QGridLayout* rt = Rejilla(teclado);
-    QLineEdit* direccion = CampoCorto(teclado, "LETecladoHW", 2, "17");
+    QLineEdit* direccion = CampoCorto(teclado, Control::DireccionTeclado, 2, "17");
     FilaConEtiqueta(rt, 0, 0, teclado, "Dirección del teclado HW", direccion, Qt::AlignLeft);
-    rt->addWidget(Nota(teclado, "LblTecladoHW",
+    rt->addWidget(Nota(teclado, Control::EtiquetaAyudaTeclado,
                        "Paneles Honeywell Vista 48: direcciones 17 a 23. Otros paneles pueden usar otra dirección."),
                   1, 0, 1, 3);
     rt->setColumnStretch(2, 1);
     c->addWidget(teclado);
 
-    QGroupBox* particiones = Grupo(pagina, "GBParticionesBus", "Cuentas por partición");
+    QGroupBox* particiones = Grupo(pagina, Control::GrupoParticiones, "Cuentas por partición");
     QGridLayout* rp = Rejilla(particiones);
     rp->setHorizontalSpacing(10);
     // Dos columnas: particiones 2 a 5 y 6 a 8.
     for (int n = 2; n <= 8; ++n) {
-        const QByteArray nombre = "LECuentaP" + QByteArray::number(n);
         const QByteArray etiqueta = "Cuenta partición " + QByteArray::number(n);
-        QLineEdit* e = CampoCorto(particiones, nombre.constData(), 4, "FFFF");
+        QLineEdit* e = CampoCorto(particiones, Control::CuentaParticion(n), 4, "FFFF");
         const int fila = (n - 2) % 4;
         const int col = (n - 2) / 4 * 3;
         FilaConEtiqueta(rp, fila, col, particiones, etiqueta.constData(), e);
     }
     rp->setColumnMinimumWidth(2, 40);
     rp->setColumnStretch(5, 1);
-    rp->addWidget(Nota(particiones, "LblParticionesBus",
+    rp->addWidget(Nota(particiones, Control::EtiquetaAyudaParticiones,
                        "La partición 1 usa la cuenta de la ficha Cuenta. Deje vacías las particiones que no se usen."),
                   4, 0, 1, 6);
     c->addWidget(particiones);
 
-    BotonesFicha(c, pagina, {"BLeerBus", "Leer todos los valores ficha Bus de Datos"},
-                 {"BEnviarBus", "Programar todos los valores ficha Bus de Datos"});
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaBus, "Leer todos los valores ficha Bus de Datos"},
+                 {Control::BotonEnviarFichaBus, "Programar todos los valores ficha Bus de Datos"});
 }
 
 // --- Salidas (nunca visible; sus valores viajan en los archivos) ---
 
 void PaginaSalidas(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Salidas", "Salidas");
+    QWidget* pagina = Pagina(fichas, Control::FichaSalidas, "Salidas");
     QVBoxLayout* c = Columna(pagina);
-    QGroupBox* g = Grupo(pagina, "GroupBox13", "Codigos de reporte al accionar las salidas");
+    QGroupBox* g = Grupo(pagina, Control::GrupoSalidas, "Codigos de reporte al accionar las salidas");
     QGridLayout* r = Rejilla(g);
-    QLineEdit* s1 = CampoCorto(g, "LabeledEdit27", 0);
-    QLineEdit* s2 = CampoCorto(g, "LabeledEdit28", 0);
+    QLineEdit* s1 = CampoCorto(g, Control::CodigoSalida1, 0);
+    QLineEdit* s2 = CampoCorto(g, Control::CodigoSalida2, 0);
     FilaConEtiqueta(r, 0, 0, g, "Codigo Salida 1", s1);
     FilaConEtiqueta(r, 1, 0, g, "Codigo Salida 2", s2);
     r->setColumnStretch(2, 1);
@@ -414,8 +417,8 @@ void PaginaSalidas(QTabWidget* fichas)
 
 // --- Entradas ---
 
-QGroupBox* GrupoEntrada(QWidget* pagina, const char* grupo, const char* titulo, const char* codigo, const char* particion,
-                        const char* zona)
+QGroupBox* GrupoEntrada(QWidget* pagina, QLatin1String grupo, const char* titulo, QLatin1String codigo, QLatin1String particion,
+                        QLatin1String zona)
 {
     QGroupBox* g = Grupo(pagina, grupo, titulo);
     QGridLayout* r = Rejilla(g);
@@ -431,20 +434,22 @@ QGroupBox* GrupoEntrada(QWidget* pagina, const char* grupo, const char* titulo, 
 
 void PaginaEntradas(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Entradas", "Entradas");
+    QWidget* pagina = Pagina(fichas, Control::FichaEntradas, "Entradas");
     QVBoxLayout* c = Columna(pagina);
     auto* fila = new QHBoxLayout;
     fila->setSpacing(10);
-    fila->addWidget(GrupoEntrada(pagina, "GroupBox14", "Entrada 1", "LabeledEdit29", "LabeledEdit30", "LabeledEdit31"));
-    fila->addWidget(GrupoEntrada(pagina, "GroupBox15", "Entrada 2", "LabeledEdit32", "LabeledEdit33", "LabeledEdit34"));
+    fila->addWidget(GrupoEntrada(pagina, Control::GrupoEntrada1, "Entrada 1", Control::CodigoReporteEntrada1,
+                                 Control::ParticionEntrada1, Control::ZonaEntrada1));
+    fila->addWidget(GrupoEntrada(pagina, Control::GrupoEntrada2, "Entrada 2", Control::CodigoReporteEntrada2,
+                                 Control::ParticionEntrada2, Control::ZonaEntrada2));
     c->addLayout(fila);
-    BotonesFicha(c, pagina, {"Button19", nullptr}, {"Button20", nullptr});
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaEntradas, nullptr}, {Control::BotonEnviarFichaEntradas, nullptr});
 }
 
 // --- Celular ---
 
-QGroupBox* GrupoApn(QWidget* pagina, const char* grupo, const char* titulo, const char* apn, const char* usuario,
-                    const char* clave)
+QGroupBox* GrupoApn(QWidget* pagina, QLatin1String grupo, const char* titulo, QLatin1String apn, QLatin1String usuario,
+                    QLatin1String clave)
 {
     QGroupBox* g = Grupo(pagina, grupo, titulo);
     QGridLayout* r = Rejilla(g);
@@ -461,31 +466,31 @@ QGroupBox* GrupoApn(QWidget* pagina, const char* grupo, const char* titulo, cons
 
 void PaginaCelular(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Celular", "Celular");
+    QWidget* pagina = Pagina(fichas, Control::FichaCelular, "Celular");
     QVBoxLayout* c = Columna(pagina);
     auto* fila = new QHBoxLayout;
     fila->setSpacing(10);
-    fila->addWidget(GrupoApn(pagina, "GroupBox8", "APN 1", "LabeledEdit17", "LabeledEdit18", "LabeledEdit19"));
-    fila->addWidget(GrupoApn(pagina, "GroupBox9", "APN 2", "LabeledEdit20", "LabeledEdit21", "LabeledEdit22"));
+    fila->addWidget(GrupoApn(pagina, Control::GrupoApn1, "APN 1", Control::Apn1, Control::UsuarioApn1, Control::ClaveApn1));
+    fila->addWidget(GrupoApn(pagina, Control::GrupoApn2, "APN 2", Control::Apn2, Control::UsuarioApn2, Control::ClaveApn2));
     c->addLayout(fila);
     // Casilla que la placa no usa; se conserva oculta.
-    Marca(pagina, "CBGSM", "Modulo celular activo")->hide();
-    BotonesFicha(c, pagina, {"Button1", nullptr}, {"Button12", nullptr});
+    Marca(pagina, Control::MarcaModuloCelular, "Modulo celular activo")->hide();
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaCelular, nullptr}, {Control::BotonEnviarFichaCelular, nullptr});
 }
 
 // --- Wifi ---
 
 struct NombresRed {
-    const char* grupo;
+    QLatin1String grupo;
     const char* titulo;
-    const char* ssid;
-    const char* clave;
+    QLatin1String ssid;
+    QLatin1String clave;
     const char* etiquetaClave;
-    const char* ojo;
-    const char* probar;
-    const char* enviar;
+    QLatin1String ojo;
+    QLatin1String probar;
+    QLatin1String enviar;
     const char* pistaEnviar;
-    const char* resultado;
+    QLatin1String resultado;
 };
 
 QGroupBox* GrupoRed(QWidget* pagina, const NombresRed& n)
@@ -511,7 +516,7 @@ QGroupBox* GrupoRed(QWidget* pagina, const NombresRed& n)
     r->addLayout(botones, 2, 0, 1, 3);
 
     auto* resultado = new QLabel(g);
-    resultado->setObjectName(T(n.resultado));
+    resultado->setObjectName(n.resultado);
     resultado->setTextFormat(Qt::PlainText);
     resultado->setWordWrap(true);
     QFont negrita(QStringLiteral("DejaVu Sans"));
@@ -529,80 +534,80 @@ QGroupBox* GrupoRed(QWidget* pagina, const NombresRed& n)
 
 void PaginaWifi(Programador& p, QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Wifi", "Wifi");
+    QWidget* pagina = Pagina(fichas, Control::FichaWifi, "Wifi");
     QVBoxLayout* c = Columna(pagina);
     auto* fila = new QHBoxLayout;
     fila->setSpacing(10);
 
     auto* redes = new QVBoxLayout;
-    redes->addWidget(
-        GrupoRed(pagina,
-                 {"GroupBox10", "Red Wifi Principal", "LESSID1", "LEPSWSSID1", "Constraseña", "SpeedButton1", "Button25",
-                  "Button26", "Programa solo la red Wifi principal (SSID y contraseña)", "LblTestWifi1"}));
-    redes->addWidget(
-        GrupoRed(pagina,
-                 {"GroupBox11", "Red Wifi Secundaria", "LESSID2", "LEPSWSSID2", "Contraseña", "SpeedButton2", "Button27",
-                  "Button28", "Programa solo la red Wifi secundaria (SSID y contraseña)", "LblTestWifi2"}));
+    redes->addWidget(GrupoRed(pagina,
+                              {Control::GrupoWifi1, "Red Wifi Principal", Control::Ssid1, Control::ClaveWifi1, "Constraseña",
+                               Control::OjoClaveWifi1, Control::BotonProbarWifi1, Control::BotonEnviarWifi1,
+                               "Programa solo la red Wifi principal (SSID y contraseña)", Control::EtiquetaPruebaWifi1}));
+    redes->addWidget(GrupoRed(pagina,
+                              {Control::GrupoWifi2, "Red Wifi Secundaria", Control::Ssid2, Control::ClaveWifi2, "Contraseña",
+                               Control::OjoClaveWifi2, Control::BotonProbarWifi2, Control::BotonEnviarWifi2,
+                               "Programa solo la red Wifi secundaria (SSID y contraseña)", Control::EtiquetaPruebaWifi2}));
     redes->addStretch(1);
     fila->addLayout(redes, 1);
 
-    QGroupBox* g = Grupo(pagina, "GroupBox12", "Redes Wifi Disponibles");
+    QGroupBox* g = Grupo(pagina, Control::GrupoRedesDisponibles, "Redes Wifi Disponibles");
     auto* r = new QVBoxLayout(g);
     r->setSpacing(6);
     auto* rejilla = new RejillaWifi(p, g);
-    rejilla->setObjectName(QStringLiteral("StringGrid1"));
+    rejilla->setObjectName(Control::RejillaRedes);
     // Títulos sobre las columnas de 200 y 120 píxeles de la rejilla.
     auto* titulos = new QHBoxLayout;
     titulos->setSpacing(0);
     QFont grande(QStringLiteral("DejaVu Sans"));
     grande.setBold(true);
     grande.setPointSizeF(grande.pointSizeF() * 1.15);
-    const auto titulo = [&](const char* nombre, const char* texto, int ancho) {
+    const auto titulo = [&](QLatin1String nombre, const char* texto, int ancho) {
         QLabel* l = Etiqueta(g, texto);
-        l->setObjectName(T(nombre));
+        l->setObjectName(nombre);
         l->setFont(grande);
         l->setFixedWidth(ancho);
         l->setIndent(4);
         titulos->addWidget(l);
     };
-    titulo("Label1", "SSID", 200);
-    titulo("Label2", "Señal", 120);
+    titulo(Control::EtiquetaColumnaSsid, "SSID", 200);
+    titulo(Control::EtiquetaColumnaSenal, "Señal", 120);
     titulos->addStretch(1);
     r->addLayout(titulos);
     rejilla->setMinimumWidth(200 + 120 + 22);
     r->addWidget(rejilla, 1);
-    r->addWidget(Opcion(g, "RadioButton7", "Selección de Red Wifi Principal"));
-    r->addWidget(Opcion(g, "RadioButton8", "Selección de Red Wifi Secundaria"));
+    r->addWidget(Opcion(g, Control::RadioEligeWifi1, "Selección de Red Wifi Principal"));
+    r->addWidget(Opcion(g, Control::RadioEligeWifi2, "Selección de Red Wifi Secundaria"));
     auto* botones = new QHBoxLayout;
-    botones->addWidget(Boton(g, "Button14", "Buscar Redes"));
+    botones->addWidget(Boton(g, Control::BotonBuscarRedes, "Buscar Redes"));
     botones->addStretch(1);
-    botones->addWidget(Boton(g, "Button21", "Borrar Redes"));
+    botones->addWidget(Boton(g, Control::BotonBorrarRedes, "Borrar Redes"));
     r->addLayout(botones);
     fila->addWidget(g, 0);
 
     c->addLayout(fila, 1);
-    BotonesFicha(c, pagina, {"Button15", nullptr}, {"Button16", nullptr}, false);
+    BotonesFicha(c, pagina, {Control::BotonLeerFichaWifi, nullptr}, {Control::BotonEnviarFichaWifi, nullptr}, false);
 }
 
 // --- Placa (solo lectura) ---
 
 void PaginaPlaca(QTabWidget* fichas)
 {
-    QWidget* pagina = Pagina(fichas, "Placa", "Placa");
+    QWidget* pagina = Pagina(fichas, Control::FichaPlaca, "Placa");
     QVBoxLayout* c = Columna(pagina);
     auto* r = new QGridLayout;
     r->setHorizontalSpacing(8);
     r->setVerticalSpacing(6);
     struct Fila {
-        const char* nombre;
+        QLatin1String nombre;
         const char* etiqueta;
         int fila;
         int col;
     };
     static const Fila filas[] = {
-        {"LabeledEdit3", "Modelo Placa:", 0, 0},     {"LabeledEdit4", "Tipo  Placa:", 0, 2},
-        {"LabeledEdit35", "Serie Quorel:", 1, 0},    {"LESerieKORVA", "Serie KORVA:", 1, 2},
-        {"LabeledEdit37", "Mac Address Lan:", 2, 0},
+        {Control::ModeloPlaca, "Modelo Placa:", 0, 0}, {Control::TipoPlaca, "Tipo  Placa:", 0, 2},
+        {Control::SerieQuorel, "Serie Quorel:", 1, 0}, {Control::SerieKorva, "Serie KORVA:", 1, 2},
+        {Control::MacPlaca, "Mac Address Lan:", 2, 0},
     };
     for (const Fila& f : filas) {
         QLineEdit* e = Campo(pagina, f.nombre);
@@ -613,10 +618,10 @@ void PaginaPlaca(QTabWidget* fichas)
     r->setColumnStretch(3, 1);
     r->setColumnMinimumWidth(2, 0);
 
-    QGroupBox* g = Grupo(pagina, "GroupBox16", "Información de la placa");
+    QGroupBox* g = Grupo(pagina, Control::GrupoInformacionPlaca, "Información de la placa");
     auto* rg = new QVBoxLayout(g);
     auto* memo = new QPlainTextEdit(g);
-    memo->setObjectName(QStringLiteral("MemoPlaca"));
+    memo->setObjectName(Control::HistorialPlacas);
     memo->setReadOnly(true);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     rg->addWidget(memo);
@@ -628,7 +633,7 @@ void PaginaPlaca(QTabWidget* fichas)
 QTabWidget* CreaPageControl1(Programador& p, QWidget* padre)
 {
     auto* fichas = new QTabWidget(padre);
-    fichas->setObjectName(QStringLiteral("PageControl1"));
+    fichas->setObjectName(Control::Fichas);
     fichas->setDocumentMode(false);
     PaginaServidor(fichas);
     PaginaEthernet(fichas);

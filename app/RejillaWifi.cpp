@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
+#include "base/Controles.h"
 #include "motor/Programador.h"
 #include "tabs/RedesWifi.h"
 
@@ -67,7 +68,7 @@ private:
 RejillaWifi::RejillaWifi(Programador& p, QWidget* padre, const QString& carpetaIconos)
     : QTableWidget(padre), p_(p), iconos_(carpetaIconos)
 {
-    setObjectName(QStringLiteral("StringGrid1"));
+    setObjectName(Control::RejillaRedes);
     ConfigurarStringGrid();
     connect(p_.wifi.get(), &RedesWifi::RedesCambiadas, this, [this] { DisplayNetworksInGrid(p_.wifi->Redes()); });
     // StringGrid1Click

@@ -4,15 +4,16 @@
 #include <QVBoxLayout>
 
 #include "app/CentraVentana.h"
+#include "base/Controles.h"
 
 TFAcercade::TFAcercade(QWidget* padre) : QWidget(padre, Qt::Window)
 {
-    setObjectName("FAcercade");
+    setObjectName(Control::VentanaAcercaDe);
     setWindowTitle(QStringLiteral("Acerca del programa"));
     resize(635, 299);
 
     MemoAcercade = new QPlainTextEdit(this);
-    MemoAcercade->setObjectName("MemoAcercade");
+    MemoAcercade->setObjectName(Control::TextoAcercaDe);
     MemoAcercade->setReadOnly(true);
     MemoAcercade->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoAcercade->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -7,15 +7,16 @@
 #include <QVBoxLayout>
 
 #include "app/IconosBarra.h"
+#include "base/Controles.h"
 
 TFActividad::TFActividad(QWidget* padre) : QWidget(padre, Qt::Window)
 {
-    setObjectName(QStringLiteral("FActividad"));
+    setObjectName(Control::VentanaActividad);
     setWindowTitle(QStringLiteral("Historico de Actividad"));
     resize(635, 432);
 
     Label1_ = new QLabel(QStringLiteral("Actividad"), this);
-    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->setObjectName(Control::EtiquetaTituloActividad);
     Label1_->setAlignment(Qt::AlignCenter);
     QFont titulo = Label1_->font();
     titulo.setPointSizeF(titulo.pointSizeF() * 1.8);
@@ -27,10 +28,10 @@ TFActividad::TFActividad(QWidget* padre) : QWidget(padre, Qt::Window)
     Label1_->setPalette(azul);
 
     ToolBar1_ = new QToolBar(this);
-    ToolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1_->setObjectName(Control::BarraActividad);
     ToolBar1_->setIconSize(QSize(32, 32));
     ToolButton1_ = new QToolButton(ToolBar1_);
-    ToolButton1_->setObjectName(QStringLiteral("ToolButton1"));
+    ToolButton1_->setObjectName(Control::BotonLimpiarActividad);
     ToolButton1_->setIcon(IconosBarra::LimpiarConsola());
     ToolButton1_->setIconSize(QSize(32, 32));
     ToolButton1_->setToolTip(QStringLiteral("Limpiar consola"));
@@ -39,7 +40,7 @@ TFActividad::TFActividad(QWidget* padre) : QWidget(padre, Qt::Window)
     connect(ToolButton1_, &QToolButton::clicked, this, &TFActividad::ToolButton1Click);
 
     MemoLog_ = new QPlainTextEdit(this);
-    MemoLog_->setObjectName(QStringLiteral("MemoLog"));
+    MemoLog_->setObjectName(Control::RegistroActividad);
     MemoLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     MemoLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont fija(QStringLiteral("DejaVu Sans Mono"));

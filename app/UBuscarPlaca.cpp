@@ -11,14 +11,15 @@
 #include <QVBoxLayout>
 
 #include "app/Colocador.h"
+#include "base/Controles.h"
 #include "discovery/BuscarPlaca.h"
 #include "motor/Programador.h"
 
 namespace {
-QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto)
+QPushButton* Boton(QWidget* padre, QLatin1String nombre, const QString& texto)
 {
     auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
+    b->setObjectName(nombre);
     b->setAutoDefault(false);
     return b;
 }
@@ -26,13 +27,13 @@ QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto)
 
 TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(principal), p_(p), principal_(principal)
 {
-    setObjectName(QStringLiteral("FBuscarPlaca"));
+    setObjectName(Control::VentanaBuscarPlaca);
     setWindowTitle(p_.form.Texto(ControlBuscar::Ventana));
     setModal(true);
     resize(635, 420);
 
     Label1 = new QLabel(QStringLiteral("Buscar Placa"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setObjectName(Control::EtiquetaTituloBuscar);
     Label1->setAlignment(Qt::AlignCenter);
     QFont titulo = Label1->font();
     titulo.setPointSizeF(titulo.pointSizeF() * 1.6);
@@ -42,27 +43,27 @@ TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(princ
     Label1->setStyleSheet(QStringLiteral("color: blue;"));
 
     Label2 = new QLabel(QStringLiteral("Red a buscar:"), this);
-    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setObjectName(Control::EtiquetaRedBuscar);
     RedIPBuscar = new QComboBox(this);
-    RedIPBuscar->setObjectName(QStringLiteral("RedIPBuscar"));
+    RedIPBuscar->setObjectName(Control::RedBuscar);
     RedIPBuscar->setEditable(true);
     RedIPBuscar->setInsertPolicy(QComboBox::NoInsert);
     RedIPBuscar->setMinimumWidth(180);
-    BBuscar = Boton(this, "BBuscar", QStringLiteral("Buscar tarjetas"));
+    BBuscar = Boton(this, Control::BotonBuscarTarjetas, QStringLiteral("Buscar tarjetas"));
 
     LblEstado = new QLabel(this);
-    LblEstado->setObjectName(QStringLiteral("LblEstado"));
+    LblEstado->setObjectName(Control::EtiquetaEstadoBusqueda);
     LblEstado->setStyleSheet(QStringLiteral("color: navy;"));
     LblEstado->setWordWrap(true);
 
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setObjectName(Control::AvanceBusqueda);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedHeight(6);
 
     LVTarjetas = new QTreeView(this);
-    LVTarjetas->setObjectName(QStringLiteral("LVTarjetas"));
+    LVTarjetas->setObjectName(Control::ListaTarjetas);
     LVTarjetas->setModel(&p_.buscador->Tarjetas());
     LVTarjetas->setRootIsDecorated(false);
     LVTarjetas->setItemsExpandable(false);
@@ -82,9 +83,9 @@ TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(princ
     paleta.setColor(QPalette::Inactive, QPalette::HighlightedText, paleta.color(QPalette::Active, QPalette::HighlightedText));
     LVTarjetas->setPalette(paleta);
 
-    BConectar = Boton(this, "BConectar", QStringLiteral("Conectar"));
-    Button1 = Boton(this, "Button1", QStringLiteral("Conectar cualquiera"));
-    Button2 = Boton(this, "Button2", QStringLiteral("Cancelar"));
+    BConectar = Boton(this, Control::BotonConectar, QStringLiteral("Conectar"));
+    Button1 = Boton(this, Control::BotonConectarCualquiera, QStringLiteral("Conectar cualquiera"));
+    Button2 = Boton(this, Control::BotonCancelarBusqueda, QStringLiteral("Cancelar"));
 
     auto* red = new QHBoxLayout;
     red->addWidget(Label2);

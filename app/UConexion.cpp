@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "app/CentraVentana.h"
+#include "base/Controles.h"
 
 namespace {
 
@@ -83,12 +84,12 @@ QString TablaErrores(const QString& titulo, const char* const* textos, int canti
 
 TFConexion::TFConexion(QWidget* padre) : QWidget(padre, Qt::Window)
 {
-    setObjectName("FConexion");
+    setObjectName(Control::VentanaConexion);
     setWindowTitle(QStringLiteral("C"));
     resize(531, 498);
 
     RichEdit1 = new QTextEdit(this);
-    RichEdit1->setObjectName("RichEdit1");
+    RichEdit1->setObjectName(Control::TextoConexion);
     RichEdit1->setReadOnly(true);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -6,18 +6,19 @@
 #include <QVBoxLayout>
 
 #include "app/Colocador.h"
+#include "base/Controles.h"
 #include "discovery/EsperaPlaca.h"
 #include "motor/Programador.h"
 
 TFEsperaPlaca::TFEsperaPlaca(Programador& p, QWidget* principal)
     : QWidget(principal, Qt::Tool | Qt::FramelessWindowHint), p_(p), principal_(principal)
 {
-    setObjectName(QStringLiteral("FEsperaPlaca"));
+    setObjectName(Control::VentanaEsperaPlaca);
     setWindowTitle(p_.form.Texto(ControlEspera::Ventana));
     setFixedSize(651, 60);
 
     lblMensaje = new QLabel(this);
-    lblMensaje->setObjectName(QStringLiteral("lblMensaje"));
+    lblMensaje->setObjectName(Control::EtiquetaMensajeEspera);
     lblMensaje->setAlignment(Qt::AlignCenter);
     lblMensaje->setFixedHeight(23);
     QFont letra(QStringLiteral("Tahoma"));
@@ -27,7 +28,7 @@ TFEsperaPlaca::TFEsperaPlaca(Programador& p, QWidget* principal)
 
     // Barra sin fin: mínimo y máximo iguales.
     ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setObjectName(Control::AvanceEspera);
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setTextVisible(false);
 

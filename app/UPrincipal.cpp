@@ -1,6 +1,7 @@
 #include "app/UPrincipal.h"
 
 #include "app/EtiquetasPruebaWifi.h"
+#include "base/Controles.h"
 #include "discovery/BuscarPlaca.h"
 #include "tabs/RedesWifi.h"
 
@@ -76,19 +77,21 @@ private:
 };
 
 struct BotonBarra {
-    const char* nombre;
+    QLatin1String nombre;
     const char* pista;
     QIcon (*icono)();
 };
 
 // Páginas que se ven al arrancar, antes de saber qué placa se conecta.
-const char* const kPaginasAlArrancar[] = {"Servidor", "Ethernet", "NTP", "Cuenta", "Entradas", "Placa"};
-const char* const kPaginasDeModelo[] = {"Celular", "Wifi", "Salidas", "BusDatos"};
+constexpr QLatin1String kPaginasAlArrancar[] = {Control::FichaServidor, Control::FichaEthernet, Control::FichaNtp,
+                                                Control::FichaCuenta,   Control::FichaEntradas, Control::FichaPlaca};
+constexpr QLatin1String kPaginasDeModelo[] = {Control::FichaCelular, Control::FichaWifi, Control::FichaSalidas,
+                                              Control::FichaBusDatos};
 }
 
 TForm1::TForm1(Programador& p_, QWidget* padre) : QMainWindow(padre), p(p_)
 {
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(Control::VentanaPrincipal);
     setWindowIcon(IconosBarra::Aplicacion());
     CreaMenu();
     CreaBarra();
@@ -121,66 +124,66 @@ TForm1::~TForm1() = default;
 void TForm1::CreaMenu()
 {
     QMenuBar* barra = menuBar();
-    barra->setObjectName(QStringLiteral("MainMenu1"));
+    barra->setObjectName(Control::MenuPrincipal);
     struct Opcion {
-        const char* nombre;
+        QLatin1String nombre;
         const char* texto;
         QIcon (*icono)();
     };
     const auto menu = [this, barra](const char* titulo, std::initializer_list<Opcion> opciones) {
         QMenu* m = barra->addMenu(T(titulo));
         for (const Opcion& o : opciones) {
-            if (o.nombre == nullptr) {
+            if (o.nombre.isNull()) {
                 m->addSeparator();
                 continue;
             }
             QAction* a = m->addAction(T(o.texto));
-            a->setObjectName(T(o.nombre));
+            a->setObjectName(o.nombre);
             if (o.icono != nullptr)
                 a->setIcon(o.icono());
         }
         return m;
     };
     menu("Archivo",
-         {{"Abrir1", "Abrir", nullptr},
-          {"Guardar1", "Guardar", nullptr},
-          {nullptr, nullptr, nullptr},
-          {"S1", "Salir", &IconosBarra::Salir}});
+         {{Control::MenuAbrir, "Abrir", nullptr},
+          {Control::MenuGuardar, "Guardar", nullptr},
+          {{}, nullptr, nullptr},
+          {Control::MenuSalir, "Salir", &IconosBarra::Salir}});
     menu("Comandos",
-         {{"BuscarPlaca1", "Buscar Placa", &IconosBarra::BuscarPlaca},
-          {"DesconectarPlaca1", "Desconectar Placa", &IconosBarra::DesconectarPlaca},
-          {nullptr, nullptr, nullptr},
-          {"LecturaGlobal1", "Lectura Global", &IconosBarra::LeerTarjeta},
-          {nullptr, nullptr, nullptr},
-          {"ProgramacinGlobal1", "Programaciòn Global", &IconosBarra::ProgramarTarjeta},
-          {nullptr, nullptr, nullptr},
-          {"Reinicio", "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
-    menu("Herramientas", {{"Actividad1", "Actividad", &IconosBarra::VerActividad}});
-    menu("Ayuda", {{"Acercade3", "Acerca de...", nullptr}, {"Conexion1", "Conexion", nullptr}});
+         {{Control::MenuBuscarPlaca, "Buscar Placa", &IconosBarra::BuscarPlaca},
+          {Control::MenuDesconectarPlaca, "Desconectar Placa", &IconosBarra::DesconectarPlaca},
+          {{}, nullptr, nullptr},
+          {Control::MenuLecturaGlobal, "Lectura Global", &IconosBarra::LeerTarjeta},
+          {{}, nullptr, nullptr},
+          {Control::MenuProgramacionGlobal, "Programaciòn Global", &IconosBarra::ProgramarTarjeta},
+          {{}, nullptr, nullptr},
+          {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
+    menu("Herramientas", {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad}});
+    menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexion", nullptr}});
 
-    connect(findChild<QAction*>(QStringLiteral("S1")), &QAction::triggered, this, &QWidget::close);
-    connect(findChild<QAction*>(QStringLiteral("Actividad1")), &QAction::triggered, this, &TForm1::Actividad1Click);
-    connect(findChild<QAction*>(QStringLiteral("Acercade3")), &QAction::triggered, this, &TForm1::Acercade3Click);
-    connect(findChild<QAction*>(QStringLiteral("Conexion1")), &QAction::triggered, this, &TForm1::Conexion1Click);
+    connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
+    connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
+    connect(findChild<QAction*>(Control::MenuAcercaDe), &QAction::triggered, this, &TForm1::Acercade3Click);
+    connect(findChild<QAction*>(Control::MenuConexion), &QAction::triggered, this, &TForm1::Conexion1Click);
 }
 
 void TForm1::CreaBarra()
 {
     ToolBar1_ = new QToolBar(this);
-    ToolBar1_->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1_->setObjectName(Control::BarraHerramientas);
     ToolBar1_->setMovable(false);
     ToolBar1_->setFloatable(false);
     ToolBar1_->setIconSize(QSize(48, 48));
     ToolBar1_->setFixedHeight(54);
     ToolBar1_->setContextMenuPolicy(Qt::PreventContextMenu);
-    ToolBar1_->setStyleSheet(
-        QStringLiteral("QToolBar#ToolBar1 { background: white; border: none; spacing: 0px; padding: 0px; }"
-                       "QToolBar#ToolBar1::separator { background: #c8d0d4; width: 1px; margin: 8px 5px; }"));
+    ToolBar1_->setStyleSheet(QStringLiteral("QToolBar#%1 { background: white; border: none; spacing: 0px; padding: 0px; }"
+                                            "QToolBar#%1::separator { background: #c8d0d4; width: 1px; margin: 8px 5px; }")
+                                 .arg(Control::BarraHerramientas));
     addToolBar(Qt::TopToolBarArea, ToolBar1_);
 
     const auto boton = [this](const BotonBarra& b) {
         auto* t = new QToolButton(ToolBar1_);
-        t->setObjectName(T(b.nombre));
+        t->setObjectName(b.nombre);
         t->setToolTip(T(b.pista));
         t->setIcon(b.icono());
         t->setIconSize(QSize(48, 48));
@@ -191,20 +194,20 @@ void TForm1::CreaBarra()
         ToolBar1_->addWidget(t);
         return t;
     };
-    QToolButton* salir = boton({"ToolButton1", "Salir Programa", &IconosBarra::Salir});
+    QToolButton* salir = boton({Control::BarraSalir, "Salir Programa", &IconosBarra::Salir});
     ToolBar1_->addSeparator();
-    boton({"ToolButton8", "Bustar Placa", &IconosBarra::BuscarPlaca});
-    boton({"ToolButton10", "Desconectar Placa", &IconosBarra::DesconectarPlaca});
+    boton({Control::BarraBuscarPlaca, "Bustar Placa", &IconosBarra::BuscarPlaca});
+    boton({Control::BarraDesconectarPlaca, "Desconectar Placa", &IconosBarra::DesconectarPlaca});
     ToolBar1_->addSeparator();
-    boton({"ToolButton3", "Leer Tarjeta Completa", &IconosBarra::LeerTarjeta});
-    boton({"ToolButton4", "Programar Tarjeta Completa", &IconosBarra::ProgramarTarjeta});
-    boton({"ToolButton7", "Volver a valores de fábrica", &IconosBarra::ValoresFabrica});
+    boton({Control::BarraLeerTarjeta, "Leer Tarjeta Completa", &IconosBarra::LeerTarjeta});
+    boton({Control::BarraProgramarTarjeta, "Programar Tarjeta Completa", &IconosBarra::ProgramarTarjeta});
+    boton({Control::BarraValoresFabrica, "Volver a valores de fábrica", &IconosBarra::ValoresFabrica});
     // Separador ancho antes del registro de actividad.
     auto* hueco = new QWidget(ToolBar1_);
     hueco->setFixedWidth(28);
     ToolBar1_->addWidget(hueco);
     ToolBar1_->addSeparator();
-    QToolButton* actividad = boton({"ToolButton6", "Ver Actividad", &IconosBarra::VerActividad});
+    QToolButton* actividad = boton({Control::BarraVerActividad, "Ver Actividad", &IconosBarra::VerActividad});
 
     connect(salir, &QToolButton::clicked, this, &QWidget::close);
     connect(actividad, &QToolButton::clicked, this, &TForm1::ToolButton6Click);
@@ -213,7 +216,7 @@ void TForm1::CreaBarra()
 QWidget* TForm1::CreaPanel4()
 {
     auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel4"));
+    panel->setObjectName(Control::PanelCabecera);
     panel->setFixedHeight(43);
     panel->setAutoFillBackground(true);
     QPalette blanco = panel->palette();
@@ -224,22 +227,22 @@ QWidget* TForm1::CreaPanel4()
     rejilla->setContentsMargins(3, 2, 3, 0);
     rejilla->setSpacing(2);
     auto* imagen = new ImagenAjustada(IconosBarra::Banner(), panel);
-    imagen->setObjectName(QStringLiteral("Image1"));
+    imagen->setObjectName(Control::ImagenCabecera);
     rejilla->addWidget(imagen, 0, 0);
 
     LoadingIndicator_ = new IndicadorOcupado(panel);
-    LoadingIndicator_->setObjectName(QStringLiteral("LoadingIndicator"));
+    LoadingIndicator_->setObjectName(Control::IndicadorEspera);
     LoadingIndicator_->hide();
     rejilla->addWidget(LoadingIndicator_, 0, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     Label3_ = new QLabel(panel);
-    Label3_->setObjectName(QStringLiteral("Label3"));
+    Label3_->setObjectName(Control::ContadorPasos);
     Label3_->setTextFormat(Qt::PlainText);
     Label3_->hide();
     rejilla->addWidget(Label3_, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
 
     ProgressBar1_ = new QProgressBar(panel);
-    ProgressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1_->setObjectName(Control::Avance);
     ProgressBar1_->setRange(0, 100);
     ProgressBar1_->setValue(0);
     ProgressBar1_->setTextVisible(false);
@@ -252,7 +255,7 @@ QWidget* TForm1::CreaPanel4()
 void TForm1::CreaBarraEstado()
 {
     StatusBar1_ = new QStatusBar(this);
-    StatusBar1_->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1_->setObjectName(Control::BarraEstado);
     StatusBar1_->setFixedHeight(std::max(19, fontMetrics().height() + 6));
     setStatusBar(StatusBar1_);
     // Cada panel con su sitio: la conexión y la fecha con el ancho de su texto
@@ -280,7 +283,7 @@ void TForm1::CreaBarraEstado()
     };
     for (int i = 0; i < 3; ++i) {
         QLabel* l = i == 0 ? new QLabel(StatusBar1_) : new EtiquetaRecortable(StatusBar1_);
-        l->setObjectName(QStringLiteral("StatusBar1.%1").arg(i));
+        l->setObjectName(Control::PanelEstado(i));
         l->setTextFormat(Qt::PlainText);
         l->setAlignment(paneles[i].alineado);
         l->setIndent(kMargenPanel);
@@ -298,23 +301,23 @@ void TForm1::FormCreate()
 
     InstalaFiltrosCampos(this);
     // Secretos tapados desde el principio; los tres con ojo los gobierna OjosContrasena.
-    for (const char* secreto : {"LEPSWSSID1", "LEPSWSSID2", "LECodigoVerificacion", "LabeledEdit19", "LabeledEdit22"})
-        findChild<QLineEdit*>(T(secreto))->setEchoMode(QLineEdit::Password);
+    for (QLatin1String secreto : Control::CamposSecretos)
+        findChild<QLineEdit*>(secreto)->setEchoMode(QLineEdit::Password);
     ojos_ = new OjosContrasena(this);
     EnlazaEtiquetasPruebaWifi(p, this);
 
     enlace_ = new Enlazador(p, this);
-    enlace_->PonSoloVentana({QStringLiteral("ToolButton1"), QStringLiteral("S1"), QStringLiteral("ToolButton6"),
-                             QStringLiteral("Actividad1"), QStringLiteral("Acercade3"), QStringLiteral("Conexion1"),
-                             QStringLiteral("SpeedButton1"), QStringLiteral("SpeedButton2"), QStringLiteral("SpeedButton3")});
+    enlace_->PonSoloVentana({Control::BarraSalir, Control::MenuSalir, Control::BarraVerActividad, Control::MenuActividad,
+                             Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1, Control::OjoClaveWifi2,
+                             Control::OjoCodigo});
     enlace_->Enlaza();
-    p.form.PonTexto(QStringLiteral("Panel4"), QString());
-    p.form.PonTexto(QStringLiteral("Form1"), Programador::TituloBase());
+    p.form.PonTexto(Control::PanelCabecera, QString());
+    p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
     p.buscador->ConfiguraUDPyAbre();
 
     // El indicador anima mientras está a la vista.
     connect(&p.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
-        if (control != QLatin1String("LoadingIndicator") || propiedad != Propiedad::Visible)
+        if (control != Control::IndicadorEspera || propiedad != Propiedad::Visible)
             return;
         if (p.form.Visible(control))
             LoadingIndicator_->Inicia();
@@ -360,9 +363,10 @@ void TForm1::showEvent(QShowEvent* evento)
 
 void TForm1::Habilitabotones()
 {
-    for (const char* c : {"ToolButton3", "ToolButton4", "ToolButton6", "Abrir1", "Guardar1", "Conexion1", "LecturaGlobal1",
-                          "ProgramacinGlobal1", "Actividad1"})
-        p.form.PonHabilitado(T(c), true);
+    for (QLatin1String c : {Control::BarraLeerTarjeta, Control::BarraProgramarTarjeta, Control::BarraVerActividad,
+                            Control::MenuAbrir, Control::MenuGuardar, Control::MenuConexion, Control::MenuLecturaGlobal,
+                            Control::MenuProgramacionGlobal, Control::MenuActividad})
+        p.form.PonHabilitado(c, true);
 }
 
 void TForm1::FormShow()
@@ -372,41 +376,41 @@ void TForm1::FormShow()
     p.wifi->ActualizaBotonesProbarWifi();
     p.wifi->TWifi.Detiene();
     p.wifi->ContWifi = 5;
-    f.PonMarcado(QStringLiteral("RadioButton7"), true);
-    f.PonMarcado(QStringLiteral("RadioButton8"), false);
+    f.PonMarcado(Control::RadioEligeWifi1, true);
+    f.PonMarcado(Control::RadioEligeWifi2, false);
     CentraActividad();
 
-    f.PonHabilitado(QStringLiteral("ToolButton10"), false);
-    f.PonHabilitado(QStringLiteral("DesconectarPlaca1"), false);
-    f.PonHabilitado(QStringLiteral("ToolButton8"), true);
-    f.PonHabilitado(QStringLiteral("BuscarPlaca1"), true);
+    f.PonHabilitado(Control::BarraDesconectarPlaca, false);
+    f.PonHabilitado(Control::MenuDesconectarPlaca, false);
+    f.PonHabilitado(Control::BarraBuscarPlaca, true);
+    f.PonHabilitado(Control::MenuBuscarPlaca, true);
     p.buscador->AgregaRedesLocales();
 
-    const bool dhcp = f.Marcado(QStringLiteral("CheckBox2"));
-    for (int i = 9; i <= 13; ++i)
-        f.PonHabilitado(QStringLiteral("LabeledEdit%1").arg(i), !dhcp);
+    const bool dhcp = f.Marcado(Control::MarcaDhcp);
+    for (QLatin1String campo : Control::CamposDireccionFija)
+        f.PonHabilitado(campo, !dhcp);
 
     p.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
     p.PonEstado(1, QStringLiteral("Accción: Ninguna "));
     reloj_->MuestraPrimeraVez();
 
-    f.PonTexto(QStringLiteral("LabeledEdit3"), QString());
+    f.PonTexto(Control::ModeloPlaca, QString());
 
-    f.PonTexto(QStringLiteral("PageControl1"), QStringLiteral("Servidor"));
-    for (const char* pagina : kPaginasAlArrancar)
-        f.PonVisible(T(pagina), true);
-    for (const char* pagina : kPaginasDeModelo)
-        f.PonVisible(T(pagina), false);
+    f.PonTexto(Control::Fichas, Control::FichaServidor);
+    for (QLatin1String pagina : kPaginasAlArrancar)
+        f.PonVisible(pagina, true);
+    for (QLatin1String pagina : kPaginasDeModelo)
+        f.PonVisible(pagina, false);
 
-    f.PonTexto(QStringLiteral("MemoPlaca"), QString());
+    f.PonTexto(Control::HistorialPlacas, QString());
     p.enlace->IniciaEscuchaTarjeta();
     if (ventanas_.FActividad != nullptr)
         ventanas_.FActividad->MemoLog()->clear();
 
-    for (const char* marcado : {"RadioButton1", "RadioButton3", "RadioButton5"})
-        f.PonMarcado(T(marcado), true);
-    for (const char* desmarcado : {"RadioButton2", "RadioButton4", "RadioButton6"})
-        f.PonMarcado(T(desmarcado), false);
+    for (QLatin1String marcado : {Control::RadioSia1, Control::RadioSia2, Control::RadioSia3})
+        f.PonMarcado(marcado, true);
+    for (QLatin1String desmarcado : {Control::RadioKorva1, Control::RadioKorva2, Control::RadioKorva3})
+        f.PonMarcado(desmarcado, false);
 
     p.fabrica->datosiniciales();
 }

@@ -16,6 +16,7 @@
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Ajustes.h"
+#include "base/Controles.h"
 #include "base/Planificador.h"
 #include "base/TraduccionQt.h"
 #include "motor/Programador.h"
@@ -27,7 +28,7 @@ void ProgramaCaptura(TForm1& principal, const QString& ruta, const QString& fich
     QTimer::singleShot(800, &principal, [&principal, ruta, ficha] {
         if (!ficha.isEmpty()) {
             principal.p.form.PonVisible(ficha, true);
-            principal.p.form.PonTexto(QStringLiteral("PageControl1"), ficha);
+            principal.p.form.PonTexto(Control::Fichas, ficha);
         }
         QTimer::singleShot(300, &principal, [&principal, ruta] {
             const bool ok = principal.grab().save(ruta);

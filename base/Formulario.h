@@ -5,16 +5,17 @@
 // ventana refleja cada cambio en sus widgets y devuelve lo que teclea el
 // usuario. La línea de órdenes y las pruebas usan el mismo modelo sin widgets.
 //
-// Nombres especiales (además de los de los controles):
-//   "Form1"            texto = título de la ventana principal
-//   "StatusBar1.0..2"  texto = paneles de la barra de estado
-//   "PageControl1"     texto = nombre de la ficha al frente; habilitado = fichas usables
-//   "ProgressBar1"     posicion = 0..100
-//   "Label3"           texto = contador de pasos "k / N"
+// Además de los controles, el Formulario guarda el estado de la ventana con
+// nombres especiales: el título (Control::VentanaPrincipal), los paneles de la
+// barra de estado (Control::PanelEstado), la ficha al frente y si las fichas
+// se pueden usar (Control::Fichas), el avance (Control::Avance, 0..100) y el
+// contador de pasos "k / N" (Control::ContadorPasos). Ver base/Controles.h.
 #include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include "base/Controles.h"
 
 enum class Propiedad { Texto, Marcado, Habilitado, Visible, Posicion, Elementos };
 
@@ -37,11 +38,11 @@ public:
     void PonHabilitado(const QString& control, bool valor);
     void PonVisible(const QString& control, bool valor);
     void PonPosicion(const QString& control, int valor);
-    void PonElementos(const QString& control, const QStringList& valor);  // listas (ComboBox1)
+    void PonElementos(const QString& control, const QStringList& valor);  // listas (Control::ZonaHoraria)
 
     // Atajos de uso constante.
-    void PonEstado(int panel, const QString& texto) { PonTexto(QStringLiteral("StatusBar1.%1").arg(panel), texto); }
-    QString Estado(int panel) const { return Texto(QStringLiteral("StatusBar1.%1").arg(panel)); }
+    void PonEstado(int panel, const QString& texto) { PonTexto(Control::PanelEstado(panel), texto); }
+    QString Estado(int panel) const { return Texto(Control::PanelEstado(panel)); }
 
 signals:
     // Se emite solo cuando el valor cambia de verdad.

@@ -1,13 +1,14 @@
 #include "cli/AvanceConsola.h"
 
+#include "base/Controles.h"
 #include "cli/Consola.h"
 #include "discovery/EsperaPlaca.h"
 #include "motor/Programador.h"
 
 namespace {
-const QString kBarra = QStringLiteral("ProgressBar1");
-const QString kContador = QStringLiteral("Label3");
-const QString kAccion = QStringLiteral("StatusBar1.1");
+const QString kBarra = Control::Avance;
+const QString kContador = Control::ContadorPasos;
+const QString kAccion = Control::PanelEstado(1);
 const QString kNinguna = QStringLiteral("Accción: Ninguna ");
 }
 

@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <cmath>
 
+#include "base/Controles.h"
 #include "base/Planificador.h"
 #include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
@@ -127,7 +128,7 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     m->p = std::make_unique<Programador>(*m->vista, reloj_, ajustes_);
     m->p->fabrica->datosiniciales();
     if (config_.codigo)
-        m->p->PonCampo(QStringLiteral("LECodigoVerificacion"), *config_.codigo);
+        m->p->PonCampo(Control::CodigoVerificacion, *config_.codigo);
 
     EncargoPlaca encargo;
     encargo.trabajo = Trabajo::Programar;

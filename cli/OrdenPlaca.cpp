@@ -7,6 +7,7 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "base/Controles.h"
 #include "base/DireccionMac.h"
 #include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
@@ -66,7 +67,7 @@ OrdenPlaca::OrdenPlaca(const Opciones& o, const Ajustes& delUsuario)
     // Los campos empiezan como al abrir la ventana; el código, el indicado.
     p_.fabrica->datosiniciales();
     if (o_.codigo)
-        p_.PonCampo(QStringLiteral("LECodigoVerificacion"), *o_.codigo);
+        p_.PonCampo(Control::CodigoVerificacion, *o_.codigo);
     sesion_ = std::make_unique<SesionPlaca>(p_, vista_, Encargo(o_));
     avance_ = std::make_unique<AvanceConsola>(p_, Consola::ErroresEnTerminal());
     connect(sesion_.get(), &SesionPlaca::Hito, this, [this](const QString& t) { avance_->Hito(t); });

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 
+#include "base/Controles.h"
 #include "base/DireccionMac.h"
 #include "base/TextoSegundos.h"
 #include "cli/NombresCampo.h"
@@ -201,7 +202,7 @@ void SesionPlaca::Revisa()
 
 void SesionPlaca::IdentificacionHecha()
 {
-    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    const QString modelo = p_.Campo(Control::ModeloPlaca);
     datos_.insert(QStringLiteral("mac"), p_.placa.Mac_Add);
     datos_.insert(QStringLiteral("modelo"), modelo);
     datos_.insert(QStringLiteral("firmware"), p_.placa.VersionFirmware);
@@ -267,7 +268,7 @@ void SesionPlaca::Trabaja()
 
 void SesionPlaca::EmpiezaProgramacion()
 {
-    const QString modeloPlaca = p_.Campo(QStringLiteral("LabeledEdit3"));
+    const QString modeloPlaca = p_.Campo(Control::ModeloPlaca);
     archivo_ = encargo_.archivo;
     if (encargo_.archivoDeMac) {
         QString motivo;
@@ -394,7 +395,7 @@ void SesionPlaca::TerminaGlobal()
 
 void SesionPlaca::EmpiezaEscaneo()
 {
-    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    const QString modelo = p_.Campo(Control::ModeloPlaca);
     if (!EsModeloWifi(modelo)) {
         Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
         return;
@@ -419,13 +420,13 @@ void SesionPlaca::AlRecibirRedes()
 
 void SesionPlaca::EmpiezaPrueba()
 {
-    const QString modelo = p_.Campo(QStringLiteral("LabeledEdit3"));
+    const QString modelo = p_.Campo(Control::ModeloPlaca);
     if (!EsModeloWifi(modelo)) {
         Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
         return;
     }
     const QString indice = encargo_.redWifi == 2 ? QStringLiteral("063") : QStringLiteral("062");
-    etiquetaPrueba_ = encargo_.redWifi == 2 ? QStringLiteral("LblTestWifi2") : QStringLiteral("LblTestWifi1");
+    etiquetaPrueba_ = encargo_.redWifi == 2 ? Control::EtiquetaPruebaWifi2 : Control::EtiquetaPruebaWifi1;
     datos_.insert(QStringLiteral("red"), encargo_.redWifi);
     emit Hito(QStringLiteral("Probando la red Wifi %1 guardada en la placa...").arg(encargo_.redWifi));
     p_.wifi->ProbarRedWifi(indice);

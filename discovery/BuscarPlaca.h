@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "base/Controles.h"
 #include "base/Formulario.h"
 #include "base/Planificador.h"
 #include "discovery/TarjetasEncontradas.h"
@@ -34,18 +35,19 @@ inline constexpr int INTERVALO_AVANCE_MS = 100;  // tic del avance de la búsque
 inline constexpr int LARGO_MAX_CAMPO = 128;
 inline const QString MARCA_ESCRITA = QStringLiteral("\u2714");
 
-// Nombres de los controles de la ventana de búsqueda en el Formulario. Los que
-// repiten nombre con la ventana principal llevan delante el de la ventana.
+// Claves de los controles de la ventana de búsqueda en el Formulario (sus
+// nombres están en base/Controles.h). Los que repiten nombre con la ventana
+// principal llevan delante el de la ventana.
 namespace ControlBuscar {
-inline const QString Ventana = QStringLiteral("FBuscarPlaca");
-inline const QString Red = QStringLiteral("RedIPBuscar");
-inline const QString Buscar = QStringLiteral("BBuscar");
-inline const QString Estado = QStringLiteral("LblEstado");
-inline const QString Avance = QStringLiteral("FBuscarPlaca.ProgressBar1");
-inline const QString Lista = QStringLiteral("LVTarjetas");
-inline const QString Conectar = QStringLiteral("BConectar");
-inline const QString ConectarCualquiera = QStringLiteral("FBuscarPlaca.Button1");
-inline const QString Cancelar = QStringLiteral("FBuscarPlaca.Button2");
+inline const QString Ventana = Control::VentanaBuscarPlaca;
+inline const QString Red = Control::RedBuscar;
+inline const QString Buscar = Control::BotonBuscarTarjetas;
+inline const QString Estado = Control::EtiquetaEstadoBusqueda;
+inline const QString Avance = Control::EnVentana(Control::VentanaBuscarPlaca, Control::AvanceBusqueda);
+inline const QString Lista = Control::ListaTarjetas;
+inline const QString Conectar = Control::BotonConectar;
+inline const QString ConectarCualquiera = Control::EnVentana(Control::VentanaBuscarPlaca, Control::BotonConectarCualquiera);
+inline const QString Cancelar = Control::EnVentana(Control::VentanaBuscarPlaca, Control::BotonCancelarBusqueda);
 }
 
 // Toma el siguiente campo separado por ";" del frente de Resto.

@@ -1,5 +1,6 @@
 #include "discovery/EsperaPlaca.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
 #include "link/EnlacePlaca.h"
@@ -59,7 +60,7 @@ void EsperaPlaca::CierraEsperaPlaca() { e_.form.PonVisible(ControlEspera::Ventan
 
 bool EsperaPlaca::Pulsa(const QString& boton)
 {
-    if (boton != QLatin1String("ToolButton8") && boton != QLatin1String("BuscarPlaca1"))
+    if (boton != Control::BarraBuscarPlaca && boton != Control::MenuBuscarPlaca)
         return false;
     // Con una placa conectada ambos están deshabilitados.
     if (e_.form.Habilitado(boton))

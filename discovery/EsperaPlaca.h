@@ -9,6 +9,7 @@
 #include <QMetaObject>
 #include <QString>
 
+#include "base/Controles.h"
 #include "base/Formulario.h"
 #include "base/Planificador.h"
 
@@ -21,9 +22,9 @@ class Identificacion;
 inline constexpr int INTERVALO_ESPERA_MS = 100;  // tic de la ventana de espera
 
 namespace ControlEspera {
-inline const QString Ventana = QStringLiteral("FEsperaPlaca");
-inline const QString Mensaje = QStringLiteral("lblMensaje");
-inline const QString Indicador = QStringLiteral("LoadingIndicator");
+inline const QString Ventana = Control::VentanaEsperaPlaca;
+inline const QString Mensaje = Control::EtiquetaMensajeEspera;
+inline const QString Indicador = Control::IndicadorEspera;
 }
 
 class EsperaPlaca {

@@ -1,5 +1,6 @@
 #include "link/EnlacePlaca.h"
 
+#include "base/Controles.h"
 #include "link/Codigo1252.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/Trama.h"
@@ -18,10 +19,10 @@ EnlacePlaca::~EnlacePlaca() = default;
 
 void EnlacePlaca::PonBotonesConectada(bool conectada)
 {
-    e_.form.PonHabilitado(QStringLiteral("ToolButton10"), conectada);
-    e_.form.PonHabilitado(QStringLiteral("DesconectarPlaca1"), conectada);
-    e_.form.PonHabilitado(QStringLiteral("ToolButton8"), !conectada);
-    e_.form.PonHabilitado(QStringLiteral("BuscarPlaca1"), !conectada);
+    e_.form.PonHabilitado(Control::BarraDesconectarPlaca, conectada);
+    e_.form.PonHabilitado(Control::MenuDesconectarPlaca, conectada);
+    e_.form.PonHabilitado(Control::BarraBuscarPlaca, !conectada);
+    e_.form.PonHabilitado(Control::MenuBuscarPlaca, !conectada);
 }
 
 void EnlacePlaca::IniciaEscuchaTarjeta()

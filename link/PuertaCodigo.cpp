@@ -1,10 +1,11 @@
 #include "link/PuertaCodigo.h"
 
+#include "base/Controles.h"
 #include "base/RecorteBlancos.h"
 #include "base/Vista.h"
 
 namespace {
-const QString kCampoCodigo = QStringLiteral("LECodigoVerificacion");
+const QString kCampoCodigo = Control::CodigoVerificacion;
 }
 
 PuertaCodigo::PuertaCodigo(Entorno& e) : e_(e) {}
@@ -64,7 +65,7 @@ bool PuertaCodigo::PideCodigoVerificacion(QString& Codigo)
 void PuertaCodigo::AutorizaComunicador()
 {
     e_.cadena.Autoriza();
-    e_.form.PonHabilitado(QStringLiteral("PageControl1"), true);
+    e_.form.PonHabilitado(Control::Fichas, true);
     e_.PonEstado(0, QStringLiteral("Placa Conectada"));
     e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
     e_.Registra(QStringLiteral("Código de verificación correcto"));
@@ -73,7 +74,7 @@ void PuertaCodigo::AutorizaComunicador()
 void PuertaCodigo::BloqueaComunicador()
 {
     e_.cadena.Desautoriza();
-    e_.form.PonHabilitado(QStringLiteral("PageControl1"), false);
+    e_.form.PonHabilitado(Control::Fichas, false);
     e_.PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
     e_.PonEstado(1, QStringLiteral("Accción: Código de verificación incorrecto "));
     e_.Registra(QStringLiteral("Código de verificación incorrecto: comunicador bloqueado"));

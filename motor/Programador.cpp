@@ -1,5 +1,6 @@
 #include "motor/Programador.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
@@ -23,14 +24,14 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
       pausa(reloj_), entorno{form, vista, reloj, ajustes, cadena, placa, pausa}
 {
     init_crc16_tab();
-    form.PonTexto(QStringLiteral("Form1"), TituloBase());
+    form.PonTexto(Control::VentanaPrincipal, TituloBase());
     form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
     form.PonEstado(1, QStringLiteral("Accción: Ninguna "));
-    form.PonHabilitado(QStringLiteral("ToolButton10"), false);
-    form.PonHabilitado(QStringLiteral("DesconectarPlaca1"), false);
-    form.PonVisible(QStringLiteral("FEsperaPlaca"), false);
-    form.PonVisible(QStringLiteral("FBuscarPlaca"), false);
-    form.PonVisible(QStringLiteral("LoadingIndicator"), false);
+    form.PonHabilitado(Control::BarraDesconectarPlaca, false);
+    form.PonHabilitado(Control::MenuDesconectarPlaca, false);
+    form.PonVisible(Control::VentanaEsperaPlaca, false);
+    form.PonVisible(Control::VentanaBuscarPlaca, false);
+    form.PonVisible(Control::IndicadorEspera, false);
 
     Entorno& e = entorno;
     confirmacion = std::make_unique<ConfirmacionEscritura>(e);
@@ -80,21 +81,22 @@ void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 
 void Programador::AlConectar(ConexionPlaca* conexion)
 {
-    form.PonVisible(QStringLiteral("FBuscarPlaca"), false);
+    form.PonVisible(Control::VentanaBuscarPlaca, false);
     enlace->ClientList.append(conexion);
     form.PonEstado(0, QStringLiteral("Placa Conectada"));
     Registra(QStringLiteral("Placa Conectada"));
-    form.PonTexto(QStringLiteral("Form1"), TituloBase());
+    form.PonTexto(Control::VentanaPrincipal, TituloBase());
     cadena.Conecta();
     placa.CodigoVerificacion.clear();
     placa.ModeloTarjeta.clear();
     placa.Serie.clear();
     placa.Mac_Add.clear();
-    for (const char* c : {"LabeledEdit3", "LabeledEdit4", "LabeledEdit35", "LESerieKORVA", "LabeledEdit37"})
-        PonCampo(QString::fromLatin1(c), QString());
+    for (QLatin1String c :
+         {Control::ModeloPlaca, Control::TipoPlaca, Control::SerieQuorel, Control::SerieKorva, Control::MacPlaca})
+        PonCampo(c, QString());
     espera->StopProcess();
     enlace->PonBotonesConectada(true);
-    form.PonHabilitado(QStringLiteral("PageControl1"), false);
+    form.PonHabilitado(Control::Fichas, false);
     espera->MuestraEsperaPlaca();
     espera->AlConectarPlaca();
     emit PlacaConectada();
@@ -126,7 +128,7 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     }
     form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
     cadena.Desconecta();
-    form.PonTexto(QStringLiteral("Form1"), TituloBase());
+    form.PonTexto(Control::VentanaPrincipal, TituloBase());
     emit PlacaDesconectada(ip);
     vista.Mensaje(QStringLiteral("Placa desconectada: ") + ip
                   + (aMedias ? QStringLiteral("\r\n") + programadaEnParte_ : QString()));

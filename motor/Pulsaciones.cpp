@@ -5,6 +5,7 @@
 // Durante la pausa de una cadena la pulsación espera su turno: se atiende
 // después de la continuación del paso, como en una interfaz que la pausa
 // hubiera bloqueado. Mientras tanto se da por atendida.
+#include "base/Controles.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/EnlacePlaca.h"
@@ -22,7 +23,7 @@ bool Programador::Pulsa(const QString& control)
         pausa.CuandoLibre([this, control] { Pulsa(control); });
         return true;
     }
-    if (control == QLatin1String("ToolButton10") || control == QLatin1String("DesconectarPlaca1")) {
+    if (control == Control::BarraDesconectarPlaca || control == Control::MenuDesconectarPlaca) {
         enlace->FinalizaEscuchaTarjeta();
         return true;
     }

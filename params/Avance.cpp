@@ -1,13 +1,14 @@
 #include "params/Avance.h"
 
+#include "base/Controles.h"
 #include "params/ModelosPlaca.h"
 
 #include <QtGlobal>
 #include <cmath>
 
 namespace {
-const QString kBarra = QStringLiteral("ProgressBar1");
-const QString kContador = QStringLiteral("Label3");
+const QString kBarra = Control::Avance;
+const QString kContador = Control::ContadorPasos;
 
 // Pasos que cada familia suma a una secuencia global: sus parámetros propios.
 constexpr int kPasosLectura = 28;
@@ -48,10 +49,10 @@ void Avance::AjustaAvance(int Total, int Actual)
 
 int Avance::PasosGlobales(bool Escritura) const
 {
-    const QString modelo = e_.Campo(QStringLiteral("LabeledEdit3"));
+    const QString modelo = e_.Campo(Control::ModeloPlaca);
     int pasos = kPasosLectura;
     if (Escritura)
-        pasos = e_.form.Marcado(QStringLiteral("CheckBox2")) ? kPasosEscrituraDhcp : kPasosEscrituraFija;
+        pasos = e_.form.Marcado(Control::MarcaDhcp) ? kPasosEscrituraDhcp : kPasosEscrituraFija;
     if (EsModeloWifi(modelo))
         pasos += kPasosWifi;
     if (EsModeloCelular(modelo))

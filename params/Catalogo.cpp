@@ -1,5 +1,6 @@
 #include "params/Catalogo.h"
 
+#include "base/Controles.h"
 #include "link/EnlacePlaca.h"
 #include "params/ModelosPlaca.h"
 
@@ -12,77 +13,88 @@ constexpr unsigned E = FamiliaE, W = FamiliaW, Cel = FamiliaC, D = FamiliaD;
 
 QString L(const char* s) { return QString::fromUtf8(s); }
 
-Parametro P(const char* indice, const char* ficha, const char* significado, const char* campo, Conversion conv, Vacio vacio,
-            unsigned familias, const char* alterno = "")
+Parametro P(const char* indice, QLatin1String ficha, const char* significado, QLatin1String campo, Conversion conv, Vacio vacio,
+            unsigned familias, QLatin1String alterno = {})
 {
-    return Parametro{L(indice), L(ficha), L(significado), L(campo), L(alterno), conv, vacio, familias, false};
+    return Parametro{L(indice), ficha, L(significado), campo, alterno, conv, vacio, familias, false};
 }
 
-Parametro RO(const char* indice, const char* ficha, const char* significado, const char* campo, Conversion conv,
+// Sin campo: el valor solo queda en la identidad de la placa o lo atiende su ficha.
+Parametro RO(const char* indice, QLatin1String ficha, const char* significado, QLatin1String campo, Conversion conv,
              unsigned familias, const char* identidad = "")
 {
-    return Parametro{L(indice), L(ficha), L(significado), L(campo), QString(), conv, V::Ninguna, familias, true, L(identidad)};
+    return Parametro{L(indice), ficha, L(significado), campo, QString(), conv, V::Ninguna, familias, true, L(identidad)};
 }
 
 QList<Parametro> ArmaCatalogo()
 {
     QList<Parametro> t = {
-        P("001", "Servidor", "servidor principal, nombre o dirección IP", "LabeledEdit1", C::Texto, V::Ninguna, E),
-        P("002", "Servidor", "puerto del servidor principal", "LabeledEdit2", C::Texto, V::Ninguna, E),
-        P("003", "Servidor", "servidor de respaldo, nombre o dirección IP", "LabeledEdit5", C::Texto, V::NullAmbos, E),
-        P("004", "Servidor", "puerto del servidor de respaldo", "LabeledEdit6", C::Texto, V::CerosEscritura, E),
-        P("005", "Servidor", "servidor alternativo, nombre o dirección IP", "LabeledEdit7", C::Texto, V::NullAmbos, E),
-        P("006", "Servidor", "puerto del servidor alternativo", "LabeledEdit8", C::Texto, V::CerosEscritura, E),
-        P("007", "Ethernet", "dirección por DHCP", "CheckBox2", C::Dhcp, V::Ninguna, E),
-        P("008", "Ethernet", "dirección IP fija", "LabeledEdit9", C::Texto, V::Ninguna, E),
-        P("009", "Ethernet", "puerta de enlace", "LabeledEdit10", C::Texto, V::Ninguna, E),
-        P("010", "Ethernet", "DNS principal", "LabeledEdit11", C::Texto, V::Ninguna, E),
-        P("011", "Ethernet", "DNS secundario", "LabeledEdit12", C::Texto, V::Ninguna, E),
-        P("012", "Ethernet", "máscara de subred", "LabeledEdit13", C::Texto, V::Ninguna, E),
-        P("013", "NTP", "servidor de tiempo", "LabeledEdit14", C::Texto, V::Ninguna, E),
-        P("014", "NTP", "zona horaria como desfase de UTC", "ComboBox1", C::ZonaHoraria, V::Ninguna, E),
-        P("015", "Cuenta", "número de cuenta", "LabeledEdit16", C::Texto, V::Ninguna, E),
-        P("016", "Cuenta", "código de acceso de programación", "LECodigoVerificacion", C::CodigoAcceso, V::Ninguna, E),
-        RO("017", "Placa", "código de modelo", "LabeledEdit3", C::Identidad, E, "ModeloTarjeta"),
-        RO("018", "Placa", "versión de firmware", "", C::Identidad, E, "VersionFirmware"),
-        RO("019", "Placa", "servidor informado por la placa", "", C::Identidad, E, "ServidorVigia"),
-        RO("020", "Placa", "puerto del servidor informado", "", C::Identidad, E, "PuertoVigia"),
-        RO("021", "Placa", "número de serie", "LabeledEdit35", C::Identidad, E, "Serie"),
-        RO("022", "Placa", "dirección MAC del puerto LAN", "LabeledEdit37", C::Identidad, E, "Mac_Add"),
-        P("026", "Cuenta", "la partición 1 siempre reporta con esta cuenta", "CBCuenta", C::Interruptor, V::Ninguna, E),
-        P("027", "Celular", "APN 1", "LabeledEdit17", C::Texto, V::NullLectura, Cel),
-        P("028", "Celular", "usuario del APN 1", "LabeledEdit18", C::Texto, V::NullAmbos, Cel),
-        P("029", "Celular", "contraseña del APN 1", "LabeledEdit19", C::Texto, V::NullAmbos, Cel),
-        P("030", "Celular", "APN 2", "LabeledEdit20", C::Texto, V::NullAmbos, Cel),
-        P("031", "Celular", "usuario del APN 2", "LabeledEdit21", C::Texto, V::NullAmbos, Cel),
-        P("032", "Celular", "contraseña del APN 2", "LabeledEdit22", C::Texto, V::NullAmbos, Cel),
-        P("033", "Servidor", "protocolo del servidor principal", "RadioButton1", C::Protocolo, V::Ninguna, E, "RadioButton2"),
-        P("034", "Servidor", "protocolo del servidor de respaldo", "RadioButton3", C::Protocolo, V::Ninguna, E, "RadioButton4"),
-        P("035", "Servidor", "protocolo del servidor alternativo", "RadioButton5", C::Protocolo, V::Ninguna, E, "RadioButton6"),
-        RO("036", "Placa", "número de serie del protocolo KORVA", "LESerieKORVA", C::Identidad, E),
-        P("037", "Entradas", "código de reporte de la entrada 1", "LabeledEdit29", C::Texto, V::Ninguna, E),
-        P("038", "Entradas", "código de reporte de la entrada 2", "LabeledEdit32", C::Texto, V::Ninguna, E),
-        P("039", "Entradas", "partición de la entrada 1", "LabeledEdit30", C::Texto, V::Ninguna, E),
-        P("040", "Entradas", "partición de la entrada 2", "LabeledEdit33", C::Texto, V::Ninguna, E),
-        P("041", "Entradas", "zona de la entrada 1", "LabeledEdit31", C::Texto, V::Ninguna, E),
-        P("042", "Entradas", "zona de la entrada 2", "LabeledEdit34", C::Texto, V::Ninguna, E),
-        P("045", "Wifi", "SSID de la red principal", "LESSID1", C::Texto, V::NullAmbos, W),
-        P("046", "Wifi", "contraseña de la red principal", "LEPSWSSID1", C::Texto, V::NullAmbos, W),
-        RO("047", "Wifi", "redes que ve la placa", "", C::Especial, W),
-        P("048", "Wifi", "SSID de la red secundaria", "LESSID2", C::Texto, V::NullAmbos, W),
-        P("049", "Wifi", "contraseña de la red secundaria", "LEPSWSSID2", C::Texto, V::NullAmbos, W),
-        P("053", "BusDatos", "dirección del teclado en el bus del panel", "LETecladoHW", C::TextoRecortado, V::NullAmbos, D),
+        P("001", Control::FichaServidor, "servidor principal, nombre o dirección IP", Control::Servidor1, C::Texto, V::Ninguna,
+          E),
+        P("002", Control::FichaServidor, "puerto del servidor principal", Control::Puerto1, C::Texto, V::Ninguna, E),
+        P("003", Control::FichaServidor, "servidor de respaldo, nombre o dirección IP", Control::Servidor2, C::Texto,
+          V::NullAmbos, E),
+        P("004", Control::FichaServidor, "puerto del servidor de respaldo", Control::Puerto2, C::Texto, V::CerosEscritura, E),
+        P("005", Control::FichaServidor, "servidor alternativo, nombre o dirección IP", Control::Servidor3, C::Texto,
+          V::NullAmbos, E),
+        P("006", Control::FichaServidor, "puerto del servidor alternativo", Control::Puerto3, C::Texto, V::CerosEscritura, E),
+        P("007", Control::FichaEthernet, "dirección por DHCP", Control::MarcaDhcp, C::Dhcp, V::Ninguna, E),
+        P("008", Control::FichaEthernet, "dirección IP fija", Control::DireccionIp, C::Texto, V::Ninguna, E),
+        P("009", Control::FichaEthernet, "puerta de enlace", Control::PuertaEnlace, C::Texto, V::Ninguna, E),
+        P("010", Control::FichaEthernet, "DNS principal", Control::DnsPrincipal, C::Texto, V::Ninguna, E),
+        P("011", Control::FichaEthernet, "DNS secundario", Control::DnsSecundario, C::Texto, V::Ninguna, E),
+        P("012", Control::FichaEthernet, "máscara de subred", Control::MascaraSubred, C::Texto, V::Ninguna, E),
+        P("013", Control::FichaNtp, "servidor de tiempo", Control::ServidorTiempo, C::Texto, V::Ninguna, E),
+        P("014", Control::FichaNtp, "zona horaria como desfase de UTC", Control::ZonaHoraria, C::ZonaHoraria, V::Ninguna, E),
+        P("015", Control::FichaCuenta, "número de cuenta", Control::Cuenta, C::Texto, V::Ninguna, E),
+        P("016", Control::FichaCuenta, "código de acceso de programación", Control::CodigoVerificacion, C::CodigoAcceso,
+          V::Ninguna, E),
+        RO("017", Control::FichaPlaca, "código de modelo", Control::ModeloPlaca, C::Identidad, E, "ModeloTarjeta"),
+        RO("018", Control::FichaPlaca, "versión de firmware", {}, C::Identidad, E, "VersionFirmware"),
+        RO("019", Control::FichaPlaca, "servidor informado por la placa", {}, C::Identidad, E, "ServidorVigia"),
+        RO("020", Control::FichaPlaca, "puerto del servidor informado", {}, C::Identidad, E, "PuertoVigia"),
+        RO("021", Control::FichaPlaca, "número de serie", Control::SerieQuorel, C::Identidad, E, "Serie"),
+        RO("022", Control::FichaPlaca, "dirección MAC del puerto LAN", Control::MacPlaca, C::Identidad, E, "Mac_Add"),
+        P("026", Control::FichaCuenta, "la partición 1 siempre reporta con esta cuenta", Control::MarcaCuentaParticion1,
+          C::Interruptor, V::Ninguna, E),
+        P("027", Control::FichaCelular, "APN 1", Control::Apn1, C::Texto, V::NullLectura, Cel),
+        P("028", Control::FichaCelular, "usuario del APN 1", Control::UsuarioApn1, C::Texto, V::NullAmbos, Cel),
+        P("029", Control::FichaCelular, "contraseña del APN 1", Control::ClaveApn1, C::Texto, V::NullAmbos, Cel),
+        P("030", Control::FichaCelular, "APN 2", Control::Apn2, C::Texto, V::NullAmbos, Cel),
+        P("031", Control::FichaCelular, "usuario del APN 2", Control::UsuarioApn2, C::Texto, V::NullAmbos, Cel),
+        P("032", Control::FichaCelular, "contraseña del APN 2", Control::ClaveApn2, C::Texto, V::NullAmbos, Cel),
+        P("033", Control::FichaServidor, "protocolo del servidor principal", Control::RadioSia1, C::Protocolo, V::Ninguna, E,
+          Control::RadioKorva1),
+        P("034", Control::FichaServidor, "protocolo del servidor de respaldo", Control::RadioSia2, C::Protocolo, V::Ninguna, E,
+          Control::RadioKorva2),
+        P("035", Control::FichaServidor, "protocolo del servidor alternativo", Control::RadioSia3, C::Protocolo, V::Ninguna, E,
+          Control::RadioKorva3),
+        RO("036", Control::FichaPlaca, "número de serie del protocolo KORVA", Control::SerieKorva, C::Identidad, E),
+        P("037", Control::FichaEntradas, "código de reporte de la entrada 1", Control::CodigoReporteEntrada1, C::Texto,
+          V::Ninguna, E),
+        P("038", Control::FichaEntradas, "código de reporte de la entrada 2", Control::CodigoReporteEntrada2, C::Texto,
+          V::Ninguna, E),
+        P("039", Control::FichaEntradas, "partición de la entrada 1", Control::ParticionEntrada1, C::Texto, V::Ninguna, E),
+        P("040", Control::FichaEntradas, "partición de la entrada 2", Control::ParticionEntrada2, C::Texto, V::Ninguna, E),
+        P("041", Control::FichaEntradas, "zona de la entrada 1", Control::ZonaEntrada1, C::Texto, V::Ninguna, E),
+        P("042", Control::FichaEntradas, "zona de la entrada 2", Control::ZonaEntrada2, C::Texto, V::Ninguna, E),
+        P("045", Control::FichaWifi, "SSID de la red principal", Control::Ssid1, C::Texto, V::NullAmbos, W),
+        P("046", Control::FichaWifi, "contraseña de la red principal", Control::ClaveWifi1, C::Texto, V::NullAmbos, W),
+        RO("047", Control::FichaWifi, "redes que ve la placa", {}, C::Especial, W),
+        P("048", Control::FichaWifi, "SSID de la red secundaria", Control::Ssid2, C::Texto, V::NullAmbos, W),
+        P("049", Control::FichaWifi, "contraseña de la red secundaria", Control::ClaveWifi2, C::Texto, V::NullAmbos, W),
+        P("053", Control::FichaBusDatos, "dirección del teclado en el bus del panel", Control::DireccionTeclado,
+          C::TextoRecortado, V::NullAmbos, D),
     };
     for (int n = 54; n <= 60; ++n) {
-        const QString campo = QStringLiteral("LECuentaP%1").arg(n - 52);
-        t.append(Parametro{IndiceParametro(n), QStringLiteral("BusDatos"),
-                           QStringLiteral("cuenta de la partición %1").arg(n - 52), campo, QString(), C::TextoRecortado,
-                           V::NullAmbos, D, false});
+        const QString campo = Control::CuentaParticion(n - 52);
+        t.append(Parametro{IndiceParametro(n), Control::FichaBusDatos, QStringLiteral("cuenta de la partición %1").arg(n - 52),
+                           campo, QString(), C::TextoRecortado, V::NullAmbos, D, false});
     }
-    t.append(P("061", "Servidor", "tiempo de keep alive hacia el servidor, en segundos", "LEKeepAlive", C::KeepAlive,
-               V::NullLectura, E));
-    t.append(RO("062", "Wifi", "prueba de la red principal guardada", "", C::Especial, W));
-    t.append(RO("063", "Wifi", "prueba de la red secundaria guardada", "", C::Especial, W));
+    t.append(P("061", Control::FichaServidor, "tiempo de keep alive hacia el servidor, en segundos", Control::KeepAlive,
+               C::KeepAlive, V::NullLectura, E));
+    t.append(RO("062", Control::FichaWifi, "prueba de la red principal guardada", {}, C::Especial, W));
+    t.append(RO("063", Control::FichaWifi, "prueba de la red secundaria guardada", {}, C::Especial, W));
     return t;
 }
 
@@ -259,7 +271,7 @@ bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice)
 
 void AjustaKeepAliveMinimo(Formulario& form)
 {
-    const QString campo = QStringLiteral("LEKeepAlive");
+    const QString campo = Control::KeepAlive;
     bool esNumero = false;
     int segundos = form.Texto(campo).trimmed().toInt(&esNumero, 10);
     if (!esNumero)
@@ -271,5 +283,5 @@ void AjustaKeepAliveMinimo(Formulario& form)
 QString ValorKeepAlive(Formulario& form)
 {
     AjustaKeepAliveMinimo(form);
-    return form.Texto(QStringLiteral("LEKeepAlive")).trimmed();
+    return form.Texto(Control::KeepAlive).trimmed();
 }

@@ -41,7 +41,7 @@ struct Parametro {
     QString indice;  // "001".."063"
     QString ficha;   // nombre de la ficha (TabSheet)
     QString significado;
-    QString campo;         // control que lo muestra ("RadioButton1" para el par 1/2)
+    QString campo;         // control que lo muestra (Control::RadioSia1 para el par SIA/KORVA)
     QString campoAlterno;  // segundo radio del par, si lo hay
     Conversion conversion;
     Vacio vacio;

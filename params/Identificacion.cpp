@@ -1,5 +1,6 @@
 #include "params/Identificacion.h"
 
+#include "base/Controles.h"
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
 #include "params/ModelosPlaca.h"
@@ -7,8 +8,8 @@
 #include <array>
 
 namespace {
-const QString kModelo = QStringLiteral("LabeledEdit3");
-const QString kSerieKorva = QStringLiteral("LESerieKORVA");
+const QString kModelo = Control::ModeloPlaca;
+const QString kSerieKorva = Control::SerieKorva;
 
 // Con este modelo la espera se cierra y el código se comprueba ya al leer el
 // modelo; la cadena sigue igualmente hasta 036.
@@ -97,7 +98,7 @@ void Identificacion::RecibePuertoVigia(const QString& valor)
 void Identificacion::RecibeSerie(const QString& valor)
 {
     e_.placa.Serie = valor;
-    e_.PonCampo(QStringLiteral("LabeledEdit35"), valor);
+    e_.PonCampo(Control::SerieQuorel, valor);
     e_.Registra(QStringLiteral("Serie: ") + valor);
     if (e_.cadena.Leyendo_Tarjeta)
         enlace_.Lee(QStringLiteral("022"));
@@ -107,7 +108,7 @@ void Identificacion::RecibeMac(const QString& valor)
 {
     e_.placa.Mac_Add = valor;
     AgregaAlTitulo(QStringLiteral(" Mac: ") + valor);
-    e_.PonCampo(QStringLiteral("LabeledEdit37"), valor);
+    e_.PonCampo(Control::MacPlaca, valor);
     e_.Registra(QStringLiteral("Mac Address: ") + valor);
     if (e_.cadena.Leyendo_Tarjeta) {
         e_.cadena.PonContador(0);
@@ -131,13 +132,13 @@ void Identificacion::RecibeSerieKorva(const QString& valor)
 
 void Identificacion::AnotaEnMemoPlaca(const QString& linea)
 {
-    const QString memo = e_.Campo(QStringLiteral("MemoPlaca"));
-    e_.PonCampo(QStringLiteral("MemoPlaca"), memo.isEmpty() ? linea : memo + QLatin1Char('\n') + linea);
+    const QString memo = e_.Campo(Control::HistorialPlacas);
+    e_.PonCampo(Control::HistorialPlacas, memo.isEmpty() ? linea : memo + QLatin1Char('\n') + linea);
 }
 
 void Identificacion::AgregaAlTitulo(const QString& texto)
 {
-    e_.form.PonTexto(QStringLiteral("Form1"), e_.form.Texto(QStringLiteral("Form1")) + texto);
+    e_.form.PonTexto(Control::VentanaPrincipal, e_.form.Texto(Control::VentanaPrincipal) + texto);
 }
 
 void Identificacion::CambioModelo()
@@ -145,12 +146,13 @@ void Identificacion::CambioModelo()
     const QString modelo = e_.Campo(kModelo);
     if (!EsModeloSoloEthernet(modelo) && !EsModeloWifi(modelo) && !EsModeloCelular(modelo))
         return;
-    for (const char* ficha : {"Servidor", "Ethernet", "NTP", "Cuenta", "Entradas"})
-        e_.form.PonVisible(QString::fromLatin1(ficha), true);
-    e_.form.PonVisible(QStringLiteral("Salidas"), false);
-    e_.form.PonVisible(QStringLiteral("Wifi"), EsModeloWifi(modelo));
-    e_.form.PonVisible(QStringLiteral("Celular"), EsModeloCelular(modelo));
-    e_.form.PonVisible(QStringLiteral("BusDatos"), EsModeloBus(modelo));
-    e_.PonCampo(QStringLiteral("LabeledEdit4"), DescripcionModelo(modelo));
+    for (QLatin1String ficha :
+         {Control::FichaServidor, Control::FichaEthernet, Control::FichaNtp, Control::FichaCuenta, Control::FichaEntradas})
+        e_.form.PonVisible(ficha, true);
+    e_.form.PonVisible(Control::FichaSalidas, false);
+    e_.form.PonVisible(Control::FichaWifi, EsModeloWifi(modelo));
+    e_.form.PonVisible(Control::FichaCelular, EsModeloCelular(modelo));
+    e_.form.PonVisible(Control::FichaBusDatos, EsModeloBus(modelo));
+    e_.PonCampo(Control::TipoPlaca, DescripcionModelo(modelo));
     e_.PonCampo(kSerieKorva, QString());
 }

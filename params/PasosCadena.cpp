@@ -1,5 +1,6 @@
 #include "params/PasosCadena.h"
 
+#include "base/Controles.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
@@ -10,7 +11,7 @@
 #include <variant>
 
 namespace {
-QString Modelo(const Entorno& e) { return e.Campo(QStringLiteral("LabeledEdit3")); }
+QString Modelo(const Entorno& e) { return e.Campo(Control::ModeloPlaca); }
 
 bool TieneFamilia(const QString& m) { return EsModeloSoloEthernet(m) || EsModeloWifi(m) || EsModeloCelular(m); }
 
@@ -33,7 +34,7 @@ bool Cumple(const Entorno& e, Cond c)
     case Cond::Bus:
         return EsModeloBus(m);
     case Cond::Dhcp:
-        return e.form.Marcado(QStringLiteral("CheckBox2"));
+        return e.form.Marcado(Control::MarcaDhcp);
     case Cond::SinBotonIndividual:
         return !e.cadena.Boton_Individual;
     }
@@ -141,7 +142,7 @@ private:
             registrado_ = true;
             break;
         case Op::RegistraKorva:
-            e_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + e_.Campo(QStringLiteral("LESerieKORVA")));
+            e_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + e_.Campo(Control::SerieKorva));
             break;
         case Op::Avance:
             x_.avance.AjustaAvance(a.a, a.b);
@@ -187,7 +188,7 @@ private:
             break;
         case Op::CodigoDesdeCampo:
             // Lo que la placa acaba de confirmar pasa a ser su código.
-            e_.placa.CodigoVerificacion = RecortaBlancos(e_.Campo(QStringLiteral("LECodigoVerificacion")));
+            e_.placa.CodigoVerificacion = RecortaBlancos(e_.Campo(Control::CodigoVerificacion));
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "persist/ArchivoConfiguracion.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
@@ -28,77 +29,80 @@ enum class Forma {
 struct Entrada {
     const char* seccion;
     const char* clave;
-    const char* campo;
+    QLatin1String campo;
     Forma forma = Forma::Texto;
-    const char* campo2 = nullptr;  // Protocolo: el radio de TALMO
-    const char* si = nullptr;      // Marca
+    QLatin1String campo2 = {};  // Protocolo: el radio de TALMO
+    const char* si = nullptr;   // Marca
     const char* no = nullptr;
 };
 
-Entrada Id(const char* s, const char* c, const char* campo) { return {s, c, campo, Forma::Identidad}; }
-Entrada Tx(const char* s, const char* c, const char* campo) { return {s, c, campo, Forma::Texto}; }
-Entrada Pr(const char* s, const char* c, const char* sia, const char* talmo) { return {s, c, sia, Forma::Protocolo, talmo}; }
-Entrada Mc(const char* s, const char* c, const char* campo, const char* si, const char* no)
+Entrada Id(const char* s, const char* c, QLatin1String campo) { return {s, c, campo, Forma::Identidad}; }
+// Un campo secreto se guarda protegido; los demás, tal cual.
+Entrada Tx(const char* s, const char* c, QLatin1String campo)
 {
-    return {s, c, campo, Forma::Marca, nullptr, si, no};
+    return {s, c, campo, Control::EsCampoSecreto(campo) ? Forma::Secreto : Forma::Texto};
 }
-Entrada Sc(const char* s, const char* c, const char* campo) { return {s, c, campo, Forma::Secreto}; }
+Entrada Pr(const char* s, const char* c, QLatin1String sia, QLatin1String talmo) { return {s, c, sia, Forma::Protocolo, talmo}; }
+Entrada Mc(const char* s, const char* c, QLatin1String campo, const char* si, const char* no)
+{
+    return {s, c, campo, Forma::Marca, {}, si, no};
+}
 
 // El orden es el del archivo nuevo y el de la carga.
 const QList<Entrada>& Tabla()
 {
     static const QList<Entrada> tabla = {
-        Id("COMUNICADOR", "MOD", "LabeledEdit3"),
-        Id("COMUNICADOR", "MAC", "LabeledEdit37"),
-        Id("COMUNICADOR", "SQRL", "LabeledEdit35"),
-        Id("COMUNICADOR", "SNE", "LESerieKORVA"),
-        Tx("Servidor", "Servidor1", "LabeledEdit1"),
-        Tx("Servidor", "Puerto1", "LabeledEdit2"),
-        Pr("Servidor", "Protocolo1", "RadioButton1", "RadioButton2"),
-        Tx("Servidor", "Servidor2", "LabeledEdit5"),
-        Tx("Servidor", "Puerto2", "LabeledEdit6"),
-        Pr("Servidor", "Protocolo2", "RadioButton3", "RadioButton4"),
-        Tx("Servidor", "Servidor3", "LabeledEdit7"),
-        Tx("Servidor", "Puerto3", "LabeledEdit8"),
-        Pr("Servidor", "Protocolo3", "RadioButton5", "RadioButton6"),
-        Tx("Servidor", "KEEPALIVE", "LEKeepAlive"),
-        Mc("Red", "DHCP", "CheckBox2", "ON", "OFF"),
-        Tx("Red", "IP", "LabeledEdit9"),
-        Tx("Red", "GW", "LabeledEdit10"),
-        Tx("Red", "DNSP", "LabeledEdit11"),
-        Tx("Red", "DNSS", "LabeledEdit12"),
-        Tx("Red", "MSK", "LabeledEdit13"),
-        Tx("NTP", "NTPS", "LabeledEdit14"),
-        Tx("NTP", "TZ", "ComboBox1"),
-        Tx("CUENTA", "CUENTA", "LabeledEdit16"),
-        Sc("CUENTA", "COVE", "LECodigoVerificacion"),
-        Mc("CUENTA", "REPA1", "CBCuenta", "SI", "NO"),
-        Tx("SALIDA", "CODSAL1", "LabeledEdit27"),
-        Tx("SALIDA", "CODSAL2", "LabeledEdit28"),
-        Tx("ENTRADA", "CORE1", "LabeledEdit29"),
-        Tx("ENTRADA", "CODPA1", "LabeledEdit30"),
-        Tx("ENTRADA", "CODZO1", "LabeledEdit31"),
-        Tx("ENTRADA", "CORE2", "LabeledEdit32"),
-        Tx("ENTRADA", "CODPA2", "LabeledEdit33"),
-        Tx("ENTRADA", "CODZO2", "LabeledEdit34"),
-        Tx("CELULAR", "APN1", "LabeledEdit17"),
-        Tx("CELULAR", "USU1", "LabeledEdit18"),
-        Sc("CELULAR", "CONT1", "LabeledEdit19"),
-        Tx("CELULAR", "APN2", "LabeledEdit20"),
-        Tx("CELULAR", "USU2", "LabeledEdit21"),
-        Sc("CELULAR", "CONT2", "LabeledEdit22"),
-        Tx("WIFI", "SSID1", "LESSID1"),
-        Sc("WIFI", "CONT1", "LEPSWSSID1"),
-        Tx("WIFI", "SSID2", "LESSID2"),
-        Sc("WIFI", "CONT2", "LEPSWSSID2"),
-        Tx("BUS", "TECLADO", "LETecladoHW"),
-        Tx("BUS", "CTAP2", "LECuentaP2"),
-        Tx("BUS", "CTAP3", "LECuentaP3"),
-        Tx("BUS", "CTAP4", "LECuentaP4"),
-        Tx("BUS", "CTAP5", "LECuentaP5"),
-        Tx("BUS", "CTAP6", "LECuentaP6"),
-        Tx("BUS", "CTAP7", "LECuentaP7"),
-        Tx("BUS", "CTAP8", "LECuentaP8"),
+        Id("COMUNICADOR", "MOD", Control::ModeloPlaca),
+        Id("COMUNICADOR", "MAC", Control::MacPlaca),
+        Id("COMUNICADOR", "SQRL", Control::SerieQuorel),
+        Id("COMUNICADOR", "SNE", Control::SerieKorva),
+        Tx("Servidor", "Servidor1", Control::Servidor1),
+        Tx("Servidor", "Puerto1", Control::Puerto1),
+        Pr("Servidor", "Protocolo1", Control::RadioSia1, Control::RadioKorva1),
+        Tx("Servidor", "Servidor2", Control::Servidor2),
+        Tx("Servidor", "Puerto2", Control::Puerto2),
+        Pr("Servidor", "Protocolo2", Control::RadioSia2, Control::RadioKorva2),
+        Tx("Servidor", "Servidor3", Control::Servidor3),
+        Tx("Servidor", "Puerto3", Control::Puerto3),
+        Pr("Servidor", "Protocolo3", Control::RadioSia3, Control::RadioKorva3),
+        Tx("Servidor", "KEEPALIVE", Control::KeepAlive),
+        Mc("Red", "DHCP", Control::MarcaDhcp, "ON", "OFF"),
+        Tx("Red", "IP", Control::DireccionIp),
+        Tx("Red", "GW", Control::PuertaEnlace),
+        Tx("Red", "DNSP", Control::DnsPrincipal),
+        Tx("Red", "DNSS", Control::DnsSecundario),
+        Tx("Red", "MSK", Control::MascaraSubred),
+        Tx("NTP", "NTPS", Control::ServidorTiempo),
+        Tx("NTP", "TZ", Control::ZonaHoraria),
+        Tx("CUENTA", "CUENTA", Control::Cuenta),
+        Tx("CUENTA", "COVE", Control::CodigoVerificacion),
+        Mc("CUENTA", "REPA1", Control::MarcaCuentaParticion1, "SI", "NO"),
+        Tx("SALIDA", "CODSAL1", Control::CodigoSalida1),
+        Tx("SALIDA", "CODSAL2", Control::CodigoSalida2),
+        Tx("ENTRADA", "CORE1", Control::CodigoReporteEntrada1),
+        Tx("ENTRADA", "CODPA1", Control::ParticionEntrada1),
+        Tx("ENTRADA", "CODZO1", Control::ZonaEntrada1),
+        Tx("ENTRADA", "CORE2", Control::CodigoReporteEntrada2),
+        Tx("ENTRADA", "CODPA2", Control::ParticionEntrada2),
+        Tx("ENTRADA", "CODZO2", Control::ZonaEntrada2),
+        Tx("CELULAR", "APN1", Control::Apn1),
+        Tx("CELULAR", "USU1", Control::UsuarioApn1),
+        Tx("CELULAR", "CONT1", Control::ClaveApn1),
+        Tx("CELULAR", "APN2", Control::Apn2),
+        Tx("CELULAR", "USU2", Control::UsuarioApn2),
+        Tx("CELULAR", "CONT2", Control::ClaveApn2),
+        Tx("WIFI", "SSID1", Control::Ssid1),
+        Tx("WIFI", "CONT1", Control::ClaveWifi1),
+        Tx("WIFI", "SSID2", Control::Ssid2),
+        Tx("WIFI", "CONT2", Control::ClaveWifi2),
+        Tx("BUS", "TECLADO", Control::DireccionTeclado),
+        Tx("BUS", "CTAP2", Control::CuentaParticion2),
+        Tx("BUS", "CTAP3", Control::CuentaParticion3),
+        Tx("BUS", "CTAP4", Control::CuentaParticion4),
+        Tx("BUS", "CTAP5", Control::CuentaParticion5),
+        Tx("BUS", "CTAP6", Control::CuentaParticion6),
+        Tx("BUS", "CTAP7", Control::CuentaParticion7),
+        Tx("BUS", "CTAP8", Control::CuentaParticion8),
     };
     return tabla;
 }
@@ -205,8 +209,8 @@ QString ArchivoConfiguracion::NombrePropuesto() const
     if (!e_.cadena.cliente_tarjeta && e_.placa.Mac_Add.isEmpty())
         return QStringLiteral("config.qrl");
     const QString fecha = e_.reloj.FechaHora().date().toString(QStringLiteral("yyMMdd"));
-    return ParteDeNombre(e_.Campo(QStringLiteral("LabeledEdit16"))) + QLatin1Char('_')
-        + ParteDeNombre(RemoveColonsFromMAC(e_.placa.Mac_Add)) + QLatin1Char('_') + fecha + QStringLiteral(".qrl");
+    return ParteDeNombre(e_.Campo(Control::Cuenta)) + QLatin1Char('_') + ParteDeNombre(RemoveColonsFromMAC(e_.placa.Mac_Add))
+        + QLatin1Char('_') + fecha + QStringLiteral(".qrl");
 }
 
 EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
@@ -233,7 +237,7 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     QByteArray clave;
     bool clavePedida = false;
     for (const Entrada& e : Tabla()) {
-        const QString campo = L(e.campo);
+        const QString campo = e.campo;
         QString valor;
         switch (e.forma) {
         case Forma::Identidad:
@@ -243,7 +247,7 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
         case Forma::Protocolo:
             if (e_.form.Marcado(campo))
                 valor = QStringLiteral("SIA");
-            else if (e_.form.Marcado(L(e.campo2)))
+            else if (e_.form.Marcado(e.campo2))
                 valor = QStringLiteral("TALMO");
             else
                 continue;
@@ -313,7 +317,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
     // Cada cambio pasa por el formulario, así que los manejadores de los
     // campos corren como si el usuario lo hubiera tecleado.
     for (const Entrada& e : Tabla()) {
-        const QString campo = L(e.campo);
+        const QString campo = e.campo;
         const QString valor = ini.Lee(L(e.seccion), L(e.clave));
         switch (e.forma) {
         case Forma::Identidad:
@@ -324,11 +328,11 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
         case Forma::Protocolo:
             // Exacto: "sia" no es "SIA", y lo que no se reconoce deja los radios.
             if (valor == QLatin1String("SIA")) {
-                e_.form.PonMarcado(L(e.campo2), false);
+                e_.form.PonMarcado(e.campo2, false);
                 e_.form.PonMarcado(campo, true);
             } else if (valor == QLatin1String("TALMO")) {
                 e_.form.PonMarcado(campo, false);
-                e_.form.PonMarcado(L(e.campo2), true);
+                e_.form.PonMarcado(e.campo2, true);
             }
             break;
         case Forma::Marca:
@@ -424,11 +428,11 @@ void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
 
 bool ArchivoConfiguracion::Pulsa(const QString& control)
 {
-    if (control == QLatin1String("Guardar1")) {
+    if (control == Control::MenuGuardar) {
         SaveFormDataWithDialog();
         return true;
     }
-    if (control == QLatin1String("Abrir1")) {
+    if (control == Control::MenuAbrir) {
         LoadFormDataWithDialog();
         return true;
     }

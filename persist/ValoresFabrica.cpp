@@ -1,5 +1,6 @@
 #include "persist/ValoresFabrica.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
@@ -11,7 +12,7 @@ namespace {
 enum class Tipo { Texto, Ajuste, Marca, Zona };
 
 struct ValorCampo {
-    const char* campo;
+    QLatin1String campo;
     Tipo tipo;
     const char* texto = "";                   // Texto
     Clave ajuste = Clave::ServidorPrincipal;  // Ajuste
@@ -19,12 +20,12 @@ struct ValorCampo {
     bool soloReinicio = false;                // el arranque no lo toca
 };
 
-ValorCampo T(const char* campo, const char* texto, bool soloReinicio = false)
+ValorCampo T(QLatin1String campo, const char* texto, bool soloReinicio = false)
 {
     return {campo, Tipo::Texto, texto, Clave::ServidorPrincipal, false, soloReinicio};
 }
-ValorCampo A(const char* campo, Clave ajuste) { return {campo, Tipo::Ajuste, "", ajuste, false, false}; }
-ValorCampo M(const char* campo, bool marcado) { return {campo, Tipo::Marca, "", Clave::ServidorPrincipal, marcado, false}; }
+ValorCampo A(QLatin1String campo, Clave ajuste) { return {campo, Tipo::Ajuste, "", ajuste, false, false}; }
+ValorCampo M(QLatin1String campo, bool marcado) { return {campo, Tipo::Marca, "", Clave::ServidorPrincipal, marcado, false}; }
 
 // En el orden en que se ponen; cada cambio dispara el manejador del campo.
 // En cada par de radios se apaga primero el que queda apagado, para que
@@ -32,54 +33,54 @@ ValorCampo M(const char* campo, bool marcado) { return {campo, Tipo::Marca, "", 
 const QList<ValorCampo>& Tabla()
 {
     static const QList<ValorCampo> tabla = {
-        A("LabeledEdit1", Clave::ServidorPrincipal),
-        T("LabeledEdit2", "7070"),
-        T("LabeledEdit5", ""),
-        T("LabeledEdit6", "80"),
-        T("LabeledEdit7", ""),
-        T("LabeledEdit8", "80"),
-        M("RadioButton2", false),
-        M("RadioButton1", true),
-        M("RadioButton4", false),
-        M("RadioButton3", true),
-        M("RadioButton6", false),
-        M("RadioButton5", true),
-        T("LEKeepAlive", "300"),
-        M("CheckBox2", true),
-        T("LabeledEdit9", "192.168.1.1"),
-        T("LabeledEdit10", "192.168.1.254"),
-        T("LabeledEdit11", "8.8.8.8"),
-        T("LabeledEdit12", "4.4.4.4"),
-        T("LabeledEdit13", "255.255.255.0"),
-        A("LabeledEdit14", Clave::ServidorTiempo),
-        {"ComboBox1", Tipo::Zona},
-        T("LabeledEdit16", "FFFF"),
-        A("LECodigoVerificacion", Clave::CodigoFabrica),
-        M("CBCuenta", true),
-        T("LabeledEdit29", "130"),
-        T("LabeledEdit30", "01"),
-        T("LabeledEdit31", "009"),
-        T("LabeledEdit32", "130"),
-        T("LabeledEdit33", "01"),
-        T("LabeledEdit34", "010"),
-        T("LabeledEdit17", "", true),
-        T("LabeledEdit18", "", true),
-        T("LabeledEdit19", "", true),
-        T("LabeledEdit20", "", true),
-        T("LabeledEdit21", "", true),
-        T("LabeledEdit22", "", true),
-        T("LESSID1", "", true),
-        T("LEPSWSSID1", "", true),
-        T("LESSID2", "", true),
-        T("LEPSWSSID2", "", true),
-        T("LETecladoHW", "17", true),
-        T("LECuentaP2", "", true),
-        T("LECuentaP3", "", true),
-        T("LECuentaP4", "", true),
-        T("LECuentaP5", "", true),
-        T("LECuentaP6", "", true),
-        T("LECuentaP7", "", true),
-        T("LECuentaP8", "", true),
+        A(Control::Servidor1, Clave::ServidorPrincipal),
+        T(Control::Puerto1, "7070"),
+        T(Control::Servidor2, ""),
+        T(Control::Puerto2, "80"),
+        T(Control::Servidor3, ""),
+        T(Control::Puerto3, "80"),
+        M(Control::RadioKorva1, false),
+        M(Control::RadioSia1, true),
+        M(Control::RadioKorva2, false),
+        M(Control::RadioSia2, true),
+        M(Control::RadioKorva3, false),
+        M(Control::RadioSia3, true),
+        T(Control::KeepAlive, "300"),
+        M(Control::MarcaDhcp, true),
+        T(Control::DireccionIp, "192.168.1.1"),
+        T(Control::PuertaEnlace, "192.168.1.254"),
+        T(Control::DnsPrincipal, "8.8.8.8"),
+        T(Control::DnsSecundario, "4.4.4.4"),
+        T(Control::MascaraSubred, "255.255.255.0"),
+        A(Control::ServidorTiempo, Clave::ServidorTiempo),
+        {Control::ZonaHoraria, Tipo::Zona},
+        T(Control::Cuenta, "FFFF"),
+        A(Control::CodigoVerificacion, Clave::CodigoFabrica),
+        M(Control::MarcaCuentaParticion1, true),
+        T(Control::CodigoReporteEntrada1, "130"),
+        T(Control::ParticionEntrada1, "01"),
+        T(Control::ZonaEntrada1, "009"),
+        T(Control::CodigoReporteEntrada2, "130"),
+        T(Control::ParticionEntrada2, "01"),
+        T(Control::ZonaEntrada2, "010"),
+        T(Control::Apn1, "", true),
+        T(Control::UsuarioApn1, "", true),
+        T(Control::ClaveApn1, "", true),
+        T(Control::Apn2, "", true),
+        T(Control::UsuarioApn2, "", true),
+        T(Control::ClaveApn2, "", true),
+        T(Control::Ssid1, "", true),
+        T(Control::ClaveWifi1, "", true),
+        T(Control::Ssid2, "", true),
+        T(Control::ClaveWifi2, "", true),
+        T(Control::DireccionTeclado, "17", true),
+        T(Control::CuentaParticion2, "", true),
+        T(Control::CuentaParticion3, "", true),
+        T(Control::CuentaParticion4, "", true),
+        T(Control::CuentaParticion5, "", true),
+        T(Control::CuentaParticion6, "", true),
+        T(Control::CuentaParticion7, "", true),
+        T(Control::CuentaParticion8, "", true),
     };
     return tabla;
 }
@@ -89,16 +90,16 @@ ValoresFabrica::ValoresFabrica(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& pu
     : e_(e), enlace_(enlace), puerta_(puerta), avance_(avance)
 {}
 
-void ValoresFabrica::InsertaUTC() { e_.form.PonElementos(QStringLiteral("ComboBox1"), ZonasHorarias()); }
+void ValoresFabrica::InsertaUTC() { e_.form.PonElementos(Control::ZonaHoraria, ZonasHorarias()); }
 
-void ValoresFabrica::EligeZonaPorOmision() { e_.PonCampo(QStringLiteral("ComboBox1"), ZonasHorarias().at(kZonaPorOmision)); }
+void ValoresFabrica::EligeZonaPorOmision() { e_.PonCampo(Control::ZonaHoraria, ZonasHorarias().at(kZonaPorOmision)); }
 
 void ValoresFabrica::PonValores(Momento momento)
 {
     for (const ValorCampo& v : Tabla()) {
         if (v.soloReinicio && momento == Momento::Arranque)
             continue;
-        const QString campo = QString::fromLatin1(v.campo);
+        const QString campo = v.campo;
         switch (v.tipo) {
         case Tipo::Texto:
             e_.PonCampo(campo, QString::fromUtf8(v.texto));
@@ -140,12 +141,12 @@ void ValoresFabrica::ReinicioFabrica()
     avance_.PonAvance(6);
     // Los campos ya tienen los valores de fábrica: no se revisan antes de enviar.
     // El despachador sigue la cadena de la programación global tras cada confirmación.
-    enlace_.programa_QRL(QStringLiteral("001"), e_.Campo(QStringLiteral("LabeledEdit1")));
+    enlace_.programa_QRL(QStringLiteral("001"), e_.Campo(Control::Servidor1));
 }
 
 bool ValoresFabrica::Pulsa(const QString& control)
 {
-    if (control == QLatin1String("ToolButton7") || control == QLatin1String("Reinicio")) {
+    if (control == Control::BarraValoresFabrica || control == Control::MenuValoresFabrica) {
         ReinicioFabrica();
         return true;
     }

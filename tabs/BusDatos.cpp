@@ -1,12 +1,13 @@
 #include "tabs/BusDatos.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 
 namespace {
-const QString kFicha = QStringLiteral("BusDatos");
+const QString kFicha = Control::FichaBusDatos;
 const QString kNoHayPlaca = QStringLiteral("No hay placa conectada. ¡Verifique!");
 
 bool EnRango(int indice) { return indice >= PRIMER_PARAM_BUS && indice <= ULTIMO_PARAM_BUS; }
@@ -19,8 +20,8 @@ QString BusDatos::CampoBus(int indice) const
     if (!EnRango(indice))
         return {};
     if (indice == PRIMER_PARAM_BUS)
-        return QStringLiteral("LETecladoHW");
-    return QStringLiteral("LECuentaP%1").arg(indice - 52);
+        return Control::DireccionTeclado;
+    return Control::CuentaParticion(indice - 52);
 }
 
 QString BusDatos::EtiquetaBus(int indice) const
@@ -52,7 +53,7 @@ void BusDatos::ProgramaParametroBus(int indice)
 void BusDatos::FallaValidacion(const QString& mensaje, const QString& campo)
 {
     e_.vista.Mensaje(mensaje);
-    e_.form.PonTexto(QStringLiteral("PageControl1"), kFicha);
+    e_.form.PonTexto(Control::Fichas, kFicha);
     e_.vista.EnfocaCampo(campo);
 }
 
@@ -179,11 +180,11 @@ void BusDatos::Continua(int indice, bool escritura)
 
 bool BusDatos::Pulsa(const QString& boton)
 {
-    if (boton == QLatin1String("BLeerBus")) {
+    if (boton == Control::BotonLeerFichaBus) {
         BLeerBusClick();
         return true;
     }
-    if (boton == QLatin1String("BEnviarBus")) {
+    if (boton == Control::BotonEnviarFichaBus) {
         BEnviarBusClick();
         return true;
     }

@@ -1,5 +1,6 @@
 #include "tabs/ComandosFicha.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
@@ -14,44 +15,41 @@ namespace {
 const QList<LecturaFicha>& Lecturas()
 {
     static const QList<LecturaFicha> tabla = {
-        {QStringLiteral("Button7"),
-         {QStringLiteral("LabeledEdit1"), QStringLiteral("LabeledEdit2"), QStringLiteral("LabeledEdit5"),
-          QStringLiteral("LabeledEdit6"), QStringLiteral("LabeledEdit7"), QStringLiteral("LabeledEdit8"),
-          QStringLiteral("LEKeepAlive")},
-         {QStringLiteral("RadioButton1"), QStringLiteral("RadioButton2"), QStringLiteral("RadioButton3"),
-          QStringLiteral("RadioButton4"), QStringLiteral("RadioButton5"), QStringLiteral("RadioButton6")},
+        {Control::BotonLeerFichaServidor,
+         {Control::Servidor1, Control::Puerto1, Control::Servidor2, Control::Puerto2, Control::Servidor3, Control::Puerto3,
+          Control::KeepAlive},
+         {Control::RadioSia1, Control::RadioKorva1, Control::RadioSia2, Control::RadioKorva2, Control::RadioSia3,
+          Control::RadioKorva3},
          QStringLiteral("Leyendo Ficha Servidor"),
          false,
          QStringLiteral("001")},
-        {QStringLiteral("Button9"),
-         {QStringLiteral("LabeledEdit9"), QStringLiteral("LabeledEdit10"), QStringLiteral("LabeledEdit11"),
-          QStringLiteral("LabeledEdit12"), QStringLiteral("LabeledEdit13")},
+        {Control::BotonLeerFichaEthernet,
+         {Control::DireccionIp, Control::PuertaEnlace, Control::DnsPrincipal, Control::DnsSecundario, Control::MascaraSubred},
          {},
          QStringLiteral("Leyendo Ficha Red"),
          false,
          QStringLiteral("007")},
-        {QStringLiteral("Button11"),
-         {QStringLiteral("LabeledEdit14"), QStringLiteral("LabeledEdit15")},
+        {Control::BotonLeerFichaNtp,
+         {Control::ServidorTiempo, Control::PuertoTiempo},
          {},
          QStringLiteral("Leyendo Ficha NTP"),
          false,
          QStringLiteral("013")},
-        {QStringLiteral("Button13"),
-         {QStringLiteral("LabeledEdit16"), QStringLiteral("LECodigoVerificacion")},
+        {Control::BotonLeerFichaCuenta,
+         {Control::Cuenta, Control::CodigoVerificacion},
          {},
          QStringLiteral("Leyendo Ficha Cuenta"),
          true,
          QStringLiteral("015")},
-        {QStringLiteral("Button1"),
-         {QStringLiteral("LabeledEdit17"), QStringLiteral("LabeledEdit18"), QStringLiteral("LabeledEdit19"),
-          QStringLiteral("LabeledEdit20"), QStringLiteral("LabeledEdit21"), QStringLiteral("LabeledEdit22")},
+        {Control::BotonLeerFichaCelular,
+         {Control::Apn1, Control::UsuarioApn1, Control::ClaveApn1, Control::Apn2, Control::UsuarioApn2, Control::ClaveApn2},
          {},
          QStringLiteral("Leyendo Ficha Celular"),
          true,
          QStringLiteral("027")},
-        {QStringLiteral("Button19"),
-         {QStringLiteral("LabeledEdit29"), QStringLiteral("LabeledEdit30"), QStringLiteral("LabeledEdit31"),
-          QStringLiteral("LabeledEdit32"), QStringLiteral("LabeledEdit33"), QStringLiteral("LabeledEdit34")},
+        {Control::BotonLeerFichaEntradas,
+         {Control::CodigoReporteEntrada1, Control::ParticionEntrada1, Control::ZonaEntrada1, Control::CodigoReporteEntrada2,
+          Control::ParticionEntrada2, Control::ZonaEntrada2},
          {},
          QStringLiteral("Leyendo Ficha Entradas"),
          true,
@@ -79,56 +77,56 @@ struct EnvioFicha {
 const QList<EnvioFicha>& Envios()
 {
     static const QList<EnvioFicha> tabla = {
-        {QStringLiteral("Button6"),
-         {{QStringLiteral("LabeledEdit1"), 1, QStringLiteral("Revisar dirección Servidor 1")},
-          {QStringLiteral("LabeledEdit2"), 1, QStringLiteral("Revisar dirección Puerto 1")}},
+        {Control::BotonEnviarFichaServidor,
+         {{Control::Servidor1, 1, QStringLiteral("Revisar dirección Servidor 1")},
+          {Control::Puerto1, 1, QStringLiteral("Revisar dirección Puerto 1")}},
          false,
          QStringLiteral("Enviando Ficha Servidor"),
          Gobierno::FichaCompleta,
          QStringLiteral("001"),
          0},
-        {QStringLiteral("Button8"),
-         {{QStringLiteral("LabeledEdit9"), 1, QStringLiteral("Revisar dirección IP.")},
-          {QStringLiteral("LabeledEdit10"), 1, QStringLiteral("Revisar dirección Puerta de Enlace.")},
-          {QStringLiteral("LabeledEdit11"), 1, QStringLiteral("Revisar dirección DNS 1")},
-          {QStringLiteral("LabeledEdit12"), 1, QStringLiteral("Revisar dirección DNS 2")},
-          {QStringLiteral("LabeledEdit13"), 1, QStringLiteral("Revisar dirección Mascara de Sub Red")}},
+        {Control::BotonEnviarFichaEthernet,
+         {{Control::DireccionIp, 1, QStringLiteral("Revisar dirección IP.")},
+          {Control::PuertaEnlace, 1, QStringLiteral("Revisar dirección Puerta de Enlace.")},
+          {Control::DnsPrincipal, 1, QStringLiteral("Revisar dirección DNS 1")},
+          {Control::DnsSecundario, 1, QStringLiteral("Revisar dirección DNS 2")},
+          {Control::MascaraSubred, 1, QStringLiteral("Revisar dirección Mascara de Sub Red")}},
          true,
          QStringLiteral("Enviando Ficha Red"),
          Gobierno::FichaCompleta,
          QStringLiteral("007"),
          16},
-        {QStringLiteral("Button10"),
-         {{QStringLiteral("LabeledEdit14"), 1, QStringLiteral("Revisar dirección servidor.")},
-          {QStringLiteral("ComboBox1"), 1, QStringLiteral("Revisar zona hoaria.")}},
+        {Control::BotonEnviarFichaNtp,
+         {{Control::ServidorTiempo, 1, QStringLiteral("Revisar dirección servidor.")},
+          {Control::ZonaHoraria, 1, QStringLiteral("Revisar zona hoaria.")}},
          false,
          QStringLiteral("Enviando Ficha NTP"),
          Gobierno::FichaCompleta,
          QStringLiteral("013"),
          0},
-        {QStringLiteral("BeFP3"),
-         {{QStringLiteral("LabeledEdit16"), 1, QStringLiteral("Revisar numero de cuenta.")},
-          {QStringLiteral("LECodigoVerificacion"), 9, QStringLiteral("Revisar Código de verificación, debetener 9 caracteres.")}},
+        {Control::BotonEnviarFichaCuenta,
+         {{Control::Cuenta, 1, QStringLiteral("Revisar numero de cuenta.")},
+          {Control::CodigoVerificacion, 9, QStringLiteral("Revisar Código de verificación, debetener 9 caracteres.")}},
          false,
          QStringLiteral("Enviando Ficha Cuenta"),
          Gobierno::FichaCompleta,
          QStringLiteral("015"),
          0},
         // Solo la primera entrada revisa el largo; la segunda, que no esté vacía.
-        {QStringLiteral("Button20"),
-         {{QStringLiteral("LabeledEdit29"), 3, QStringLiteral("Revisar código de reporte entrada 1.")},
-          {QStringLiteral("LabeledEdit30"), 2, QStringLiteral("Revisar partición entrada 1.")},
-          {QStringLiteral("LabeledEdit31"), 3, QStringLiteral("Revisar zona entrada 1.")},
-          {QStringLiteral("LabeledEdit32"), 1, QStringLiteral("Revisar código de reporte entrada 2.")},
-          {QStringLiteral("LabeledEdit33"), 1, QStringLiteral("Revisar partición entrada 2.")},
-          {QStringLiteral("LabeledEdit34"), 1, QStringLiteral("Revisar zona entrada 2.")}},
+        {Control::BotonEnviarFichaEntradas,
+         {{Control::CodigoReporteEntrada1, 3, QStringLiteral("Revisar código de reporte entrada 1.")},
+          {Control::ParticionEntrada1, 2, QStringLiteral("Revisar partición entrada 1.")},
+          {Control::ZonaEntrada1, 3, QStringLiteral("Revisar zona entrada 1.")},
+          {Control::CodigoReporteEntrada2, 1, QStringLiteral("Revisar código de reporte entrada 2.")},
+          {Control::ParticionEntrada2, 1, QStringLiteral("Revisar partición entrada 2.")},
+          {Control::ZonaEntrada2, 1, QStringLiteral("Revisar zona entrada 2.")}},
          false,
          QStringLiteral("Enviando Ficha Entradas"),
          Gobierno::FichaCompleta,
          QStringLiteral("037"),
          0},
-        {QStringLiteral("Button12"),
-         {{QStringLiteral("LabeledEdit17"), 1, QStringLiteral("Revisar APN 1.")}},
+        {Control::BotonEnviarFichaCelular,
+         {{Control::Apn1, 1, QStringLiteral("Revisar APN 1.")}},
          false,
          QStringLiteral("Enviando Ficha Celular"),
          Gobierno::SoloPrograma,
@@ -150,22 +148,22 @@ struct EnvioServidor {
 const QList<EnvioServidor>& EnviosServidor()
 {
     static const QList<EnvioServidor> tabla = {
-        {QStringLiteral("Button2"),
+        {Control::BotonEnviarServidor1,
          QStringLiteral("No hay tarjeta conectada. ¡Verifique!"),
-         {QStringLiteral("LabeledEdit1"), 1, QStringLiteral("Revisar dirección Servidor 1")},
-         {QStringLiteral("LabeledEdit2"), 1, QStringLiteral("Revisar dirección Puerto 1")},
+         {Control::Servidor1, 1, QStringLiteral("Revisar dirección Servidor 1")},
+         {Control::Puerto1, 1, QStringLiteral("Revisar dirección Puerto 1")},
          QStringLiteral("001"),
          0},
-        {QStringLiteral("Button4"),
+        {Control::BotonEnviarServidor2,
          kNoHayPlacaConectada,
-         {QStringLiteral("LabeledEdit5"), 1, QStringLiteral("Revisar dirección Servidor 2")},
-         {QStringLiteral("LabeledEdit6"), 1, QStringLiteral("Revisar dirección Puerto 2")},
+         {Control::Servidor2, 1, QStringLiteral("Revisar dirección Servidor 2")},
+         {Control::Puerto2, 1, QStringLiteral("Revisar dirección Puerto 2")},
          QStringLiteral("003"),
          2},
-        {QStringLiteral("Button5"),
+        {Control::BotonEnviarServidor3,
          kNoHayPlacaConectada,
-         {QStringLiteral("LabeledEdit7"), 1, QStringLiteral("Revisar dirección Servidor Alternativo")},
-         {QStringLiteral("LabeledEdit8"), 1, QStringLiteral("Revisar dirección Puerto Alternativo")},
+         {Control::Servidor3, 1, QStringLiteral("Revisar dirección Servidor Alternativo")},
+         {Control::Puerto3, 1, QStringLiteral("Revisar dirección Puerto Alternativo")},
          QStringLiteral("005"),
          4},
     };
@@ -193,7 +191,7 @@ const QHash<QString, Manejador>& Manejadores()
             t.insert(e.boton, [](ComandosFicha& c, const QString& b) { c.EnviaFicha(b); });
         for (const EnvioServidor& s : EnviosServidor())
             t.insert(s.boton, [](ComandosFicha& c, const QString& b) { c.EnviaServidor(b); });
-        t.insert(QStringLiteral("BEnviarKeepAlive"), [](ComandosFicha& c, const QString&) { c.BEnviarKeepAliveClick(); });
+        t.insert(Control::BotonEnviarKeepAlive, [](ComandosFicha& c, const QString&) { c.BEnviarKeepAliveClick(); });
         return t;
     }();
     return tabla;
@@ -231,7 +229,7 @@ void ComandosFicha::EnviaFicha(const QString& boton)
     const EnvioFicha* envio = BuscaBoton(Envios(), boton);
     if (!envio || !HayPlacaConectada(e_))
         return;
-    const bool conDhcp = envio->comprobacionesSoloSinDhcp && e_.form.Marcado(QStringLiteral("CheckBox2"));
+    const bool conDhcp = envio->comprobacionesSoloSinDhcp && e_.form.Marcado(Control::MarcaDhcp);
     if (!conDhcp && !PasaComprobaciones(e_, envio->comprobaciones))
         return;
 

@@ -1,5 +1,6 @@
 #include "tabs/Global.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
@@ -16,39 +17,75 @@ const QString kTituloPregunta = QStringLiteral("Confirmacion");
 
 // Campos que la lectura global vacía antes de empezar; casillas, radios, zona
 // horaria y código de verificación conservan lo que tenían.
-constexpr std::array kVaciadosAlLeer{
-    "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8",  "LabeledEdit14",
-    "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13", "LabeledEdit15", "LabeledEdit16",
-    "LabeledEdit17", "LabeledEdit18", "LabeledEdit19", "LabeledEdit20", "LabeledEdit21", "LabeledEdit22", "LESSID1",
-    "LEPSWSSID1",    "LESSID2",       "LEPSWSSID2",    "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30",
-    "LabeledEdit31", "LabeledEdit32", "LabeledEdit33", "LabeledEdit34", "LETecladoHW",   "LECuentaP2",    "LECuentaP3",
-    "LECuentaP4",    "LECuentaP5",    "LECuentaP6",    "LECuentaP7",    "LECuentaP8",    "LEKeepAlive",   "RedIPBuscar",
+constexpr QLatin1String kVaciadosAlLeer[] = {
+    Control::Servidor1,
+    Control::Puerto1,
+    Control::Servidor2,
+    Control::Puerto2,
+    Control::Servidor3,
+    Control::Puerto3,
+    Control::ServidorTiempo,
+    Control::DireccionIp,
+    Control::PuertaEnlace,
+    Control::DnsPrincipal,
+    Control::DnsSecundario,
+    Control::MascaraSubred,
+    Control::PuertoTiempo,
+    Control::Cuenta,
+    Control::Apn1,
+    Control::UsuarioApn1,
+    Control::ClaveApn1,
+    Control::Apn2,
+    Control::UsuarioApn2,
+    Control::ClaveApn2,
+    Control::Ssid1,
+    Control::ClaveWifi1,
+    Control::Ssid2,
+    Control::ClaveWifi2,
+    Control::CodigoSalida1,
+    Control::CodigoSalida2,
+    Control::CodigoReporteEntrada1,
+    Control::ParticionEntrada1,
+    Control::ZonaEntrada1,
+    Control::CodigoReporteEntrada2,
+    Control::ParticionEntrada2,
+    Control::ZonaEntrada2,
+    Control::DireccionTeclado,
+    Control::CuentaParticion2,
+    Control::CuentaParticion3,
+    Control::CuentaParticion4,
+    Control::CuentaParticion5,
+    Control::CuentaParticion6,
+    Control::CuentaParticion7,
+    Control::CuentaParticion8,
+    Control::KeepAlive,
+    Control::RedBuscar,
 };
 
 // Campos obligatorios de la programación global, en el orden en que se revisan.
 struct Requisito {
-    const char* campo;
+    QLatin1String campo;
     const char* mensaje;
-    const char* ficha;
+    QLatin1String ficha;
     bool soloSinDhcp;  // con DHCP las direcciones fijas no se envían
 };
 
 constexpr std::array<Requisito, 11> kRequisitos{{
-    {"LabeledEdit1", "Revisar dirección Servidor 1", "Servidor", false},
-    {"LabeledEdit2", "Revisar dirección Puerto 1", "Servidor", false},
-    {"LabeledEdit9", "Revisar dirección IP.", "Ethernet", true},
-    {"LabeledEdit10", "Revisar dirección Puerta de Enlace.", "Ethernet", true},
-    {"LabeledEdit11", "Revisar dirección DNS 1", "Ethernet", true},
-    {"LabeledEdit12", "Revisar dirección DNS 2", "Ethernet", true},
-    {"LabeledEdit13", "Revisar dirección Mascara de Sub Red", "Ethernet", true},
-    {"LabeledEdit14", "Revisar dirección servidor.", "NTP", false},
-    {"ComboBox1", "Revisar zona hoaria.", "NTP", false},
-    {"LabeledEdit16", "Revisar numero de cuenta.", "Cuenta", false},
-    {"LECodigoVerificacion", "Revisar código de verificación de cuenta.", "Cuenta", false},
+    {Control::Servidor1, "Revisar dirección Servidor 1", Control::FichaServidor, false},
+    {Control::Puerto1, "Revisar dirección Puerto 1", Control::FichaServidor, false},
+    {Control::DireccionIp, "Revisar dirección IP.", Control::FichaEthernet, true},
+    {Control::PuertaEnlace, "Revisar dirección Puerta de Enlace.", Control::FichaEthernet, true},
+    {Control::DnsPrincipal, "Revisar dirección DNS 1", Control::FichaEthernet, true},
+    {Control::DnsSecundario, "Revisar dirección DNS 2", Control::FichaEthernet, true},
+    {Control::MascaraSubred, "Revisar dirección Mascara de Sub Red", Control::FichaEthernet, true},
+    {Control::ServidorTiempo, "Revisar dirección servidor.", Control::FichaNtp, false},
+    {Control::ZonaHoraria, "Revisar zona hoaria.", Control::FichaNtp, false},
+    {Control::Cuenta, "Revisar numero de cuenta.", Control::FichaCuenta, false},
+    {Control::CodigoVerificacion, "Revisar código de verificación de cuenta.", Control::FichaCuenta, false},
 }};
 
 struct Boton {
-    const char* nombre;
+    QLatin1String nombre;
     void (Global::*accion)();
 };
 
@@ -63,13 +100,13 @@ Global::Global(Entorno& e, EnlacePlaca& enlace, PuertaCodigo& puerta, Avance& av
 bool Global::Pulsa(const QString& boton)
 {
     static const std::array<Boton, 4> botones{{
-        {"ToolButton3", &Global::IniciaLecturaGlobal},
-        {"LecturaGlobal1", &Global::IniciaLecturaGlobal},
-        {"ToolButton4", &Global::IniciaEscrituraGlobal},
-        {"ProgramacinGlobal1", &Global::IniciaEscrituraGlobal},
+        {Control::BarraLeerTarjeta, &Global::IniciaLecturaGlobal},
+        {Control::MenuLecturaGlobal, &Global::IniciaLecturaGlobal},
+        {Control::BarraProgramarTarjeta, &Global::IniciaEscrituraGlobal},
+        {Control::MenuProgramacionGlobal, &Global::IniciaEscrituraGlobal},
     }};
     for (const Boton& b : botones) {
-        if (boton == QLatin1String(b.nombre)) {
+        if (boton == b.nombre) {
             (this->*b.accion)();
             return true;
         }
@@ -98,8 +135,8 @@ void Global::IniciaLecturaGlobal()
     e_.pausa.Anula();
     e_.cadena.IniciaLecturaGlobal();
     avance_.IniciaAvanceGlobal(false);
-    for (const char* campo : kVaciadosAlLeer)
-        e_.PonCampo(QString::fromLatin1(campo), QString());
+    for (QLatin1String campo : kVaciadosAlLeer)
+        e_.PonCampo(campo, QString());
     avance_.PonAvance(0);
     e_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
     e_.Registra(QStringLiteral("Lectura global"));
@@ -116,10 +153,10 @@ void Global::IniciaEscrituraGlobal()
         return;
     if (!CamposCompletos())
         return;
-    if (EsModeloWifi(e_.Campo(QStringLiteral("LabeledEdit3"))) && !RedesWifiCorrectas())
+    if (EsModeloWifi(e_.Campo(Control::ModeloPlaca)) && !RedesWifiCorrectas())
         return;
     // ValidaFichaBus muestra su propio mensaje.
-    if (EsModeloBus(e_.Campo(QStringLiteral("LabeledEdit3"))) && !bus_.ValidaFichaBus())
+    if (EsModeloBus(e_.Campo(Control::ModeloPlaca)) && !bus_.ValidaFichaBus())
         return;
 
     e_.pausa.Anula();
@@ -134,7 +171,7 @@ void Global::IniciaEscrituraGlobal()
 
 bool Global::CamposCompletos()
 {
-    const bool dhcp = e_.form.Marcado(QStringLiteral("CheckBox2"));
+    const bool dhcp = e_.form.Marcado(Control::MarcaDhcp);
     bool estadoPuesto = false;
     for (const Requisito& r : kRequisitos) {
         if (r.soloSinDhcp && dhcp) {
@@ -146,9 +183,9 @@ bool Global::CamposCompletos()
             }
             continue;
         }
-        const QString campo = QString::fromLatin1(r.campo);
+        const QString campo = r.campo;
         if (e_.Campo(campo).isEmpty()) {
-            Rechaza(Texto(r.mensaje), QString::fromLatin1(r.ficha), campo);
+            Rechaza(Texto(r.mensaje), r.ficha, campo);
             return false;
         }
     }
@@ -157,39 +194,39 @@ bool Global::CamposCompletos()
 
 bool Global::RedesWifiCorrectas()
 {
-    const QString ssid1 = e_.Campo(QStringLiteral("LESSID1"));
-    const QString clave1 = e_.Campo(QStringLiteral("LEPSWSSID1"));
-    const QString ssid2 = e_.Campo(QStringLiteral("LESSID2"));
-    const QString clave2 = e_.Campo(QStringLiteral("LEPSWSSID2"));
+    const QString ssid1 = e_.Campo(Control::Ssid1);
+    const QString clave1 = e_.Campo(Control::ClaveWifi1);
+    const QString ssid2 = e_.Campo(Control::Ssid2);
+    const QString clave2 = e_.Campo(Control::ClaveWifi2);
 
     // El usuario acepta dejar la red principal vacía: su contraseña no hace falta.
     bool boora_SSID1 = false;
     if (ssid1.isEmpty()) {
         if (!e_.vista.Pregunta(QStringLiteral("¿No hay SSID Principal, desea borrar el parámetro?"), kTituloPregunta)) {
-            MuestraFicha(QStringLiteral("Wifi"));
-            e_.vista.EnfocaCampo(QStringLiteral("LESSID1"));
+            MuestraFicha(Control::FichaWifi);
+            e_.vista.EnfocaCampo(Control::Ssid1);
             return false;
         }
         boora_SSID1 = true;
     }
     if (clave1.isEmpty() && !boora_SSID1) {
-        Rechaza(QStringLiteral("Revisar Contraseña del Wifi principal."), QStringLiteral("Wifi"), QStringLiteral("LEPSWSSID1"));
+        Rechaza(QStringLiteral("Revisar Contraseña del Wifi principal."), Control::FichaWifi, Control::ClaveWifi1);
         return false;
     }
     if (ssid2.isEmpty()
         && !e_.vista.Pregunta(QStringLiteral("¿No hay SSID Secundario, desea borrar el parámetro?"), kTituloPregunta)) {
-        MuestraFicha(QStringLiteral("Wifi"));
-        e_.vista.EnfocaCampo(QStringLiteral("LESSID2"));
+        MuestraFicha(Control::FichaWifi);
+        e_.vista.EnfocaCampo(Control::Ssid2);
         return false;
     }
     if (!ssid2.isEmpty() && clave2.isEmpty()) {
-        Rechaza(QStringLiteral("Revisar Contraseña del Wifi secundaria."), QStringLiteral("Wifi"), QStringLiteral("LEPSWSSID2"));
+        Rechaza(QStringLiteral("Revisar Contraseña del Wifi secundaria."), Control::FichaWifi, Control::ClaveWifi2);
         return false;
     }
     if (!ssid1.isEmpty() && !clave1.isEmpty() && ssid1 == ssid2) {
-        MuestraFicha(QStringLiteral("Wifi"));
+        MuestraFicha(Control::FichaWifi);
         e_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"));
-        e_.vista.EnfocaCampo(QStringLiteral("LESSID2"));
+        e_.vista.EnfocaCampo(Control::Ssid2);
         return false;
     }
     return true;
@@ -202,4 +239,4 @@ void Global::Rechaza(const QString& mensaje, const QString& ficha, const QString
     e_.vista.EnfocaCampo(campo);
 }
 
-void Global::MuestraFicha(const QString& ficha) { e_.form.PonTexto(QStringLiteral("PageControl1"), ficha); }
+void Global::MuestraFicha(const QString& ficha) { e_.form.PonTexto(Control::Fichas, ficha); }

@@ -1,5 +1,6 @@
 #include "tabs/RedesWifi.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
@@ -11,15 +12,15 @@
 
 namespace {
 
-const QString kSsid1 = QStringLiteral("LESSID1");
-const QString kClave1 = QStringLiteral("LEPSWSSID1");
-const QString kSsid2 = QStringLiteral("LESSID2");
-const QString kClave2 = QStringLiteral("LEPSWSSID2");
-const QString kEtiqueta1 = QStringLiteral("LblTestWifi1");
-const QString kEtiqueta2 = QStringLiteral("LblTestWifi2");
-const QString kBuscar = QStringLiteral("Button14");
-const QString kProbar1 = QStringLiteral("Button25");
-const QString kProbar2 = QStringLiteral("Button27");
+const QString kSsid1 = Control::Ssid1;
+const QString kClave1 = Control::ClaveWifi1;
+const QString kSsid2 = Control::Ssid2;
+const QString kClave2 = Control::ClaveWifi2;
+const QString kEtiqueta1 = Control::EtiquetaPruebaWifi1;
+const QString kEtiqueta2 = Control::EtiquetaPruebaWifi2;
+const QString kBuscar = Control::BotonBuscarRedes;
+const QString kProbar1 = Control::BotonProbarWifi1;
+const QString kProbar2 = Control::BotonProbarWifi2;
 const QString kCaptionBuscar = QStringLiteral("Buscar Redes");
 const QString kTituloConfirmacion = QStringLiteral("Confirmacion");
 const QString kIndiceEscaneo = QStringLiteral("047");
@@ -67,14 +68,14 @@ using Manejador = std::function<void(RedesWifi&)>;
 const QHash<QString, Manejador>& Manejadores()
 {
     static const QHash<QString, Manejador> tabla = {
-        {QStringLiteral("Button14"), [](RedesWifi& w) { w.BuscaRedes(); }},
-        {QStringLiteral("Button21"), [](RedesWifi& w) { w.BorraRedes(); }},
-        {QStringLiteral("Button15"), [](RedesWifi& w) { w.LeeFichaWifi(); }},
-        {QStringLiteral("Button16"), [](RedesWifi& w) { w.EnviaFichaWifi(); }},
-        {QStringLiteral("Button25"), [](RedesWifi& w) { w.ProbarRedWifi(QStringLiteral("062")); }},
-        {QStringLiteral("Button27"), [](RedesWifi& w) { w.ProbarRedWifi(QStringLiteral("063")); }},
-        {QStringLiteral("Button26"), [](RedesWifi& w) { w.EnviaRedWifi(1); }},
-        {QStringLiteral("Button28"), [](RedesWifi& w) { w.EnviaRedWifi(2); }},
+        {Control::BotonBuscarRedes, [](RedesWifi& w) { w.BuscaRedes(); }},
+        {Control::BotonBorrarRedes, [](RedesWifi& w) { w.BorraRedes(); }},
+        {Control::BotonLeerFichaWifi, [](RedesWifi& w) { w.LeeFichaWifi(); }},
+        {Control::BotonEnviarFichaWifi, [](RedesWifi& w) { w.EnviaFichaWifi(); }},
+        {Control::BotonProbarWifi1, [](RedesWifi& w) { w.ProbarRedWifi(QStringLiteral("062")); }},
+        {Control::BotonProbarWifi2, [](RedesWifi& w) { w.ProbarRedWifi(QStringLiteral("063")); }},
+        {Control::BotonEnviarWifi1, [](RedesWifi& w) { w.EnviaRedWifi(1); }},
+        {Control::BotonEnviarWifi2, [](RedesWifi& w) { w.EnviaRedWifi(2); }},
     };
     return tabla;
 }
@@ -222,9 +223,9 @@ void RedesWifi::UpdateSSIDFromSelectedRow(int fila)
     }
     // La fila vacía de una lista sin redes también se puede elegir.
     const QString ssid = fila < redes_.size() ? redes_.at(fila).ssid : QString();
-    if (e_.form.Marcado(QStringLiteral("RadioButton7")))
+    if (e_.form.Marcado(Control::RadioEligeWifi1))
         e_.PonCampo(kSsid1, ssid);
-    else if (e_.form.Marcado(QStringLiteral("RadioButton8")))
+    else if (e_.form.Marcado(Control::RadioEligeWifi2))
         e_.PonCampo(kSsid2, ssid);
 }
 
@@ -369,7 +370,7 @@ void RedesWifi::TerminaEnvioRedWifi()
 void RedesWifi::LeeFichaWifi()
 {
     static const LecturaFicha ficha = {
-        QStringLiteral("Button15"), {kSsid1, kClave1, kSsid2, kClave2}, {}, QStringLiteral("Leyendo Ficha Wifi"), true,
+        Control::BotonLeerFichaWifi, {kSsid1, kClave1, kSsid2, kClave2}, {}, QStringLiteral("Leyendo Ficha Wifi"), true,
         QStringLiteral("045")};
     LeeFichaComun({e_, enlace_, avance_}, ficha);
 }

@@ -1,5 +1,6 @@
 #include "tabs/ReglasCampos.h"
 
+#include "base/Controles.h"
 #include "base/Vista.h"
 #include "params/Catalogo.h"
 #include "tabs/ComandosFicha.h"
@@ -9,18 +10,10 @@
 
 namespace {
 
-const QString kCuenta = QStringLiteral("LabeledEdit16");
-const QString kDhcp = QStringLiteral("CheckBox2");
-const QString kEnviarCuenta = QStringLiteral("BeFP3");
+const QString kCuenta = Control::Cuenta;
+const QString kDhcp = Control::MarcaDhcp;
+const QString kEnviarCuenta = Control::BotonEnviarFichaCuenta;
 const QString kCuentaInvalida = QStringLiteral("0000");
-
-const QStringList& CamposDireccion()
-{
-    static const QStringList campos = {QStringLiteral("LabeledEdit9"), QStringLiteral("LabeledEdit10"),
-                                       QStringLiteral("LabeledEdit11"), QStringLiteral("LabeledEdit12"),
-                                       QStringLiteral("LabeledEdit13")};
-    return campos;
-}
 
 // Mensaje y foco de vuelta: el valor se queda para que el usuario lo corrija.
 bool Rechaza(Entorno& e, const QString& control, const QString& mensaje)
@@ -95,16 +88,16 @@ const QHash<QString, ReglaSalida>& ReglasSalida()
     static const QHash<QString, ReglaSalida> tabla = [] {
         QHash<QString, ReglaSalida> t;
         t.insert(kCuenta, CuentaValida);
-        t.insert(QStringLiteral("LabeledEdit29"), CodigoReporte);
-        t.insert(QStringLiteral("LabeledEdit32"), CodigoReporte);
-        t.insert(QStringLiteral("LabeledEdit30"), Particion);
-        t.insert(QStringLiteral("LabeledEdit33"), Particion);
-        t.insert(QStringLiteral("LabeledEdit31"), Zona);
-        t.insert(QStringLiteral("LabeledEdit34"), Zona);
-        t.insert(QStringLiteral("LETecladoHW"), TecladoHW);
-        for (int n = 2; n <= 8; ++n)
-            t.insert(QStringLiteral("LECuentaP%1").arg(n), CuentaParticion);
-        t.insert(QStringLiteral("LEKeepAlive"), KeepAlive);
+        t.insert(Control::CodigoReporteEntrada1, CodigoReporte);
+        t.insert(Control::CodigoReporteEntrada2, CodigoReporte);
+        t.insert(Control::ParticionEntrada1, Particion);
+        t.insert(Control::ParticionEntrada2, Particion);
+        t.insert(Control::ZonaEntrada1, Zona);
+        t.insert(Control::ZonaEntrada2, Zona);
+        t.insert(Control::DireccionTeclado, TecladoHW);
+        for (QLatin1String cuenta : Control::CuentasParticion)
+            t.insert(cuenta, CuentaParticion);
+        t.insert(Control::KeepAlive, KeepAlive);
         return t;
     }();
     return tabla;
@@ -151,6 +144,6 @@ void ReglasCampos::LabeledEdit16Change() { e_.form.PonHabilitado(kEnviarCuenta, 
 void ReglasCampos::CheckBox2Click()
 {
     const bool habilitados = !e_.form.Marcado(kDhcp);
-    for (const QString& campo : CamposDireccion())
+    for (QLatin1String campo : Control::CamposDireccionFija)
         e_.form.PonHabilitado(campo, habilitados);
 }
