@@ -280,11 +280,11 @@ void PaginaEthernet(QTabWidget* fichas)
         const char* muestra;
     };
     static const Fila filas[] = {
-        {Control::DireccionIp, "Dirección IP", "Nombre o Direcciòn IP"},
+        {Control::DireccionIp, "Dirección IP", "Nombre o Dirección IP"},
         {Control::PuertaEnlace, "Puerta de Enlace", "192.168.15.254"},
         {Control::DnsPrincipal, "DNS Principal", "8.8.8.8"},
         {Control::DnsSecundario, "DNS Secundario", "8.8.4.4"},
-        {Control::MascaraSubred, "Mascara de Subred", "255.255.255.0"},
+        {Control::MascaraSubred, "Máscara de Subred", "255.255.255.0"},
     };
     int i = 1;
     for (const Fila& f : filas) {
@@ -404,12 +404,12 @@ void PaginaSalidas(QTabWidget* fichas)
 {
     QWidget* pagina = Pagina(fichas, Control::FichaSalidas, "Salidas");
     QVBoxLayout* c = Columna(pagina);
-    QGroupBox* g = Grupo(pagina, Control::GrupoSalidas, "Codigos de reporte al accionar las salidas");
+    QGroupBox* g = Grupo(pagina, Control::GrupoSalidas, "Códigos de reporte al accionar las salidas");
     QGridLayout* r = Rejilla(g);
     QLineEdit* s1 = CampoCorto(g, Control::CodigoSalida1, 0);
     QLineEdit* s2 = CampoCorto(g, Control::CodigoSalida2, 0);
-    FilaConEtiqueta(r, 0, 0, g, "Codigo Salida 1", s1);
-    FilaConEtiqueta(r, 1, 0, g, "Codigo Salida 2", s2);
+    FilaConEtiqueta(r, 0, 0, g, "Código Salida 1", s1);
+    FilaConEtiqueta(r, 1, 0, g, "Código Salida 2", s2);
     r->setColumnStretch(2, 1);
     c->addWidget(g);
     c->addStretch(1);
@@ -503,7 +503,7 @@ QGroupBox* GrupoRed(QWidget* pagina, const NombresRed& n)
     FilaConEtiqueta(r, 1, 0, g, n.etiquetaClave, clave);
     r->addWidget(Ojo(g, n.ojo), 1, 2);
     // Misma columna de etiquetas en los dos grupos, aunque sus rótulos difieran.
-    r->setColumnMinimumWidth(0, g->fontMetrics().horizontalAdvance(QStringLiteral("Constraseña")) + 6);
+    r->setColumnMinimumWidth(0, g->fontMetrics().horizontalAdvance(QStringLiteral("Contraseña")) + 6);
 
     QPushButton* probar =
         Boton(g, n.probar, "Probar Conexión", "La placa prueba la red guardada. Si cambió la red, primero envíela.");
@@ -541,7 +541,7 @@ void PaginaWifi(Programador& p, QTabWidget* fichas)
 
     auto* redes = new QVBoxLayout;
     redes->addWidget(GrupoRed(pagina,
-                              {Control::GrupoWifi1, "Red Wifi Principal", Control::Ssid1, Control::ClaveWifi1, "Constraseña",
+                              {Control::GrupoWifi1, "Red Wifi Principal", Control::Ssid1, Control::ClaveWifi1, "Contraseña",
                                Control::OjoClaveWifi1, Control::BotonProbarWifi1, Control::BotonEnviarWifi1,
                                "Programa solo la red Wifi principal (SSID y contraseña)", Control::EtiquetaPruebaWifi1}));
     redes->addWidget(GrupoRed(pagina,

@@ -12,7 +12,7 @@
 TFActividad::TFActividad(QWidget* padre) : QWidget(padre, Qt::Window)
 {
     setObjectName(Control::VentanaActividad);
-    setWindowTitle(QStringLiteral("Historico de Actividad"));
+    setWindowTitle(QStringLiteral("Histórico de Actividad"));
     resize(635, 432);
 
     Label1_ = new QLabel(QStringLiteral("Actividad"), this);

@@ -1,5 +1,5 @@
 #pragma once
-// Ventana "Historico de Actividad" (TFActividad): el registro de lo enviado
+// Ventana "Histórico de Actividad" (TFActividad): el registro de lo enviado
 // y recibido, una línea por suceso, sin marca de tiempo ni límite.
 #include <QWidget>
 

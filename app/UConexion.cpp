@@ -12,7 +12,7 @@ namespace {
 
 // Errores del LED rojo, por cantidad de destellos.
 const char* const ErroresEthernet[] = {
-    "Modulo Ethernet",
+    "Módulo Ethernet",
     "Configuración IP",
     "Error Conexión A Servidor Principal",
     "Error Conexión A Servidor Secundario",
@@ -24,15 +24,15 @@ const char* const ErroresEthernet[] = {
 };
 
 const char* const ErroresWifi[] = {
-    "Falla de comunicación con Modulo Ethernet",
-    "Falla de comunicación con Modulo Wii",
-    "Error de Configuración IP modulo Ethernet",
+    "Falla de comunicación con Módulo Ethernet",
+    "Falla de comunicación con Módulo Wifi",
+    "Error de Configuración IP módulo Ethernet",
     "Error Conexión A Servidor Principal",
     "Error Conexión A Servidor Secundario",
     "Error Conexión A Servidor Alternativo",
     "SSID 1",
     "SSID 2",
-    "Perdía de señal de Wifi",
+    "Pérdida de señal de Wifi",
     "Error módulo Wifi",
     "Error ACK Servidor Principal",
     "Error ACK Servidor Secundario",

@@ -155,11 +155,11 @@ void TForm1::CreaMenu()
           {{}, nullptr, nullptr},
           {Control::MenuLecturaGlobal, "Lectura Global", &IconosBarra::LeerTarjeta},
           {{}, nullptr, nullptr},
-          {Control::MenuProgramacionGlobal, "Programaciòn Global", &IconosBarra::ProgramarTarjeta},
+          {Control::MenuProgramacionGlobal, "Programación Global", &IconosBarra::ProgramarTarjeta},
           {{}, nullptr, nullptr},
           {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
     menu("Herramientas", {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad}});
-    menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexion", nullptr}});
+    menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
 
     connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
@@ -196,7 +196,7 @@ void TForm1::CreaBarra()
     };
     QToolButton* salir = boton({Control::BarraSalir, "Salir Programa", &IconosBarra::Salir});
     ToolBar1_->addSeparator();
-    boton({Control::BarraBuscarPlaca, "Bustar Placa", &IconosBarra::BuscarPlaca});
+    boton({Control::BarraBuscarPlaca, "Buscar Placa", &IconosBarra::BuscarPlaca});
     boton({Control::BarraDesconectarPlaca, "Desconectar Placa", &IconosBarra::DesconectarPlaca});
     ToolBar1_->addSeparator();
     boton({Control::BarraLeerTarjeta, "Leer Tarjeta Completa", &IconosBarra::LeerTarjeta});
@@ -268,7 +268,7 @@ void TForm1::CreaBarraEstado()
             ancho = std::max(ancho, medida.horizontalAdvance(EtiquetaRecortable::SinBlancosFinales(t)));
         return ancho + 2 * kMargenPanel;
     };
-    const int anchoConexion = anchoDe({QStringLiteral("Esperado Tarjeta "), QStringLiteral("Placa Conectada - Bloqueada")});
+    const int anchoConexion = anchoDe({QStringLiteral("Esperando Tarjeta "), QStringLiteral("Placa Conectada - Bloqueada")});
     // El día y el mes de nombre más largo, a la hora más ancha.
     const int anchoFecha = anchoDe({TextoReloj(QDateTime(QDate(2026, 9, 30), QTime(12, 58, 58)))});
     struct Panel {
@@ -390,8 +390,8 @@ void TForm1::FormShow()
     for (QLatin1String campo : Control::CamposDireccionFija)
         f.PonHabilitado(campo, !dhcp);
 
-    p.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
-    p.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+    p.PonEstado(0, QStringLiteral("Esperando Tarjeta "));
+    p.PonEstado(1, QStringLiteral("Acción: Ninguna "));
     reloj_->MuestraPrimeraVez();
 
     f.PonTexto(Control::ModeloPlaca, QString());
@@ -477,7 +477,7 @@ bool TForm1::ConfirmaCierre()
                                                        "Sí = cerrar el programa      No = seguir con la placa conectada"),
                                         QMessageBox::Warning, QMessageBox::No);
     return CuadrosMensaje::Pregunta(this, QStringLiteral("Confirmación"),
-                                    QStringLiteral("¿Realmente desea Cerrar la Aplicacion?"));
+                                    QStringLiteral("¿Realmente desea Cerrar la Aplicación?"));
 }
 
 void TForm1::closeEvent(QCloseEvent* evento)

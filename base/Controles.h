@@ -36,7 +36,7 @@ inline constexpr QLatin1String MenuSalir{"S1"};                               //
 inline constexpr QLatin1String MenuBuscarPlaca{"BuscarPlaca1"};               // Comandos > Buscar Placa; apagado con placa
 inline constexpr QLatin1String MenuDesconectarPlaca{"DesconectarPlaca1"};     // Comandos > Desconectar Placa; solo con placa
 inline constexpr QLatin1String MenuLecturaGlobal{"LecturaGlobal1"};           // Comandos > Lectura Global
-inline constexpr QLatin1String MenuProgramacionGlobal{"ProgramacinGlobal1"};  // Comandos > Programaciòn Global
+inline constexpr QLatin1String MenuProgramacionGlobal{"ProgramacinGlobal1"};  // Comandos > Programación Global
 inline constexpr QLatin1String MenuValoresFabrica{"Reinicio"};                // Comandos > Reinicio a Valores de Fábrica
 inline constexpr QLatin1String MenuActividad{"Actividad1"};                   // Herramientas > Actividad: el registro
 inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                     // Ayuda > Acerca de...
@@ -45,7 +45,7 @@ inline constexpr QLatin1String MenuConexion{"Conexion1"};                     //
 // Barra de herramientas, de izquierda a derecha.
 inline constexpr QLatin1String BarraHerramientas{"ToolBar1"};          // la barra, blanca, iconos de 48 × 48
 inline constexpr QLatin1String BarraSalir{"ToolButton1"};              // "Salir Programa"
-inline constexpr QLatin1String BarraBuscarPlaca{"ToolButton8"};        // "Bustar Placa"; apagado con placa conectada
+inline constexpr QLatin1String BarraBuscarPlaca{"ToolButton8"};        // "Buscar Placa"; apagado con placa conectada
 inline constexpr QLatin1String BarraDesconectarPlaca{"ToolButton10"};  // "Desconectar Placa"; solo con placa
 inline constexpr QLatin1String BarraLeerTarjeta{"ToolButton3"};        // "Leer Tarjeta Completa": lectura global
 inline constexpr QLatin1String BarraProgramarTarjeta{"ToolButton4"};   // "Programar Tarjeta Completa": programación global
@@ -154,9 +154,9 @@ inline constexpr int PrimeraParticionBus = 2;
 inline QLatin1String CuentaParticion(int n) { return CuentasParticion[n - PrimeraParticionBus]; }
 
 // --- Ficha Salidas (nunca visible) ---
-inline constexpr QLatin1String GrupoSalidas{"GroupBox13"};      // "Codigos de reporte al accionar las salidas"
-inline constexpr QLatin1String CodigoSalida1{"LabeledEdit27"};  // "Codigo Salida 1"; nunca va a la placa
-inline constexpr QLatin1String CodigoSalida2{"LabeledEdit28"};  // "Codigo Salida 2"; nunca va a la placa
+inline constexpr QLatin1String GrupoSalidas{"GroupBox13"};      // "Códigos de reporte al accionar las salidas"
+inline constexpr QLatin1String CodigoSalida1{"LabeledEdit27"};  // "Código Salida 1"; nunca va a la placa
+inline constexpr QLatin1String CodigoSalida2{"LabeledEdit28"};  // "Código Salida 2"; nunca va a la placa
 
 // --- Ficha Entradas ---
 inline constexpr QLatin1String GrupoEntrada1{"GroupBox14"};             // "Entrada 1"
@@ -255,7 +255,7 @@ inline constexpr QLatin1String EtiquetaMensajeEspera{"lblMensaje"};  // "Buscand
 inline constexpr QLatin1String AvanceEspera{"ProgressBar1"};         // barra de barrido sin fin
 
 // ===== Ventana de actividad =====
-inline constexpr QLatin1String VentanaActividad{"FActividad"};        // "Historico de Actividad"
+inline constexpr QLatin1String VentanaActividad{"FActividad"};        // "Histórico de Actividad"
 inline constexpr QLatin1String EtiquetaTituloActividad{"Label1"};     // título "Actividad"
 inline constexpr QLatin1String BarraActividad{"ToolBar1"};            // su barra de herramientas
 inline constexpr QLatin1String BotonLimpiarActividad{"ToolButton1"};  // "Limpiar consola"

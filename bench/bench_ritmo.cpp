@@ -52,7 +52,7 @@ Medida MideGlobal(Programador& p, PlanificadorContado& reloj, void (Global::*com
     m.bloqueoMs = bucle.MayorRetrasoMs();
     m.cpuEnBloqueoMs = bucle.CpuEnMayorRetrasoMs();
     m.trabajoSeguidoMs = bucle.MayorTrabajoSeguidoMs();
-    m.ok = m.ok && p.form.Estado(1) == QStringLiteral("Accción: Ninguna ");
+    m.ok = m.ok && p.form.Estado(1) == QStringLiteral("Acción: Ninguna ");
     return m;
 }
 }

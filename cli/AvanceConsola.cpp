@@ -9,7 +9,7 @@ namespace {
 const QString kBarra = Control::Avance;
 const QString kContador = Control::ContadorPasos;
 const QString kAccion = Control::PanelEstado(1);
-const QString kNinguna = QStringLiteral("Accción: Ninguna ");
+const QString kNinguna = QStringLiteral("Acción: Ninguna ");
 }
 
 AvanceConsola::AvanceConsola(Programador& p, bool terminal) : p_(p), terminal_(terminal)

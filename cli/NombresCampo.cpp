@@ -19,7 +19,7 @@ constexpr std::array kNombres{
     Nombre{Control::PuertaEnlace, "Puerta de Enlace", "[Red] GW"},
     Nombre{Control::DnsPrincipal, "DNS 1", "[Red] DNSP"},
     Nombre{Control::DnsSecundario, "DNS 2", "[Red] DNSS"},
-    Nombre{Control::MascaraSubred, "Mascara de Sub Red", "[Red] MSK"},
+    Nombre{Control::MascaraSubred, "Máscara de Sub Red", "[Red] MSK"},
     Nombre{Control::ServidorTiempo, "servidor de hora", "[NTP] NTPS"},
     Nombre{Control::ZonaHoraria, "zona horaria", "[NTP] TZ"},
     Nombre{Control::Cuenta, "número de cuenta", "[CUENTA] CUENTA"},

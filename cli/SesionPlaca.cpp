@@ -22,9 +22,9 @@
 #include "tabs/RedesWifi.h"
 
 namespace {
-const QString kNinguna = QStringLiteral("Accción: Ninguna ");
-const QString kNoConfirmada = QStringLiteral("Accción: Escritura no confirmada ");
-const QString kBloqueada = QStringLiteral("Accción: Bloqueada");
+const QString kNinguna = QStringLiteral("Acción: Ninguna ");
+const QString kNoConfirmada = QStringLiteral("Acción: Escritura no confirmada ");
+const QString kBloqueada = QStringLiteral("Acción: Bloqueada");
 const QString kProbando = QStringLiteral("Probando conexión...");
 
 bool EsModeloConocido(const QString& m) { return EsModeloSoloEthernet(m) || EsModeloWifi(m) || EsModeloCelular(m); }

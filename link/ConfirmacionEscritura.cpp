@@ -38,7 +38,7 @@ void ConfirmacionEscritura::TimerAckTimer()
     e_.Registra(QStringLiteral("Sin confirmación de escritura del parámetro ") + FParamEsperandoAck
                 + QStringLiteral(". Placa marcada como no escrita."));
     e_.cadena.TerminaEscrituraSinConfirmar();
-    e_.PonEstado(1, QStringLiteral("Accción: Escritura no confirmada "));
+    e_.PonEstado(1, QStringLiteral("Acción: Escritura no confirmada "));
     e_.vista.Mensaje(QStringLiteral("La placa no confirmó la escritura del parámetro ") + FParamEsperandoAck
                      + QStringLiteral(" en %1.").arg(TextoSegundos(FTimerAck.Intervalo() / 1000.0)) + QStringLiteral("\r\n")
                      + QStringLiteral("La tarjeta queda marcada como no escrita."));

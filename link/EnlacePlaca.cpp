@@ -8,7 +8,7 @@
 #include <QHostAddress>
 
 namespace {
-const QString kNoHayPlaca = QStringLiteral("No hay placa conectada para el envìo de datos, ¡Verifìque!");
+const QString kNoHayPlaca = QStringLiteral("No hay placa conectada para el envío de datos, ¡Verifique!");
 }
 
 EnlacePlaca::EnlacePlaca(Entorno& e, ConfirmacionEscritura& confirmacion, OyenteEnlace& oyente)
@@ -50,7 +50,7 @@ bool EnlacePlaca::PermiteComunicacion(const QString& Indice, bool Escritura)
     if (!Escritura && e_.cadena.Leyendo_Tarjeta && identificacion.contains(Indice))
         return true;
     e_.cadena.TerminaPorBloqueo();
-    e_.PonEstado(1, QStringLiteral("Accción: Bloqueada, código de verificación incorrecto "));
+    e_.PonEstado(1, QStringLiteral("Acción: Bloqueada, código de verificación incorrecto "));
     e_.Registra(QStringLiteral("Bloqueado #") + Indice + QStringLiteral(": código de verificación incorrecto"));
     return false;
 }

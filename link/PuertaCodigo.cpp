@@ -67,7 +67,7 @@ void PuertaCodigo::AutorizaComunicador()
     e_.cadena.Autoriza();
     e_.form.PonHabilitado(Control::Fichas, true);
     e_.PonEstado(0, QStringLiteral("Placa Conectada"));
-    e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+    e_.PonEstado(1, QStringLiteral("Acción: Ninguna "));
     e_.Registra(QStringLiteral("Código de verificación correcto"));
 }
 
@@ -76,6 +76,6 @@ void PuertaCodigo::BloqueaComunicador()
     e_.cadena.Desautoriza();
     e_.form.PonHabilitado(Control::Fichas, false);
     e_.PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
-    e_.PonEstado(1, QStringLiteral("Accción: Código de verificación incorrecto "));
+    e_.PonEstado(1, QStringLiteral("Acción: Código de verificación incorrecto "));
     e_.Registra(QStringLiteral("Código de verificación incorrecto: comunicador bloqueado"));
 }

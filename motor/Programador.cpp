@@ -25,8 +25,8 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
 {
     init_crc16_tab();
     form.PonTexto(Control::VentanaPrincipal, TituloBase());
-    form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
-    form.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+    form.PonEstado(0, QStringLiteral("Esperando Tarjeta "));
+    form.PonEstado(1, QStringLiteral("Acción: Ninguna "));
     form.PonHabilitado(Control::BarraDesconectarPlaca, false);
     form.PonHabilitado(Control::MenuDesconectarPlaca, false);
     form.PonVisible(Control::VentanaEsperaPlaca, false);
@@ -118,7 +118,7 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
         pausa.Anula();
         confirmacion->FTimerAck.Detiene();
         // Lo que hacía ya no sigue: la barra no debe decir que sigue leyendo.
-        form.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+        form.PonEstado(1, QStringLiteral("Acción: Ninguna "));
     }
     enlace->PonBotonesConectada(false);
     Registra(QStringLiteral("Placa Desconectada ") + ip);
@@ -126,7 +126,7 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
         Registra(programadaEnParte_);
         confirmacion->MarcaEscritura(false);
     }
-    form.PonEstado(0, QStringLiteral("Esperado Tarjeta "));
+    form.PonEstado(0, QStringLiteral("Esperando Tarjeta "));
     cadena.Desconecta();
     form.PonTexto(Control::VentanaPrincipal, TituloBase());
     emit PlacaDesconectada(ip);

@@ -77,5 +77,5 @@ void Avance::FinalizaProcesoGlobal()
     PonAvance(100);
     if (e_.cadena.TotalGlobal > 0)
         e_.form.PonTexto(kContador, Contador(e_.cadena.TotalGlobal, e_.cadena.TotalGlobal));
-    e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+    e_.PonEstado(1, QStringLiteral("Acción: Ninguna "));
 }

@@ -4,7 +4,7 @@
 namespace {
 const Accion GUARDA{Op::Guarda};
 const Accion RECIBIDO{Op::Registra, 0, 0, "Recibido;"};
-const Accion CODIGO{Op::Registra, 0, 0, "Codigo de Verificación:  XXXXXXXXX"};
+const Accion CODIGO{Op::Registra, 0, 0, "Código de Verificación:  XXXXXXXXX"};
 const Accion KORVA{Op::RegistraKorva};
 const Accion RESTO_PAUSA_LARGA{Op::PausaResto};
 const Accion SIN_LEER{Op::QuitaLeerSoloFicha};

@@ -175,7 +175,7 @@ private:
             x_.avance.FinalizaProcesoGlobal();
             break;
         case Op::EstadoNinguna:
-            e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+            e_.PonEstado(1, QStringLiteral("Acción: Ninguna "));
             break;
         case Op::QuitaLeerSoloFicha:
             e_.cadena.QuitaLeerSoloFicha();

@@ -27,7 +27,7 @@ enum class Op {
     LeeBus,          // cadena del bus de datos desde 53, leyendo
     EnviaBus,        // cadena del bus de datos desde 53, escribiendo
     FinalizaGlobal,  // FinalizaProcesoGlobal
-    EstadoNinguna,   // panel 1 := "Accción: Ninguna "
+    EstadoNinguna,   // panel 1 := "Acción: Ninguna "
     QuitaLeerSoloFicha,
     QuitaProgramaSoloFicha,
     QuitaBotonIndividual,

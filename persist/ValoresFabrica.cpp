@@ -124,7 +124,7 @@ void ValoresFabrica::ReinicioFabrica()
 {
     if (e_.cadena.cliente_tarjeta && !puerta_.SolicitaCodigoVerificacion())
         return;
-    if (!e_.vista.Pregunta(QStringLiteral("¿Desea regresar a valores de fabrica el equipo?"), QStringLiteral("Confirmacion")))
+    if (!e_.vista.Pregunta(QStringLiteral("¿Desea regresar a valores de fábrica el equipo?"), QStringLiteral("Confirmación")))
         return;
     if (!e_.cadena.cliente_tarjeta) {
         e_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
@@ -134,8 +134,8 @@ void ValoresFabrica::ReinicioFabrica()
     e_.pausa.Anula();
     PonValores(Momento::Reinicio);
     avance_.PonAvance(0);
-    e_.PonEstado(1, QStringLiteral("Accción: Reiniciando a Fabrica ... "));
-    e_.Registra(QStringLiteral("Reiniciando a Fabrica ..."));
+    e_.PonEstado(1, QStringLiteral("Acción: Reiniciando a Fábrica ... "));
+    e_.Registra(QStringLiteral("Reiniciando a Fábrica ..."));
     e_.cadena.IniciaEscrituraGlobal();
     avance_.IniciaAvanceGlobal(true);
     avance_.PonAvance(6);

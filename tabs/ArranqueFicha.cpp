@@ -5,9 +5,9 @@
 #include "params/Avance.h"
 
 const QString kNoHayPlacaConectada = QStringLiteral("No hay placa conectada. ¡Verifique!");
-const QString kAccionLeyendo = QStringLiteral("Accción: Leyendo ... ");
-const QString kAccionProgramando = QStringLiteral("Accción: Programando ... ");
-const QString kAccionNinguna = QStringLiteral("Accción: Ninguna ");
+const QString kAccionLeyendo = QStringLiteral("Acción: Leyendo ... ");
+const QString kAccionProgramando = QStringLiteral("Acción: Programando ... ");
+const QString kAccionNinguna = QStringLiteral("Acción: Ninguna ");
 
 bool HayPlacaConectada(Entorno& e, const QString& mensaje)
 {

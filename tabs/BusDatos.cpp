@@ -88,7 +88,7 @@ void BusDatos::BLeerBusClick()
     for (int n = PRIMER_PARAM_BUS; n <= ULTIMO_PARAM_BUS; ++n)
         e_.PonCampo(CampoBus(n), QString());
     avance_.PonAvance(0);
-    e_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
+    e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     e_.Registra(QStringLiteral("Leyendo Ficha Bus de Datos"));
     e_.vista.ProcesaEventos();
     e_.cadena.IniciaLecturaBus();
@@ -105,7 +105,7 @@ void BusDatos::BEnviarBusClick()
         return;
     e_.pausa.Anula();
     avance_.PonAvance(0);
-    e_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+    e_.PonEstado(1, QStringLiteral("Acción: Programando ... "));
     e_.Registra(QStringLiteral("Enviando Ficha Bus de Datos"));
     e_.cadena.IniciaEscrituraFicha();
     ProgramaParametroBus(PRIMER_PARAM_BUS);
@@ -174,7 +174,7 @@ void BusDatos::Continua(int indice, bool escritura)
             return;
         }
         e_.cadena.TerminaFichaBus(escritura);
-        e_.PonEstado(1, QStringLiteral("Accción: Ninguna "));
+        e_.PonEstado(1, QStringLiteral("Acción: Ninguna "));
     });
 }
 

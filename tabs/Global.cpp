@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString kTituloPregunta = QStringLiteral("Confirmacion");
+const QString kTituloPregunta = QStringLiteral("Confirmación");
 
 // Campos que la lectura global vacía antes de empezar; casillas, radios, zona
 // horaria y código de verificación conservan lo que tenían.
@@ -77,10 +77,10 @@ constexpr std::array<Requisito, 11> kRequisitos{{
     {Control::PuertaEnlace, "Revisar dirección Puerta de Enlace.", Control::FichaEthernet, true},
     {Control::DnsPrincipal, "Revisar dirección DNS 1", Control::FichaEthernet, true},
     {Control::DnsSecundario, "Revisar dirección DNS 2", Control::FichaEthernet, true},
-    {Control::MascaraSubred, "Revisar dirección Mascara de Sub Red", Control::FichaEthernet, true},
+    {Control::MascaraSubred, "Revisar dirección Máscara de Sub Red", Control::FichaEthernet, true},
     {Control::ServidorTiempo, "Revisar dirección servidor.", Control::FichaNtp, false},
-    {Control::ZonaHoraria, "Revisar zona hoaria.", Control::FichaNtp, false},
-    {Control::Cuenta, "Revisar numero de cuenta.", Control::FichaCuenta, false},
+    {Control::ZonaHoraria, "Revisar zona horaria.", Control::FichaNtp, false},
+    {Control::Cuenta, "Revisar número de cuenta.", Control::FichaCuenta, false},
     {Control::CodigoVerificacion, "Revisar código de verificación de cuenta.", Control::FichaCuenta, false},
 }};
 
@@ -138,7 +138,7 @@ void Global::IniciaLecturaGlobal()
     for (QLatin1String campo : kVaciadosAlLeer)
         e_.PonCampo(campo, QString());
     avance_.PonAvance(0);
-    e_.PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
+    e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     e_.Registra(QStringLiteral("Lectura global"));
     // Que los campos vaciados se vean vacíos antes de que lleguen los valores.
     e_.vista.ProcesaEventos();
@@ -161,7 +161,7 @@ void Global::IniciaEscrituraGlobal()
 
     e_.pausa.Anula();
     avance_.PonAvance(0);
-    e_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+    e_.PonEstado(1, QStringLiteral("Acción: Programando ... "));
     e_.Registra(QStringLiteral("Escritura global"));
     e_.cadena.IniciaEscrituraGlobal();
     avance_.IniciaAvanceGlobal(true);
@@ -178,7 +178,7 @@ bool Global::CamposCompletos()
             // Con DHCP el estado pasa a "Programando" ya aquí, aunque después
             // falle otra comprobación.
             if (!estadoPuesto) {
-                e_.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+                e_.PonEstado(1, QStringLiteral("Acción: Programando ... "));
                 estadoPuesto = true;
             }
             continue;
@@ -225,7 +225,7 @@ bool Global::RedesWifiCorrectas()
     }
     if (!ssid1.isEmpty() && !clave1.isEmpty() && ssid1 == ssid2) {
         MuestraFicha(Control::FichaWifi);
-        e_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"));
+        e_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!"));
         e_.vista.EnfocaCampo(Control::Ssid2);
         return false;
     }

@@ -22,7 +22,7 @@ const QString kBuscar = Control::BotonBuscarRedes;
 const QString kProbar1 = Control::BotonProbarWifi1;
 const QString kProbar2 = Control::BotonProbarWifi2;
 const QString kCaptionBuscar = QStringLiteral("Buscar Redes");
-const QString kTituloConfirmacion = QStringLiteral("Confirmacion");
+const QString kTituloConfirmacion = QStringLiteral("Confirmación");
 const QString kIndiceEscaneo = QStringLiteral("047");
 const QString kPruebaPrincipal = QStringLiteral("062");
 
@@ -266,7 +266,7 @@ void RedesWifi::ProbarRedWifi(const QString& indice)
     PonEtiqueta(EtiquetaDePrueba(indice), ColorWifi::Marino, QStringLiteral("Probando conexión..."));
     e_.form.PonHabilitado(kProbar1, false);
     e_.form.PonHabilitado(kProbar2, false);
-    e_.PonEstado(1, QStringLiteral("Accción: Probando red Wifi ... "));
+    e_.PonEstado(1, QStringLiteral("Acción: Probando red Wifi ... "));
     e_.Registra(QStringLiteral("Probando red Wifi (") + indice + QLatin1Char(')'));
     FIndiceTestWifi = indice;
     e_.cadena.IniciaPruebaWifi();
@@ -404,7 +404,7 @@ void RedesWifi::EnviaFichaWifi()
     if (!e_.Campo(kSsid2).isEmpty() && e_.Campo(kClave2).isEmpty())
         return rechaza(QStringLiteral("Revisar Contraseña secundaria."), kClave2);
     if (!e_.Campo(kSsid1).isEmpty() && !e_.Campo(kClave1).isEmpty() && e_.Campo(kSsid1) == e_.Campo(kSsid2))
-        return rechaza(QStringLiteral("La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"), kSsid2);
+        return rechaza(QStringLiteral("La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!"), kSsid2);
 
     e_.pausa.Anula();
     avance_.PonAvance(0);

@@ -37,14 +37,14 @@ using ReglaSalida = std::function<bool(Entorno&, const QString&)>;
 bool CuentaValida(Entorno& e, const QString& control)
 {
     if (e.Campo(control) == kCuentaInvalida)
-        return Rechaza(e, control, QStringLiteral("Colocar un valor valido entre 0001 y FFFF"));
+        return Rechaza(e, control, QStringLiteral("Colocar un valor válido entre 0001 y FFFF"));
     return true;
 }
 
 bool CodigoReporte(Entorno& e, const QString& control)
 {
     if (e.Campo(control).size() < 3)
-        return Rechaza(e, control, QStringLiteral("Se requiere un valor de 3 digitos"));
+        return Rechaza(e, control, QStringLiteral("Se requiere un valor de 3 dígitos"));
     return true;
 }
 
@@ -73,7 +73,7 @@ bool CuentaParticion(Entorno& e, const QString& control)
 {
     if (e.Campo(control) == kCuentaInvalida)
         return Rechaza(e, control,
-                       QStringLiteral("Colocar un valor valido entre 0001 y FFFF, o dejar vacía si la partición no se usa"));
+                       QStringLiteral("Colocar un valor válido entre 0001 y FFFF, o dejar vacía si la partición no se usa"));
     return true;
 }
 

@@ -124,14 +124,14 @@ private slots:
             c.Contador_Variable = 5;
             c.PasoGlobal = 20;
         });
-        p.PonEstado(1, "Accción: Leyendo ... ");
+        p.PonEstado(1, "Acción: Leyendo ... ");
         p.avance->FinalizaProcesoGlobal();
         QVERIFY(!p.cadena.global);
         QCOMPARE(p.cadena.Contador_Variable, 0);
         QCOMPARE(p.cadena.PasoGlobal, 20);
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("28 / 28"));
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
     }
 
     void finalizaSinSecuenciaDejaElContador()

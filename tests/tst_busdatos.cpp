@@ -140,7 +140,7 @@ private slots:
         QVERIFY(b.vista.registro.contains(QStringLiteral("Programado: Cuenta partición 8")));
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("8 / 8"));
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(!p.cadena.ProgramaSoloFicha);
         QCOMPARE(p.cadena.Contador_Variable, 0);
         b.reloj.Avanza(10000);
@@ -169,7 +169,7 @@ private slots:
         c.valores = {{"053", "17"}, {"054", "0002"}, {"056", "NULL"}, {"057", "00A5"}};
         p.bus->BLeerBusClick();
         QCOMPARE(b.vista.eventosProcesados, 1);
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
         QVERIFY(p.cadena.LeerSoloFicha);
         QCOMPARE(p.Campo("LECuentaP8"), QString());
         c.Corre();
@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(p.Campo("LECuentaP8"), QStringLiteral("v060"));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Recibido: Cuenta partición 4")));
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("8 / 8"));
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(!p.cadena.LeerSoloFicha);
     }
 

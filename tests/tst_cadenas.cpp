@@ -73,7 +73,7 @@ void Arranca(Programador& p, Arranque a, const QString& primero, int contador = 
 {
     p.pausa.Anula();
     const bool escritura = a != Arranque::LeeSinBandera && a != Arranque::LeeFicha && a != Arranque::LeeGlobal;
-    p.PonEstado(1, escritura ? QStringLiteral("Accción: Programando ... ") : QStringLiteral("Accción: Leyendo ... "));
+    p.PonEstado(1, escritura ? QStringLiteral("Acción: Programando ... ") : QStringLiteral("Acción: Leyendo ... "));
     switch (a) {
     case Arranque::LeeSinBandera:
         break;
@@ -156,7 +156,7 @@ private slots:
         QTest::addColumn<QStringList>("esperado");
         QTest::addColumn<QString>("pasos");
         QTest::addColumn<QString>("estado");
-        const QString ninguna = QStringLiteral("Accción: Ninguna ");
+        const QString ninguna = QStringLiteral("Acción: Ninguna ");
         using A = Arranque;
         QTest::newRow("lee Servidor") << A::LeeSinBandera << 0 << true
                                       << Rango("R", 1, 6) + QStringList{"R033", "R034", "R035", "R061"} << "10 / 10" << ninguna;
@@ -168,7 +168,7 @@ private slots:
                                   << ninguna;
         // La ficha Celular termina sin volver el estado a "Ninguna".
         QTest::newRow("lee Celular") << A::LeeFicha << 0 << true << Rango("R", 27, 32) << "6 / 6"
-                                     << "Accción: Leyendo ... ";
+                                     << "Acción: Leyendo ... ";
         QTest::newRow("envía Servidor") << A::EnviaFicha << 0 << true
                                         << Rango("W", 1, 6) + QStringList{"W033", "W034", "W035", "W061"} << "10 / 10" << ninguna;
         QTest::newRow("envía Ethernet con DHCP") << A::EnviaFicha << 0 << true << QStringList{"W007"} << "" << ninguna;
@@ -179,7 +179,7 @@ private slots:
         QTest::newRow("envía Wifi") << A::EnviaFicha << 0 << true << QStringList{"W045", "W046", "W048", "W049"} << "4 / 4"
                                     << ninguna;
         QTest::newRow("envía Celular") << A::EnviaCelular << 0 << true << Rango("W", 27, 32) << "6 / 6"
-                                       << "Accción: Programando ... ";
+                                       << "Acción: Programando ... ";
         QTest::newRow("servidor principal") << A::Individual << 0 << true << QStringList{"W001", "W002", "W033"} << "3 / 3"
                                             << ninguna;
         QTest::newRow("servidor respaldo") << A::Individual << 2 << true << QStringList{"W003", "W004", "W034"} << "3 / 3"
@@ -308,7 +308,7 @@ private slots:
         QCOMPARE(p.cadena.PasoGlobal, pasos);
         QCOMPARE(p.form.Texto("Label3"), QStringLiteral("%1 / %1").arg(pasos));
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(!p.cadena.global);
         QCOMPARE(p.cadena.Contador_Variable, 0);
         b.reloj.Avanza(10000);
@@ -537,7 +537,7 @@ private slots:
         b.Responde("016", "secreto12");
         QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("secreto12"));
         QCOMPARE(p.Campo("LECodigoVerificacion"), QStringLiteral("846203917"));
-        QCOMPARE(b.vista.registro.last(), QStringLiteral("Codigo de Verificación:  XXXXXXXXX"));
+        QCOMPARE(b.vista.registro.last(), QStringLiteral("Código de Verificación:  XXXXXXXXX"));
         for (const QString& l : b.vista.registro)
             QVERIFY(!l.contains(QStringLiteral("secreto12")));
         b.reloj.Avanza(499);
@@ -562,7 +562,7 @@ private slots:
         QCOMPARE(c.Indices(), (QStringList{"W003", "W004"}));
         QCOMPARE(p.cadena.Variable_actual, QStringLiteral("034"));
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Programando ... "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Programando ... "));
         b.reloj.Avanza(10000);
         QVERIFY(b.vista.mensajes.isEmpty());
     }
@@ -595,7 +595,7 @@ private slots:
         QCOMPARE(p.form.Posicion("ProgressBar1"), 0);
         b.reloj.Avanza(500);
         QCOMPARE(p.form.Posicion("ProgressBar1"), 100);
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
     }
 
     void escaneoWifiSeRegistra()

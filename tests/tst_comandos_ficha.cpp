@@ -111,7 +111,7 @@ class TstComandosFicha : public QObject {
         QCOMPARE(b.vista.mensajes, QStringList{});
         QCOMPARE(TextosPeticiones(b.Nuevas()), QStringList{peticion});
         QCOMPARE(b.p->cadena.Variable_actual, peticion.mid(1, 3));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Programando ... "));
     }
 
 private slots:
@@ -183,7 +183,7 @@ private slots:
                 QCOMPARE(b.p->form.Marcado(campo), a.endsWith(QLatin1String(":1")));
         }
         QCOMPARE(RegistroPropio(b.vista), QStringList{registro});
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
         QVERIFY(b.vista.eventosProcesados > 0);
         QCOMPARE(b.p->cadena.LeerSoloFicha, leerSoloFicha);
         QCOMPARE(b.p->cadena.Variable_actual, peticion.mid(1));
@@ -285,7 +285,7 @@ private slots:
         QTest::newRow("sin DNS 2") << QStringList{"LabeledEdit12="} << "Revisar dirección DNS 2"
                                    << "LabeledEdit12"
                                    << "";
-        QTest::newRow("sin máscara") << QStringList{"LabeledEdit13="} << "Revisar dirección Mascara de Sub Red"
+        QTest::newRow("sin máscara") << QStringList{"LabeledEdit13="} << "Revisar dirección Máscara de Sub Red"
                                      << "LabeledEdit13"
                                      << "";
         QTest::newRow("el primero que falla")
@@ -304,7 +304,7 @@ private slots:
         QTest::newRow("sin servidor") << QStringList{"LabeledEdit14="} << "Revisar dirección servidor."
                                       << "LabeledEdit14"
                                       << "";
-        QTest::newRow("sin zona") << QStringList{"ComboBox1="} << "Revisar zona hoaria."
+        QTest::newRow("sin zona") << QStringList{"ComboBox1="} << "Revisar zona horaria."
                                   << "ComboBox1"
                                   << "";
     }
@@ -317,11 +317,11 @@ private slots:
                                 << ""
                                 << "W015=1A2B";
         QTest::newRow("código de 8") << QStringList{"LECodigoVerificacion=12345678"}
-                                     << "Revisar Código de verificación, debetener 9 caracteres."
+                                     << "Revisar Código de verificación, debe tener 9 caracteres."
                                      << "LECodigoVerificacion"
                                      << "";
         QTest::newRow("código vacío") << QStringList{"LECodigoVerificacion="}
-                                      << "Revisar Código de verificación, debetener 9 caracteres."
+                                      << "Revisar Código de verificación, debe tener 9 caracteres."
                                       << "LECodigoVerificacion"
                                       << "";
         QTest::newRow("código de 10 pasa") << QStringList{"LECodigoVerificacion=1234567890"} << ""
@@ -341,7 +341,7 @@ private slots:
         QVERIFY(b.p->fichas->Pulsa(QStringLiteral("BeFP3")));
         QVERIFY(b.vista.mensajes.isEmpty());
         b.p->fichas->EnviaFicha(QStringLiteral("BeFP3"));
-        QCOMPARE(b.vista.mensajes, QStringList{"Revisar numero de cuenta."});
+        QCOMPARE(b.vista.mensajes, QStringList{"Revisar número de cuenta."});
         QCOMPARE(b.vista.foco, QStringLiteral("LabeledEdit16"));
         QVERIFY(b.Peticiones().isEmpty());
     }
@@ -565,7 +565,7 @@ private slots:
         QCOMPARE(b.p->cadena.global, global);
         QCOMPARE(b.p->cadena.Contador_Variable, contador);
         QVERIFY(b.p->cadena.LeerSoloFicha);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Programando ... "));
     }
 
     void avanceAntesDeEnviar_data()

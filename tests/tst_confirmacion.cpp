@@ -44,7 +44,7 @@ private slots:
         QCOMPARE(b.vista.mensajes, QStringList{kMensajeVencido});
         QCOMPARE(b.vista.registro.last(),
                  QStringLiteral("Sin confirmación de escritura del parámetro 002. Placa marcada como no escrita."));
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Escritura no confirmada "));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Escritura no confirmada "));
         QCOMPARE(p.cadena.Variable_actual, QStringLiteral("000"));
         QCOMPARE(p.cadena.Contador_Variable, 0);
         QCOMPARE(p.cadena.EnviandoRedWifi, 0);

@@ -67,7 +67,7 @@ private slots:
             QVERIFY(!b.p->cadena.global && !b.p->cadena.LeerSoloFicha && !b.p->cadena.ProgramaSoloFicha
                     && !b.p->cadena.Boton_Individual);
             QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
-            QCOMPARE(b.p->form.Estado(1), QString("Accción: Bloqueada, código de verificación incorrecto "));
+            QCOMPARE(b.p->form.Estado(1), QString("Acción: Bloqueada, código de verificación incorrecto "));
             QCOMPARE(b.vista.registro, QStringList{"Bloqueado #" + indice + ": código de verificación incorrecto"});
             QVERIFY(b.vista.mensajes.isEmpty());
         }
@@ -99,7 +99,7 @@ private slots:
         // Lectura con la primera caída: mensaje y nada más.
         primera->conectada = false;
         b.p->enlace->Lee_QRL("001");
-        QCOMPARE(b.vista.mensajes, QStringList{"No hay placa conectada para el envìo de datos, ¡Verifìque!"});
+        QCOMPARE(b.vista.mensajes, QStringList{"No hay placa conectada para el envío de datos, ¡Verifique!"});
         QVERIFY(segunda->enviado.isEmpty());
 
         // La escritura prueba la siguiente y arranca la espera de confirmación.
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!b.p->cadena.cliente_tarjeta && !b.p->cadena.Autorizado);
         QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
         QVERIFY(b.p->enlace->ClientList.isEmpty());
-        QCOMPARE(b.p->form.Estado(0), QString("Esperado Tarjeta "));
+        QCOMPARE(b.p->form.Estado(0), QString("Esperando Tarjeta "));
         QCOMPARE(b.vista.registro.last(), QString("Placa Desconectada 192.0.2.7"));
         QCOMPARE(b.vista.mensajes, QStringList{"Placa desconectada: 192.0.2.7"});
         QCOMPARE(b.p->form.Texto("Form1"), QString("Programador Quorel 2.10 V261006"));
@@ -152,12 +152,12 @@ private slots:
         Banco b;
         ConexionFalsa* c = b.ConectaAutorizada();
         QVERIFY(b.p->Pulsa("Button7"));
-        QCOMPARE(b.p->form.Estado(1), QString("Accción: Leyendo ... "));
+        QCOMPARE(b.p->form.Estado(1), QString("Acción: Leyendo ... "));
         ConexionFalsa* otra = b.Conecta("10.0.0.9");
         b.Desconecta(otra);
-        QCOMPARE(b.p->form.Estado(1), QString("Accción: Leyendo ... "));
+        QCOMPARE(b.p->form.Estado(1), QString("Acción: Leyendo ... "));
         b.Desconecta(c);
-        QCOMPARE(b.p->form.Estado(1), QString("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QString("Acción: Ninguna "));
     }
 
     void dosPlacasYUnaSeVa()
@@ -265,7 +265,7 @@ private slots:
         QVERIFY(!b.p->enlace->escucha);
         QVERIFY(b.vista.mensajes.isEmpty());
         QVERIFY(b.vista.registro.isEmpty());
-        QCOMPARE(b.p->form.Estado(0), QString("Esperado Tarjeta "));
+        QCOMPARE(b.p->form.Estado(0), QString("Esperando Tarjeta "));
     }
 };
 

@@ -17,7 +17,7 @@
 
 namespace {
 const QString kCodigoFabrica = QStringLiteral("846203917");
-const QString kNinguna = QStringLiteral("Accción: Ninguna ");
+const QString kNinguna = QStringLiteral("Acción: Ninguna ");
 }
 
 class TstExtremoAExtremo : public QObject {
@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(e.placa->TramasInvalidas(), 0);
         QCOMPARE(e.vista.mensajes, QStringList());
         QCOMPARE(e.vista.preguntas,
-                 (QStringList{"Confirmacion|¿Desea Leer todo el equipo?", "Confirmacion|¿Desea Programar todo el equipo?"}));
+                 (QStringList{"Confirmación|¿Desea Leer todo el equipo?", "Confirmación|¿Desea Programar todo el equipo?"}));
 
         // Otro código tecleado: al volver a conectarse la placa queda bloqueada.
         p.PonCampo("LECodigoVerificacion", "111111111");

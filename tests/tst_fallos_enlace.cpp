@@ -243,7 +243,7 @@ private slots:
         // Y desconectarla deja el programa listo para otra.
         p.enlace->FinalizaEscuchaTarjeta();
         QVERIFY(!p.cadena.cliente_tarjeta);
-        QCOMPARE(p.form.Estado(0), QStringLiteral("Esperado Tarjeta "));
+        QCOMPARE(p.form.Estado(0), QStringLiteral("Esperando Tarjeta "));
         QCOMPARE(e.vista.mensajes.last(), kDesconectada);
     }
 
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(e.vista.mensajes, aviso ? QStringList{noConfirmo} : QStringList());
         QCOMPARE(p.confirmacion->MacEscritaEnSesion(p.placa.Mac_Add), !aviso);
         if (aviso) {
-            QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Escritura no confirmada "));
+            QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Escritura no confirmada "));
             QCOMPARE(e.placa->Peticiones().last().indice, indice);
         }
         if (escritura) {
@@ -329,7 +329,7 @@ private slots:
             QCOMPARE(p.Campo("LabeledEdit1"), QStringLiteral("central.example.net"));
             QCOMPARE(p.Campo("LabeledEdit2"), QStringLiteral("7443"));
             QCOMPARE(p.Campo("LabeledEdit5"), QString());
-            QCOMPARE(p.form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
+            QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
         }
 
         // El mismo comando empieza de nuevo desde 001.
@@ -390,7 +390,7 @@ private slots:
             s->disconnectFromHost();
         QVERIFY(EsperaQue([&] { return p.enlace->ClientList.isEmpty(); }, 10000));
         QVERIFY(!p.cadena.cliente_tarjeta);
-        QCOMPARE(p.form.Estado(0), QStringLiteral("Esperado Tarjeta "));
+        QCOMPARE(p.form.Estado(0), QStringLiteral("Esperando Tarjeta "));
         QCOMPARE(e.vista.mensajes.size(), 200);
         QCOMPARE(e.vista.mensajes.count(kDesconectada), 200);
         pares.clear();
@@ -447,7 +447,7 @@ private slots:
         EscenaLoopback e(a);
         Programador& p = *e.p;
         QVERIFY(!p.enlace->escucha);
-        QCOMPARE(p.form.Estado(0), QStringLiteral("Esperado Tarjeta "));
+        QCOMPARE(p.form.Estado(0), QStringLiteral("Esperando Tarjeta "));
         QVERIFY(e.vista.mensajes.isEmpty());
         QVERIFY(e.vista.registro.isEmpty());
 

@@ -5,13 +5,13 @@
 #include "tabs/Global.h"
 
 namespace {
-const QString kPreguntaLeer = QStringLiteral("Confirmacion|¿Desea Leer todo el equipo?");
-const QString kPreguntaProgramar = QStringLiteral("Confirmacion|¿Desea Programar todo el equipo?");
-const QString kPreguntaSsid1 = QStringLiteral("Confirmacion|¿No hay SSID Principal, desea borrar el parámetro?");
-const QString kPreguntaSsid2 = QStringLiteral("Confirmacion|¿No hay SSID Secundario, desea borrar el parámetro?");
+const QString kPreguntaLeer = QStringLiteral("Confirmación|¿Desea Leer todo el equipo?");
+const QString kPreguntaProgramar = QStringLiteral("Confirmación|¿Desea Programar todo el equipo?");
+const QString kPreguntaSsid1 = QStringLiteral("Confirmación|¿No hay SSID Principal, desea borrar el parámetro?");
+const QString kPreguntaSsid2 = QStringLiteral("Confirmación|¿No hay SSID Secundario, desea borrar el parámetro?");
 const QString kSinPlaca = QStringLiteral("No hay placa conectada. ¡Verifique!");
-const QString kProgramando = QStringLiteral("Accción: Programando ... ");
-const QString kNinguna = QStringLiteral("Accción: Ninguna ");
+const QString kProgramando = QStringLiteral("Acción: Programando ... ");
+const QString kNinguna = QStringLiteral("Acción: Ninguna ");
 
 // Un formulario que pasa todas las comprobaciones.
 void LlenaCampos(Programador& p)
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(b.p->cadena.global);
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("001"));
         QCOMPARE(b.p->cadena.Contador_Variable, 0);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
         QCOMPARE(b.vista.registro.first(), QStringLiteral("Lectura global"));
         QCOMPARE(b.vista.eventosProcesados, 1);
         QCOMPARE(b.NuevasTexto(), QStringList{QStringLiteral("R001")});
@@ -174,12 +174,12 @@ private slots:
              "LabeledEdit10", kNinguna);
         fila("dns 1", gsm, false, {"LabeledEdit11"}, nada, "Revisar dirección DNS 1", "Ethernet", "LabeledEdit11", kNinguna);
         fila("dns 2", gsm, false, {"LabeledEdit12"}, nada, "Revisar dirección DNS 2", "Ethernet", "LabeledEdit12", kNinguna);
-        fila("máscara", gsm, false, {"LabeledEdit13"}, nada, "Revisar dirección Mascara de Sub Red", "Ethernet", "LabeledEdit13",
+        fila("máscara", gsm, false, {"LabeledEdit13"}, nada, "Revisar dirección Máscara de Sub Red", "Ethernet", "LabeledEdit13",
              kNinguna);
         fila("servidor de tiempo", gsm, false, {"LabeledEdit14"}, nada, "Revisar dirección servidor.", "NTP", "LabeledEdit14",
              kNinguna);
-        fila("zona horaria", gsm, false, {"ComboBox1"}, nada, "Revisar zona hoaria.", "NTP", "ComboBox1", kNinguna);
-        fila("cuenta", gsm, false, {"LabeledEdit16"}, nada, "Revisar numero de cuenta.", "Cuenta", "LabeledEdit16", kNinguna);
+        fila("zona horaria", gsm, false, {"ComboBox1"}, nada, "Revisar zona horaria.", "NTP", "ComboBox1", kNinguna);
+        fila("cuenta", gsm, false, {"LabeledEdit16"}, nada, "Revisar número de cuenta.", "Cuenta", "LabeledEdit16", kNinguna);
         fila("código", gsm, false, {"LECodigoVerificacion"}, nada, "Revisar código de verificación de cuenta.", "Cuenta",
              "LECodigoVerificacion", kNinguna);
         // La primera que falla manda.
@@ -188,7 +188,7 @@ private slots:
         // Con DHCP las direcciones fijas no cuentan y el estado cambia ya.
         fila("dhcp sin ip, falta tiempo", gsm, true, {"LabeledEdit9", "LabeledEdit13", "LabeledEdit14"}, nada,
              "Revisar dirección servidor.", "NTP", "LabeledEdit14", kProgramando);
-        fila("dhcp, falta cuenta", gsm, true, {"LabeledEdit16"}, nada, "Revisar numero de cuenta.", "Cuenta", "LabeledEdit16",
+        fila("dhcp, falta cuenta", gsm, true, {"LabeledEdit16"}, nada, "Revisar número de cuenta.", "Cuenta", "LabeledEdit16",
              kProgramando);
         fila("dhcp, falta servidor", gsm, true, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor",
              "LabeledEdit1", kNinguna);
@@ -201,9 +201,9 @@ private slots:
         fila("contraseña 2", air, false, {"LEPSWSSID2"}, nada, "Revisar Contraseña del Wifi secundaria.", "Wifi", "LEPSWSSID2",
              kNinguna);
         fila("ssid 2 vacío, no", air, false, {"LESSID2", "LEPSWSSID2"}, {false}, QString(), "Wifi", "LESSID2", kNinguna);
-        fila("redes iguales", air, false, {}, nada, "La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!", "Wifi",
-             "LESSID2", kNinguna, {"LESSID2"});
-        fila("campos antes que wifi", air, false, {"LabeledEdit16", "LESSID1"}, nada, "Revisar numero de cuenta.", "Cuenta",
+        fila("redes iguales", air, false, {}, nada, "La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!",
+             "Wifi", "LESSID2", kNinguna, {"LESSID2"});
+        fila("campos antes que wifi", air, false, {"LabeledEdit16", "LESSID1"}, nada, "Revisar número de cuenta.", "Cuenta",
              "LabeledEdit16", kNinguna);
     }
     void compruebaEscritura()

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!b.p->cadena.LeerSoloFicha);
         QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("4 / 4"));
         QCOMPARE(b.p->form.Posicion(QStringLiteral("ProgressBar1")), 100);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
     }
 
     // "Leer Ficha" de Cuenta y, en la pausa tras 016, "Leer Ficha" de Servidor:
@@ -186,7 +186,7 @@ private slots:
         servidor.AvanzaHastaPeticion(0);
         servidor.Corre();
         QCOMPARE(servidor.Indices().last(), QStringLiteral("R061"));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
 
         ConductorCadenas global(b);
         b.vista.respuestas = {true};

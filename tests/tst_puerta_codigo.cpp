@@ -8,7 +8,7 @@
 
 namespace {
 const QString kBloqueo0 = QStringLiteral("Placa Conectada - Bloqueada");
-const QString kBloqueo1 = QStringLiteral("Accción: Código de verificación incorrecto ");
+const QString kBloqueo1 = QStringLiteral("Acción: Código de verificación incorrecto ");
 const QString kNoCoincide = QStringLiteral("El código de verificación del programa no coincide con el del comunicador.\r\n"
                                            "No se puede leer ni programar el comunicador hasta ingresar el código correcto.");
 const QString kIncorrecto = QStringLiteral("Código de verificación incorrecto. Intente de nuevo.");
@@ -34,7 +34,7 @@ class TstPuertaCodigo : public QObject {
         QVERIFY(b.p->cadena.VerificacionHecha);
         QVERIFY(b.p->form.Habilitado(QStringLiteral("PageControl1")));
         QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
     }
 
     static void EsperaBloqueada(Banco& b)
@@ -238,8 +238,8 @@ private slots:
         b.p->globales->IniciaLecturaGlobal();
         QVERIFY(b.p->cadena.Autorizado);
         QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
-        QCOMPARE(b.vista.preguntas, QStringList{QStringLiteral("Confirmacion|¿Desea Leer todo el equipo?")});
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
+        QCOMPARE(b.vista.preguntas, QStringList{QStringLiteral("Confirmación|¿Desea Leer todo el equipo?")});
         QCOMPARE(b.NuevasTexto(), QStringList{QStringLiteral("R001")});
     }
 

@@ -17,7 +17,7 @@ QString Lista(const QList<RedWifi>& redes)
 }
 
 const QString kSinPlaca = QStringLiteral("No hay placa conectada. ¡Verifique!");
-const QString kConfirmacion = QStringLiteral("Confirmacion");
+const QString kConfirmacion = QStringLiteral("Confirmación");
 
 }  // namespace
 
@@ -281,7 +281,7 @@ private slots:
         QCOMPARE(b.p->wifi->ColorEtiqueta(QStringLiteral("LblTestWifi1")), ColorWifi::Marino);
         QVERIFY(!b.p->form.Habilitado(QStringLiteral("Button25")));
         QVERIFY(!b.p->form.Habilitado(QStringLiteral("Button27")));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Probando red Wifi ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Probando red Wifi ... "));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Probando red Wifi (062)")));
         QVERIFY(!b.p->cadena.global);
         QVERIFY(!b.p->cadena.LeerSoloFicha);
@@ -304,7 +304,7 @@ private slots:
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
         QVERIFY(b.p->form.Habilitado(QStringLiteral("Button25")));
         QVERIFY(b.p->form.Habilitado(QStringLiteral("Button27")));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(b.p->Campo(QStringLiteral("LblTestWifi2")).isEmpty());
     }
 
@@ -407,7 +407,7 @@ private slots:
         QCOMPARE(colores.count(), 1);
         QCOMPARE(b.vista.registro, QStringList{QStringLiteral("Prueba red Wifi (%1): %2").arg(indice, texto)});
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
     }
 
     // --- Envío de una sola red ---
@@ -495,7 +495,7 @@ private slots:
         QVERIFY(!b.p->cadena.Boton_Individual);
         QVERIFY(!b.p->cadena.global);
         QCOMPARE(b.p->cadena.Contador_Variable, 0);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Programando ... "));
         QVERIFY(b.vista.registro.contains(QStringLiteral("Enviando red Wifi %1").arg(red)));
     }
 
@@ -548,7 +548,7 @@ private slots:
         QCOMPARE(b.vista.registro.last(), QStringLiteral("Programada red Wifi %1").arg(red));
         QVERIFY(b.p->Campo(red == 1 ? QStringLiteral("LblTestWifi1") : QStringLiteral("LblTestWifi2")).isEmpty());
         QCOMPARE(b.p->Campo(otraEtiqueta), textoOtra);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
         QCOMPARE(b.p->form.Posicion(QStringLiteral("ProgressBar1")), 100);
         QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("2 / 2"));
     }
@@ -596,7 +596,7 @@ private slots:
         QVERIFY(b.vista.registro.contains(QStringLiteral("Leyendo Ficha Wifi")));
         QVERIFY(b.p->cadena.LeerSoloFicha);
         QCOMPARE(b.p->cadena.Contador_Variable, 0);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Leyendo ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
     }
 
     void enviarFicha_data()
@@ -642,7 +642,7 @@ private slots:
                                                    << "" << QStringList{};
         QTest::newRow("redes iguales") << QStringList{"LESSID1=Casa", "LEPSWSSID1=c1", "LESSID2=Casa", "LEPSWSSID2=c2"}
                                        << QList<bool>{} << QStringList{}
-                                       << "La Red Secundaria debe ser difernte a la Red Principal. ¡Verifique!"
+                                       << "La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!"
                                        << "LESSID2"
                                        << "" << QStringList{};
         QTest::newRow("ambas vacías, dos veces Sí") << QStringList{} << QList<bool>{true, true} << QStringList{p1, p2} << ""
@@ -693,7 +693,7 @@ private slots:
         QVERIFY(!b.p->cadena.global);
         QCOMPARE(b.p->cadena.EnviandoRedWifi, 0);
         QVERIFY(b.vista.registro.contains(QStringLiteral("Enviando Ficha Wifi")));
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Programando ... "));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Programando ... "));
     }
 
     void sinPlacaNadaSalvoElEscaneo_data()

@@ -15,10 +15,10 @@ private slots:
         QTest::addColumn<QString>("queda");
         QTest::addColumn<QString>("mensaje");
 
-        const QString cuenta0 = QStringLiteral("Colocar un valor valido entre 0001 y FFFF");
+        const QString cuenta0 = QStringLiteral("Colocar un valor válido entre 0001 y FFFF");
         const QString particion0 =
-            QStringLiteral("Colocar un valor valido entre 0001 y FFFF, o dejar vacía si la partición no se usa");
-        const QString tresDigitos = QStringLiteral("Se requiere un valor de 3 digitos");
+            QStringLiteral("Colocar un valor válido entre 0001 y FFFF, o dejar vacía si la partición no se usa");
+        const QString tresDigitos = QStringLiteral("Se requiere un valor de 3 dígitos");
 
         QTest::newRow("C cuenta 0000") << "LabeledEdit16"
                                        << "0000"

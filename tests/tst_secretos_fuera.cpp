@@ -172,7 +172,7 @@ private slots:
             registroPlaca = e.registroPlaca;
             // Lo que ya se vio, antes de que la escena desaparezca.
             const QString todo = (e.vista.registro + e.vista.mensajes + e.vista.preguntas).join(QLatin1Char('\n'));
-            QVERIFY(e.vista.registro.contains(QStringLiteral("Codigo de Verificación:  XXXXXXXXX")));
+            QVERIFY(e.vista.registro.contains(QStringLiteral("Código de Verificación:  XXXXXXXXX")));
             QVERIFY(e.vista.mensajes.contains(QStringLiteral("Código de verificación incorrecto. Intente de nuevo.")));
             for (const QString& s : secretos)
                 QVERIFY2(!todo.contains(s), qPrintable(QStringLiteral("registro, mensajes o preguntas: ") + s));

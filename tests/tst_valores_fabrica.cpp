@@ -9,7 +9,7 @@
 #include "persist/ValoresFabrica.h"
 
 namespace {
-const QString kPregunta = QStringLiteral("Confirmacion|¿Desea regresar a valores de fabrica el equipo?");
+const QString kPregunta = QStringLiteral("Confirmación|¿Desea regresar a valores de fábrica el equipo?");
 const QString kZona25 = QStringLiteral("(UTC-06:00)\tMéxico Zona Centro");
 
 // Ajustes de una empresa que cambió servidores y código sin recompilar.
@@ -276,8 +276,8 @@ private slots:
         QVERIFY(!b.p->cadena.ProgramaSoloFicha);
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("001"));
         QCOMPARE(b.p->cadena.Contador_Variable, 0);
-        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Accción: Reiniciando a Fabrica ... "));
-        QVERIFY(b.vista.registro.contains(QStringLiteral("Reiniciando a Fabrica ...")));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Reiniciando a Fábrica ... "));
+        QVERIFY(b.vista.registro.contains(QStringLiteral("Reiniciando a Fábrica ...")));
         // La primera escritura, sin revisar los campos, y su plazo de confirmación en marcha.
         QCOMPARE(b.NuevasTexto(), QStringList{"W001=central.ejemplo.mx"});
         QCOMPARE(b.p->confirmacion->FParamEsperandoAck, QStringLiteral("001"));

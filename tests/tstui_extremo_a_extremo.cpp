@@ -109,7 +109,7 @@ private slots:
     {
         Programa m(PuertoUdpLibre());
         QVERIFY(m.Muestra());
-        QCOMPARE(m.Panel(0), QStringLiteral("Esperado Tarjeta "));
+        QCOMPARE(m.Panel(0), QStringLiteral("Esperando Tarjeta "));
         m.CreaPlaca(OpcionesLoopback(QStringLiteral("QRL-AIR2")));
         QVERIFY(m.placa->Arranca());
 
@@ -136,7 +136,7 @@ private slots:
         m.placa->Detiene();
         QVERIFY(EsperaQue([&] { return !m.p->cadena.cliente_tarjeta; }, 5000));
         QVERIFY(m.Mostrado(kDesconectada));
-        QCOMPARE(m.Panel(0), QStringLiteral("Esperado Tarjeta "));
+        QCOMPARE(m.Panel(0), QStringLiteral("Esperando Tarjeta "));
         QVERIFY(m.Control<QToolButton>(QStringLiteral("ToolButton8"))->isEnabled());
         QVERIFY(m.actividad->MemoLog()->toPlainText().contains(QStringLiteral("Placa Desconectada 127.0.0.1")));
     }
@@ -187,7 +187,7 @@ private slots:
         QCOMPARE(DiferenciasConPlaca(*m.p, *m.placa), QStringList());
         QCOMPARE(m.Control<QLineEdit>(QStringLiteral("LabeledEdit1"))->text(), QStringLiteral("central.example.net"));
         QCOMPARE(m.Control<QLineEdit>(QStringLiteral("LabeledEdit17"))->text(), QStringLiteral("apn.uno.example"));
-        QCOMPARE(m.Panel(1), QStringLiteral("Accción: Ninguna "));
+        QCOMPARE(m.Panel(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(!m.Mostrado(kDesconectada));
     }
 };

@@ -164,7 +164,7 @@ private slots:
         QTest::addColumn<int>("tabla");
         QTest::addColumn<QStringList>("errores");
         QTest::newRow("Ethernet") << 0
-                                  << QStringList{"Modulo Ethernet",
+                                  << QStringList{"Módulo Ethernet",
                                                  "Configuración IP",
                                                  "Error Conexión A Servidor Principal",
                                                  "Error Conexión A Servidor Secundario",
@@ -174,15 +174,15 @@ private slots:
                                                  "Error ACK Servidor Alternativo",
                                                  "Error actualización por OTA"};
         QTest::newRow("Wifi") << 1
-                              << QStringList{"Falla de comunicación con Modulo Ethernet",
-                                             "Falla de comunicación con Modulo Wii",
-                                             "Error de Configuración IP modulo Ethernet",
+                              << QStringList{"Falla de comunicación con Módulo Ethernet",
+                                             "Falla de comunicación con Módulo Wifi",
+                                             "Error de Configuración IP módulo Ethernet",
                                              "Error Conexión A Servidor Principal",
                                              "Error Conexión A Servidor Secundario",
                                              "Error Conexión A Servidor Alternativo",
                                              "SSID 1",
                                              "SSID 2",
-                                             "Perdía de señal de Wifi",
+                                             "Pérdida de señal de Wifi",
                                              "Error módulo Wifi",
                                              "Error ACK Servidor Principal",
                                              "Error ACK Servidor Secundario",

@@ -181,7 +181,7 @@ void TstuiVentanaPrincipal::ventanasYTamanos()
         auto* accion = m.Control<QLabel>(QStringLiteral("StatusBar1.1"));
         auto* fecha = m.Control<QLabel>(QStringLiteral("StatusBar1.2"));
         m.ventana->p.PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
-        m.ventana->p.PonEstado(1, QStringLiteral("Accción: Programando ... "));
+        m.ventana->p.PonEstado(1, QStringLiteral("Acción: Programando ... "));
         m.ventana->p.PonEstado(2, TextoReloj(QDateTime(QDate(2026, 9, 30), QTime(12, 58, 58))));
         QCoreApplication::processEvents();
         const auto cabe = [](QLabel* l) {
@@ -195,7 +195,7 @@ void TstuiVentanaPrincipal::ventanasYTamanos()
         QVERIFY(accion->geometry().right() < fecha->geometry().left());
         QVERIFY(fecha->geometry().right() <= fecha->parentWidget()->width());
         // Un texto que no cabe se recorta con "…" y se lee entero en la ayuda.
-        m.ventana->p.PonEstado(1, QStringLiteral("Accción: Bloqueada, código de verificación incorrecto ").repeated(2));
+        m.ventana->p.PonEstado(1, QStringLiteral("Acción: Bloqueada, código de verificación incorrecto ").repeated(2));
         QCoreApplication::processEvents();
         QVERIFY(accion->geometry().right() < fecha->geometry().left());
         QVERIFY(static_cast<EtiquetaRecortable*>(accion)->TextoVisible().endsWith(QChar(0x2026)));
@@ -208,7 +208,7 @@ void TstuiVentanaPrincipal::ventanasYTamanos()
     QVERIFY(y("PageControl1") < y("StatusBar1"));
 
     TFActividad* a = m.actividad;
-    QCOMPARE(a->windowTitle(), QStringLiteral("Historico de Actividad"));
+    QCOMPARE(a->windowTitle(), QStringLiteral("Histórico de Actividad"));
     QCOMPARE(a->size(), QSize(635, 432));
     QVERIFY(!a->isVisible());
     auto* titulo = a->findChild<QLabel*>(QStringLiteral("Label1"));
@@ -235,7 +235,7 @@ void TstuiVentanaPrincipal::barraDeHerramientas()
 
     const QList<QPair<QString, QString>> pistas = {
         {"ToolButton1", "Salir Programa"},
-        {"ToolButton8", "Bustar Placa"},
+        {"ToolButton8", "Buscar Placa"},
         {"ToolButton10", "Desconectar Placa"},
         {"ToolButton3", "Leer Tarjeta Completa"},
         {"ToolButton4", "Programar Tarjeta Completa"},
@@ -274,9 +274,9 @@ void TstuiVentanaPrincipal::menus()
     const QStringList esperados = {
         "Archivo:Abrir1=Abrir,Guardar1=Guardar,-,S1=Salir",
         "Comandos:BuscarPlaca1=Buscar Placa,DesconectarPlaca1=Desconectar Placa,-,LecturaGlobal1=Lectura Global,-,"
-        "ProgramacinGlobal1=Programaciòn Global,-,Reinicio=Reinicio a Valores de Fábrica",
+        "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica",
         "Herramientas:Actividad1=Actividad",
-        "Ayuda:Acercade3=Acerca de...,Conexion1=Conexion",
+        "Ayuda:Acercade3=Acerca de...,Conexion1=Conexión",
     };
     QCOMPARE(menus, esperados);
     QCOMPARE(m.ventana->menuBar()->objectName(), QStringLiteral("MainMenu1"));
@@ -375,11 +375,11 @@ void TstuiVentanaPrincipal::controles_data()
     // Ethernet
     fila("GroupBox5", "QGroupBox", "Ethernet/", "Configuración de Red");
     fila("CheckBox2", "QCheckBox", "Ethernet/GroupBox5", "DHCP");
-    fila("LabeledEdit9", "QLineEdit", "Ethernet/GroupBox5", "Dirección IP", "", 0, "Nombre o Direcciòn IP");
+    fila("LabeledEdit9", "QLineEdit", "Ethernet/GroupBox5", "Dirección IP", "", 0, "Nombre o Dirección IP");
     fila("LabeledEdit10", "QLineEdit", "Ethernet/GroupBox5", "Puerta de Enlace", "", 0, "192.168.15.254");
     fila("LabeledEdit11", "QLineEdit", "Ethernet/GroupBox5", "DNS Principal", "", 0, "8.8.8.8");
     fila("LabeledEdit12", "QLineEdit", "Ethernet/GroupBox5", "DNS Secundario", "", 0, "8.8.4.4");
-    fila("LabeledEdit13", "QLineEdit", "Ethernet/GroupBox5", "Mascara de Subred", "", 0, "255.255.255.0");
+    fila("LabeledEdit13", "QLineEdit", "Ethernet/GroupBox5", "Máscara de Subred", "", 0, "255.255.255.0");
     fila("Button9", "QPushButton", "Ethernet/", "Leer Ficha", "Leer todos los valores ficha Red");
     fila("Button8", "QPushButton", "Ethernet/", "Enviar Ficha", "Programa todos los valores ficha Red");
     // NTP
@@ -411,9 +411,9 @@ void TstuiVentanaPrincipal::controles_data()
     fila("BLeerBus", "QPushButton", "BusDatos/", "Leer Ficha", "Leer todos los valores ficha Bus de Datos");
     fila("BEnviarBus", "QPushButton", "BusDatos/", "Enviar Ficha", "Programar todos los valores ficha Bus de Datos");
     // Salidas
-    fila("GroupBox13", "QGroupBox", "Salidas/", "Codigos de reporte al accionar las salidas");
-    fila("LabeledEdit27", "QLineEdit", "Salidas/GroupBox13", "Codigo Salida 1");
-    fila("LabeledEdit28", "QLineEdit", "Salidas/GroupBox13", "Codigo Salida 2");
+    fila("GroupBox13", "QGroupBox", "Salidas/", "Códigos de reporte al accionar las salidas");
+    fila("LabeledEdit27", "QLineEdit", "Salidas/GroupBox13", "Código Salida 1");
+    fila("LabeledEdit28", "QLineEdit", "Salidas/GroupBox13", "Código Salida 2");
     // Entradas
     fila("GroupBox14", "QGroupBox", "Entradas/", "Entrada 1");
     fila("LabeledEdit29", "QLineEdit", "Entradas/GroupBox14", "Código de Reporte", "", 3);
@@ -440,7 +440,7 @@ void TstuiVentanaPrincipal::controles_data()
     // Wifi
     fila("GroupBox10", "QGroupBox", "Wifi/", "Red Wifi Principal");
     fila("LESSID1", "QLineEdit", "Wifi/GroupBox10", "SSID");
-    fila("LEPSWSSID1", "QLineEdit", "Wifi/GroupBox10", "Constraseña");
+    fila("LEPSWSSID1", "QLineEdit", "Wifi/GroupBox10", "Contraseña");
     fila("SpeedButton1", "QToolButton", "Wifi/GroupBox10", "");
     fila("Button25", "QPushButton", "Wifi/GroupBox10", "Probar Conexión",
          "La placa prueba la red guardada. Si cambió la red, primero envíela.");
@@ -631,9 +631,9 @@ void TstuiVentanaPrincipal::enlaceDelNucleoALaVentana()
     f.PonPosicion(QStringLiteral("ProgressBar1"), 40);
     QCOMPARE(m.Control<QProgressBar>(QStringLiteral("ProgressBar1"))->value(), 40);
     m.p->PonEstado(0, QStringLiteral("Placa Conectada"));
-    m.p->PonEstado(1, QStringLiteral("Accción: Leyendo ... "));
+    m.p->PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.0"))->text(), QStringLiteral("Placa Conectada"));
-    QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.1"))->text(), QStringLiteral("Accción: Leyendo ... "));
+    QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.1"))->text(), QStringLiteral("Acción: Leyendo ... "));
     f.PonTexto(QStringLiteral("Form1"), Programador::TituloBase() + QStringLiteral(" Placa: QRL-AIR2 Firmware: 3.1"));
     QCOMPARE(m.ventana->windowTitle(), QStringLiteral("Programador Quorel 2.10 V261006 Placa: QRL-AIR2 Firmware: 3.1"));
     f.PonTexto(QStringLiteral("Button14"), QStringLiteral("5"));
@@ -806,7 +806,7 @@ void TstuiVentanaPrincipal::cuadrosDeLaVista()
     QVERIFY(
         m.vista.Pregunta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"), QStringLiteral("Confirmación")));
     CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::No);
-    QVERIFY(!m.vista.Pregunta(QStringLiteral("¿Otra?"), QStringLiteral("Confirmacion")));
+    QVERIFY(!m.vista.Pregunta(QStringLiteral("¿Otra?"), QStringLiteral("Confirmación")));
     const auto& vistos = CuadrosMensaje::Mostrados();
     QCOMPARE(vistos.size(), 3);
     QCOMPARE(vistos.at(0).texto, QStringLiteral("No hay placa conectada. ¡Verifique!"));
@@ -829,8 +829,8 @@ void TstuiVentanaPrincipal::relojAlMostrarYCadaSegundo()
     QVERIFY(m.Muestra());
     auto* panel = m.Control<QLabel>(QStringLiteral("StatusBar1.2"));
     QCOMPARE(panel->text(), QStringLiteral("martes 6 de octubre del 2026      9:30:0 am          "));
-    QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.0"))->text(), QStringLiteral("Esperado Tarjeta "));
-    QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.1"))->text(), QStringLiteral("Accción: Ninguna "));
+    QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.0"))->text(), QStringLiteral("Esperando Tarjeta "));
+    QCOMPARE(m.Control<QLabel>(QStringLiteral("StatusBar1.1"))->text(), QStringLiteral("Acción: Ninguna "));
     m.reloj.Avanza(700);
     QCOMPARE(panel->text(), QStringLiteral("martes 6 de octubre del 2026      09:30:01 am          "));
     m.reloj.Avanza(9000);
@@ -913,7 +913,7 @@ void TstuiVentanaPrincipal::cierre()
         QCOMPARE(cuadro.porOmision, QMessageBox::No);
     } else {
         QCOMPARE(cuadro.titulo, QStringLiteral("Confirmación"));
-        QCOMPARE(cuadro.texto, QStringLiteral("¿Realmente desea Cerrar la Aplicacion?"));
+        QCOMPARE(cuadro.texto, QStringLiteral("¿Realmente desea Cerrar la Aplicación?"));
         QCOMPARE(cuadro.icono, QMessageBox::Question);
     }
     if (si) {
