@@ -7,7 +7,8 @@
 #   base/                 reloj, ajustes, formulario, vista, estado de la cadena
 #   link/                 tramas, servidor de placas, código de acceso, confirmación
 #   params/               catálogo, despachador, pasos, identificación, avance
-#   tabs/ discovery/ persist/   fichas; búsqueda y espera; archivos y fábrica
+#   tabs/                 fichas: comandos, reglas de los campos, WiFi, bus, lectura y escritura global
+#   discovery/ persist/  búsqueda y espera; archivos y fábrica (persist usa las reglas de las fichas)
 #   motor/                el programador que los compone
 #   app/ cli/ sim/        la ventana, quorel y la placa simulada
 set(PERMITIDAS_base "")
@@ -15,7 +16,7 @@ set(PERMITIDAS_link "base")
 set(PERMITIDAS_params "base;link")
 set(PERMITIDAS_tabs "base;link;params")
 set(PERMITIDAS_discovery "base;link;params")
-set(PERMITIDAS_persist "base;link;params")
+set(PERMITIDAS_persist "base;link;params;tabs")
 set(PERMITIDAS_motor "base;link;params;tabs;discovery;persist")
 set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;motor")
 set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;motor")

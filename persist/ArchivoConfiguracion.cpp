@@ -18,40 +18,26 @@ namespace {
 // y no vale la pena cargarlo entero en memoria.
 constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
 
-enum class Forma {
-    Identidad,  // se guarda, nunca se carga
-    Texto,
-    Protocolo,  // par de radios: "SIA" / "TALMO"
-    Marca,      // casilla: si / no
-    Secreto,    // texto protegido con la clave del usuario
-};
-
-struct Entrada {
-    const char* seccion;
-    const char* clave;
-    QLatin1String campo;
-    Forma forma = Forma::Texto;
-    QLatin1String campo2 = {};  // Protocolo: el radio de TALMO
-    const char* si = nullptr;   // Marca
-    const char* no = nullptr;
-};
-
-Entrada Id(const char* s, const char* c, QLatin1String campo) { return {s, c, campo, Forma::Identidad}; }
+ClaveQrl Id(const char* s, const char* c, QLatin1String campo) { return {s, c, campo, FormaClave::Identidad}; }
 // Un campo secreto se guarda protegido; los demás, tal cual.
-Entrada Tx(const char* s, const char* c, QLatin1String campo)
+ClaveQrl Tx(const char* s, const char* c, QLatin1String campo)
 {
-    return {s, c, campo, Control::EsCampoSecreto(campo) ? Forma::Secreto : Forma::Texto};
+    return {s, c, campo, Control::EsCampoSecreto(campo) ? FormaClave::Secreto : FormaClave::Texto};
 }
-Entrada Pr(const char* s, const char* c, QLatin1String sia, QLatin1String talmo) { return {s, c, sia, Forma::Protocolo, talmo}; }
-Entrada Mc(const char* s, const char* c, QLatin1String campo, const char* si, const char* no)
+ClaveQrl Pr(const char* s, const char* c, QLatin1String sia, QLatin1String talmo)
 {
-    return {s, c, campo, Forma::Marca, {}, si, no};
+    return {s, c, sia, FormaClave::Protocolo, talmo};
+}
+ClaveQrl Mc(const char* s, const char* c, QLatin1String campo, const char* si, const char* no)
+{
+    return {s, c, campo, FormaClave::Marca, {}, si, no};
+}
 }
 
 // El orden es el del archivo nuevo y el de la carga.
-const QList<Entrada>& Tabla()
+const QList<ClaveQrl>& ClavesQrl()
 {
-    static const QList<Entrada> tabla = {
+    static const QList<ClaveQrl> tabla = {
         Id("COMUNICADOR", "MOD", Control::ModeloPlaca),
         Id("COMUNICADOR", "MAC", Control::MacPlaca),
         Id("COMUNICADOR", "SQRL", Control::SerieQuorel),
@@ -107,10 +93,28 @@ const QList<Entrada>& Tabla()
     return tabla;
 }
 
+const ClaveQrl* BuscaClaveQrl(const QString& seccion, const QString& clave)
+{
+    for (const ClaveQrl& c : ClavesQrl())
+        if (seccion.compare(QLatin1String(c.seccion), Qt::CaseInsensitive) == 0
+            && clave.compare(QLatin1String(c.clave), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const ClaveQrl* ClaveQrlDeControl(QLatin1String control)
+{
+    for (const ClaveQrl& c : ClavesQrl())
+        if (c.campo == control || (c.forma == FormaClave::Protocolo && c.campo2 == control))
+            return &c;
+    return nullptr;
+}
+
+namespace {
 QString L(const char* s) { return QString::fromLatin1(s); }
 
 // Dato asociado del cifrado: la clave del archivo con su sección.
-QByteArray Contexto(const Entrada& e) { return QByteArray(e.seccion) + '/' + e.clave; }
+QByteArray Contexto(const ClaveQrl& e) { return QByteArray(e.seccion) + '/' + e.clave; }
 
 QString Nativa(const QString& ruta) { return QDir::toNativeSeparators(ruta); }
 
@@ -236,15 +240,15 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 
     QByteArray clave;
     bool clavePedida = false;
-    for (const Entrada& e : Tabla()) {
+    for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
         QString valor;
         switch (e.forma) {
-        case Forma::Identidad:
-        case Forma::Texto:
+        case FormaClave::Identidad:
+        case FormaClave::Texto:
             valor = e_.Campo(campo);
             break;
-        case Forma::Protocolo:
+        case FormaClave::Protocolo:
             if (e_.form.Marcado(campo))
                 valor = QStringLiteral("SIA");
             else if (e_.form.Marcado(e.campo2))
@@ -252,10 +256,10 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
             else
                 continue;
             break;
-        case Forma::Marca:
+        case FormaClave::Marca:
             valor = L(e_.form.Marcado(campo) ? e.si : e.no);
             break;
-        case Forma::Secreto: {
+        case FormaClave::Secreto: {
             QByteArray claro = e_.Campo(campo).toUtf8();
             // Un valor vacío no guarda nada que proteger.
             if (claro.isEmpty())
@@ -300,7 +304,7 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     return hecho;
 }
 
-EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
+EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formulario& registro)
 {
     const QFileInfo info(ruta);
     if (ruta.isEmpty() || !info.exists() || info.isDir())
@@ -314,34 +318,26 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
     EstadoArchivo hecho;
     QList<QByteArray> claves;
     bool clavesPedidas = false;
-    // Cada cambio pasa por el formulario, así que los manejadores de los
-    // campos corren como si el usuario lo hubiera tecleado.
-    for (const Entrada& e : Tabla()) {
+    for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
         const QString valor = ini.Lee(L(e.seccion), L(e.clave));
         switch (e.forma) {
-        case Forma::Identidad:
+        case FormaClave::Identidad:
+        case FormaClave::Texto:
+            registro.PonTexto(campo, valor);
             break;
-        case Forma::Texto:
-            e_.PonCampo(campo, valor);
+        case FormaClave::Protocolo:
+            // Exacto: "sia" no es "SIA", y lo que no se reconoce no marca ninguno.
+            registro.PonMarcado(campo, valor == QLatin1String("SIA"));
+            registro.PonMarcado(e.campo2, valor == QLatin1String("TALMO"));
             break;
-        case Forma::Protocolo:
-            // Exacto: "sia" no es "SIA", y lo que no se reconoce deja los radios.
-            if (valor == QLatin1String("SIA")) {
-                e_.form.PonMarcado(e.campo2, false);
-                e_.form.PonMarcado(campo, true);
-            } else if (valor == QLatin1String("TALMO")) {
-                e_.form.PonMarcado(campo, false);
-                e_.form.PonMarcado(e.campo2, true);
-            }
+        case FormaClave::Marca:
+            registro.PonMarcado(campo, valor == L(e.si));
             break;
-        case Forma::Marca:
-            e_.form.PonMarcado(campo, valor == L(e.si));
-            break;
-        case Forma::Secreto: {
+        case FormaClave::Secreto: {
             const QByteArray guardado = ACodigo1252(valor);
             if (!EsSecretoProtegido(guardado)) {
-                e_.PonCampo(campo, valor);
+                registro.PonTexto(campo, valor);
                 break;
             }
             if (!clavesPedidas) {
@@ -352,7 +348,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
             for (const QByteArray& c : claves) {
                 SecretoLeido s = DecodificaSecreto(guardado, Contexto(e), c);
                 if (s.forma == FormaSecreto::Protegido) {
-                    e_.PonCampo(campo, QString::fromUtf8(s.texto));
+                    registro.PonTexto(campo, QString::fromUtf8(s.texto));
                     BorraSecreto(s.texto);
                     recuperado = true;
                     break;
@@ -360,7 +356,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
             }
             // De otra cuenta o alterado: el campo queda vacío, nunca con el texto cifrado.
             if (!recuperado) {
-                e_.PonCampo(campo, QString());
+                registro.PonTexto(campo, QString());
                 ++hecho.secretosIlegibles;
             }
             break;
@@ -377,6 +373,48 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
                                         "(archivo guardado en otra cuenta de usuario o alterado).")
                              .arg(hecho.secretosIlegibles);
     return hecho;
+}
+
+void CopiaConfiguracion(const Formulario& de, Formulario& a)
+{
+    for (const ClaveQrl& e : ClavesQrl()) {
+        const QString campo = e.campo;
+        switch (e.forma) {
+        case FormaClave::Identidad:
+            break;
+        case FormaClave::Texto:
+        case FormaClave::Secreto:
+            a.PonTexto(campo, de.Texto(campo));
+            break;
+        case FormaClave::Protocolo:
+            // Ninguno marcado: el archivo no decía nada que se entienda y los
+            // radios se quedan como estaban.
+            if (de.Marcado(campo)) {
+                a.PonMarcado(e.campo2, false);
+                a.PonMarcado(campo, true);
+            } else if (de.Marcado(e.campo2)) {
+                a.PonMarcado(campo, false);
+                a.PonMarcado(e.campo2, true);
+            }
+            break;
+        case FormaClave::Marca:
+            a.PonMarcado(campo, de.Marcado(campo));
+            break;
+        }
+    }
+}
+
+EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
+{
+    // Primero aparte: un archivo que no se puede leer no toca ningún campo.
+    Formulario registro;
+    const EstadoArchivo estado = LeeConfiguracion(ruta, registro);
+    if (!estado.ok)
+        return estado;
+    // Cada cambio pasa por el formulario, así que los manejadores de los
+    // campos corren como si el usuario lo hubiera tecleado.
+    CopiaConfiguracion(registro, e_.form);
+    return estado;
 }
 
 void ArchivoConfiguracion::SaveFormDataWithDialog()

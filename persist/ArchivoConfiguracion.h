@@ -2,6 +2,7 @@
 // Archivos de configuración .qrl (INI, CR LF, Windows-1252): guardar lo que
 // muestran los campos y volver a cargarlo. Cargar solo toca los campos; nada
 // llega a la placa hasta que el usuario envía.
+#include <QList>
 #include <QString>
 #include <memory>
 
@@ -11,6 +12,36 @@ class AlmacenClave;
 // Carpeta "Quorel" de los documentos del usuario; la crea si falta.
 QString GetQuorelDataPath();
 QString RemoveColonsFromMAC(const QString& mac);
+
+// Cómo se guarda cada clave del .qrl y qué control la muestra.
+enum class FormaClave {
+    Identidad,  // se guarda, nunca se carga en el formulario
+    Texto,
+    Protocolo,  // par de radios: "SIA" / "TALMO"
+    Marca,      // casilla: si / no
+    Secreto,    // texto protegido con la clave del usuario
+};
+
+struct ClaveQrl {
+    const char* seccion;
+    const char* clave;
+    QLatin1String campo;
+    FormaClave forma = FormaClave::Texto;
+    QLatin1String campo2 = {};  // Protocolo: el radio de TALMO
+    const char* si = nullptr;   // Marca
+    const char* no = nullptr;
+    QString Nombre() const { return QString::fromLatin1(seccion) + u'/' + QString::fromLatin1(clave); }
+};
+
+// Todas las claves, en el orden del archivo.
+const QList<ClaveQrl>& ClavesQrl();
+// Sin distinguir mayúsculas; nullptr si no existe.
+const ClaveQrl* BuscaClaveQrl(const QString& seccion, const QString& clave);
+// La clave que guarda un control (también el segundo radio de un protocolo).
+const ClaveQrl* ClaveQrlDeControl(QLatin1String control);
+// Pasa al formulario lo que trae un registro leído de un archivo, campo a
+// campo, como si se tecleara (la identidad no se carga).
+void CopiaConfiguracion(const Formulario& de, Formulario& a);
 
 // Resultado de guardar o cargar sin diálogo. El mensaje, en español, nunca
 // lleva el valor de una contraseña ni del código de acceso.
@@ -40,6 +71,9 @@ public:
     // intacto. Cargar un archivo que no existe no toca ningún campo.
     EstadoArchivo GuardaConfiguracion(const QString& ruta);
     EstadoArchivo CargaConfiguracion(const QString& ruta);
+    // Lo que dice el archivo, en un registro aparte (con la identidad y las
+    // contraseñas ya descifradas); el formulario no se toca.
+    EstadoArchivo LeeConfiguracion(const QString& ruta, Formulario& registro);
 
     // "Cuenta_MAC_aammdd.qrl" con placa conectada o MAC conocida; si no, "config.qrl".
     QString NombrePropuesto() const;
