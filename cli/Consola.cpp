@@ -3,7 +3,8 @@
 #include <QJsonObject>
 #include <QtGlobal>
 #include <cstdio>
-#include <unistd.h>
+
+#include "base/Terminal.h"
 
 namespace {
 QString& Viva()
@@ -92,11 +93,9 @@ QString JsonImprimible(const QJsonDocument& documento)
     return r;
 }
 
-bool EsTerminal(int descriptor) { return ::isatty(descriptor) == 1; }
-
 bool ErroresEnTerminal()
 {
-    static const bool terminal = EsTerminal(STDERR_FILENO);
+    static const bool terminal = Terminal::EsTerminal(Terminal::Flujo::Errores);
     return terminal;
 }
 

@@ -19,7 +19,6 @@ QString Imprimible(const QString& texto, bool conservaSaltos = true);
 // dentro de las cadenas sale como \u007f, \u009b...
 QString JsonImprimible(const QJsonDocument& documento);
 
-bool EsTerminal(int descriptor);
 bool ErroresEnTerminal();
 // Texto a la salida estándar.
 void Salida(const QString& texto);

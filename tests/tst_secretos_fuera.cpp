@@ -9,9 +9,9 @@
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <unistd.h>
 
 #include "apoyo/ClavePrueba.h"
+#include "apoyo/DesvioSalida.h"
 #include "apoyo/EscenaLoopback.h"
 #include "persist/ArchivoConfiguracion.h"
 
@@ -20,17 +20,8 @@ namespace {
 // mientras vive.
 class CapturaSalida {
 public:
-    explicit CapturaSalida(const QString& ruta) : ruta_(ruta)
+    explicit CapturaSalida(const QString& ruta) : ruta_(ruta), desvio_(ruta)
     {
-        std::fflush(stdout);
-        std::fflush(stderr);
-        salidaOriginal_ = ::dup(STDOUT_FILENO);
-        errorOriginal_ = ::dup(STDERR_FILENO);
-        if (std::FILE* f = std::fopen(ruta.toLocal8Bit().constData(), "w")) {
-            ::dup2(::fileno(f), STDOUT_FILENO);
-            ::dup2(::fileno(f), STDERR_FILENO);
-            std::fclose(f);
-        }
         mensajes_().clear();
         anterior_() = qInstallMessageHandler(&CapturaSalida::Anota);
     }
@@ -38,16 +29,11 @@ public:
 
     void Termina()
     {
-        if (salidaOriginal_ < 0)
+        if (terminada_)
             return;
+        terminada_ = true;
         qInstallMessageHandler(anterior_());
-        std::fflush(stdout);
-        std::fflush(stderr);
-        ::dup2(salidaOriginal_, STDOUT_FILENO);
-        ::dup2(errorOriginal_, STDERR_FILENO);
-        ::close(salidaOriginal_);
-        ::close(errorOriginal_);
-        salidaOriginal_ = errorOriginal_ = -1;
+        desvio_.Termina();
         // Un fallo dentro de la captura se habría escrito en el archivo: se repite a la vista.
         if (QTest::currentTestFailed())
             std::fputs(Salida().constData(), stdout);
@@ -78,8 +64,8 @@ private:
     }
 
     QString ruta_;
-    int salidaOriginal_ = -1;
-    int errorOriginal_ = -1;
+    DesvioSalida desvio_;
+    bool terminada_ = false;
 };
 
 // Todo lo escrito en una carpeta, archivo por archivo.
