@@ -108,7 +108,14 @@ void LineaViva(const QString& texto)
 
 void RecogeAvisosQt()
 {
-    qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& texto) { Error(QStringLiteral("quorel: ") + texto); });
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexto, const QString& texto) {
+        // El registro para soporte sale con el nombre de su categoría delante,
+        // para que se pueda filtrar.
+        const QString categoria = QString::fromLatin1(contexto.category ? contexto.category : "");
+        if (categoria.startsWith(QLatin1String("quorel.")))
+            Error(categoria + QStringLiteral(": ") + texto);
+        else
+            Error(QStringLiteral("quorel: ") + texto);
+    });
 }
 }
