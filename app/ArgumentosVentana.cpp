@@ -82,6 +82,9 @@ QString TextoAyudaVentana()
                           "  --help                 Esta ayuda.\n"
                           "  --version              Nombre y versión.\n"
                           "\n"
+                          "Registro para soporte, a la salida de errores: QT_LOGGING_RULES=\"quorel.*=true\"\n"
+                          "programador-quorel (sin contraseñas ni códigos de acceso).\n"
+                          "\n"
                           "Sin ventana: quorel --help. Para probar sin equipo: placa-simulada --help.\n");
 }
 

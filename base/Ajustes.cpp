@@ -7,6 +7,7 @@
 
 #include "base/DireccionIpv4.h"
 #include "base/RecorteBlancos.h"
+#include "base/Registro.h"
 #include "base/TextosError.h"
 
 namespace {
@@ -196,6 +197,13 @@ std::optional<QByteArray> LeeArchivo(const QString& ruta, bool debeExistir, QStr
     return bytes;
 }
 
+// Un valor como puede verse en el registro de soporte: un código de acceso,
+// solo por su largo.
+QString ParaRegistro(const Entrada& e, const QString& valor)
+{
+    return e.tipo == Tipo::Codigo ? Registro::Oculto(valor) : Registro::Valor(valor);
+}
+
 // Un valor entre comillas, como lo escriben algunos editores de INI.
 QString SinComillas(const QString& v)
 {
@@ -233,6 +241,13 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
     QString motivo;
     const std::optional<QByteArray> bytes = LeeArchivo(ruta, debeExistir, &motivo);
     if (!bytes) {
+        ANOTA_DETALLE(RegistroAjustes,
+                      motivo.isEmpty() ? QStringLiteral("no hay archivo de ajustes en %1: rigen los valores por "
+                                                        "omisión")
+                                             .arg(Registro::Valor(Nativa(ruta)))
+                                       : QStringLiteral("no se pudo leer el archivo de ajustes %1 (%2): rigen "
+                                                        "los valores por omisión")
+                                             .arg(Registro::Valor(Nativa(ruta)), motivo));
         if (!motivo.isEmpty()) {
             inf.ilegible = true;
             inf.problemas.append(QStringLiteral("No se pudo leer el archivo de ajustes \"%1\": %2.").arg(Nativa(ruta), motivo));
@@ -240,6 +255,7 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
         return a;
     }
 
+    ANOTA_DETALLE(RegistroAjustes, QStringLiteral("lee el archivo de ajustes %1").arg(Registro::Valor(Nativa(ruta))));
     QString texto = QString::fromUtf8(*bytes);
     if (texto.startsWith(QChar(0xFEFF)))
         texto.remove(0, 1);
@@ -272,6 +288,8 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
         const Entrada* e = BuscaPorNombre(nombre);
         if (!e) {
             inf.problemas.append(donde + QStringLiteral("%1 no es un ajuste conocido; se ignora.").arg(nombre));
+            ANOTA_DETALLE(RegistroAjustes,
+                          QStringLiteral("línea %1: %2 no es un ajuste conocido").arg(QString::number(i + 1), nombre));
             continue;
         }
         const std::optional<QVariant> v = InterpretaEntrada(*e, valor);
@@ -281,9 +299,15 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
             inf.problemas.append(
                 donde + QStringLiteral("%1: se espera %2. Se usa %3.").arg(dicho, AdmiteEntrada(*e), ComoTexto(e->omision)));
             a.valores_.insert(int(e->clave), e->omision);
+            ANOTA_DETALLE(
+                RegistroAjustes,
+                QStringLiteral("línea %1: %2=%3 no sirve; se usa %4")
+                    .arg(QString::number(i + 1), nombre, ParaRegistro(*e, valor), ParaRegistro(*e, ComoTexto(e->omision))));
             continue;
         }
         a.valores_.insert(int(e->clave), *v);
+        ANOTA_DETALLE(RegistroAjustes,
+                      QStringLiteral("línea %1: %2=%3").arg(QString::number(i + 1), nombre, ParaRegistro(*e, ComoTexto(*v))));
     }
     return a;
 }

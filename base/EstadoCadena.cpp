@@ -1,5 +1,7 @@
 #include "base/EstadoCadena.h"
 
+#include "base/Registro.h"
+
 void EstadoCadena::IniciaEscritura()
 {
     c_.Escribiendo = true;
@@ -10,6 +12,7 @@ void EstadoCadena::CuentaConfirmacion() { ++c_.ParametrosConfirmados; }
 
 void EstadoCadena::Conecta()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("llega una placa: sin verificar ni autorizar"));
     c_.cliente_tarjeta = true;
     c_.Autorizado = false;
     c_.VerificacionHecha = false;
@@ -17,6 +20,9 @@ void EstadoCadena::Conecta()
 
 void EstadoCadena::SeVaPlaca(bool eraLaActiva)
 {
+    ANOTA_DETALLE(RegistroCadena,
+                  eraLaActiva ? QStringLiteral("se va la placa atendida: su cadena termina")
+                              : QStringLiteral("se va una placa que no era la atendida"));
     c_.EnviandoRedWifi = 0;
     if (eraLaActiva) {
         // La cadena que corría era de esa conexión y no va a seguir. Si la
@@ -30,6 +36,7 @@ void EstadoCadena::SeVaPlaca(bool eraLaActiva)
 
 void EstadoCadena::Desconecta()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("ya no hay placa conectada"));
     c_.cliente_tarjeta = false;
     c_.Autorizado = false;
     c_.VerificacionHecha = false;
@@ -37,9 +44,17 @@ void EstadoCadena::Desconecta()
 
 void EstadoCadena::MarcaVerificacionHecha() { c_.VerificacionHecha = true; }
 
-void EstadoCadena::Autoriza() { c_.Autorizado = true; }
+void EstadoCadena::Autoriza()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("placa autorizada: las peticiones pasan"));
+    c_.Autorizado = true;
+}
 
-void EstadoCadena::Desautoriza() { c_.Autorizado = false; }
+void EstadoCadena::Desautoriza()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("placa bloqueada hasta que se dé el código de verificación correcto"));
+    c_.Autorizado = false;
+}
 
 void EstadoCadena::Reinicia()
 {
@@ -56,6 +71,7 @@ void EstadoCadena::Reinicia()
 
 void EstadoCadena::IniciaIdentificacion()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la identificación"));
     c_.Escribiendo = false;
     c_.Variable_actual = QStringLiteral("016");
     c_.Contador_Variable = 0;
@@ -63,16 +79,22 @@ void EstadoCadena::IniciaIdentificacion()
     c_.Leyendo_Tarjeta = true;
 }
 
-void EstadoCadena::TerminaIdentificacion() { c_.Leyendo_Tarjeta = false; }
+void EstadoCadena::TerminaIdentificacion()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("termina la identificación"));
+    c_.Leyendo_Tarjeta = false;
+}
 
 void EstadoCadena::IniciaLecturaGlobal()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la lectura global"));
     c_.Escribiendo = false;
     c_.global = true;
 }
 
 void EstadoCadena::IniciaEscrituraGlobal()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la programación global"));
     IniciaEscritura();
     c_.Boton_Individual = false;
     c_.ProgramaSoloFicha = false;
@@ -83,6 +105,8 @@ void EstadoCadena::IniciaEscrituraGlobal()
 
 void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 {
+    ANOTA_DETALLE(RegistroCadena,
+                  QStringLiteral("arranca la lectura de una ficha%1").arg(soloFicha ? QStringLiteral(" (sola)") : QString()));
     c_.Escribiendo = false;
     // Las fichas que la lectura global también recorre (Servidor, Ethernet,
     // NTP) se leen sin LeerSoloFicha: sus pasos miran si hay lectura global.
@@ -93,6 +117,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 
 void EstadoCadena::IniciaLecturaBus()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la lectura de la ficha Bus de Datos"));
     c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = true;
@@ -101,6 +126,7 @@ void EstadoCadena::IniciaLecturaBus()
 
 void EstadoCadena::IniciaEscrituraFicha()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el envío de una ficha"));
     IniciaEscritura();
     c_.Boton_Individual = false;
     c_.global = false;
@@ -110,6 +136,7 @@ void EstadoCadena::IniciaEscrituraFicha()
 
 void EstadoCadena::IniciaEscrituraCelular()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el envío de la ficha Celular"));
     IniciaEscritura();
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
@@ -117,6 +144,7 @@ void EstadoCadena::IniciaEscrituraCelular()
 
 void EstadoCadena::IniciaEnvioIndividual(int contador)
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el envío de un grupo de campos (paso %1)").arg(contador));
     IniciaEscritura();
     c_.Boton_Individual = true;
     c_.ProgramaSoloFicha = false;
@@ -126,6 +154,7 @@ void EstadoCadena::IniciaEnvioIndividual(int contador)
 
 void EstadoCadena::IniciaEnvioKeepAlive()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el envío del keep alive"));
     IniciaEscritura();
     c_.Boton_Individual = false;
     c_.ProgramaSoloFicha = false;
@@ -136,12 +165,14 @@ void EstadoCadena::IniciaEnvioKeepAlive()
 
 void EstadoCadena::IniciaEscaneoWifi()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el escaneo de redes WiFi"));
     c_.Escribiendo = false;
     c_.Contador_Variable = 0;
 }
 
 void EstadoCadena::IniciaPruebaWifi()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la prueba de una red WiFi"));
     c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = false;
@@ -150,6 +181,7 @@ void EstadoCadena::IniciaPruebaWifi()
 
 void EstadoCadena::IniciaEnvioRedWifi(int red)
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el envío de la red WiFi %1").arg(red));
     IniciaEscritura();
     c_.Boton_Individual = false;
     c_.ProgramaSoloFicha = false;
@@ -160,12 +192,16 @@ void EstadoCadena::IniciaEnvioRedWifi(int red)
 
 void EstadoCadena::TerminaGlobal()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("termina la secuencia global"));
     c_.global = false;
     c_.Contador_Variable = 0;
 }
 
 void EstadoCadena::TerminaFichaBus(bool escritura)
 {
+    ANOTA_DETALLE(RegistroCadena,
+                  escritura ? QStringLiteral("termina el envío de la ficha Bus de Datos")
+                            : QStringLiteral("termina la lectura de la ficha Bus de Datos"));
     if (escritura)
         c_.ProgramaSoloFicha = false;
     else
@@ -175,12 +211,14 @@ void EstadoCadena::TerminaFichaBus(bool escritura)
 
 void EstadoCadena::TerminaEnvioRedWifi()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("termina el envío de la red WiFi"));
     c_.EnviandoRedWifi = 0;
     c_.Contador_Variable = 0;
 }
 
 void EstadoCadena::TerminaEscrituraSinConfirmar()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: escritura sin confirmar"));
     c_.EnviandoRedWifi = 0;
     c_.global = false;
     c_.ProgramaSoloFicha = false;
@@ -192,6 +230,7 @@ void EstadoCadena::TerminaEscrituraSinConfirmar()
 
 void EstadoCadena::TerminaPorBloqueo()
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: petición bloqueada por el código de verificación"));
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.ProgramaSoloFicha = false;
@@ -215,6 +254,7 @@ void EstadoCadena::QuitaBotonIndividual() { c_.Boton_Individual = false; }
 
 void EstadoCadena::IniciaCuentaGlobal(int total)
 {
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("la secuencia global tiene %1 pasos").arg(total));
     c_.PasoGlobal = 0;
     c_.TotalGlobal = total;
 }

@@ -1,5 +1,7 @@
 #include "base/PausaCadena.h"
 
+#include "base/Registro.h"
+
 PausaCadena::~PausaCadena()
 {
     if (id_ != 0)
@@ -10,6 +12,7 @@ void PausaCadena::Pausa(int ms, Tarea luego)
 {
     if (id_ != 0)
         reloj_.Cancela(id_);
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("pausa de %1 ms").arg(ms));
     id_ = reloj_.Programa(ms, [this, luego = std::move(luego)] {
         id_ = 0;
         luego();
@@ -26,11 +29,22 @@ void PausaCadena::Retiene(Tarea tarea, bool esLinea)
         return;
     }
     if (esLinea) {
-        if (lineas_ >= kMaxLineas)
+        if (lineas_ >= kMaxLineas) {
+            // Una vez por inundación: el aviso no debe inundar a su vez.
+            if (descartadas_++ == 0)
+                ANOTA_AVISO(RegistroCadena,
+                            QStringLiteral("la placa mandó más de %1 líneas durante una pausa: se descartan las "
+                                           "que siguen hasta que se atiendan")
+                                .arg(kMaxLineas));
             return;
+        }
         ++lineas_;
     }
     cola_.append({std::move(tarea), esLinea});
+    ANOTA_DETALLE(RegistroCadena,
+                  QStringLiteral("%1 espera su turno detrás de la pausa (%2 en cola)")
+                      .arg(esLinea ? QStringLiteral("una línea de la placa") : QStringLiteral("una orden"))
+                      .arg(cola_.size()));
 }
 
 void PausaCadena::AtiendeLinea(Tarea atiende) { Retiene(std::move(atiende), true); }
@@ -45,8 +59,10 @@ void PausaCadena::Anula()
         return;
     reloj_.Cancela(id_);
     id_ = 0;
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("se anula la pausa; se descartan %1 línea(s) de la placa en cola").arg(lineas_));
     cola_.removeIf([](const Retenido& r) { return r.esLinea; });
     lineas_ = 0;
+    descartadas_ = 0;
     if (!cola_.isEmpty())
         id_ = reloj_.Programa(0, [this] {
             id_ = 0;
@@ -62,4 +78,6 @@ void PausaCadena::AtiendeCola()
             --lineas_;
         r.tarea();
     }
+    if (cola_.isEmpty())
+        descartadas_ = 0;
 }

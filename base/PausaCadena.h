@@ -45,5 +45,6 @@ private:
     Planificador& reloj_;
     int id_ = 0;
     int lineas_ = 0;
+    int descartadas_ = 0;  // líneas que no cupieron desde que la cola se vació
     QList<Retenido> cola_;
 };

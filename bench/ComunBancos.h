@@ -10,8 +10,8 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
-#include <time.h>
 
+#include "MedidasProceso.h"
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
 #include "base/Vista.h"
@@ -74,7 +74,7 @@ public:
         t_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&t_, &QTimer::timeout, [this] {
             const qint64 ahora = reloj_.nsecsElapsed();
-            const qint64 cpu = CpuHiloNs();
+            const qint64 cpu = CpuDelHiloNs();
             if (ultimo_ >= 0) {
                 const qint64 hueco = ahora - ultimo_ - qint64(periodo_) * 1000000;
                 const qint64 trabajo = cpu - ultimoCpu_;
@@ -98,39 +98,22 @@ public:
     void Detiene() { t_.stop(); }
     // Mayor hueco entre tics, de reloj.
     double MayorRetrasoMs() const { return double(mayorNs_) / 1e6; }
-    // CPU del hilo durante ese mismo hueco.
-    double CpuEnMayorRetrasoMs() const { return double(cpuEnMayorNs_) / 1e6; }
+    // CPU del hilo durante ese mismo hueco (-1 si el sistema no la mide).
+    double CpuEnMayorRetrasoMs() const { return cpuMedible_ ? double(cpuEnMayorNs_) / 1e6 : -1; }
     // Mayor CPU gastada entre dos tics: lo más que el programa trabajó sin volver al bucle.
-    double MayorTrabajoSeguidoMs() const { return double(mayorCpuNs_) / 1e6; }
+    double MayorTrabajoSeguidoMs() const { return cpuMedible_ ? double(mayorCpuNs_) / 1e6 : -1; }
 
 private:
-    static qint64 CpuHiloNs()
-    {
-        timespec ts{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-        return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-    }
     QTimer t_;
     QElapsedTimer reloj_;
     int periodo_;
     qint64 ultimo_ = -1;
     qint64 ultimoCpu_ = 0;
+    bool cpuMedible_ = CpuDelHiloNs() >= 0;
     qint64 mayorNs_ = 0;
     qint64 mayorCpuNs_ = 0;
     qint64 cpuEnMayorNs_ = 0;
 };
-
-// Memoria residente del proceso en MB (VmRSS de /proc/self/status).
-inline double MemoriaResidenteMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& linea : f.readAll().split('\n'))
-        if (linea.startsWith("VmRSS:"))
-            return linea.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
 
 // Red del programa en loopback: escucha en 127.0.0.1 y difusiones a la placa simulada.
 inline void PonRedLoopback(Ajustes& a, const QString& destinoUdp = QStringLiteral("127.0.0.2"))

@@ -3,7 +3,9 @@
 #include <QJsonObject>
 #include <QtGlobal>
 #include <cstdio>
-#include <unistd.h>
+
+#include "base/Terminal.h"
+#include "base/TextoImprimible.h"
 
 namespace {
 QString& Viva()
@@ -25,55 +27,11 @@ void BorraViva()
         Escribe(stderr, QStringLiteral("\r\x1b[K"));
 }
 
-// Lo que una terminal interpreta en vez de mostrar: C0, DEL, C1, los
-// separadores de línea de Unicode y las marcas de sentido del texto (con
-// ellas una línea se lee distinta de lo que es).
-bool EsControl(char16_t c)
-{
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E)
-        || (c >= 0x2066 && c <= 0x2069);
-}
-
 QString Hex(char16_t c, int cifras) { return QString::number(uint(c), 16).toUpper().rightJustified(cifras, u'0'); }
 }
 
 namespace Consola {
-QString Imprimible(const QString& texto, bool conservaSaltos)
-{
-    QString r;
-    r.reserve(texto.size());
-    for (const QChar qc : texto) {
-        const char16_t c = qc.unicode();
-        if (!EsControl(c) || (c == u'\n' && conservaSaltos)) {
-            r.append(qc);
-            continue;
-        }
-        switch (c) {
-        case 0x07:
-            r.append(QLatin1String("\\a"));
-            break;
-        case 0x08:
-            r.append(QLatin1String("\\b"));
-            break;
-        case 0x09:
-            r.append(QLatin1String("\\t"));
-            break;
-        case 0x0A:
-            r.append(QLatin1String("\\n"));
-            break;
-        case 0x0D:
-            r.append(QLatin1String("\\r"));
-            break;
-        case 0x1B:
-            r.append(QLatin1String("\\e"));
-            break;
-        default:
-            r.append(c < 0x100 ? QStringLiteral("\\x") + Hex(c, 2) : QStringLiteral("\\u") + Hex(c, 4));
-            break;
-        }
-    }
-    return r;
-}
+QString Imprimible(const QString& texto, bool conservaSaltos) { return TextoImprimible(texto, conservaSaltos); }
 
 QString JsonImprimible(const QJsonDocument& documento)
 {
@@ -84,7 +42,7 @@ QString JsonImprimible(const QJsonDocument& documento)
     r.reserve(json.size());
     for (const QChar qc : json) {
         const char16_t c = qc.unicode();
-        if (EsControl(c) && c != u'\n')
+        if (EsCaracterControl(c) && c != u'\n')
             r.append(QStringLiteral("\\u") + Hex(c, 4).toLower());  // como los escapes de Qt
         else
             r.append(qc);
@@ -92,11 +50,9 @@ QString JsonImprimible(const QJsonDocument& documento)
     return r;
 }
 
-bool EsTerminal(int descriptor) { return ::isatty(descriptor) == 1; }
-
 bool ErroresEnTerminal()
 {
-    static const bool terminal = EsTerminal(STDERR_FILENO);
+    static const bool terminal = Terminal::EsTerminal(Terminal::Flujo::Errores);
     return terminal;
 }
 
@@ -152,7 +108,14 @@ void LineaViva(const QString& texto)
 
 void RecogeAvisosQt()
 {
-    qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& texto) { Error(QStringLiteral("quorel: ") + texto); });
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext& contexto, const QString& texto) {
+        // El registro para soporte sale con el nombre de su categoría delante,
+        // para que se pueda filtrar.
+        const QString categoria = QString::fromLatin1(contexto.category ? contexto.category : "");
+        if (categoria.startsWith(QLatin1String("quorel.")))
+            Error(categoria + QStringLiteral(": ") + texto);
+        else
+            Error(QStringLiteral("quorel: ") + texto);
+    });
 }
 }

@@ -19,7 +19,6 @@ QString Imprimible(const QString& texto, bool conservaSaltos = true);
 // dentro de las cadenas sale como \u007f, \u009b...
 QString JsonImprimible(const QJsonDocument& documento);
 
-bool EsTerminal(int descriptor);
 bool ErroresEnTerminal();
 // Texto a la salida estándar.
 void Salida(const QString& texto);
@@ -34,6 +33,7 @@ void ErrorDeOrden(int codigo, const QString& mensaje, bool json);
 void ErrorSinFin(const QString& texto);
 // La línea viva (solo en una terminal); vacía la borra.
 void LineaViva(const QString& texto);
-// Los avisos de Qt salen también por Error, con el mismo filtro.
+// Los avisos de Qt y el registro para soporte (categorías quorel.*) salen
+// también por Error, con el mismo filtro.
 void RecogeAvisosQt();
 }

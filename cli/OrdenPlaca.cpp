@@ -5,10 +5,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cmath>
-#include <unistd.h>
 
 #include "base/Controles.h"
 #include "base/DireccionMac.h"
+#include "base/Terminal.h"
 #include "base/TextoSegundos.h"
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
@@ -26,7 +26,7 @@ VistaConsola::Config ConfigVista(const Opciones& o)
     VistaConsola::Config c;
     c.si = o.si;
     c.verboso = o.verboso;
-    c.interactivo = Consola::EsTerminal(STDIN_FILENO);
+    c.interactivo = Terminal::EsTerminal(Terminal::Flujo::Entrada);
     return c;
 }
 

@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 
 #include "base/Ajustes.h"
+#include "base/Registro.h"
 #include "base/TraduccionQt.h"
 #include "cli/Consola.h"
 #include "cli/Lote.h"
@@ -30,6 +31,9 @@ int main(int argc, char* argv[])
         Consola::ErrorDeOrden(SalidaUso, r.error, r.opciones.json);
         return SalidaUso;
     }
+    // Antes de leer los ajustes, para que también eso quede en el registro.
+    if (r.opciones.verboso)
+        Registro::EnciendeTodo();
 
     InformeAjustes informe;
     const Ajustes ajustes = Ajustes::DelUsuario(&informe);

@@ -7,6 +7,7 @@
 
 #include "base/DireccionIpv4.h"
 #include "base/DireccionMac.h"
+#include "base/Registro.h"
 #include "base/TextosError.h"
 #include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
@@ -184,8 +185,13 @@ bool BuscarPlaca::EnviarBroadcastUDP(const QString& Mensaje, int Puerto, QString
         if (error)
             *error = TextoErrorSocket(cliente.error());
         e_.Registra(QStringLiteral("Error UDP: ") + cliente.errorString());
+        ANOTA_DETALLE(RegistroBusqueda,
+                      QStringLiteral("no se pudo enviar %1 a %2:%3: %4")
+                          .arg(Registro::Valor(Mensaje), destino.toString(), QString::number(Puerto), cliente.errorString()));
         return false;
     }
+    ANOTA_DETALLE(RegistroBusqueda,
+                  QStringLiteral("envía %1 a %2:%3").arg(Registro::Valor(Mensaje), destino.toString(), QString::number(Puerto)));
     return true;
 }
 
@@ -231,8 +237,13 @@ void BuscarPlaca::AbreEscuchaUDP()
         return;
     FUDPServer->close();
     // Se comparte el puerto: otro programa del instalador puede estar escuchando en él.
-    if (FUDPServer->bind(QHostAddress::AnyIPv4, Puerto(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint))
+    if (FUDPServer->bind(QHostAddress::AnyIPv4, Puerto(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("escucha respuestas en el puerto UDP %1").arg(Puerto()));
         return;
+    }
+    ANOTA_DETALLE(
+        RegistroBusqueda,
+        QStringLiteral("no se pudo abrir el puerto UDP %1: %2").arg(QString::number(Puerto()), FUDPServer->errorString()));
     const QString texto = QStringLiteral("No se pudo abrir el puerto UDP ") + QString::number(Puerto()) + QStringLiteral(": ");
     e_.form.PonTexto(ControlBuscar::Estado, texto + TextoErrorSocket(FUDPServer->error()));
     e_.Registra(texto + FUDPServer->errorString());
@@ -261,6 +272,10 @@ bool BuscarPlaca::EnviaBusqueda(const QString& IPPC)
         const QHostAddress direccion(destino);
         enviada = !direccion.isNull() && direccion.protocol() == QAbstractSocket::IPv4Protocol
             && FUDPServer->writeDatagram(datos, direccion, Puerto()) == datos.size();
+        ANOTA_DETALLE(RegistroBusqueda,
+                      QStringLiteral("%1 %2 a %3:%4 desde la escucha")
+                          .arg(enviada ? QStringLiteral("envía") : QStringLiteral("no se pudo enviar"), Registro::Valor(texto),
+                               destino, QString::number(Puerto())));
     }
     if (!enviada)
         enviada = EnviarBroadcastUDP(texto, Puerto(), &errorEnvio_);
@@ -288,8 +303,12 @@ void BuscarPlaca::LeeDatagramas()
 
 void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
 {
-    if (!FBuscando)
+    if (!FBuscando) {
+        ANOTA_DETALLE(
+            RegistroBusqueda,
+            QStringLiteral("datagrama de %1 fuera de una búsqueda (%2 bytes): se ignora").arg(remitente).arg(datagrama.size()));
         return;
+    }
     const RespuestaUDP r = AnalizaRespuestaUDP(datagrama, remitente);
     // Lo que ni siquiera dice ser una respuesta (la propia difusión, otras
     // órdenes) no se anota; una respuesta que no sirve, sí.
@@ -298,7 +317,11 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
     case EstadoRespuesta::Aceptada:
         break;
     case EstadoRespuesta::SinPrefijo:
+        ANOTA_DETALLE(RegistroBusqueda,
+                      QStringLiteral("datagrama de %1 que no es una respuesta (%2 bytes)").arg(remitente).arg(datagrama.size()));
+        return;
     case EstadoRespuesta::SinMac:
+        ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("respuesta de %1 sin MAC: se descarta").arg(remitente));
         return;
     case EstadoRespuesta::MacInvalida:
         e_.Registra(QStringLiteral("Respuesta descartada de %1: MAC no válida «%2»").arg(remitente, muestra(r.tarjeta.MAC)));
@@ -308,6 +331,10 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
         return;
     }
     const TarjetaEncontrada& t = r.tarjeta;
+    ANOTA_DETALLE(
+        RegistroBusqueda,
+        QStringLiteral("respuesta de %1: MAC %2, modelo %3, firmware %4, serie %5, IP %6")
+            .arg(remitente, t.MAC, Registro::Valor(t.Modelo), Registro::Valor(t.Firmware), Registro::Valor(t.Serie), t.IP));
     e_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
     for (const QString& campo : r.recortados)
         e_.Registra(QStringLiteral("Respuesta de %1: %2 recortado a %3 caracteres").arg(t.MAC, campo).arg(LARGO_MAX_CAMPO));
@@ -415,6 +442,7 @@ void BuscarPlaca::TimerBusquedaTimer()
     TimerBusqueda.Detiene();
     FBuscando = false;
     const int n = tarjetas_.Cuenta();
+    ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("termina la búsqueda: %1 tarjeta(s)").arg(n));
     e_.form.PonHabilitado(ControlBuscar::Buscar, true);
     e_.form.PonHabilitado(ControlBuscar::Conectar, n > 0);
     e_.form.PonHabilitado(ControlBuscar::Lista, true);
@@ -435,6 +463,7 @@ void BuscarPlaca::BConectarClick()
     }
     const QString MAC = tarjetas_.Fila(fila).MAC;
     const QString red = e_.Campo(ControlBuscar::Red);
+    ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("orden de conexión para la placa %1 (PC %2)").arg(MAC, red));
     UltimaRedUsada_ = red;
     if (!DifundeOrden(MensajeConexion(red, MAC)))
         return;
@@ -453,6 +482,7 @@ void BuscarPlaca::LVTarjetasDblClick()
 void BuscarPlaca::Button1Click()
 {
     const QString red = e_.Campo(ControlBuscar::Red);
+    ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("orden de conexión para cualquier placa (PC %1)").arg(red));
     UltimaRedUsada_ = red;
     if (!DifundeOrden(MensajeConexion(red)))
         return;

@@ -1,6 +1,7 @@
 #include "discovery/EsperaPlaca.h"
 
 #include "base/Controles.h"
+#include "base/Registro.h"
 #include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
 #include "link/EnlacePlaca.h"
@@ -39,6 +40,7 @@ void EsperaPlaca::BuscarTarjeta()
 
 void EsperaPlaca::StartProcess(int segundos)
 {
+    ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("espera la conexión de la placa durante %1 s").arg(segundos));
     e_.form.PonVisible(ControlEspera::Indicador, true);
     TimeoutTimer.PonIntervalo(segundos * 1000);
     TimeoutTimer.Inicia();
@@ -49,6 +51,7 @@ void EsperaPlaca::StopProcess() { e_.form.PonVisible(ControlEspera::Indicador, f
 void EsperaPlaca::TimeoutTimerTimer()
 {
     TimeoutTimer.Detiene();
+    ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("ninguna placa se conectó a tiempo"));
     StopProcess();
     if (e_.vista.Pregunta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"), QStringLiteral("Confirmación")))
         BuscarTarjeta();
@@ -82,6 +85,7 @@ void EsperaPlaca::Timer1Timer()
     if (ms >= e_.ajustes.Entero(Clave::EsperaIdentificacionMs) && !LeyendoEnviado_) {
         // Se marca antes de llamar: la identificación puede cerrar la ventana al momento.
         LeyendoEnviado_ = true;
+        ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("la placa lleva %1 ms conectada: se pide la identificación").arg(ms));
         // Como un clic: si una cadena está en pausa, después de su paso.
         e_.pausa.CuandoLibre([this] { identificacion_.LeeModeloTarjeta(); });
     }

@@ -1,5 +1,6 @@
 #include "link/ConfirmacionEscritura.h"
 
+#include "base/Registro.h"
 #include "base/TextoSegundos.h"
 #include "base/Vista.h"
 
@@ -34,6 +35,9 @@ void ConfirmacionEscritura::TimerAckTimer()
     FTimerAck.Detiene();
     if (!e_.cadena.cliente_tarjeta)
         return;
+    ANOTA_DETALLE(RegistroEnlace,
+                  QStringLiteral("la placa no confirmó la escritura #%1 en %2 ms")
+                      .arg(FParamEsperandoAck, QString::number(FTimerAck.Intervalo())));
     MarcaEscritura(false);
     e_.Registra(QStringLiteral("Sin confirmación de escritura del parámetro ") + FParamEsperandoAck
                 + QStringLiteral(". Placa marcada como no escrita."));

@@ -1,6 +1,7 @@
 #include "link/EnlacePlaca.h"
 
 #include "base/Controles.h"
+#include "base/Registro.h"
 #include "link/Codigo1252.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/Trama.h"
@@ -29,12 +30,22 @@ void EnlacePlaca::IniciaEscuchaTarjeta()
 {
     // Si el puerto está ocupado no se avisa: simplemente no se escucha.
     const QHostAddress direccion(e_.ajustes.Texto(Clave::DireccionEscucha));
-    if (servidor_->Escucha(direccion, quint16(e_.ajustes.Entero(Clave::PuertoTcp)), 15))
+    const int puerto = e_.ajustes.Entero(Clave::PuertoTcp);
+    if (servidor_->Escucha(direccion, quint16(puerto), 15)) {
         escucha = true;
+        return;
+    }
+    // La ventana no lo dice; quien da soporte, sí necesita saberlo.
+    ANOTA_AVISO(RegistroEnlace,
+                QStringLiteral("no se pudo escuchar a las placas en %1, puerto TCP %2: %3")
+                    .arg(direccion.toString())
+                    .arg(puerto)
+                    .arg(servidor_->ErrorEscucha()));
 }
 
 void EnlacePlaca::FinalizaEscuchaTarjeta()
 {
+    ANOTA_DETALLE(RegistroEnlace, QStringLiteral("cierra la escucha de placas"));
     servidor_->Cierra();
     escucha = false;
     PonBotonesConectada(false);
@@ -49,6 +60,9 @@ bool EnlacePlaca::PermiteComunicacion(const QString& Indice, bool Escritura)
                                                QStringLiteral("022"), QStringLiteral("036")};
     if (!Escritura && e_.cadena.Leyendo_Tarjeta && identificacion.contains(Indice))
         return true;
+    ANOTA_DETALLE(RegistroEnlace,
+                  QStringLiteral("bloquea la %1 #%2: código de verificación sin comprobar o incorrecto")
+                      .arg(Escritura ? QStringLiteral("escritura") : QStringLiteral("lectura"), Indice));
     e_.cadena.TerminaPorBloqueo();
     e_.PonEstado(1, QStringLiteral("Acción: Bloqueada, código de verificación incorrecto "));
     e_.Registra(QStringLiteral("Bloqueado #") + Indice + QStringLiteral(": código de verificación incorrecto"));
@@ -74,6 +88,8 @@ void EnlacePlaca::Lee_QRL(const QString& indice)
         return;
     }
     c->Envia(ACodigo1252(trama));
+    ANOTA_DETALLE(RegistroEnlace,
+                  QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, QString(), false, visible_)));
     emit PeticionEnviada(indice, QString(), false);
     e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
 }
@@ -89,6 +105,8 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
             continue;
         }
         c->Envia(ACodigo1252(trama));
+        ANOTA_DETALLE(RegistroEnlace,
+                      QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, datos, true, visible_)));
         emit PeticionEnviada(indice, datos, true);
         confirmacion_.FParamEsperandoAck = indice;
         confirmacion_.FTimerAck.Detiene();

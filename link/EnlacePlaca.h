@@ -9,6 +9,7 @@
 
 #include "base/Entorno.h"
 #include "link/ConexionPlaca.h"
+#include "link/RegistroTramas.h"
 #include "link/ServidorEnlace.h"
 
 class ConfirmacionEscritura;
@@ -29,6 +30,11 @@ public:
     // Muestra en los botones si hay placa conectada.
     void PonBotonesConectada(bool conectada);
 
+    // Qué valores pueden verse en el registro de soporte (lo sabe el catálogo);
+    // sin regla, ninguno.
+    void PonValorVisible(ValorVisible visible) { visible_ = std::move(visible); }
+    const ValorVisible& ValorVisibleEnRegistro() const { return visible_; }
+
     ServidorEnlace& WSocketServer2() { return *servidor_; }
     bool escucha = false;
     // Placas conectadas, en orden de llegada; las peticiones van a la primera.
@@ -42,4 +48,5 @@ private:
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
     std::unique_ptr<ServidorEnlace> servidor_;
+    ValorVisible visible_;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Controles.h"
 #include "base/RecorteBlancos.h"
+#include "base/Registro.h"
 #include "base/Vista.h"
 
 namespace {
@@ -16,9 +17,11 @@ void PuertaCodigo::VerificaCodigoAcceso()
         return;
     e_.cadena.MarcaVerificacionHecha();
     if (RecortaBlancos(e_.Campo(kCampoCodigo)) == RecortaBlancos(e_.placa.CodigoVerificacion)) {
+        ANOTA_DETALLE(RegistroEnlace, QStringLiteral("el código de verificación del programa coincide con el de la placa"));
         AutorizaComunicador();
         return;
     }
+    ANOTA_DETALLE(RegistroEnlace, QStringLiteral("el código de verificación del programa no coincide con el de la placa"));
     BloqueaComunicador();
     e_.vista.Mensaje(QStringLiteral("El código de verificación del programa no coincide con el del comunicador.\r\n"
                                     "No se puede leer ni programar el comunicador hasta ingresar el código correcto."));
@@ -38,15 +41,18 @@ bool PuertaCodigo::SolicitaCodigoVerificacion()
     QString entrada;
     for (;;) {
         if (!PideCodigoVerificacion(entrada)) {
+            ANOTA_DETALLE(RegistroEnlace, QStringLiteral("el usuario no dio otro código de verificación"));
             BloqueaComunicador();
             return false;
         }
         const QString tecleado = RecortaBlancos(entrada);
         if (tecleado == RecortaBlancos(e_.placa.CodigoVerificacion)) {
+            ANOTA_DETALLE(RegistroEnlace, QStringLiteral("el código de verificación tecleado coincide con el de la placa"));
             e_.PonCampo(kCampoCodigo, tecleado);
             AutorizaComunicador();
             return true;
         }
+        ANOTA_DETALLE(RegistroEnlace, QStringLiteral("el código de verificación tecleado no coincide con el de la placa"));
         e_.vista.Mensaje(QStringLiteral("Código de verificación incorrecto. Intente de nuevo."));
     }
 }

@@ -4,6 +4,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include "base/Registro.h"
+#include "base/TextosError.h"
 #include "link/Codigo1252.h"
 #include "link/LectorLineas.h"
 
@@ -55,9 +57,15 @@ bool ServidorEnlace::Escucha(const QHostAddress& direccion, quint16 puerto, int 
     auto nuevo = std::make_unique<QTcpServer>();
     nuevo->setMaxPendingConnections(qMax(cola, 1));
     connect(nuevo.get(), &QTcpServer::newConnection, this, &ServidorEnlace::Acepta);
-    if (!nuevo->listen(direccion, puerto))
+    if (!nuevo->listen(direccion, puerto)) {
+        errorEscucha_ = TextoErrorSocket(nuevo->serverError());
         return false;
+    }
+    errorEscucha_.clear();
     servidor_ = std::move(nuevo);
+    ANOTA_DETALLE(
+        RegistroEnlace,
+        QStringLiteral("escucha a las placas en %1, puerto TCP %2").arg(direccion.toString()).arg(servidor_->serverPort()));
     return true;
 }
 
@@ -72,6 +80,11 @@ void ServidorEnlace::Acepta()
         s->setParent(nullptr);
         auto* c = new ConexionTcp(s);
         conexiones_.append(c);
+        ANOTA_DETALLE(RegistroEnlace,
+                      QStringLiteral("se conecta una placa desde %1, puerto %2 (%3 conectada(s))")
+                          .arg(c->Ip())
+                          .arg(s->peerPort())
+                          .arg(conexiones_.size()));
         // Las señales se conectan antes de avisar: ninguna línea se pierde.
         connect(s, &QTcpSocket::readyRead, this, [this, c] {
             if (c->dadaDeBaja || !c->socket)
@@ -101,6 +114,7 @@ void ServidorEnlace::Baja(ConexionTcp* c)
         return;
     c->dadaDeBaja = true;
     conexiones_.removeOne(c);
+    ANOTA_DETALLE(RegistroEnlace, QStringLiteral("se desconecta la placa de %1").arg(c->Ip()));
     oyente_.AlDesconectar(c);
     if (c->socket) {
         c->socket->disconnect(this);

@@ -31,6 +31,8 @@ public:
     // Desconecta cada placa (cada una pasa por AlDesconectar) y cierra la escucha.
     void Cierra();
     bool Escuchando() const;
+    // Por qué falló la última Escucha, en español.
+    QString ErrorEscucha() const { return errorEscucha_; }
     quint16 Puerto() const;
     int Conexiones() const { return int(conexiones_.size()); }
 
@@ -42,4 +44,5 @@ private:
     OyenteEnlace& oyente_;
     std::unique_ptr<QTcpServer> servidor_;
     QList<ConexionTcp*> conexiones_;
+    QString errorEscucha_;
 };

@@ -1,6 +1,7 @@
 #include "motor/Programador.h"
 
 #include "base/Controles.h"
+#include "base/Registro.h"
 #include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
@@ -9,6 +10,7 @@
 #include "link/PuertaCodigo.h"
 #include "link/Unit_CRC.h"
 #include "params/Avance.h"
+#include "params/Catalogo.h"
 #include "params/Despachador.h"
 #include "params/Identificacion.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -54,6 +56,7 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
 
     // Lo que las capas de abajo dejan en manos de las de arriba.
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
+    enlace->PonValorVisible(&EsValorVisibleEnRegistro);
     identificacion->PonAlCerrarEspera([this] { espera->CierraEsperaPlaca(); });
     despachador->RegistraRespuestas([this](const QString& i, const QString& v) { return wifi->AtiendeRespuesta(i, v); });
     despachador->RegistraRespuestas([this](const QString& i, const QString& v) { return bus->AtiendeRespuesta(i, v); });
@@ -74,7 +77,10 @@ void Programador::Registra(const QString& linea) { vista.Registra(linea); }
 
 void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 {
-    Q_UNUSED(conexion);
+    ANOTA_DETALLE(
+        RegistroEnlace,
+        QStringLiteral("recibe de %1: %2")
+            .arg(conexion ? conexion->Ip() : QStringLiteral("?"), DescribeLinea(linea, enlace->ValorVisibleEnRegistro())));
     emit LineaRecibida(linea);
     pausa.AtiendeLinea([this, linea] { despachador->AtiendeLinea(linea); });
 }

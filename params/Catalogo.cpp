@@ -147,6 +147,12 @@ const Parametro* BuscaParametro(const QString& indice)
     return nullptr;
 }
 
+bool EsValorVisibleEnRegistro(const QString& indice)
+{
+    const Parametro* p = BuscaParametro(indice);
+    return p && !Control::EsCampoSecreto(p->campo) && !Control::EsCampoSecreto(p->campoAlterno);
+}
+
 bool ExisteEnModelo(const Parametro& parametro, const QString& modelo)
 {
     if (parametro.familias & FamiliaE)

@@ -52,6 +52,9 @@ struct Parametro {
 
 const QList<Parametro>& CatalogoParametros();
 const Parametro* BuscaParametro(const QString& indice);
+// ¿Puede verse su valor en el registro de soporte? Solo los parámetros del
+// catálogo cuyo campo no es secreto: un índice desconocido tampoco.
+bool EsValorVisibleEnRegistro(const QString& indice);
 // ¿Existe el parámetro en un modelo de este código?
 bool ExisteEnModelo(const Parametro& parametro, const QString& modelo);
 

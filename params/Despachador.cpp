@@ -1,5 +1,6 @@
 #include "params/Despachador.h"
 
+#include "base/Registro.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/Trama.h"
 #include "params/Avance.h"
@@ -44,8 +45,11 @@ bool Despachador::EsDeIdentificacion(const QString& indice) const
 
 void Despachador::ManejaRespuesta(const QString& indice, const QString& valor)
 {
-    if (indice != e_.cadena.Variable_actual)
+    if (indice != e_.cadena.Variable_actual) {
+        ANOTA_DETALLE(RegistroCadena,
+                      QStringLiteral("se descarta la respuesta #%1: se espera #%2").arg(indice, e_.cadena.Variable_actual));
         return;
+    }
     CuentaPasoGlobal();
 
     if (EsDeIdentificacion(indice)) {
@@ -63,8 +67,11 @@ void Despachador::ManejaConfirmacion(const QString& indice)
 {
     // Un ACK de otro índice no detiene el temporizador: esa escritura sigue
     // sin confirmar y vencerá.
-    if (indice != e_.cadena.Variable_actual)
+    if (indice != e_.cadena.Variable_actual) {
+        ANOTA_DETALLE(RegistroCadena,
+                      QStringLiteral("se descarta la confirmación #%1: se espera #%2").arg(indice, e_.cadena.Variable_actual));
         return;
+    }
     confirmacion_.FTimerAck.Detiene();
     confirmacion_.MarcaEscritura(true);
     e_.cadena.CuentaConfirmacion();

@@ -1,6 +1,7 @@
 #include "params/PasosCadena.h"
 
 #include "base/Controles.h"
+#include "base/Registro.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
@@ -209,6 +210,9 @@ bool EjecutaPaso(ContextoPasos& x, const QList<Paso>& tabla, const QString& indi
             continue;
         if (paso.contador != CualquierContador && paso.contador != x.e.cadena.Contador_Variable)
             continue;
+        ANOTA_DETALLE(
+            RegistroCadena,
+            QStringLiteral("paso de #%1 con el contador en %2").arg(indice, QString::number(x.e.cadena.Contador_Variable)));
         auto e = std::make_shared<Ejecucion>(x, indice, valor);
         for (const Accion& a : paso.prefijo)
             e->Agrega(a);
@@ -219,5 +223,8 @@ bool EjecutaPaso(ContextoPasos& x, const QList<Paso>& tabla, const QString& indi
         e->Sigue();
         return true;
     }
+    ANOTA_DETALLE(RegistroCadena,
+                  QStringLiteral("ningún paso atiende #%1 con el contador en %2")
+                      .arg(indice, QString::number(x.e.cadena.Contador_Variable)));
     return false;
 }

@@ -1,6 +1,7 @@
 #include "persist/AlmacenClave.h"
 
 #include "base/Planificador.h"
+#include "base/Registro.h"
 #include "persist/Secretos.h"
 
 #include <QDir>
@@ -10,6 +11,21 @@
 #include <QTemporaryFile>
 
 namespace {
+QString TextoRespuesta(LlaveroEscritorio::Respuesta r)
+{
+    switch (r) {
+    case LlaveroEscritorio::Respuesta::Hallada:
+        return QStringLiteral("la tiene");
+    case LlaveroEscritorio::Respuesta::NoHay:
+        return QStringLiteral("no la tiene");
+    case LlaveroEscritorio::Respuesta::Fallo:
+        break;
+    }
+    return QStringLiteral("no contestó (no hay almacén, sigue cerrado o falló)");
+}
+
+QString Ruta(const QString& ruta) { return Registro::Valor(QDir::toNativeSeparators(ruta)); }
+
 constexpr QFile::Permissions kSoloDueno = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions kCarpetaDueno = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
 }
@@ -48,13 +64,19 @@ QByteArray AlmacenClave::LeeArchivo()
     if (!deArchivo_.isEmpty())
         return deArchivo_;
     QFile f(RutaArchivo());
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("no hay archivo de clave que leer en %1").arg(Ruta(RutaArchivo())));
         return {};
+    }
     QByteArray clave = f.read(kLargoClaveSecreto + 1);
     if (clave.size() != kLargoClaveSecreto) {
+        ANOTA_AVISO(
+            RegistroSecretos,
+            QStringLiteral("el archivo de clave %1 no mide lo que debe: no sirve para descifrar").arg(Ruta(RutaArchivo())));
         BorraSecreto(clave);
         return {};
     }
+    ANOTA_DETALLE(RegistroSecretos, QStringLiteral("clave leída del archivo de clave %1").arg(Ruta(RutaArchivo())));
     // Una copia de seguridad restaurada puede volver con permisos abiertos.
     if ((f.permissions() & ~(kSoloDueno | QFile::ReadUser | QFile::WriteUser)).toInt() != 0)
         f.setPermissions(kSoloDueno);
@@ -80,6 +102,8 @@ QByteArray AlmacenClave::CreaArchivo()
         QFile::remove(apartado);
         if (!QFile::rename(RutaArchivo(), apartado))
             return {};
+        ANOTA_AVISO(RegistroSecretos,
+                    QStringLiteral("el archivo de clave que no servía queda apartado en %1").arg(Ruta(apartado)));
     }
     if (!carpeta.exists()) {
         if (!QDir().mkpath(opciones_.carpeta))
@@ -102,12 +126,15 @@ QByteArray AlmacenClave::CreaArchivo()
         && temporal.size() == kLargoClaveSecreto;
     temporal.close();
     if (escrito && temporal.rename(RutaArchivo())) {
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("clave nueva en el archivo de clave %1").arg(Ruta(RutaArchivo())));
         temporal.setAutoRemove(false);
         deArchivo_ = clave;
         BorraSecreto(clave);
         return deArchivo_;
     }
     BorraSecreto(clave);
+    ANOTA_DETALLE(RegistroSecretos,
+                  QStringLiteral("no se pudo escribir el archivo de clave en %1; se usa el que haya").arg(Ruta(RutaArchivo())));
     return LeeArchivo();
 }
 
@@ -122,6 +149,7 @@ void AlmacenClave::Prepara(Uso uso)
             llavero_ = LlaveroDelSistema();
         actual_.paso = Paso::Pedido;
         ReiniciaPlazo();
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("pide la clave al almacén de secretos del escritorio"));
         llavero_->Lee([this](LlaveroEscritorio::Respuesta r, const QByteArray& c) { AlLeer(&actual_, r, c); });
     }
     Avanza();
@@ -169,6 +197,13 @@ void AlmacenClave::AlLeer(Consulta* consulta, LlaveroEscritorio::Respuesta r, co
         consulta->respuesta = LlaveroEscritorio::Respuesta::Fallo;
     else if (r == LlaveroEscritorio::Respuesta::Hallada)
         consulta->clave = clave;
+    const QString cual =
+        consulta == &actual_ ? QStringLiteral("la clave de este programa") : QStringLiteral("la clave de la versión 2.10");
+    if (r == LlaveroEscritorio::Respuesta::Hallada && consulta->respuesta == LlaveroEscritorio::Respuesta::Fallo)
+        ANOTA_AVISO(RegistroSecretos,
+                    QStringLiteral("el almacén del escritorio tiene %1, pero no mide lo que debe: no se usa").arg(cual));
+    else
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("el almacén del escritorio, por %1: %2").arg(cual, TextoRespuesta(r)));
     // Sin la de este programa, se busca una sola vez la de la 2.10: la que
     // protege lo guardado con ella y la que se heredará.
     if (consulta == &actual_ && consulta->respuesta == LlaveroEscritorio::Respuesta::NoHay && anterior_.paso == Paso::SinPedir) {
@@ -185,18 +220,25 @@ void AlmacenClave::Avanza()
     if (quiereEscribir_ && guardado_ == Paso::SinPedir && actual_.paso == Paso::Contestado
         && actual_.respuesta == LlaveroEscritorio::Respuesta::NoHay && anterior_.paso == Paso::Contestado) {
         candidata_ = anterior_.Tiene() ? anterior_.clave : LeeArchivo();
+        const QString cual = anterior_.Tiene() ? QStringLiteral("la clave de la versión 2.10")
+            : candidata_.isEmpty()             ? QStringLiteral("una clave nueva")
+                                               : QStringLiteral("la del archivo de clave");
         if (candidata_.isEmpty())
             candidata_ = ClaveSecretaNueva();
         guardado_ = Paso::Pedido;
         if (candidata_.isEmpty()) {
             guardado_ = Paso::Contestado;
         } else {
+            ANOTA_DETALLE(RegistroSecretos, QStringLiteral("guarda en el almacén del escritorio ") + cual);
             ReiniciaPlazo();
             llavero_->Guarda(candidata_, [this](bool guardada) {
                 if (guardado_ != Paso::Pedido)
                     return;
                 guardado_ = Paso::Contestado;
                 guardada_ = guardada;
+                ANOTA_DETALLE(RegistroSecretos,
+                              guardada ? QStringLiteral("el almacén del escritorio guardó la clave")
+                                       : QStringLiteral("el almacén del escritorio no guardó la clave"));
                 Avanza();
             });
         }
@@ -236,6 +278,10 @@ void AlmacenClave::ReiniciaPlazo()
         reloj_->Cancela(plazo_);
     plazo_ = reloj_->Programa(opciones_.esperaMs, [this] {
         plazo_ = 0;
+        ANOTA_AVISO(RegistroSecretos,
+                    QStringLiteral("el almacén de secretos del escritorio no contestó en %1 ms: en esta "
+                                   "sesión se usa el archivo de clave")
+                        .arg(opciones_.esperaMs));
         // Lo que no contestó a tiempo cuenta como almacén ausente en esta sesión.
         for (Consulta* c : {&actual_, &anterior_})
             if (c->paso == Paso::Pedido) {
@@ -278,16 +324,22 @@ QList<QByteArray> AlmacenClave::ClavesLectura()
         agrega(anterior_.clave);
     // También la del archivo: los archivos guardados cuando no había almacén.
     agrega(LeeArchivo());
+    ANOTA_DETALLE(RegistroSecretos, QStringLiteral("%1 clave(s) con que probar a descifrar").arg(claves.size()));
     return claves;
 }
 
 QByteArray AlmacenClave::ClaveEscritura()
 {
-    if (!opciones_.usarEscritorio)
+    if (!opciones_.usarEscritorio) {
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("se cifra con el archivo de clave (sin almacén del escritorio)"));
         return CreaArchivo();
+    }
     const QByteArray delEscritorio = ClaveDelEscritorio();
-    if (!delEscritorio.isEmpty())
+    if (!delEscritorio.isEmpty()) {
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("se cifra con la clave del almacén del escritorio"));
         return delEscritorio;
+    }
+    ANOTA_DETALLE(RegistroSecretos, QStringLiteral("se cifra con el archivo de clave: el almacén del escritorio no dio una"));
     // Sin respuesta útil del almacén, el archivo. Se crea antes de pedirle
     // nada para que, si contesta que no tiene clave, herede esta misma.
     const QByteArray archivo = CreaArchivo();

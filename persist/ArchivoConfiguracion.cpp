@@ -1,6 +1,7 @@
 #include "persist/ArchivoConfiguracion.h"
 
 #include "base/Controles.h"
+#include "base/Registro.h"
 #include "base/Vista.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
@@ -219,6 +220,14 @@ QString ArchivoConfiguracion::NombrePropuesto() const
 
 EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 {
+    const EstadoArchivo r = Guarda(ruta);
+    if (!r.ok)
+        ANOTA_DETALLE(RegistroArchivo, QStringLiteral("no se guardó: ") + r.mensaje);
+    return r;
+}
+
+EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
+{
     const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
     if (ruta.isEmpty())
         return Falla(QStringLiteral("No se indicó el archivo donde guardar la configuración."));
@@ -240,6 +249,7 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 
     QByteArray clave;
     bool clavePedida = false;
+    int protegidos = 0;
     for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
         QString valor;
@@ -276,6 +286,7 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
             }
             valor = QString::fromLatin1(CodificaSecreto(claro, Contexto(e), clave));
             BorraSecreto(claro);
+            ++protegidos;
             break;
         }
         }
@@ -298,6 +309,10 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     if (!salida.commit())
         return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("; el archivo anterior no cambió."));
 
+    ANOTA_DETALLE(RegistroArchivo,
+                  QStringLiteral("guardado %1: %2 bytes, %3 contraseña(s) protegida(s)%4")
+                      .arg(Registro::Valor(Nativa(ruta)), QString::number(bytes.size()), QString::number(protegidos),
+                           anterior.isEmpty() ? QString() : QStringLiteral(", actualizando el que había")));
     EstadoArchivo hecho;
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\".").arg(Nativa(ruta));
@@ -305,6 +320,14 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 }
 
 EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formulario& registro)
+{
+    const EstadoArchivo r = Lee(ruta, registro);
+    if (!r.ok)
+        ANOTA_DETALLE(RegistroArchivo, QStringLiteral("no se leyó: ") + r.mensaje);
+    return r;
+}
+
+EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registro)
 {
     const QFileInfo info(ruta);
     if (ruta.isEmpty() || !info.exists() || info.isDir())
@@ -318,9 +341,12 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
     EstadoArchivo hecho;
     QList<QByteArray> claves;
     bool clavesPedidas = false;
+    int presentes = 0, enClaro = 0, recuperados = 0;
     for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
         const QString valor = ini.Lee(L(e.seccion), L(e.clave));
+        if (ini.Tiene(L(e.seccion), L(e.clave)))
+            ++presentes;
         switch (e.forma) {
         case FormaClave::Identidad:
         case FormaClave::Texto:
@@ -338,6 +364,8 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
             const QByteArray guardado = ACodigo1252(valor);
             if (!EsSecretoProtegido(guardado)) {
                 registro.PonTexto(campo, valor);
+                if (!valor.isEmpty())
+                    ++enClaro;
                 break;
             }
             if (!clavesPedidas) {
@@ -351,6 +379,7 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
                     registro.PonTexto(campo, QString::fromUtf8(s.texto));
                     BorraSecreto(s.texto);
                     recuperado = true;
+                    ++recuperados;
                     break;
                 }
             }
@@ -366,6 +395,13 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
     for (QByteArray& c : claves)
         BorraSecreto(c);
 
+    ANOTA_DETALLE(
+        RegistroArchivo,
+        QStringLiteral("leído %1: %2 bytes, %3 de %4 claves; contraseñas: %5 protegida(s) recuperada(s), %6 ilegible(s), "
+                       "%7 en claro")
+            .arg(Registro::Valor(Nativa(ruta)), QString::number(bytes.size()), QString::number(presentes),
+                 QString::number(ClavesQrl().size()), QString::number(recuperados), QString::number(hecho.secretosIlegibles),
+                 QString::number(enClaro)));
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración cargada de \"%1\".").arg(Nativa(ruta));
     if (hecho.secretosIlegibles > 0)

@@ -83,6 +83,9 @@ public:
     AlmacenClave& Almacen();
 
 private:
+    EstadoArchivo Guarda(const QString& ruta);
+    EstadoArchivo Lee(const QString& ruta, Formulario& registro);
+
     Entorno& e_;
     std::unique_ptr<AlmacenClave> almacen_;
 };

@@ -6,6 +6,7 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
+#include "base/Registro.h"
 #include "persist/Secretos.h"
 
 #include <QObject>
@@ -67,6 +68,8 @@ public:
         trabajo->setKey(kEntrada);
         connect(trabajo, &QKeychain::Job::finished, this, [hecho = std::move(hecho)](QKeychain::Job* j) {
             const Respuesta r = RespuestaDe(j->error());
+            if (r == Respuesta::Fallo)
+                ANOTA_DETALLE(RegistroSecretos, QStringLiteral("qtkeychain no pudo leer la clave: ") + j->errorString());
             QByteArray clave = r == Respuesta::Hallada ? static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData() : QByteArray();
             const AlLeer avisa = hecho;
             avisa(r, clave);
@@ -81,6 +84,8 @@ public:
         trabajo->setKey(kEntrada);
         trabajo->setBinaryData(clave);
         connect(trabajo, &QKeychain::Job::finished, this, [hecho = std::move(hecho)](QKeychain::Job* j) {
+            if (j->error() != QKeychain::NoError)
+                ANOTA_DETALLE(RegistroSecretos, QStringLiteral("qtkeychain no pudo guardar la clave: ") + j->errorString());
             const AlGuardar avisa = hecho;
             avisa(j->error() == QKeychain::NoError);
         });
@@ -117,8 +122,12 @@ private:
         } else if (!error) {
             r = Respuesta::NoHay;
         }
-        if (error)
+        if (error) {
+            ANOTA_DETALLE(RegistroSecretos,
+                          QStringLiteral("libsecret no pudo buscar la clave de la versión 2.10: ")
+                              + QString::fromUtf8(error->message));
             g_error_free(error);
+        }
         if (peticion->llavero)
             peticion->hecho(r, clave);
         BorraSecreto(clave);

@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "base/Ajustes.h"
+#include "base/Senales.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"
 #include "sim/RegistroPlaca.h"
-#include "sim/SenalesTerminacion.h"
 
 namespace {
 enum Salida { Bien = 0, Fallo = 1, ErrorDeUso = 2 };  // Fallo: no arrancó o no pudo conectarse

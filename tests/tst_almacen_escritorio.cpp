@@ -4,10 +4,9 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QtTest>
-#include <csignal>
-#include <sys/prctl.h>
 
 #include "apoyo/Banco.h"
+#include "apoyo/ProcesoHijo.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
@@ -114,7 +113,7 @@ private slots:
         conf.close();
         // Si la prueba muere a medias, sus servicios mueren con ella.
         for (QProcess* p : {&bus_, &llavero_})
-            p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+            TerminaConLaPrueba(*p);
         bus_.start(daemon, {"--config-file=" + conf.fileName(), "--nofork", "--print-address"});
         QVERIFY(bus_.waitForStarted() && bus_.waitForReadyRead(10000));
         const QString direccion = QString::fromUtf8(bus_.readLine()).trimmed();

@@ -2,10 +2,8 @@
 // archivo existente, contraseñas protegidas y guardados que fallan.
 #include <QtTest>
 
-#include <csignal>
-#include <sys/resource.h>
-
 #include "apoyo/Banco.h"
+#include "apoyo/LimiteArchivo.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -546,6 +544,8 @@ private slots:
     // no quedan restos del intento.
     void guardadoQueFallaAMedias()
     {
+        if (!LimiteArchivo::Disponible())
+            QSKIP("este sistema no limita el tamaño de los archivos de un proceso");
         QTemporaryDir dir;
         const QString ruta = dir.filePath("bueno.qrl");
         const QByteArray original = "[Servidor]\r\nServidor1=original\r\nPropia=se conserva\r\n";
@@ -554,15 +554,12 @@ private slots:
         LlenaTodo(u.p());
         QVERIFY(u.archivo().Almacen().ClaveEscritura().size() == kLargoClaveSecreto);
 
-        rlimit antes{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &antes), 0);
-        auto senal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limite = antes;
-        limite.rlim_cur = 200;  // bytes: el archivo nuevo ocupa varios kilobytes
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limite), 0);
-        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
-        setrlimit(RLIMIT_FSIZE, &antes);
-        std::signal(SIGXFSZ, senal);
+        EstadoArchivo e;
+        {
+            const LimiteArchivo limite(200);  // bytes: el archivo nuevo ocupa varios kilobytes
+            QVERIFY(limite.Activo());
+            e = u.archivo().GuardaConfiguracion(ruta);
+        }
 
         QVERIFY(!e.ok);
         QVERIFY(e.mensaje.startsWith(QStringLiteral("No se pudo guardar la configuración")));

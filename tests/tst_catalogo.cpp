@@ -178,6 +178,27 @@ private slots:
         QCOMPARE(IndiceParametro(7), QStringLiteral("007"));
     }
 
+    // Qué valores puede mostrar el registro para soporte: nunca el código de
+    // acceso ni una contraseña, ni lo que el catálogo no conoce.
+    void valorVisibleEnRegistro_data()
+    {
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<bool>("visible");
+        for (const char* secreto : {"016", "029", "032", "046", "049"})
+            QTest::newRow(secreto) << QString::fromLatin1(secreto) << false;
+        for (const char* visible : {"001", "017", "018", "028", "033", "045", "047", "061", "062"})
+            QTest::newRow(visible) << QString::fromLatin1(visible) << true;
+        for (const char* desconocido : {"000", "023", "099", "", "16"})
+            QTest::newRow(qPrintable(QStringLiteral("desconocido «%1»").arg(desconocido)))
+                << QString::fromLatin1(desconocido) << false;
+    }
+    void valorVisibleEnRegistro()
+    {
+        QFETCH(QString, indice);
+        QFETCH(bool, visible);
+        QCOMPARE(EsValorVisibleEnRegistro(indice), visible);
+    }
+
     void familias_data()
     {
         QTest::addColumn<QString>("modelo");

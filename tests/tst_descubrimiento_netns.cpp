@@ -2,6 +2,7 @@
 // de red unidos por un par veth: el del PC y el de una placa de prueba. Las
 // difusiones (también la de 255.255.255.255) nunca salen de esos espacios.
 // Crear espacios de nombres requiere root; donde no se puede, la prueba se salta.
+// Los espacios de nombres de red son de Linux: en otros sistemas, también.
 #include <QNetworkDatagram>
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,13 +10,14 @@
 #include <QUdpSocket>
 #include <QtTest>
 
-#include <fcntl.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include "apoyo/Banco.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
+
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
 
 namespace {
 const QString kIpPc = QStringLiteral("10.213.0.1");
@@ -131,12 +133,16 @@ QNetworkDatagram Espera(QUdpSocket& s, const char* inicio, int ms = 5000)
     return {};
 }
 }
+#endif
 
 class TstDescubrimientoNetns : public QObject {
     Q_OBJECT
 private slots:
     void busquedaRealConDifusion()
     {
+#ifndef Q_OS_LINUX
+        QSKIP("los espacios de nombres de red solo existen en Linux");
+#else
         if (::geteuid() != 0)
             QSKIP("hace falta root para crear espacios de nombres de red (ip netns add)");
         if (QStandardPaths::findExecutable(QStringLiteral("ip")).isEmpty())
@@ -207,6 +213,7 @@ private slots:
         QVERIFY(p.form.Visible(ControlEspera::Ventana));
         QVERIFY(!p.form.Visible(ControlEspera::Indicador));
         QVERIFY(hilo.Vuelve());
+#endif
     }
 };
 

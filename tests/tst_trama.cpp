@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "link/Codigo1252.h"
+#include "link/RegistroTramas.h"
 #include "link/Trama.h"
 #include "link/Unit_CRC.h"
 
@@ -170,6 +171,37 @@ private slots:
         QString dato;
         RevisaTrama(QString("\n51E30006#001[]\r"), &dato);
         QCOMPARE(dato, QString("51E30006#001[]"));
+    }
+
+    // Lo que el registro para soporte cuenta de una línea o de una petición:
+    // el valor solo si la regla lo deja ver, y nunca lo que no es una trama.
+    void descripcionParaElRegistro_data()
+    {
+        QTest::addColumn<QString>("descripcion");
+        QTest::addColumn<QString>("esperada");
+        const ValorVisible soloDel001Y045 = [](const QString& i) { return i == "001" || i == "045"; };
+        QTest::newRow("respuesta visible") << DescribeLinea(ArmaTrama("#001[central.example.com]"), soloDel001Y045)
+                                           << "#001 «central.example.com»";
+        QTest::newRow("respuesta secreta") << DescribeLinea(ArmaTrama("#046[ClaveWifi9]"), soloDel001Y045)
+                                           << "#046 (oculto, 10 caracteres)";
+        QTest::newRow("sin regla") << DescribeLinea(ArmaTrama("#001[central]"), ValorVisible()) << "#001 (oculto, 7 caracteres)";
+        QTest::newRow("controles escritos") << DescribeLinea(ArmaTrama("#045[Casa\x1b[2J\r]"), soloDel001Y045)
+                                            << "#045 «Casa\\e[2J\\r»";
+        QTest::newRow("confirmación") << DescribeLinea("\n8A82000B\"ACK\"#002[]\r", soloDel001Y045) << "confirmación #002";
+        // Con el CRC mal no se sabe qué es: ni el índice se cree.
+        QTest::newRow("CRC mal") << DescribeLinea("\n00000010#001[ClaveWifi9]\r", soloDel001Y045)
+                                 << "línea de 26 caracteres que no es una trama válida (mal formada o con el CRC mal)";
+        QTest::newRow("lectura") << DescribePeticion("016", QString(), false, soloDel001Y045) << "lectura #016";
+        QTest::newRow("escritura visible") << DescribePeticion("045", "Oficina", true, soloDel001Y045)
+                                           << "escritura #045: «Oficina»";
+        QTest::newRow("escritura secreta") << DescribePeticion("016", "123456789", true, soloDel001Y045)
+                                           << "escritura #016: (oculto, 9 caracteres)";
+    }
+    void descripcionParaElRegistro()
+    {
+        QFETCH(QString, descripcion);
+        QFETCH(QString, esperada);
+        QCOMPARE(descripcion, esperada);
     }
 
     void codigo1252IdaYVuelta()

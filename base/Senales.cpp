@@ -1,4 +1,4 @@
-#include "sim/SenalesTerminacion.h"
+#include "base/Senales.h"
 
 #include <QSocketNotifier>
 
@@ -15,6 +15,19 @@ void Manejador(int senal)
 {
     const char b = char(senal);
     [[maybe_unused]] const ssize_t n = ::write(tubo[0], &b, 1);
+}
+
+void (*restauraAlInterrumpir)() = nullptr;
+struct sigaction alInterrumpirAntes {};
+struct sigaction alTerminarAntes {};
+
+extern "C" void RestauraYSigue(int senal)
+{
+    if (restauraAlInterrumpir)
+        restauraAlInterrumpir();
+    ::sigaction(SIGINT, &alInterrumpirAntes, nullptr);
+    ::sigaction(SIGTERM, &alTerminarAntes, nullptr);
+    ::raise(senal);
 }
 }
 
@@ -50,10 +63,34 @@ void SenalesTerminacion::Lee()
     if (::read(tubo[1], &b, 1) == 1)
         emit recibida(int(b));
 }
+
+namespace Senales {
+void AlInterrumpir(void (*restaura)())
+{
+    restauraAlInterrumpir = restaura;
+    struct sigaction sa {};
+    sa.sa_handler = RestauraYSigue;
+    ::sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGINT, &sa, &alInterrumpirAntes);
+    ::sigaction(SIGTERM, &sa, &alTerminarAntes);
+}
+
+void QuitaAlInterrumpir()
+{
+    ::sigaction(SIGINT, &alInterrumpirAntes, nullptr);
+    ::sigaction(SIGTERM, &alTerminarAntes, nullptr);
+    restauraAlInterrumpir = nullptr;
+}
+}
 #else
-// Sin señales POSIX: la placa se cierra como cualquier proceso.
+// Sin señales POSIX.
 SenalesTerminacion::SenalesTerminacion(QObject* padre) : QObject(padre) {}
 SenalesTerminacion::~SenalesTerminacion() = default;
 bool SenalesTerminacion::Instala() { return false; }
 void SenalesTerminacion::Lee() {}
+
+namespace Senales {
+void AlInterrumpir(void (*)()) {}
+void QuitaAlInterrumpir() {}
+}
 #endif
