@@ -1,7 +1,14 @@
 #include "base/EstadoCadena.h"
 
+void EstadoCadena::DejaLoAparte()
+{
+    c_.LecturaAparte = false;
+    c_.EnviandoLista = false;
+}
+
 void EstadoCadena::IniciaEscritura()
 {
+    DejaLoAparte();
     c_.Escribiendo = true;
     c_.ParametrosConfirmados = 0;
 }
@@ -25,6 +32,7 @@ void EstadoCadena::SeVaPlaca(bool eraLaActiva)
         c_.global = false;
         c_.LeerSoloFicha = false;
         c_.Variable_actual = QStringLiteral("000");
+        DejaLoAparte();
     }
 }
 
@@ -43,6 +51,7 @@ void EstadoCadena::Desautoriza() { c_.Autorizado = false; }
 
 void EstadoCadena::Reinicia()
 {
+    DejaLoAparte();
     c_.Contador_Variable = 0;
     c_.Cant_Datos = 0;
     c_.EnviandoRedWifi = 0;
@@ -56,6 +65,7 @@ void EstadoCadena::Reinicia()
 
 void EstadoCadena::IniciaIdentificacion()
 {
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.Variable_actual = QStringLiteral("016");
     c_.Contador_Variable = 0;
@@ -67,8 +77,15 @@ void EstadoCadena::TerminaIdentificacion() { c_.Leyendo_Tarjeta = false; }
 
 void EstadoCadena::IniciaLecturaGlobal()
 {
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = true;
+}
+
+void EstadoCadena::IniciaLecturaGlobalAparte()
+{
+    IniciaLecturaGlobal();
+    c_.LecturaAparte = true;
 }
 
 void EstadoCadena::IniciaEscrituraGlobal()
@@ -83,6 +100,7 @@ void EstadoCadena::IniciaEscrituraGlobal()
 
 void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 {
+    DejaLoAparte();
     c_.Escribiendo = false;
     // Las fichas que la lectura global también recorre (Servidor, Ethernet,
     // NTP) se leen sin LeerSoloFicha: sus pasos miran si hay lectura global.
@@ -93,6 +111,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 
 void EstadoCadena::IniciaLecturaBus()
 {
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = true;
@@ -136,12 +155,14 @@ void EstadoCadena::IniciaEnvioKeepAlive()
 
 void EstadoCadena::IniciaEscaneoWifi()
 {
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.Contador_Variable = 0;
 }
 
 void EstadoCadena::IniciaPruebaWifi()
 {
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = false;
@@ -158,8 +179,21 @@ void EstadoCadena::IniciaEnvioRedWifi(int red)
     c_.EnviandoRedWifi = red;
 }
 
+void EstadoCadena::IniciaEnvioLista()
+{
+    IniciaEscritura();
+    c_.Boton_Individual = false;
+    c_.ProgramaSoloFicha = false;
+    c_.global = false;
+    c_.LeerSoloFicha = false;
+    c_.EnviandoRedWifi = 0;
+    c_.Contador_Variable = 0;
+    c_.EnviandoLista = true;
+}
+
 void EstadoCadena::TerminaGlobal()
 {
+    c_.LecturaAparte = false;
     c_.global = false;
     c_.Contador_Variable = 0;
 }
@@ -179,8 +213,23 @@ void EstadoCadena::TerminaEnvioRedWifi()
     c_.Contador_Variable = 0;
 }
 
+void EstadoCadena::TerminaEnvioLista()
+{
+    c_.EnviandoLista = false;
+    c_.Contador_Variable = 0;
+}
+
+void EstadoCadena::TerminaLecturaAparte()
+{
+    c_.LecturaAparte = false;
+    c_.global = false;
+    c_.Contador_Variable = 0;
+    c_.Variable_actual = QStringLiteral("000");
+}
+
 void EstadoCadena::TerminaEscrituraSinConfirmar()
 {
+    c_.EnviandoLista = false;
     c_.EnviandoRedWifi = 0;
     c_.global = false;
     c_.ProgramaSoloFicha = false;
@@ -192,6 +241,7 @@ void EstadoCadena::TerminaEscrituraSinConfirmar()
 
 void EstadoCadena::TerminaPorBloqueo()
 {
+    DejaLoAparte();
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.ProgramaSoloFicha = false;
