@@ -32,6 +32,7 @@
 #include "app/UAcercade.h"
 #include "app/UActividad.h"
 #include "app/UBuscarPlaca.h"
+#include "app/UComparar.h"
 #include "app/UConexion.h"
 #include "app/UEsperaPlaca.h"
 #include "app/VistaVentana.h"
@@ -158,11 +159,14 @@ void TForm1::CreaMenu()
           {Control::MenuProgramacionGlobal, "Programación Global", &IconosBarra::ProgramarTarjeta},
           {{}, nullptr, nullptr},
           {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
-    menu("Herramientas", {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad}});
+    menu("Herramientas",
+         {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
+          {Control::MenuCompararPlaca, "Comparar con la placa", nullptr}});
     menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
 
     connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
+    connect(findChild<QAction*>(Control::MenuCompararPlaca), &QAction::triggered, this, &TForm1::CompararPlaca1Click);
     connect(findChild<QAction*>(Control::MenuAcercaDe), &QAction::triggered, this, &TForm1::Acercade3Click);
     connect(findChild<QAction*>(Control::MenuConexion), &QAction::triggered, this, &TForm1::Conexion1Click);
 }
@@ -309,7 +313,7 @@ void TForm1::FormCreate()
     enlace_ = new Enlazador(p, this);
     enlace_->PonSoloVentana({Control::BarraSalir, Control::MenuSalir, Control::BarraVerActividad, Control::MenuActividad,
                              Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1, Control::OjoClaveWifi2,
-                             Control::OjoCodigo});
+                             Control::OjoCodigo, Control::MenuCompararPlaca});
     enlace_->Enlaza();
     p.form.PonTexto(Control::PanelCabecera, QString());
     p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
@@ -413,6 +417,14 @@ void TForm1::FormShow()
         f.PonMarcado(desmarcado, false);
 
     p.fabrica->datosiniciales();
+}
+
+void TForm1::CompararPlaca1Click()
+{
+    auto* comparar = new TFComparar(p, this);
+    comparar->setAttribute(Qt::WA_DeleteOnClose);
+    comparar->open();
+    comparar->Inicia();
 }
 
 void TForm1::CentraActividad()

@@ -55,6 +55,8 @@ public:
     void ToolButton6Click() { Actividad1Click(); }
     void Acercade3Click();
     void Conexion1Click();
+    // Herramientas > Comparar con la placa: abre su ventana y empieza a leer.
+    void CompararPlaca1Click();
     // Coloca FActividad centrada sobre esta ventana, sin mostrarla.
     void CentraActividad();
     // Configuración que se abre, como con "Abrir", en cuanto la ventana se

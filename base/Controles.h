@@ -39,6 +39,7 @@ inline constexpr QLatin1String MenuLecturaGlobal{"LecturaGlobal1"};           //
 inline constexpr QLatin1String MenuProgramacionGlobal{"ProgramacinGlobal1"};  // Comandos > Programación Global
 inline constexpr QLatin1String MenuValoresFabrica{"Reinicio"};                // Comandos > Reinicio a Valores de Fábrica
 inline constexpr QLatin1String MenuActividad{"Actividad1"};                   // Herramientas > Actividad: el registro
+inline constexpr QLatin1String MenuCompararPlaca{"CompararPlaca1"};           // Herramientas > Comparar con la placa
 inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                     // Ayuda > Acerca de...
 inline constexpr QLatin1String MenuConexion{"Conexion1"};                     // Ayuda > Conexion: cómo conectar una placa
 
@@ -260,6 +261,16 @@ inline constexpr QLatin1String EtiquetaTituloActividad{"Label1"};     // título
 inline constexpr QLatin1String BarraActividad{"ToolBar1"};            // su barra de herramientas
 inline constexpr QLatin1String BotonLimpiarActividad{"ToolButton1"};  // "Limpiar consola"
 inline constexpr QLatin1String RegistroActividad{"MemoLog"};          // el registro, una línea por suceso
+
+// ===== Ventana de comparación con la placa =====
+inline constexpr QLatin1String VentanaComparar{"FComparar"};           // "Comparar con la placa"
+inline constexpr QLatin1String EtiquetaEstadoComparar{"LblComparar"};  // leyendo, cuántas diferencias, lo enviado
+inline constexpr QLatin1String AvanceComparar{"PBComparar"};           // avance de la lectura y del envío, 0..100
+inline constexpr QLatin1String TablaComparacion{"SGComparar"};         // un parámetro por fila: ficha, rótulo, clave, valores
+inline constexpr QLatin1String MarcaTodosParametros{"CBTodosParametros"};     // muestra también los parámetros iguales
+inline constexpr QLatin1String BotonEnviarDiferencias{"BEnviarDiferencias"};  // "Enviar diferencias": escribe solo esas
+inline constexpr QLatin1String BotonTomarDePlaca{"BTomarDePlaca"};            // "Tomar valores de la placa": al formulario
+inline constexpr QLatin1String BotonCerrarComparar{"BCerrarComparar"};        // "Cerrar"; durante la lectura, "Cancelar"
 
 // ===== Ventanas de texto fijo =====
 inline constexpr QLatin1String VentanaAcercaDe{"FAcercade"};   // "Acerca del programa"

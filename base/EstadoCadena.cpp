@@ -2,8 +2,15 @@
 
 #include "base/Registro.h"
 
+void EstadoCadena::DejaLoAparte()
+{
+    c_.LecturaAparte = false;
+    c_.EnviandoLista = false;
+}
+
 void EstadoCadena::IniciaEscritura()
 {
+    DejaLoAparte();
     c_.Escribiendo = true;
     c_.ParametrosConfirmados = 0;
 }
@@ -31,6 +38,7 @@ void EstadoCadena::SeVaPlaca(bool eraLaActiva)
         c_.global = false;
         c_.LeerSoloFicha = false;
         c_.Variable_actual = QStringLiteral("000");
+        DejaLoAparte();
     }
 }
 
@@ -58,6 +66,7 @@ void EstadoCadena::Desautoriza()
 
 void EstadoCadena::Reinicia()
 {
+    DejaLoAparte();
     c_.Contador_Variable = 0;
     c_.Cant_Datos = 0;
     c_.EnviandoRedWifi = 0;
@@ -72,6 +81,7 @@ void EstadoCadena::Reinicia()
 void EstadoCadena::IniciaIdentificacion()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la identificación"));
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.Variable_actual = QStringLiteral("016");
     c_.Contador_Variable = 0;
@@ -88,8 +98,15 @@ void EstadoCadena::TerminaIdentificacion()
 void EstadoCadena::IniciaLecturaGlobal()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la lectura global"));
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = true;
+}
+
+void EstadoCadena::IniciaLecturaGlobalAparte()
+{
+    IniciaLecturaGlobal();
+    c_.LecturaAparte = true;
 }
 
 void EstadoCadena::IniciaEscrituraGlobal()
@@ -107,6 +124,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 {
     ANOTA_DETALLE(RegistroCadena,
                   QStringLiteral("arranca la lectura de una ficha%1").arg(soloFicha ? QStringLiteral(" (sola)") : QString()));
+    DejaLoAparte();
     c_.Escribiendo = false;
     // Las fichas que la lectura global también recorre (Servidor, Ethernet,
     // NTP) se leen sin LeerSoloFicha: sus pasos miran si hay lectura global.
@@ -118,6 +136,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
 void EstadoCadena::IniciaLecturaBus()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la lectura de la ficha Bus de Datos"));
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = true;
@@ -166,6 +185,7 @@ void EstadoCadena::IniciaEnvioKeepAlive()
 void EstadoCadena::IniciaEscaneoWifi()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el escaneo de redes WiFi"));
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.Contador_Variable = 0;
 }
@@ -173,6 +193,7 @@ void EstadoCadena::IniciaEscaneoWifi()
 void EstadoCadena::IniciaPruebaWifi()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la prueba de una red WiFi"));
+    DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = false;
     c_.LeerSoloFicha = false;
@@ -190,9 +211,23 @@ void EstadoCadena::IniciaEnvioRedWifi(int red)
     c_.EnviandoRedWifi = red;
 }
 
+void EstadoCadena::IniciaEnvioLista()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca el envío de una lista de parámetros"));
+    IniciaEscritura();
+    c_.Boton_Individual = false;
+    c_.ProgramaSoloFicha = false;
+    c_.global = false;
+    c_.LeerSoloFicha = false;
+    c_.EnviandoRedWifi = 0;
+    c_.Contador_Variable = 0;
+    c_.EnviandoLista = true;
+}
+
 void EstadoCadena::TerminaGlobal()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("termina la secuencia global"));
+    c_.LecturaAparte = false;
     c_.global = false;
     c_.Contador_Variable = 0;
 }
@@ -216,9 +251,26 @@ void EstadoCadena::TerminaEnvioRedWifi()
     c_.Contador_Variable = 0;
 }
 
+void EstadoCadena::TerminaEnvioLista()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("termina el envío de la lista de parámetros"));
+    c_.EnviandoLista = false;
+    c_.Contador_Variable = 0;
+}
+
+void EstadoCadena::TerminaLecturaAparte()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("termina la lectura aparte"));
+    c_.LecturaAparte = false;
+    c_.global = false;
+    c_.Contador_Variable = 0;
+    c_.Variable_actual = QStringLiteral("000");
+}
+
 void EstadoCadena::TerminaEscrituraSinConfirmar()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: escritura sin confirmar"));
+    c_.EnviandoLista = false;
     c_.EnviandoRedWifi = 0;
     c_.global = false;
     c_.ProgramaSoloFicha = false;
@@ -231,6 +283,7 @@ void EstadoCadena::TerminaEscrituraSinConfirmar()
 void EstadoCadena::TerminaPorBloqueo()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: petición bloqueada por el código de verificación"));
+    DejaLoAparte();
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.ProgramaSoloFicha = false;

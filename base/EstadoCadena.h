@@ -27,6 +27,8 @@ struct CamposCadena {
     int TotalGlobal = 0;             // pasos de la secuencia global
     bool Escribiendo = false;        // la última cadena arrancada escribe en la placa
     int ParametrosConfirmados = 0;   // ACK recibidos desde que arrancó
+    bool LecturaAparte = false;      // la lectura global va a un registro aparte, no al formulario
+    bool EnviandoLista = false;      // se escribe una lista de parámetros suelta (las diferencias)
 
     bool operator==(const CamposCadena&) const = default;
 };
@@ -56,6 +58,8 @@ public:
     const int& TotalGlobal = c_.TotalGlobal;
     const bool& Escribiendo = c_.Escribiendo;
     const int& ParametrosConfirmados = c_.ParametrosConfirmados;
+    const bool& LecturaAparte = c_.LecturaAparte;
+    const bool& EnviandoLista = c_.EnviandoLista;
 
     // --- La placa ---
     void Conecta();                    // llega una placa: sin verificar ni autorizar
@@ -70,7 +74,8 @@ public:
     void IniciaIdentificacion();  // espera 016 con Leyendo_Tarjeta
     void TerminaIdentificacion();
     void IniciaLecturaGlobal();
-    void IniciaEscrituraGlobal();  // también el reinicio de fábrica; espera 001
+    void IniciaLecturaGlobalAparte();  // la misma cadena; los valores, a un registro aparte
+    void IniciaEscrituraGlobal();      // también el reinicio de fábrica; espera 001
     void IniciaLecturaFicha(bool soloFicha);
     void IniciaLecturaBus();
     void IniciaEscrituraFicha();    // ficha entera: ni global ni grupo suelto
@@ -80,11 +85,14 @@ public:
     void IniciaEscaneoWifi();
     void IniciaPruebaWifi();
     void IniciaEnvioRedWifi(int red);
+    void IniciaEnvioLista();  // cada ACK lo atiende quien lleva la lista
 
     // --- Finales ---
     void TerminaGlobal();  // FinalizaProcesoGlobal
     void TerminaFichaBus(bool escritura);
     void TerminaEnvioRedWifi();
+    void TerminaEnvioLista();
+    void TerminaLecturaAparte();          // cancelada: una respuesta tardía ya no se acepta
     void TerminaEscrituraSinConfirmar();  // venció el plazo del ACK
     void TerminaPorBloqueo();             // el control de envío rechazó una petición
 
@@ -101,6 +109,9 @@ public:
     void CuentaConfirmacion();  // la placa confirmó la escritura esperada
 
 private:
+    // Toda cadena nueva deja las que corrían: sus valores vuelven al
+    // formulario y una lista a medias ya no sigue.
+    void DejaLoAparte();
     void IniciaEscritura();
 
 public:

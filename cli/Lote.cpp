@@ -133,6 +133,8 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     EncargoPlaca encargo;
     encargo.trabajo = Trabajo::Programar;
     encargo.esperaRespuestaMs = config_.esperaRespuestaMs;
+    encargo.verificar = config_.verificar;
+    encargo.soloDiferencias = config_.soloDiferencias;
     encargo.archivoDeMac = [this, mp](const QString& mac, QString* motivo) { return ArchivoDe(mp, mac, motivo); };
     m->sesion = std::make_unique<SesionPlaca>(*m->p, *m->vista, encargo);
     connect(m->sesion.get(), &SesionPlaca::Hito, this, [this, mp](const QString& texto) {
@@ -335,6 +337,8 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
     config.si = o.si;
     config.verboso = o.verboso;
     config.esperaRespuestaMs = int(std::lround(o.esperaRespuesta * 1000.0));
+    config.verificar = o.verificar;
+    config.soloDiferencias = o.soloDiferencias;
     if (o.llegada != Llegada::Directo) {
         config.red = RedDelPc(o);
         if (config.red.isEmpty())

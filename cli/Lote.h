@@ -43,6 +43,8 @@ public:
         bool verboso = false;
         bool mudo = false;  // nada a la consola (bancos)
         int esperaRespuestaMs = 10000;
+        bool verificar = false;        // cada placa se lee y compara después
+        bool soloDiferencias = false;  // cada placa se lee antes y recibe solo lo que difiere
     };
 
     Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre = nullptr);

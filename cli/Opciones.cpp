@@ -53,7 +53,7 @@ bool PareceOpcion(const QString& a)
     return a.startsWith(QLatin1String("--")) || a == QLatin1String("-h") || a == QLatin1String("-v");
 }
 
-const QString kOrdenes = QStringLiteral("las órdenes son buscar, leer, programar, fabrica, wifi y lote");
+const QString kOrdenes = QStringLiteral("las órdenes son buscar, leer, programar, comparar, fabrica, wifi y lote");
 
 const QString kSoloUnaLlegada = QStringLiteral("Use solo una de --mac, --cualquiera o --directo.");
 }
@@ -124,6 +124,10 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             o.si = true;
         } else if (a == QLatin1String("--verboso") || a == QLatin1String("-v")) {
             o.verboso = true;
+        } else if (a == QLatin1String("--verificar")) {
+            o.verificar = true;
+        } else if (a == QLatin1String("--solo-diferencias")) {
+            o.soloDiferencias = true;
         } else if (a == QLatin1String("--cualquiera") || a == QLatin1String("--directo")) {
             if (o.llegada != Llegada::Ninguna)
                 return falla(kSoloUnaLlegada);
@@ -203,6 +207,9 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     } else if (orden == QLatin1String("programar")) {
         if (!necesitaArchivo(Orden::Programar))
             return falla(QStringLiteral("Uso: quorel programar ARCHIVO.qrl"));
+    } else if (orden == QLatin1String("comparar")) {
+        if (!necesitaArchivo(Orden::Comparar))
+            return falla(QStringLiteral("Uso: quorel comparar ARCHIVO.qrl"));
     } else if (orden == QLatin1String("lote")) {
         if (!necesitaArchivo(Orden::Lote))
             return falla(QStringLiteral("Uso: quorel lote PLAN.csv"));
@@ -224,6 +231,9 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         return falla(QStringLiteral("Orden desconocida: %1 (%2).").arg(orden, kOrdenes));
     }
 
+    if ((o.verificar || o.soloDiferencias) && o.orden != Orden::Programar && o.orden != Orden::Lote)
+        return falla(QStringLiteral("%1 es de «programar» y de «lote».")
+                         .arg(o.verificar ? QStringLiteral("--verificar") : QStringLiteral("--solo-diferencias")));
     switch (o.orden) {
     case Orden::Buscar:
         if (o.llegada != Llegada::Ninguna)
@@ -269,12 +279,18 @@ QString TextoAyuda()
                           "                         lee todo y guarda el archivo.\n"
                           "  programar ARCHIVO.qrl  Carga el archivo, comprueba los campos y programa la placa.\n"
                           "                         Las preguntas de la programación se contestan con --si.\n"
+                          "      --verificar        Después lee la placa y la compara con el archivo.\n"
+                          "      --solo-diferencias Primero lee la placa y escribe solo lo que difiere.\n"
+                          "  comparar ARCHIVO.qrl   Lee la placa sin tocar nada y la compara con el archivo:\n"
+                          "                         una línea SECCION/CLAVE por diferencia, con los dos\n"
+                          "                         valores (de una contraseña, solo \"distinta\").\n"
                           "  fabrica --si           Devuelve la placa a valores de fábrica.\n"
                           "  wifi escanear          Lista las redes WiFi que ve la placa.\n"
                           "  wifi probar 1|2        Prueba la red WiFi principal (1) o secundaria (2).\n"
                           "  lote PLAN.csv          Programa varias placas a la vez: columnas MAC y ARCHIVO\n"
                           "                         (rutas relativas a la carpeta del plan). Manda una orden\n"
                           "                         de conexión por MAC, o solo escucha con --directo.\n"
+                          "                         Admite --verificar y --solo-diferencias.\n"
                           "\n"
                           "Cómo llegar a la placa (todas las órdenes salvo buscar y lote):\n"
                           "  --mac MAC              Busca y manda la orden de conexión para esa placa.\n"
@@ -328,6 +344,8 @@ QString TextoAyuda()
                           "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
                           "  5  problema con un archivo (ilegible, mal formado, de otro modelo, o no se\n"
                           "     pudo guardar)\n"
+                          "  6  la placa no tiene los valores del archivo (comparar, o programar con\n"
+                          "     --verificar: confirmó una escritura y no guardó el valor)\n"
                           "  7  la prueba WiFi no pasó: la placa contestó que no pudo conectarse a la red\n"
                           "     (ERROR) u otra cosa que no es OK\n"
                           "En el lote, el código de la primera placa del plan que falló.\n");

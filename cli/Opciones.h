@@ -16,13 +16,13 @@ enum CodigoSalida {
     SalidaPruebaFallida = 7,  // la placa no pudo conectarse a la red WiFi probada
 };
 
-enum class Orden { Ninguna, Ayuda, Version, Buscar, Leer, Programar, Fabrica, WifiEscanear, WifiProbar, Lote };
+enum class Orden { Ninguna, Ayuda, Version, Buscar, Leer, Programar, Comparar, Fabrica, WifiEscanear, WifiProbar, Lote };
 // Cómo llega la placa. En el lote, Ninguna es una orden de conexión por cada MAC del plan.
 enum class Llegada { Ninguna, Mac, Cualquiera, Directo };
 
 struct Opciones {
     Orden orden = Orden::Ninguna;
-    QString archivo;  // leer, programar, lote
+    QString archivo;  // leer, programar, comparar, lote
     int redWifi = 0;  // wifi probar 1|2
     Llegada llegada = Llegada::Ninguna;
     QString mac;  // normalizada: "00:1A:2B:3C:4D:5E"
@@ -38,6 +38,8 @@ struct Opciones {
     bool json = false;
     bool si = false;
     bool verboso = false;
+    bool verificar = false;        // programar, lote: leer después y comparar
+    bool soloDiferencias = false;  // programar, lote: leer antes y escribir solo lo que difiere
 };
 
 struct AnalisisOpciones {

@@ -40,6 +40,9 @@ EncargoPlaca Encargo(const Opciones& o)
     case Orden::Programar:
         e.trabajo = Trabajo::Programar;
         break;
+    case Orden::Comparar:
+        e.trabajo = Trabajo::Comparar;
+        break;
     case Orden::Fabrica:
         e.trabajo = Trabajo::Fabrica;
         break;
@@ -55,6 +58,8 @@ EncargoPlaca Encargo(const Opciones& o)
     if (o.llegada == Llegada::Mac)
         e.macPedida = o.mac;
     e.esperaRespuestaMs = int(std::lround(o.esperaRespuesta * 1000.0));
+    e.verificar = o.verificar;
+    e.soloDiferencias = o.soloDiferencias;
     return e;
 }
 
@@ -101,7 +106,7 @@ int OrdenPlaca::Ejecuta()
 {
     // Los archivos se revisan antes de tocar la red: un error de archivo no
     // debe costar la espera de una placa.
-    if (o_.orden == Orden::Programar) {
+    if (o_.orden == Orden::Programar || o_.orden == Orden::Comparar) {
         const RevisionQrl r = RevisaArchivoQrl(o_.archivo);
         if (!r.ok)
             return Falla(SalidaArchivo, r.mensaje);
@@ -288,8 +293,26 @@ void OrdenPlaca::MuestraResultado()
     const bool dicho = vista_.AcabaDeDecir(sesion_->Mensaje());
     if (codigo != SalidaHecho && !dicho)
         Consola::Error(QStringLiteral("quorel: ") + sesion_->Mensaje());
+    const QJsonArray diferencias = datos.value(QStringLiteral("diferencias")).toArray();
+    const bool comparada = codigo == SalidaHecho || codigo == SalidaDiferencias;
+    // Comparar da la lista de diferencias; un error, el objeto de siempre. El
+    // mensaje de una comparación sin diferencias va a la salida de errores.
+    if (o_.orden == Orden::Comparar && codigo == SalidaHecho)
+        Consola::Error(sesion_->Mensaje());
     if (o_.json) {
-        Consola::SalidaJson(QJsonDocument(datos));
+        if (o_.orden == Orden::Comparar && comparada)
+            Consola::SalidaJson(QJsonDocument(diferencias));
+        else
+            Consola::SalidaJson(QJsonDocument(datos));
+        return;
+    }
+    // Una línea por diferencia en la salida estándar, y nada más: lo demás,
+    // a la de errores.
+    if (comparada && (o_.orden == Orden::Comparar || codigo == SalidaDiferencias)) {
+        QString t;
+        for (const QJsonValue& d : diferencias)
+            t += LineaDiferencia(d.toObject()) + u'\n';
+        Consola::Salida(t);
         return;
     }
     // Una prueba WiFi que no pasó también tiene su resultado.

@@ -20,6 +20,8 @@
 #include "persist/ValoresFabrica.h"
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
+#include "verify/Comparador.h"
+#include "verify/EnvioDiferencias.h"
 
 namespace {
 const QString kNinguna = QStringLiteral("Acción: Ninguna ");
@@ -43,6 +45,31 @@ QString ResultadoDePrueba(const QString& etiqueta)
         return etiqueta.mid(respuesta.size());
     return {};
 }
+
+QString Comillas(const QString& t) { return QStringLiteral("«") + t + QStringLiteral("»"); }
+}
+
+QJsonObject JsonDiferencia(const ParametroComparado& p)
+{
+    QJsonObject o{{QStringLiteral("seccion"), p.seccion},   {QStringLiteral("clave"), p.clave},
+                  {QStringLiteral("indice"), p.indice},     {QStringLiteral("ficha"), p.ficha},
+                  {QStringLiteral("etiqueta"), p.etiqueta}, {QStringLiteral("estado"), p.TextoEstado()}};
+    // De un secreto, solo si es igual o no: su valor no sale nunca.
+    if (!p.secreto) {
+        o.insert(QStringLiteral("archivo"), p.valorConfiguracion);
+        o.insert(QStringLiteral("placa"), p.valorPlaca);
+    }
+    return o;
+}
+
+QString LineaDiferencia(const QJsonObject& o)
+{
+    const QString nombre = o.value(QStringLiteral("seccion")).toString() + u'/' + o.value(QStringLiteral("clave")).toString();
+    if (!o.contains(QStringLiteral("archivo")))
+        return nombre + QStringLiteral(": ") + o.value(QStringLiteral("estado")).toString();
+    return QStringLiteral("%1: archivo %2, placa %3")
+        .arg(nombre, Comillas(o.value(QStringLiteral("archivo")).toString()),
+             Comillas(o.value(QStringLiteral("placa")).toString()));
 }
 
 SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre)
@@ -57,6 +84,8 @@ SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encar
         ++lineasDesdeEnvio_;
         PideRevision();
     });
+    conexiones_ << connect(p_.comparador.get(), &Comparador::Terminada, this, &SesionPlaca::AlTerminarComparacion);
+    conexiones_ << connect(p_.diferencias.get(), &EnvioDiferencias::Terminado, this, &SesionPlaca::AlTerminarDiferencias);
     conexiones_ << connect(&p_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad) {
         if (!etiquetaPrueba_.isEmpty() && control == etiquetaPrueba_)
             AlCambiarPrueba();
@@ -64,7 +93,7 @@ SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encar
     });
     // La clave de las contraseñas puede venir del almacén del escritorio: se le
     // pregunta ya, mientras se espera a la placa.
-    if (encargo_.trabajo == Trabajo::Programar)
+    if (encargo_.trabajo == Trabajo::Programar || encargo_.trabajo == Trabajo::Comparar)
         p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Leer);
     else if (encargo_.trabajo == Trabajo::Leer)
         p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Escribir);
@@ -76,6 +105,8 @@ SesionPlaca::~SesionPlaca()
         disconnect(c);
     if (revision_ != 0)
         p_.reloj.Cancela(revision_);
+    if (envioDiferido_ != 0)
+        p_.reloj.Cancela(envioDiferido_);
 }
 
 QString SesionPlaca::Mac() const { return datos_.value(QStringLiteral("mac")).toString(); }
@@ -250,6 +281,9 @@ void SesionPlaca::Trabaja()
     case Trabajo::Programar:
         EmpiezaProgramacion();
         break;
+    case Trabajo::Comparar:
+        EmpiezaComparacion();
+        break;
     case Trabajo::Fabrica:
         // La pregunta la contesta --si, sin el cual la orden no llega aquí.
         p_.fabrica->ReinicioFabrica();
@@ -302,6 +336,18 @@ void SesionPlaca::CargaYPrograma()
     // la placa sin red: mejor no empezar.
     if (carga.secretosIlegibles > 0) {
         Termina(SalidaArchivo, carga.mensaje + QStringLiteral(" No se programa la placa."));
+        return;
+    }
+    if (encargo_.soloDiferencias) {
+        // Los campos se revisan como para programarlo todo, antes de leer: un
+        // archivo que no sirve no debe costar la lectura de la placa.
+        vista_.OlvidaIncidencias();
+        if (!p_.globales->CompruebaCampos()) {
+            ExplicaQueNoArranco(SalidaArchivo);
+            return;
+        }
+        emit Hito(QStringLiteral("Leyendo la placa para escribir solo lo que difiere de \"%1\"...").arg(Nativa(archivo_)));
+        Compara(Comparacion::AntesDeEscribir, p_.form);
         return;
     }
     emit Hito(QStringLiteral("Programando la placa con \"%1\"...").arg(Nativa(archivo_)));
@@ -380,7 +426,13 @@ void SesionPlaca::TerminaGlobal()
         });
         break;
     case Trabajo::Programar:
+        if (encargo_.verificar) {
+            Verifica();
+            break;
+        }
         Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(p_.placa.Mac_Add, Nativa(archivo_)));
+        break;
+    case Trabajo::Comparar:
         break;
     case Trabajo::Fabrica:
         Termina(SalidaHecho, QStringLiteral("Placa %1 devuelta a valores de fábrica.").arg(p_.placa.Mac_Add));
@@ -389,6 +441,145 @@ void SesionPlaca::TerminaGlobal()
     case Trabajo::WifiProbar:
         break;
     }
+}
+
+// --- Comparar y verificar ---------------------------------------------------------
+
+void SesionPlaca::EmpiezaComparacion()
+{
+    archivo_ = encargo_.archivo;
+    datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    // Un archivo de otra placa o de otro modelo no es un error aquí: la
+    // comparación lo dice antes que nada.
+    const RevisionQrl r = RevisaArchivoQrl(archivo_);
+    if (!r.ok) {
+        Termina(SalidaArchivo, r.mensaje);
+        return;
+    }
+    EsperaClave(AlmacenClave::Uso::Leer, [this] { LeeArchivoYCompara(); });
+}
+
+void SesionPlaca::LeeArchivoYCompara()
+{
+    delArchivo_ = std::make_unique<Formulario>();
+    const EstadoArchivo lectura = p_.archivo->LeeConfiguracion(archivo_, *delArchivo_);
+    if (!lectura.ok) {
+        Termina(SalidaArchivo, lectura.mensaje);
+        return;
+    }
+    // Una contraseña que no se pudo recuperar saldría "distinta" sin serlo.
+    if (lectura.secretosIlegibles > 0) {
+        Termina(SalidaArchivo, lectura.mensaje + QStringLiteral(" No se compara."));
+        return;
+    }
+    emit Hito(QStringLiteral("Leyendo la placa para compararla con \"%1\"...").arg(Nativa(archivo_)));
+    Compara(Comparacion::Archivo, *delArchivo_);
+}
+
+void SesionPlaca::Verifica()
+{
+    emit Hito(QStringLiteral("Leyendo la placa para verificar lo que guardó..."));
+    vista_.OlvidaIncidencias();
+    Compara(Comparacion::Verificacion, p_.form);
+}
+
+void SesionPlaca::Compara(Comparacion para, const Formulario& configuracion)
+{
+    comparacion_ = para;
+    p_.comparador->Compara(configuracion);
+}
+
+void SesionPlaca::GuardaDiferencias()
+{
+    QJsonArray lista;
+    for (const ParametroComparado& d : p_.comparador->Resultado().Diferencias())
+        lista.append(JsonDiferencia(d));
+    datos_.insert(QStringLiteral("diferencias"), lista);
+}
+
+void SesionPlaca::AlTerminarComparacion(bool hecha, const QString& motivo)
+{
+    if (fase_ != Fase::Trabajando || comparacion_ == Comparacion::Ninguna)
+        return;
+    const Comparacion para = comparacion_;
+    comparacion_ = Comparacion::Ninguna;
+    if (!hecha) {
+        Termina(SalidaEscrituraFallida, motivo);
+        return;
+    }
+    const ResultadoComparacion& r = p_.comparador->Resultado();
+    const QList<ParametroComparado> distintas = r.Diferencias();
+    const QString mac = p_.placa.Mac_Add;
+    switch (para) {
+    case Comparacion::Archivo:
+        GuardaDiferencias();
+        if (distintas.isEmpty())
+            Termina(SalidaHecho, QStringLiteral("La placa %1 tiene los valores de \"%2\".").arg(mac, Nativa(archivo_)));
+        else
+            Termina(SalidaDiferencias,
+                    QStringLiteral("La placa %1 no tiene los valores de \"%2\": %3 diferencia(s).")
+                        .arg(mac, Nativa(archivo_))
+                        .arg(distintas.size()));
+        break;
+    case Comparacion::AntesDeEscribir: {
+        const QStringList indices = r.IndicesDistintos();
+        if (indices.isEmpty()) {
+            Termina(SalidaHecho,
+                    QStringLiteral("La placa %1 ya tiene los valores de \"%2\": no se envió nada.").arg(mac, Nativa(archivo_)));
+            break;
+        }
+        QStringList nombres;
+        for (const ParametroComparado& d : distintas)
+            nombres.append(d.Nombre());
+        emit Hito(QStringLiteral("%1 parámetro(s) distintos (%2): enviándolos...").arg(indices.size()).arg(nombres.join(u", ")));
+        vista_.OlvidaIncidencias();
+        // Cuando el último paso de la lectura acabe de cerrar su cadena.
+        envioDiferido_ = p_.reloj.Programa(0, [this, indices] {
+            envioDiferido_ = 0;
+            if (fase_ == Fase::Trabajando)
+                p_.diferencias->Envia(indices);
+        });
+        break;
+    }
+    case Comparacion::Verificacion: {
+        GuardaDiferencias();
+        if (distintas.isEmpty()) {
+            Termina(SalidaHecho,
+                    QStringLiteral("Placa %1 programada con \"%2\" y verificada: guarda todos los valores.")
+                        .arg(mac, Nativa(archivo_)));
+            break;
+        }
+        QStringList nombres;
+        for (const ParametroComparado& d : distintas)
+            nombres.append(QStringLiteral("%1 (%2)").arg(d.indice, d.Nombre()));
+        Termina(SalidaDiferencias,
+                QStringLiteral("La placa %1 confirmó la escritura y no guarda el valor de: %2.")
+                    .arg(mac, nombres.join(QStringLiteral(", "))));
+        break;
+    }
+    case Comparacion::Ninguna:
+        break;
+    }
+}
+
+void SesionPlaca::AlTerminarDiferencias(bool hecho, const QString& motivo)
+{
+    if (fase_ != Fase::Trabajando || encargo_.trabajo != Trabajo::Programar)
+        return;
+    if (!hecho) {
+        // El aviso de la confirmación de escrituras ya dice cuál y en cuánto.
+        const QString dicho = vista_.UltimoMensaje();
+        Termina(SalidaEscrituraFallida, p_.form.Estado(1) == kNoConfirmada && !dicho.isEmpty() ? dicho : motivo);
+        return;
+    }
+    if (encargo_.verificar) {
+        Verifica();
+        return;
+    }
+    Termina(SalidaHecho,
+            QStringLiteral("Placa %1 programada con \"%2\": %3 parámetro(s) distintos enviados.")
+                .arg(p_.placa.Mac_Add, Nativa(archivo_))
+                .arg(p_.diferencias->Confirmados().size()));
 }
 
 // --- WiFi -----------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // Una placa de principio a fin sin ventana: espera a que se conecte, deja que
 // el núcleo la identifique y compruebe su código como en la ventana, hace el
 // trabajo pedido con las mismas cadenas (lectura global, programación global,
-// fábrica, WiFi) y dice cómo terminó, con su código de salida.
+// comparación con un archivo, fábrica, WiFi) y dice cómo terminó, con su
+// código de salida.
 //
 // El final de cada cosa se ve en los campos de gobierno del Programador y en
 // su formulario (global, la acción de la barra de estado, Leyendo_Tarjeta,
@@ -15,24 +16,35 @@
 #include <QString>
 #include <functional>
 
+#include <memory>
+
 #include "base/Planificador.h"
 #include "persist/AlmacenClave.h"
 
+class Formulario;
 class Programador;
 class VistaConsola;
+struct ParametroComparado;
 
-enum class Trabajo { Leer, Programar, Fabrica, WifiEscanear, WifiProbar };
+enum class Trabajo { Leer, Programar, Comparar, Fabrica, WifiEscanear, WifiProbar };
 
 struct EncargoPlaca {
     Trabajo trabajo = Trabajo::Leer;
-    QString archivo;    // leer: dónde guardar; programar: de dónde cargar
+    QString archivo;    // leer: dónde guardar; programar, comparar: de dónde cargar
     int redWifi = 1;    // wifi probar
     QString macPedida;  // otra placa se rechaza y se sigue esperando
     // Lote: el archivo de cada MAC; vacío y el motivo si no toca (no está en
     // el plan, o ya se atendió).
     std::function<QString(const QString& mac, QString* motivo)> archivoDeMac;
     int esperaRespuestaMs = 10000;
+    bool verificar = false;        // programar: después, leer y comparar con el archivo
+    bool soloDiferencias = false;  // programar: leer antes y escribir solo lo que difiere
 };
+
+// Una diferencia como la da quorel: en JSON (de un secreto, sin valores) y
+// en una línea, "SECCION/CLAVE: archivo «a», placa «b»" o "SECCION/CLAVE: distinta".
+QJsonObject JsonDiferencia(const ParametroComparado& p);
+QString LineaDiferencia(const QJsonObject& diferencia);
 
 class SesionPlaca : public QObject {
     Q_OBJECT
@@ -49,7 +61,7 @@ public:
     int Codigo() const { return codigo_; }
     QString Mensaje() const { return mensaje_; }
     // Lo que la orden da como resultado: ip, mac, modelo, firmware, serie,
-    // archivo, redes, prueba...
+    // archivo, redes, prueba, diferencias...
     const QJsonObject& Datos() const { return datos_; }
     QString Mac() const;
     QString Modelo() const;
@@ -76,6 +88,15 @@ private:
     void Trabaja();
     void EmpiezaProgramacion();
     void CargaYPrograma();
+    // Comparar y verificar: una lectura aparte y la comparación con el archivo.
+    enum class Comparacion { Ninguna, Archivo, AntesDeEscribir, Verificacion };
+    void EmpiezaComparacion();
+    void LeeArchivoYCompara();
+    void Compara(Comparacion para, const Formulario& configuracion);
+    void AlTerminarComparacion(bool hecha, const QString& motivo);
+    void AlTerminarDiferencias(bool hecho, const QString& motivo);
+    void Verifica();
+    void GuardaDiferencias();
     // Sigue cuando la clave de las contraseñas está lista para ese uso.
     void EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue);
     void EmpiezaEscaneo();
@@ -96,6 +117,8 @@ private:
     QJsonObject datos_;
     QString archivo_;
     bool globalEnCurso_ = false;
+    Comparacion comparacion_ = Comparacion::Ninguna;
+    std::unique_ptr<Formulario> delArchivo_;  // comparar: el archivo, aparte del formulario
     bool ajenaSaliendo_ = false;
     QString etiquetaPrueba_;
     qint64 conectadaMs_ = -1;
@@ -106,5 +129,6 @@ private:
     QString ultimoIndice_;
     int lineasDesdeEnvio_ = 0;
     int revision_ = 0;
+    int envioDiferido_ = 0;
     QList<QMetaObject::Connection> conexiones_;
 };

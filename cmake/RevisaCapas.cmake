@@ -9,6 +9,7 @@
 #   params/               catálogo, despachador, pasos, identificación, avance
 #   tabs/                 fichas: comandos, reglas de los campos, WiFi, bus, lectura y escritura global
 #   discovery/ persist/  búsqueda y espera; archivos y fábrica (persist usa las reglas de las fichas)
+#   verify/               comparar con la placa y escribir solo lo que difiere
 #   motor/                el programador que los compone
 #   app/ cli/ sim/        la ventana, quorel y la placa simulada
 set(PERMITIDAS_base "")
@@ -17,11 +18,12 @@ set(PERMITIDAS_params "base;link")
 set(PERMITIDAS_tabs "base;link;params")
 set(PERMITIDAS_discovery "base;link;params")
 set(PERMITIDAS_persist "base;link;params;tabs")
-set(PERMITIDAS_motor "base;link;params;tabs;discovery;persist")
-set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;motor")
-set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;motor")
+set(PERMITIDAS_verify "base;link;params;tabs;persist")
+set(PERMITIDAS_motor "base;link;params;tabs;discovery;persist;verify")
+set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;verify;motor")
+set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;verify;motor")
 set(PERMITIDAS_sim "base;link;params")
-set(CAPAS base link params tabs discovery persist motor app cli sim)
+set(CAPAS base link params tabs discovery persist verify motor app cli sim)
 
 if(NOT RAIZ)
   message(FATAL_ERROR "Falta -DRAIZ=<carpeta del proyecto>")

@@ -46,4 +46,6 @@ void ConfirmacionEscritura::TimerAckTimer()
     e_.vista.Mensaje(QStringLiteral("La placa no confirmó la escritura del parámetro ") + FParamEsperandoAck
                      + QStringLiteral(" en %1.").arg(TextoSegundos(FTimerAck.Intervalo() / 1000.0)) + QStringLiteral("\r\n")
                      + QStringLiteral("La tarjeta queda marcada como no escrita."));
+    if (alNoConfirmar_)
+        alNoConfirmar_();
 }

@@ -2,6 +2,7 @@
 // Confirmación de escrituras: 3 s para cada ACK y la marca de placa escrita.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "base/Entorno.h"
 #include "base/Planificador.h"
@@ -13,6 +14,9 @@ public:
     void MarcaEscritura(bool Correcta);
     bool MacEscritaEnSesion(const QString& MAC) const;
     void TimerAckTimer();
+    // Una cadena de arriba que tiene que enterarse de que su escritura no se
+    // confirmó (después del aviso al usuario).
+    void PonAlNoConfirmar(std::function<void()> aviso) { alNoConfirmar_ = std::move(aviso); }
 
     Temporizador FTimerAck;      // 3000 ms (ajuste AckMs), una vez por arranque
     QString FParamEsperandoAck;  // índice de la última escritura enviada
@@ -20,4 +24,5 @@ public:
 
 private:
     Entorno& e_;
+    std::function<void()> alNoConfirmar_;
 };

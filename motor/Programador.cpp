@@ -20,6 +20,8 @@
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
 #include "tabs/ReglasCampos.h"
+#include "verify/Comparador.h"
+#include "verify/EnvioDiferencias.h"
 
 Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, QObject* padre)
     : QObject(padre), vista(vista_), reloj(reloj_), ajustes(std::move(ajustes_)),
@@ -53,17 +55,24 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     espera->PonBuscador(*buscador);
     archivo = std::make_unique<ArchivoConfiguracion>(e);
     fabrica = std::make_unique<ValoresFabrica>(e, *enlace, *puerta, *avance);
+    comparador = std::make_unique<Comparador>(e, *globales);
+    diferencias = std::make_unique<EnvioDiferencias>(e, *enlace, *avance);
 
     // Lo que las capas de abajo dejan en manos de las de arriba.
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
     enlace->PonValorVisible(&EsValorVisibleEnRegistro);
     identificacion->PonAlCerrarEspera([this] { espera->CierraEsperaPlaca(); });
+    // La lista de diferencias va antes que el bus de datos, que toma como suyo
+    // todo ACK de 053 a 060.
+    despachador->RegistraConfirmaciones([this](const QString& i) { return diferencias->AtiendeConfirmacion(i); });
     despachador->RegistraRespuestas([this](const QString& i, const QString& v) { return wifi->AtiendeRespuesta(i, v); });
     despachador->RegistraRespuestas([this](const QString& i, const QString& v) { return bus->AtiendeRespuesta(i, v); });
     despachador->RegistraConfirmaciones([this](const QString& i) { return wifi->AtiendeConfirmacion(i); });
     despachador->RegistraConfirmaciones([this](const QString& i) { return bus->AtiendeConfirmacion(i); });
     despachador->Pasos().leeBus = [this] { bus->LeeParametroBus(PRIMER_PARAM_BUS); };
     despachador->Pasos().programaBus = [this] { bus->ProgramaParametroBus(PRIMER_PARAM_BUS); };
+    avance->PonAlTerminarLecturaAparte([this] { comparador->AlTerminarLectura(); });
+    confirmacion->PonAlNoConfirmar([this] { diferencias->AlNoConfirmar(); });
 }
 
 Programador::~Programador()
@@ -135,6 +144,10 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     form.PonEstado(0, QStringLiteral("Esperando Tarjeta "));
     cadena.Desconecta();
     form.PonTexto(Control::VentanaPrincipal, TituloBase());
+    if (eraLaActiva) {
+        comparador->AlPerderPlaca();
+        diferencias->AlPerderPlaca();
+    }
     emit PlacaDesconectada(ip);
     vista.Mensaje(QStringLiteral("Placa desconectada: ") + ip
                   + (aMedias ? QStringLiteral("\r\n") + programadaEnParte_ : QString()));

@@ -33,6 +33,8 @@ class BuscarPlaca;
 class EsperaPlaca;
 class ArchivoConfiguracion;
 class ValoresFabrica;
+class Comparador;
+class EnvioDiferencias;
 
 class Programador : public QObject, public OyenteEnlace {
     Q_OBJECT
@@ -66,6 +68,8 @@ public:
     std::unique_ptr<BuscarPlaca> buscador;                // búsqueda UDP
     std::unique_ptr<ArchivoConfiguracion> archivo;        // archivos .qrl
     std::unique_ptr<ValoresFabrica> fabrica;              // valores de fábrica
+    std::unique_ptr<Comparador> comparador;               // comparar con la placa
+    std::unique_ptr<EnvioDiferencias> diferencias;        // escribir solo lo que difiere
 
     // Pulsación de un botón, opción de menú o botón de la barra por su nombre
     // de control; false si nadie lo atiende.

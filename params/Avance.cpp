@@ -73,9 +73,12 @@ void Avance::AvanceGlobal() { AjustaAvance(e_.cadena.TotalGlobal, e_.cadena.Paso
 
 void Avance::FinalizaProcesoGlobal()
 {
+    const bool aparte = e_.cadena.LecturaAparte;
     e_.cadena.TerminaGlobal();
     PonAvance(100);
     if (e_.cadena.TotalGlobal > 0)
         e_.form.PonTexto(kContador, Contador(e_.cadena.TotalGlobal, e_.cadena.TotalGlobal));
     e_.PonEstado(1, QStringLiteral("Acción: Ninguna "));
+    if (aparte && alTerminarAparte_)
+        alTerminarAparte_();
 }

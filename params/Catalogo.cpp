@@ -116,6 +116,19 @@ bool VaciaConNull(Vacio v) { return v == Vacio::NullAmbos || v == Vacio::NullLec
 
 const QString kNull = QStringLiteral("NULL");
 
+// Un Keep Alive que no es un número, o que es menor que el mínimo, vale el mínimo.
+bool LlegaAlMinimo(const QString& keepAlive)
+{
+    bool esNumero = false;
+    const int segundos = keepAlive.trimmed().toInt(&esNumero, 10);
+    return esNumero && segundos >= KEEPALIVE_MINIMO;
+}
+
+QString KeepAliveEnMinimo(const QString& keepAlive)
+{
+    return LlegaAlMinimo(keepAlive) ? keepAlive.trimmed() : QString::number(KEEPALIVE_MINIMO);
+}
+
 // La trama no admite un CR (cortaría la línea) ni un "]" (la placa lee el valor
 // hasta el primero), y el largo del cuerpo cabe en tres cifras hexadecimales.
 // Un texto así llega de un archivo editado a mano, no del teclado.
@@ -162,7 +175,7 @@ bool ExisteEnModelo(const Parametro& parametro, const QString& modelo)
         || ((parametro.familias & FamiliaD) && EsModeloBus(modelo));
 }
 
-QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)
+QString ValorEnCable(const Formulario& form, const QString& indice, bool* enviar)
 {
     bool envia = true;
     QString valor;
@@ -204,7 +217,7 @@ QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)
             valor = form.Texto(par->campo);
             break;
         case C::KeepAlive:
-            valor = ValorKeepAlive(form);
+            valor = KeepAliveEnMinimo(form.Texto(par->campo));
             break;
         case C::Identidad:
         case C::Especial:
@@ -217,48 +230,58 @@ QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)
     return envia ? Transmisible(valor) : QString();
 }
 
+QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)
+{
+    // Lo que se envía es lo que queda en el campo: el Keep Alive sube a su mínimo.
+    const Parametro* par = BuscaParametro(indice);
+    if (par && par->conversion == C::KeepAlive)
+        AjustaKeepAliveMinimo(form);
+    return ValorEnCable(form, indice, enviar);
+}
+
 void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor)
 {
     const Parametro* par = BuscaParametro(indice);
     if (!par)
         return;
+    Formulario& f = e.DestinoLecturas();
     switch (par->conversion) {
     case C::Texto:
     case C::TextoRecortado:
     case C::KeepAlive:
-        e.PonCampo(par->campo, VaciaConNull(par->vacio) && valor == kNull ? QString() : valor);
+        f.PonTexto(par->campo, VaciaConNull(par->vacio) && valor == kNull ? QString() : valor);
         break;
     case C::Dhcp:
-        e.form.PonMarcado(par->campo, valor == QLatin1String("1"));
+        f.PonMarcado(par->campo, valor == QLatin1String("1"));
         break;
     case C::Interruptor:
         if (valor == QLatin1String("1"))
-            e.form.PonMarcado(par->campo, true);
+            f.PonMarcado(par->campo, true);
         else if (valor == QLatin1String("0"))
-            e.form.PonMarcado(par->campo, false);
+            f.PonMarcado(par->campo, false);
         break;
     case C::Protocolo:
         if (valor == QLatin1String("0") || valor == QLatin1String("1")) {
             const bool segundo = valor == QLatin1String("1");
-            e.form.PonMarcado(par->campo, !segundo);
-            e.form.PonMarcado(par->campoAlterno, segundo);
+            f.PonMarcado(par->campo, !segundo);
+            f.PonMarcado(par->campoAlterno, segundo);
         }
         break;
     case C::ZonaHoraria:
-        e.PonCampo(par->campo, QStringLiteral("(UTC") + valor + QLatin1Char(')'));
+        f.PonTexto(par->campo, QStringLiteral("(UTC") + valor + QLatin1Char(')'));
         break;
     case C::CodigoAcceso:
         // Durante la identificación el código tecleado por el usuario se conserva:
         // es el que se compara con el de la placa.
         e.placa.CodigoVerificacion = valor;
         if (!e.cadena.Leyendo_Tarjeta)
-            e.PonCampo(par->campo, valor);
+            f.PonTexto(par->campo, valor);
         break;
     case C::Identidad:
         if (QString* identidad = CampoIdentidad(e.placa, par->identidad))
             *identidad = valor;
         if (!par->campo.isEmpty())
-            e.PonCampo(par->campo, valor);
+            f.PonTexto(par->campo, valor);
         break;
     case C::Especial:
         break;
@@ -278,11 +301,7 @@ bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice)
 void AjustaKeepAliveMinimo(Formulario& form)
 {
     const QString campo = Control::KeepAlive;
-    bool esNumero = false;
-    int segundos = form.Texto(campo).trimmed().toInt(&esNumero, 10);
-    if (!esNumero)
-        segundos = 0;
-    if (segundos < KEEPALIVE_MINIMO)
+    if (!LlegaAlMinimo(form.Texto(campo)))
         form.PonTexto(campo, QString::number(KEEPALIVE_MINIMO));
 }
 

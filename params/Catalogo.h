@@ -62,8 +62,13 @@ bool ExisteEnModelo(const Parametro& parametro, const QString& modelo);
 // este momento. enviar queda en false cuando no se envía nada (protocolo sin
 // radio marcado o parámetro de solo lectura).
 QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar = nullptr);
+// Lo mismo sin tocar los campos: el Keep Alive por debajo del mínimo da el
+// mínimo, pero el campo queda como estaba. Dos registros con el mismo valor
+// en el cable dejarían la placa igual (así se comparan).
+QString ValorEnCable(const Formulario& form, const QString& indice, bool* enviar = nullptr);
 // Guarda en su campo el valor recibido para el índice, con la conversión y
-// la regla del vacío del catálogo.
+// la regla del vacío del catálogo. El campo es el del formulario, o el del
+// registro aparte mientras corre una lectura aparte.
 void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor);
 // "send X": Variable_actual := X y escribe X con ValorParaPlaca. false si no
 // se envió nada.

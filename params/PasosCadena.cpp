@@ -143,7 +143,7 @@ private:
             registrado_ = true;
             break;
         case Op::RegistraKorva:
-            e_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + e_.Campo(Control::SerieKorva));
+            e_.Registra(QStringLiteral("Recibido: Serie Protocolo KORVA: ") + e_.DestinoLecturas().Texto(Control::SerieKorva));
             break;
         case Op::Avance:
             x_.avance.AjustaAvance(a.a, a.b);

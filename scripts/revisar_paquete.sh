@@ -139,7 +139,7 @@ completado="$datos/bash-completion/completions/quorel"
 [ -f "$completado" ] || completado=/dev/null
 mkdir "$trabajo/carpeta" "$trabajo/carpeta/sub"
 touch "$trabajo/carpeta/a.qrl" "$trabajo/carpeta/b.csv" "$trabajo/carpeta/c.txt"
-ordenes='buscar fabrica leer lote programar wifi'
+ordenes='buscar comparar fabrica leer lote programar wifi'
 while IFS='|' read -r linea esperado; do
   obtenido="$(cd "$trabajo/carpeta" && completa "$linea")"
   [ "$obtenido" = "$esperado" ] || mal "completado de «$linea»: «$obtenido», no «$esperado»"
@@ -153,6 +153,7 @@ quorel wifi |escanear probar
 quorel wifi probar |1 2
 quorel leer |a.qrl sub
 quorel --directo programar |a.qrl sub
+quorel comparar |a.qrl sub
 quorel lote |b.csv sub
 quorel buscar --js|--json
 EOF2

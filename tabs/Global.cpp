@@ -147,16 +147,43 @@ void Global::IniciaLecturaGlobal()
     enlace_.Lee(QStringLiteral("001"));
 }
 
+bool Global::IniciaLecturaAparte(Formulario& registro)
+{
+    // Con la placa bloqueada se pide el código, como en la lectura global.
+    if (e_.cadena.cliente_tarjeta && !puerta_.SolicitaCodigoVerificacion())
+        return false;
+    if (!e_.cadena.cliente_tarjeta) {
+        e_.vista.Mensaje(QStringLiteral("No hay placa conectada. ¡Verifique!"));
+        return false;
+    }
+    e_.pausa.Anula();
+    e_.registroAparte = &registro;
+    e_.cadena.IniciaLecturaGlobalAparte();
+    avance_.IniciaAvanceGlobal(false);
+    avance_.PonAvance(0);
+    e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
+    e_.Registra(QStringLiteral("Lectura global para comparar"));
+    e_.cadena.PonContador(0);
+    enlace_.Lee(QStringLiteral("001"));
+    // El control de envío pudo rechazar la primera petición.
+    return e_.cadena.LecturaAparte;
+}
+
+bool Global::CompruebaCampos()
+{
+    if (!CamposCompletos())
+        return false;
+    if (EsModeloWifi(e_.Campo(Control::ModeloPlaca)) && !RedesWifiCorrectas())
+        return false;
+    // ValidaFichaBus muestra su propio mensaje.
+    return !EsModeloBus(e_.Campo(Control::ModeloPlaca)) || bus_.ValidaFichaBus();
+}
+
 void Global::IniciaEscrituraGlobal()
 {
     if (!ConfirmaInicio(QStringLiteral("¿Desea Programar todo el equipo?")))
         return;
-    if (!CamposCompletos())
-        return;
-    if (EsModeloWifi(e_.Campo(Control::ModeloPlaca)) && !RedesWifiCorrectas())
-        return;
-    // ValidaFichaBus muestra su propio mensaje.
-    if (EsModeloBus(e_.Campo(Control::ModeloPlaca)) && !bus_.ValidaFichaBus())
+    if (!CompruebaCampos())
         return;
 
     e_.pausa.Anula();

@@ -8,6 +8,7 @@
 class Avance;
 class BusDatos;
 class EnlacePlaca;
+class Formulario;
 class PuertaCodigo;
 
 class Global {
@@ -16,6 +17,13 @@ public:
 
     void IniciaLecturaGlobal();
     void IniciaEscrituraGlobal();
+    // La lectura global con sus pasos, su avance y su código de acceso, pero
+    // sin pregunta y sin tocar el formulario: cada valor va a registro. false
+    // si no arrancó (lo que lo impidió ya se mostró).
+    bool IniciaLecturaAparte(Formulario& registro);
+    // Lo que la programación global revisa de los campos antes de enviar,
+    // con sus mensajes y preguntas; false si algo falta.
+    bool CompruebaCampos();
     // ToolButton3 / LecturaGlobal1 y ToolButton4 / ProgramacinGlobal1;
     // false si el botón no es de aquí.
     bool Pulsa(const QString& boton);

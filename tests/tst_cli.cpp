@@ -17,13 +17,16 @@
 #include <vector>
 
 #include "apoyo/Banco.h"
+#include "apoyo/EscenaLoopback.h"
 #include "apoyo/RedPrueba.h"
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
+#include "cli/SesionPlaca.h"
 #include "cli/VistaConsola.h"
 #include "link/Codigo1252.h"
 #include "link/PuertaCodigo.h"
 #include "motor/Programador.h"
+#include "params/Catalogo.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 
@@ -52,6 +55,34 @@ QByteArray Qrl(const QString& modelo, const QString& servidor = QStringLiteral("
                                "[WIFI]\r\nSSID1=%3\r\nCONT1=clave-oficina\r\nSSID2=Taller\r\nCONT2=clave-taller\r\n")
                     .arg(modelo, servidor, ssid1);
     return ACodigo1252(t);
+}
+
+// El código de acceso que llevan los archivos de Qrl().
+const QString kCodigoArchivo = QStringLiteral("123123123");
+
+// La memoria de una placa de ese modelo ya programada con el archivo, con
+// algunos valores cambiados después (índice -> lo que guarda la placa).
+QJsonObject MemoriaProgramada(const QString& modelo, const QByteArray& qrl, const QJsonObject& cambios = {})
+{
+    QTemporaryDir dir;
+    const QString ruta = dir.filePath(QStringLiteral("archivo.qrl"));
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(qrl) != qrl.size())
+        return {};
+    f.close();
+    Banco b;
+    if (!b.p->archivo->CargaConfiguracion(ruta).ok)
+        return {};
+    QJsonObject m;
+    for (const QString& indice : IndicesEscribibles(modelo)) {
+        bool envia = false;
+        const QString valor = ValorParaPlaca(b.p->form, indice, &envia);
+        if (envia)
+            m.insert(indice, ComoLoGuardaLaPlaca(indice, valor));
+    }
+    for (auto it = cambios.begin(); it != cambios.end(); ++it)
+        m.insert(it.key(), it.value());
+    return m;
 }
 
 quint16 PuertoTcpLibre()
@@ -171,6 +202,16 @@ public:
     }
     bool EsperaFin(QProcess* p) { return p->state() == QProcess::NotRunning || p->waitForFinished(10000); }
     QJsonObject Memoria(int n) const { return QJsonDocument::fromJson(Lee(QStringLiteral("placa%1.json").arg(n))).object(); }
+    // Las escrituras que recibió la placa n, como "001 [valor]".
+    QStringList Escrituras(int n) const
+    {
+        QStringList r;
+        const QString registro = QString::fromUtf8(Lee(QStringLiteral("placa%1.log").arg(n)));
+        for (const QString& linea : registro.split(u'\n'))
+            if (linea.contains(QLatin1String("recibe escritura ")))
+                r.append(linea.section(QStringLiteral("recibe escritura "), 1));
+        return r;
+    }
 
     // quorel con los puertos de la escena y los tiempos cortos (si la prueba no pone otros).
     Resultado Quorel(QStringList args)
@@ -559,6 +600,186 @@ private slots:
         const QJsonObject m = e.Memoria(1);
         QCOMPARE(m.value("001").toString(), Ajustes().Texto(Clave::ServidorPrincipal));
         QCOMPARE(m.value("015").toString(), "FFFF");
+    }
+
+    // --- Comparar y verificar -------------------------------------------------------
+
+    // comparar solo lee: 0 cuando la placa tiene los valores del archivo, 6
+    // con una línea SECCION/CLAVE por diferencia (de una contraseña, solo
+    // "distinta"), y lo mismo en JSON. Un archivo de otra placa, primero.
+    void comparaConElArchivo_data()
+    {
+        QTest::addColumn<QJsonObject>("cambios");  // en la placa, sobre lo del archivo
+        QTest::addColumn<QString>("macArchivo");
+        QTest::addColumn<bool>("json");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QStringList>("lineas");
+        const QStringList dos{"Servidor/Servidor1: archivo «central.example.com», placa «viejo.example.com»",
+                              "WIFI/CONT1: distinta"};
+        const QJsonObject cambios{{"001", "viejo.example.com"}, {"046", "clave-de-la-placa"}};
+        QTest::newRow("tiene el archivo") << QJsonObject() << "" << false << 0 << QStringList();
+        QTest::newRow("tiene el archivo, JSON") << QJsonObject() << "" << true << 0 << QStringList();
+        QTest::newRow("dos diferencias") << cambios << "" << false << 6 << dos;
+        QTest::newRow("dos diferencias, JSON") << cambios << "" << true << 6 << dos;
+        QTest::newRow("de otra placa") << QJsonObject() << kMac2 << false << 6
+                                       << QStringList{
+                                              QStringLiteral("COMUNICADOR/MAC: archivo «%1», placa «%2»").arg(kMac2, kMac1)};
+    }
+    void comparaConElArchivo()
+    {
+        QFETCH(QJsonObject, cambios);
+        QFETCH(QString, macArchivo);
+        QFETCH(bool, json);
+        QFETCH(int, codigo);
+        QFETCH(QStringList, lineas);
+        Escena e;
+        QByteArray archivo = Qrl("QRL-AIR2");
+        archivo.replace("MAC=\r\n", "MAC=" + macArchivo.toLatin1() + "\r\n");
+        e.Escribe("air2.qrl", archivo);
+        const QJsonObject memoria = MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), cambios);
+        QProcess* placa = e.PlacaDirecta("QRL-AIR2", kMac1, {}, memoria);
+        QStringList args{"comparar", "air2.qrl", "--directo", "--codigo", kCodigoArchivo};
+        if (json)
+            args << "--json";
+        const Resultado r = e.Quorel(args);
+        VERIFICA_SALIDA(r, codigo);
+        if (json) {
+            const QJsonArray lista = QJsonDocument::fromJson(r.salida.toUtf8()).array();
+            QCOMPARE(lista.size(), lineas.size());
+            for (int i = 0; i < lista.size(); ++i)
+                QCOMPARE(LineaDiferencia(lista.at(i).toObject()), lineas.at(i));
+            if (!lista.isEmpty()) {
+                const QJsonObject servidor = lista.first().toObject();
+                QCOMPARE(servidor.value("seccion").toString(), "Servidor");
+                QCOMPARE(servidor.value("clave").toString(), "Servidor1");
+                QCOMPARE(servidor.value("indice").toString(), "001");
+                QCOMPARE(servidor.value("ficha").toString(), "Servidor");
+                QVERIFY(!servidor.value("etiqueta").toString().isEmpty());
+                QCOMPARE(servidor.value("placa").toString(), "viejo.example.com");
+                const QJsonObject clave = lista.last().toObject();
+                QCOMPARE(clave.value("estado").toString(), "distinta");
+                QVERIFY(!clave.contains("archivo") && !clave.contains("placa"));
+            }
+        } else {
+            QCOMPARE(r.salida.split(u'\n', Qt::SkipEmptyParts), lineas);
+        }
+        QVERIFY2(r.errores.contains(codigo == 0 ? "tiene los valores de" : "no tiene los valores de"), qPrintable(r.Todo()));
+        // Ni las contraseñas de la placa ni las del archivo salen por ningún lado.
+        for (const char* secreto : {"clave-de-la-placa", "clave-oficina", "123123123"})
+            QVERIFY2(!r.salida.contains(secreto) && !r.errores.contains(secreto), secreto);
+        // Comparar no escribe nada.
+        QVERIFY(e.EsperaFin(placa));
+        QCOMPARE(e.Escrituras(1), QStringList());
+    }
+
+    // --verificar: tras programar, se lee la placa; una escritura que la placa
+    // confirmó sin guardar el valor da 6 y se nombra.
+    void verificaLoQueSeProgramo_data()
+    {
+        QTest::addColumn<QStringList>("placa");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QStringList>("lineas");
+        QTest::newRow("guarda todo") << QStringList{} << 0 << "verificada: guarda todos los valores" << QStringList{};
+        QTest::newRow("confirma y no guarda")
+            << QStringList{"--ignora-escritura", "015"} << 6
+            << QStringLiteral("La placa %1 confirmó la escritura y no guarda el valor de: 015 (CUENTA/CUENTA).").arg(kMac1)
+            << QStringList{"CUENTA/CUENTA: archivo «5555», placa «1234»"};
+    }
+    void verificaLoQueSeProgramo()
+    {
+        QFETCH(QStringList, placa);
+        QFETCH(int, codigo);
+        QFETCH(QString, mensaje);
+        QFETCH(QStringList, lineas);
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.PlacaDirecta("QRL-LAN1", kMac1, placa);
+        const Resultado r = e.Quorel({"programar", "lan1.qrl", "--directo", "--verificar"});
+        VERIFICA_SALIDA(r, codigo);
+        QVERIFY2(r.errores.contains(mensaje) || r.salida.contains(mensaje), qPrintable(r.Todo()));
+        if (codigo != 0)
+            QCOMPARE(r.salida.split(u'\n', Qt::SkipEmptyParts), lineas);
+    }
+
+    // --solo-diferencias: lee primero y escribe solo lo que difiere (nada, y
+    // lo dice, si nada difiere); con --verificar, además lee después.
+    void escribeSoloLasDiferencias_data()
+    {
+        QTest::addColumn<QJsonObject>("cambios");
+        QTest::addColumn<QStringList>("placa");
+        QTest::addColumn<bool>("verificar");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QStringList>("escrituras");
+        QTest::addColumn<QString>("mensaje");
+        const QJsonObject dos{{"001", "viejo.example.com"}, {"046", "clave-de-la-placa"}};
+        const QStringList escritas{"001 [central.example.com]", "046 [********]"};
+        QTest::newRow("nada difiere") << QJsonObject() << QStringList() << false << 0 << QStringList()
+                                      << "ya tiene los valores de";
+        QTest::newRow("nada difiere, verificando")
+            << QJsonObject() << QStringList() << true << 0 << QStringList() << "ya tiene los valores de";
+        QTest::newRow("dos difieren") << dos << QStringList() << false << 0 << escritas << "2 parámetro(s) distintos enviados";
+        QTest::newRow("dos difieren, verificando") << dos << QStringList() << true << 0 << escritas << "verificada";
+        QTest::newRow("una no se guarda") << dos << QStringList{"--ignora-escritura", "046"} << true << 6 << escritas
+                                          << "no guarda el valor de: 046 (WIFI/CONT1)";
+    }
+    void escribeSoloLasDiferencias()
+    {
+        QFETCH(QJsonObject, cambios);
+        QFETCH(QStringList, placa);
+        QFETCH(bool, verificar);
+        QFETCH(int, codigo);
+        QFETCH(QStringList, escrituras);
+        QFETCH(QString, mensaje);
+        Escena e;
+        e.Escribe("air2.qrl", Qrl("QRL-AIR2"));
+        QProcess* p = e.PlacaDirecta("QRL-AIR2", kMac1, placa, MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), cambios));
+        QStringList args{"programar", "air2.qrl", "--directo", "--solo-diferencias", "--codigo", kCodigoArchivo};
+        if (verificar)
+            args << "--verificar";
+        const Resultado r = e.Quorel(args);
+        VERIFICA_SALIDA(r, codigo);
+        QVERIFY2(r.errores.contains(mensaje) || r.salida.contains(mensaje), qPrintable(r.Todo()));
+        QVERIFY(e.EsperaFin(p));
+        QCOMPARE(e.Escrituras(1), escrituras);
+        if (codigo == 0) {
+            QCOMPARE(e.Memoria(1).value("001").toString(), "central.example.com");
+            QCOMPARE(e.Memoria(1).value("046").toString(), "clave-oficina");
+        } else {
+            QCOMPARE(r.salida.split(u'\n', Qt::SkipEmptyParts), QStringList{"WIFI/CONT1: distinta"});
+        }
+        QVERIFY(!r.salida.contains("clave-") && !r.errores.contains("clave-"));
+    }
+
+    // Las dos opciones valen para todo el lote: cada placa recibe solo lo suyo
+    // que difiere y se verifica; la que no guarda da 6 en su fila.
+    void loteConDiferenciasYVerificacion()
+    {
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("otra.qrl", Qrl("QRL-LAN1", "otra.example.com"));
+        e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\n%1;lan1.qrl\n%2;otra.qrl\n").arg(kMac1, kMac2).toUtf8());
+        const QJsonObject viejo{{"001", "viejo.example.com"}, {"015", "9999"}};
+        QList<QProcess*> placas{e.PlacaDirecta("QRL-LAN1", kMac1, {}, MemoriaProgramada("QRL-LAN1", Qrl("QRL-LAN1"), viejo)),
+                                e.PlacaDirecta("QRL-LAN1", kMac2, {"--ignora-escritura", "015"},
+                                               MemoriaProgramada("QRL-LAN1", Qrl("QRL-LAN1", "otra.example.com"), viejo))};
+        const Resultado r = e.Quorel(
+            {"lote", "plan.csv", "--directo", "--si", "--solo-diferencias", "--verificar", "--codigo", kCodigoArchivo, "--json"});
+        VERIFICA_SALIDA(r, 6);
+        const QJsonArray filas = QJsonDocument::fromJson(r.salida.toUtf8()).array();
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas.at(0).toObject().value("codigo").toInt(), 0);
+        QCOMPARE(filas.at(1).toObject().value("codigo").toInt(), 6);
+        QVERIFY(filas.at(1).toObject().value("resultado").toString().contains("015 (CUENTA/CUENTA)"));
+        for (QProcess* p : placas)
+            QVERIFY(e.EsperaFin(p));
+        for (int n : {1, 2}) {
+            const QStringList escritas = e.Escrituras(n);
+            QCOMPARE(escritas.size(), 2);
+            QVERIFY2(escritas.first().startsWith("001 [") && escritas.last() == "015 [5555]", qPrintable(escritas.join(", ")));
+        }
+        QCOMPARE(e.Memoria(2).value("001").toString(), "otra.example.com");
+        QCOMPARE(e.Memoria(2).value("015").toString(), "9999");
     }
 
     // --- Búsqueda y llegada de la placa ---------------------------------------------

@@ -38,6 +38,13 @@ private slots:
             << QStringList{"lote", "plan.csv"} << Orden::Lote << Llegada::Ninguna << "plan.csv";
         QTest::newRow("lote directo") << QStringList{"lote", "plan.csv", "--directo"} << Orden::Lote << Llegada::Directo
                                       << "plan.csv";
+        QTest::newRow("comparar") << QStringList{"comparar", "a.qrl", "--mac", "001a2b3c4d5e", "--json"} << Orden::Comparar
+                                  << Llegada::Mac << "a.qrl";
+        QTest::newRow("programar solo diferencias y verificando")
+            << QStringList{"programar", "a.qrl", "--directo", "--solo-diferencias", "--verificar"} << Orden::Programar
+            << Llegada::Directo << "a.qrl";
+        QTest::newRow("lote verificando") << QStringList{"lote", "plan.csv", "--verificar"} << Orden::Lote << Llegada::Ninguna
+                                          << "plan.csv";
         QTest::newRow("archivo que empieza con guion, tras --")
             << QStringList{"leer", "--directo", "--", "-raro.qrl"} << Orden::Leer << Llegada::Directo << "-raro.qrl";
     }
@@ -52,6 +59,8 @@ private slots:
         QCOMPARE(r.opciones.orden, orden);
         QCOMPARE(r.opciones.llegada, llegada);
         QCOMPARE(r.opciones.archivo, archivo);
+        QCOMPARE(r.opciones.verificar, args.contains("--verificar"));
+        QCOMPARE(r.opciones.soloDiferencias, args.contains("--solo-diferencias"));
     }
 
     void valores()
@@ -125,8 +134,8 @@ private slots:
 
         QTest::newRow("sin orden") << QStringList{} << "Falta la orden";
         QTest::newRow("orden desconocida") << QStringList{"borrar"}
-                                           << "Orden desconocida: borrar (las órdenes son buscar, leer, programar, fabrica, "
-                                              "wifi y lote).";
+                                           << "Orden desconocida: borrar (las órdenes son buscar, leer, programar, comparar, "
+                                              "fabrica, wifi y lote).";
         QTest::newRow("opción desconocida") << QStringList{"buscar", "--rapido"} << "Opción desconocida: --rapido";
         QTest::newRow("leer sin archivo") << QStringList{"leer", "--directo"} << "Uso: quorel leer";
         QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"} << "Uso: quorel programar";
@@ -161,8 +170,8 @@ private slots:
         QTest::newRow("mac olvidada") << QStringList{"leer", "a.qrl", "--mac", "--si"} << "--mac necesita un valor, y «--si»";
         QTest::newRow("valor que es -h") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-h"}
                                          << "--espera necesita un valor, y «-h» es otra opción";
-        QTest::newRow("orden vacía") << QStringList{"", "--directo"}
-                                     << "La orden está vacía: las órdenes son buscar, leer, programar, fabrica, wifi y lote.";
+        QTest::newRow("orden vacía") << QStringList{
+            "", "--directo"} << "La orden está vacía: las órdenes son buscar, leer, programar, comparar, fabrica, wifi y lote.";
         QTest::newRow("orden en blanco") << QStringList{"  "} << "La orden está vacía";
         QTest::newRow("puerto negativo") << QStringList{"buscar", "--puerto-udp", "-5"}
                                          << "--puerto-udp necesita un puerto entre 1 y 65535, no «-5».";
@@ -185,6 +194,11 @@ private slots:
         QTest::newRow("fábrica sin --si") << QStringList{"fabrica", "--directo"} << "confírmelo con --si";
         QTest::newRow("wifi sin suborden") << QStringList{"wifi", "--directo"} << "Uso: quorel wifi";
         QTest::newRow("wifi probar 3") << QStringList{"wifi", "probar", "3", "--directo"} << "Uso: quorel wifi";
+        QTest::newRow("comparar sin archivo") << QStringList{"comparar", "--directo"} << "Uso: quorel comparar ARCHIVO.qrl";
+        QTest::newRow("verificar una lectura")
+            << QStringList{"leer", "a.qrl", "--directo", "--verificar"} << "--verificar es de «programar» y de «lote».";
+        QTest::newRow("solo diferencias al comparar") << QStringList{"comparar", "a.qrl", "--directo", "--solo-diferencias"}
+                                                      << "--solo-diferencias es de «programar» y de «lote».";
     }
     void invalidas()
     {
@@ -262,8 +276,9 @@ private slots:
         QCOMPARE(r.opciones.orden, Orden::Ayuda);
         QVERIFY(r.error.isEmpty());
         // La ayuda documenta cada código de salida.
-        for (const char* linea : {"0  hecho", "1  uso incorrecto", "2  ninguna placa", "3  código de verificación",
-                                  "4  escritura no confirmada", "5  problema con un archivo"})
+        for (const char* linea :
+             {"0  hecho", "1  uso incorrecto", "2  ninguna placa", "3  código de verificación", "4  escritura no confirmada",
+              "5  problema con un archivo", "6  la placa no tiene los valores del archivo"})
             QVERIFY2(TextoAyuda().contains(QString::fromUtf8(linea)), linea);
     }
 

@@ -1,0 +1,200 @@
+#include "app/UComparar.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "base/Controles.h"
+#include "motor/Programador.h"
+#include "tabs/Global.h"
+#include "verify/Comparador.h"
+#include "verify/EnvioDiferencias.h"
+
+namespace {
+QPushButton* Boton(QWidget* padre, QLatin1String nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+enum Columna { ColFicha, ColParametro, ColClave, ColFormulario, ColPlaca, ColEstado, NumColumnas };
+
+QTableWidgetItem* Celda(const QString& texto)
+{
+    auto* c = new QTableWidgetItem(texto);
+    c->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return c;
+}
+}
+
+TFComparar::TFComparar(Programador& p, QWidget* principal) : QDialog(principal), p_(p)
+{
+    setObjectName(Control::VentanaComparar);
+    setWindowTitle(QStringLiteral("Comparar con la placa"));
+    setModal(true);
+    resize(760, 440);
+
+    LblComparar = new QLabel(this);
+    LblComparar->setObjectName(Control::EtiquetaEstadoComparar);
+    LblComparar->setWordWrap(true);
+    LblComparar->setStyleSheet(QStringLiteral("color: navy;"));
+
+    PBComparar = new QProgressBar(this);
+    PBComparar->setObjectName(Control::AvanceComparar);
+    PBComparar->setRange(0, 100);
+
+    SGComparar = new QTableWidget(0, NumColumnas, this);
+    SGComparar->setObjectName(Control::TablaComparacion);
+    SGComparar->setHorizontalHeaderLabels({QStringLiteral("Ficha"), QStringLiteral("Parámetro"),
+                                           QStringLiteral("Clave del archivo"), QStringLiteral("Formulario"),
+                                           QStringLiteral("Placa"), QStringLiteral("Estado")});
+    SGComparar->verticalHeader()->setVisible(false);
+    SGComparar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SGComparar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SGComparar->horizontalHeader()->setSectionResizeMode(ColParametro, QHeaderView::Stretch);
+
+    CBTodosParametros = new QCheckBox(QStringLiteral("Mostrar todos los parámetros"), this);
+    CBTodosParametros->setObjectName(Control::MarcaTodosParametros);
+
+    BEnviarDiferencias = Boton(this, Control::BotonEnviarDiferencias, QStringLiteral("Enviar diferencias"));
+    BTomarDePlaca = Boton(this, Control::BotonTomarDePlaca, QStringLiteral("Tomar valores de la placa"));
+    BCerrarComparar = Boton(this, Control::BotonCerrarComparar, QStringLiteral("Cerrar"));
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(CBTodosParametros);
+    botones->addStretch(1);
+    botones->addWidget(BEnviarDiferencias);
+    botones->addWidget(BTomarDePlaca);
+    botones->addWidget(BCerrarComparar);
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(LblComparar);
+    columna->addWidget(PBComparar);
+    columna->addWidget(SGComparar, 1);
+    columna->addLayout(botones);
+
+    // La misma barra que la ventana principal: el avance de la cadena en curso.
+    connect(&p_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+        if (control == Control::Avance && propiedad == Propiedad::Posicion)
+            PBComparar->setValue(p_.form.Posicion(Control::Avance));
+    });
+    connect(p_.comparador.get(), &Comparador::Terminada, this, &TFComparar::AlTerminarLectura);
+    connect(p_.diferencias.get(), &EnvioDiferencias::Terminado, this, &TFComparar::AlTerminarEnvio);
+    connect(CBTodosParametros, &QCheckBox::toggled, this, &TFComparar::Llena);
+    connect(BEnviarDiferencias, &QPushButton::clicked, this, &TFComparar::EnviaDiferencias);
+    connect(BTomarDePlaca, &QPushButton::clicked, this, &TFComparar::TomaValoresDeLaPlaca);
+    connect(BCerrarComparar, &QPushButton::clicked, this, &TFComparar::reject);
+    PonOcupada(false);
+}
+
+void TFComparar::Inicia()
+{
+    leyendo_ = true;
+    PonOcupada(true);
+    PBComparar->setValue(0);
+    LblComparar->setText(QStringLiteral("Leyendo la placa (el formulario no cambia)..."));
+    SGComparar->setRowCount(0);
+    p_.comparador->Compara(p_.form);
+}
+
+void TFComparar::reject()
+{
+    if (leyendo_)
+        p_.comparador->Cancela();
+    QDialog::reject();
+}
+
+void TFComparar::PonOcupada(bool ocupada)
+{
+    const bool hayLectura = !ocupada && p_.comparador->HayLectura();
+    BEnviarDiferencias->setEnabled(hayLectura && !p_.comparador->Resultado().IndicesDistintos().isEmpty());
+    BTomarDePlaca->setEnabled(hayLectura);
+    BCerrarComparar->setText(leyendo_ ? QStringLiteral("Cancelar") : QStringLiteral("Cerrar"));
+}
+
+void TFComparar::AlTerminarLectura(bool hecha, const QString& motivo)
+{
+    if (!leyendo_)
+        return;
+    leyendo_ = false;
+    if (!hecha) {
+        LblComparar->setText(motivo);
+        PonOcupada(false);
+        return;
+    }
+    Llena();
+    const int n = int(p_.comparador->Resultado().Diferencias().size());
+    LblComparar->setText(n == 0 ? QStringLiteral("La placa tiene los valores del formulario.")
+                                : QStringLiteral("%1 diferencia(s) entre el formulario y la placa.").arg(n));
+    PonOcupada(false);
+}
+
+void TFComparar::Llena()
+{
+    const ResultadoComparacion& r = p_.comparador->Resultado();
+    QList<ParametroComparado> filas = r.identidad;
+    if (CBTodosParametros->isChecked())
+        filas += r.parametros;
+    else
+        filas = r.Diferencias();
+    SGComparar->setRowCount(int(filas.size()));
+    for (int i = 0; i < filas.size(); ++i) {
+        const ParametroComparado& f = filas.at(i);
+        SGComparar->setItem(i, ColFicha, Celda(f.ficha));
+        SGComparar->setItem(i, ColParametro, Celda(f.etiqueta));
+        SGComparar->setItem(i, ColClave, Celda(f.Nombre()));
+        // De un secreto solo se dice si es igual: sus valores no están aquí.
+        SGComparar->setItem(i, ColFormulario, Celda(f.valorConfiguracion));
+        SGComparar->setItem(i, ColPlaca, Celda(f.valorPlaca));
+        QTableWidgetItem* estado = Celda(f.TextoEstado());
+        if (f.estado == EstadoParametro::Distinto) {
+            QFont negrita = estado->font();
+            negrita.setBold(true);
+            estado->setFont(negrita);
+        }
+        SGComparar->setItem(i, ColEstado, estado);
+    }
+    SGComparar->resizeColumnsToContents();
+    SGComparar->horizontalHeader()->setSectionResizeMode(ColParametro, QHeaderView::Stretch);
+}
+
+void TFComparar::EnviaDiferencias()
+{
+    // Lo que la programación global revisa antes de enviar, con sus mensajes.
+    if (!p_.globales->CompruebaCampos())
+        return;
+    const QStringList indices = p_.comparador->Resultado().IndicesDistintos();
+    enviando_ = true;
+    BEnviarDiferencias->setEnabled(false);
+    BTomarDePlaca->setEnabled(false);
+    PBComparar->setValue(0);
+    LblComparar->setText(QStringLiteral("Enviando %1 diferencia(s)...").arg(indices.size()));
+    p_.diferencias->Envia(indices);
+}
+
+void TFComparar::AlTerminarEnvio(bool hecho, const QString& motivo)
+{
+    if (!enviando_)
+        return;
+    enviando_ = false;
+    // Lo leído ya no es lo que tiene la placa: hay que volver a comparar.
+    LblComparar->setText(hecho ? QStringLiteral("La placa confirmó %1 parámetro(s). Compare otra vez para verlo.")
+                                     .arg(p_.diferencias->Confirmados().size())
+                               : motivo);
+    BEnviarDiferencias->setEnabled(false);
+    BTomarDePlaca->setEnabled(false);
+}
+
+void TFComparar::TomaValoresDeLaPlaca()
+{
+    p_.comparador->TomaValoresDeLaPlaca();
+    Llena();
+    LblComparar->setText(QStringLiteral("El formulario tiene ahora los valores de la placa."));
+    PonOcupada(false);
+}

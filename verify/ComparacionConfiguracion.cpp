@@ -1,0 +1,188 @@
+#include "verify/ComparacionConfiguracion.h"
+
+#include "base/Controles.h"
+#include "base/DireccionMac.h"
+#include "base/Formulario.h"
+#include "params/Catalogo.h"
+#include "persist/ArchivoConfiguracion.h"
+
+namespace {
+// El orden de la programación global: en ese orden se escriben también las
+// diferencias, para que la placa pase por los mismos estados.
+const QStringList& OrdenEscritura()
+{
+    static const QStringList orden = [] {
+        QStringList o;
+        auto tramo = [&o](int desde, int hasta) {
+            for (int n = desde; n <= hasta; ++n)
+                o.append(IndiceParametro(n));
+        };
+        tramo(1, 6);
+        tramo(33, 35);
+        tramo(61, 61);
+        tramo(7, 15);
+        tramo(26, 26);
+        tramo(16, 16);
+        tramo(37, 42);
+        tramo(45, 46);
+        tramo(48, 49);
+        tramo(27, 32);
+        tramo(53, 60);
+        return o;
+    }();
+    return orden;
+}
+
+bool EsDireccionFija(const QString& indice)
+{
+    const int n = indice.toInt();
+    return n >= 8 && n <= 12;
+}
+
+const ClaveQrl* ClaveDeCampo(const QString& campo)
+{
+    for (const ClaveQrl& c : ClavesQrl())
+        if (QString(c.campo) == campo)
+            return &c;
+    return nullptr;
+}
+
+QString Etiqueta(const Parametro& par)
+{
+    QString t = par.significado;
+    if (!t.isEmpty())
+        t[0] = t[0].toUpper();
+    return t;
+}
+
+ParametroComparado Fila(const Parametro& par)
+{
+    ParametroComparado f;
+    f.indice = par.indice;
+    f.ficha = TituloFicha(par.ficha);
+    f.etiqueta = Etiqueta(par);
+    if (const ClaveQrl* c = ClaveDeCampo(par.campo)) {
+        f.seccion = QString::fromLatin1(c->seccion);
+        f.clave = QString::fromLatin1(c->clave);
+    }
+    f.secreto = Control::EsCampoSecreto(par.campo);
+    return f;
+}
+
+void ComparaIdentidad(ResultadoComparacion& r, const QString& indice, const QString& deConfiguracion, const QString& dePlaca,
+                      bool iguales)
+{
+    if (deConfiguracion.isEmpty() || iguales)
+        return;
+    ParametroComparado f = Fila(*BuscaParametro(indice));
+    f.identidad = true;
+    f.estado = EstadoParametro::Distinto;
+    f.valorConfiguracion = deConfiguracion;
+    f.valorPlaca = dePlaca;
+    r.identidad.append(f);
+}
+}
+
+QString TituloFicha(const QString& ficha)
+{
+    if (ficha == Control::FichaBusDatos)
+        return QStringLiteral("Bus de Datos");
+    return ficha;
+}
+
+QString ParametroComparado::TextoEstado() const
+{
+    switch (estado) {
+    case EstadoParametro::Igual:
+        return QStringLiteral("igual");
+    case EstadoParametro::Distinto:
+        return secreto ? QStringLiteral("distinta") : QStringLiteral("distinto");
+    case EstadoParametro::SinEnvio:
+        break;
+    }
+    return QStringLiteral("no se envía");
+}
+
+QList<ParametroComparado> ResultadoComparacion::Diferencias() const
+{
+    QList<ParametroComparado> r = identidad;
+    for (const ParametroComparado& p : parametros)
+        if (p.estado == EstadoParametro::Distinto)
+            r.append(p);
+    return r;
+}
+
+QStringList ResultadoComparacion::IndicesDistintos() const
+{
+    QStringList r;
+    for (const ParametroComparado& p : parametros)
+        if (p.estado == EstadoParametro::Distinto)
+            r.append(p.indice);
+    return r;
+}
+
+QStringList ParametrosEscribibles(const QString& modelo)
+{
+    QStringList r;
+    for (const QString& indice : OrdenEscritura()) {
+        const Parametro* par = BuscaParametro(indice);
+        if (par && !par->soloLectura && ExisteEnModelo(*par, modelo))
+            r.append(indice);
+    }
+    return r;
+}
+
+ResultadoComparacion ComparaConfiguracion(const Formulario& configuracion, const Formulario& leido, const QString& modeloPlaca,
+                                          const QString& macPlaca)
+{
+    ResultadoComparacion r;
+    const QString modelo = configuracion.Texto(Control::ModeloPlaca);
+    const QString mac = configuracion.Texto(Control::MacPlaca);
+    ComparaIdentidad(r, QStringLiteral("017"), modelo, modeloPlaca, modelo == modeloPlaca);
+    ComparaIdentidad(r, QStringLiteral("022"), mac, macPlaca, MismaMac(mac, macPlaca));
+
+    const bool dhcp = configuracion.Marcado(Control::MarcaDhcp);
+    for (const QString& indice : ParametrosEscribibles(modeloPlaca)) {
+        ParametroComparado f = Fila(*BuscaParametro(indice));
+        bool seEnvia = true;
+        bool placaTiene = true;
+        f.valorConfiguracion = ValorEnCable(configuracion, indice, &seEnvia);
+        f.valorPlaca = ValorEnCable(leido, indice, &placaTiene);
+        if (!seEnvia || (dhcp && EsDireccionFija(indice)))
+            f.estado = EstadoParametro::SinEnvio;
+        else if (placaTiene && f.valorConfiguracion == f.valorPlaca)
+            f.estado = EstadoParametro::Igual;
+        else
+            f.estado = EstadoParametro::Distinto;
+        if (f.secreto) {
+            f.valorConfiguracion.clear();
+            f.valorPlaca.clear();
+        }
+        r.parametros.append(f);
+    }
+    return r;
+}
+
+void CopiaValoresLeidos(const Formulario& leido, Formulario& form, const QString& modelo)
+{
+    for (const QString& indice : ParametrosEscribibles(modelo)) {
+        const Parametro* par = BuscaParametro(indice);
+        switch (par->conversion) {
+        case Conversion::Dhcp:
+        case Conversion::Interruptor:
+            form.PonMarcado(par->campo, leido.Marcado(par->campo));
+            break;
+        case Conversion::Protocolo:
+            // Una respuesta que no era ni 0 ni 1 no marcó ninguno: se quedan como están.
+            if (leido.Marcado(par->campo) || leido.Marcado(par->campoAlterno)) {
+                const bool segundo = leido.Marcado(par->campoAlterno);
+                form.PonMarcado(segundo ? par->campo : par->campoAlterno, false);
+                form.PonMarcado(segundo ? par->campoAlterno : par->campo, true);
+            }
+            break;
+        default:
+            form.PonTexto(par->campo, leido.Texto(par->campo));
+            break;
+        }
+    }
+}
