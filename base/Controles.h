@@ -39,6 +39,7 @@ inline constexpr QLatin1String MenuLecturaGlobal{"LecturaGlobal1"};           //
 inline constexpr QLatin1String MenuProgramacionGlobal{"ProgramacinGlobal1"};  // Comandos > Programación Global
 inline constexpr QLatin1String MenuValoresFabrica{"Reinicio"};                // Comandos > Reinicio a Valores de Fábrica
 inline constexpr QLatin1String MenuActividad{"Actividad1"};                   // Herramientas > Actividad: el registro
+inline constexpr QLatin1String MenuHistorial{"Historial1"};                   // Herramientas > Historial: lo hecho con cada placa
 inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                     // Ayuda > Acerca de...
 inline constexpr QLatin1String MenuConexion{"Conexion1"};                     // Ayuda > Conexion: cómo conectar una placa
 
@@ -260,6 +261,22 @@ inline constexpr QLatin1String EtiquetaTituloActividad{"Label1"};     // título
 inline constexpr QLatin1String BarraActividad{"ToolBar1"};            // su barra de herramientas
 inline constexpr QLatin1String BotonLimpiarActividad{"ToolButton1"};  // "Limpiar consola"
 inline constexpr QLatin1String RegistroActividad{"MemoLog"};          // el registro, una línea por suceso
+
+// ===== Ventana del historial =====
+inline constexpr QLatin1String VentanaHistorial{"FHistorial"};                    // "Historial": lo hecho con cada placa
+inline constexpr QLatin1String FiltroMacHistorial{"LEMacHistorial"};              // MAC o parte de ella
+inline constexpr QLatin1String FiltroSerieHistorial{"LESerieHistorial"};          // número de serie o parte de él
+inline constexpr QLatin1String MarcaDesdeHistorial{"CBDesdeHistorial"};           // filtra desde la fecha de al lado
+inline constexpr QLatin1String FechaDesdeHistorial{"DEDesdeHistorial"};           // primer día, incluido
+inline constexpr QLatin1String MarcaHastaHistorial{"CBHastaHistorial"};           // filtra hasta la fecha de al lado
+inline constexpr QLatin1String FechaHastaHistorial{"DEHastaHistorial"};           // último día, incluido
+inline constexpr QLatin1String FiltroResultadoHistorial{"CBResultadoHistorial"};  // Todas, Correctas o Fallidas
+inline constexpr QLatin1String TablaHistorial{"SGHistorial"};                     // una fila por operación, la más nueva arriba
+inline constexpr QLatin1String TablaValoresHistorial{"SGValoresHistorial"};       // los valores de la operación elegida
+inline constexpr QLatin1String EtiquetaCuentaHistorial{"LblCuentaHistorial"};     // cuántas operaciones se ven
+inline constexpr QLatin1String BotonAbrirConfiguracionHistorial{"BAbrirConfiguracion"};  // "Abrir como configuración"
+inline constexpr QLatin1String BotonExportarHistorial{"BExportarCsv"};                   // "Exportar CSV..."
+inline constexpr QLatin1String BotonCerrarHistorial{"BCerrarHistorial"};                 // "Cerrar"
 
 // ===== Ventanas de texto fijo =====
 inline constexpr QLatin1String VentanaAcercaDe{"FAcercade"};   // "Acerca del programa"

@@ -61,6 +61,7 @@ void EstadoCadena::IniciaIdentificacion()
     c_.Contador_Variable = 0;
     // Antes de pedir: el control de envío solo deja pasar 016 si ya se está identificando.
     c_.Leyendo_Tarjeta = true;
+    Avisa(Arranque::Identificacion);
 }
 
 void EstadoCadena::TerminaIdentificacion() { c_.Leyendo_Tarjeta = false; }
@@ -69,6 +70,7 @@ void EstadoCadena::IniciaLecturaGlobal()
 {
     c_.Escribiendo = false;
     c_.global = true;
+    Avisa(Arranque::LecturaGlobal);
 }
 
 void EstadoCadena::IniciaEscrituraGlobal()
@@ -79,6 +81,7 @@ void EstadoCadena::IniciaEscrituraGlobal()
     c_.global = true;
     c_.Variable_actual = QStringLiteral("001");
     c_.Contador_Variable = 0;
+    Avisa(Arranque::EscrituraGlobal);
 }
 
 void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
@@ -89,6 +92,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
     if (soloFicha)
         c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(Arranque::LecturaFicha);
 }
 
 void EstadoCadena::IniciaLecturaBus()
@@ -97,6 +101,7 @@ void EstadoCadena::IniciaLecturaBus()
     c_.global = false;
     c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(Arranque::LecturaBus);
 }
 
 void EstadoCadena::IniciaEscrituraFicha()
@@ -106,6 +111,7 @@ void EstadoCadena::IniciaEscrituraFicha()
     c_.global = false;
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(Arranque::EscrituraFicha);
 }
 
 void EstadoCadena::IniciaEscrituraCelular()
@@ -113,6 +119,7 @@ void EstadoCadena::IniciaEscrituraCelular()
     IniciaEscritura();
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(Arranque::EscrituraCelular);
 }
 
 void EstadoCadena::IniciaEnvioIndividual(int contador)
@@ -122,6 +129,7 @@ void EstadoCadena::IniciaEnvioIndividual(int contador)
     c_.ProgramaSoloFicha = false;
     c_.global = false;
     c_.Contador_Variable = contador;
+    Avisa(Arranque::EnvioIndividual);
 }
 
 void EstadoCadena::IniciaEnvioKeepAlive()
@@ -132,12 +140,14 @@ void EstadoCadena::IniciaEnvioKeepAlive()
     c_.global = false;
     c_.Contador_Variable = 0;
     c_.Variable_actual = QStringLiteral("061");
+    Avisa(Arranque::EnvioKeepAlive);
 }
 
 void EstadoCadena::IniciaEscaneoWifi()
 {
     c_.Escribiendo = false;
     c_.Contador_Variable = 0;
+    Avisa(Arranque::EscaneoWifi);
 }
 
 void EstadoCadena::IniciaPruebaWifi()
@@ -146,6 +156,7 @@ void EstadoCadena::IniciaPruebaWifi()
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.Contador_Variable = 0;
+    Avisa(Arranque::PruebaWifi);
 }
 
 void EstadoCadena::IniciaEnvioRedWifi(int red)
@@ -156,6 +167,7 @@ void EstadoCadena::IniciaEnvioRedWifi(int red)
     c_.global = false;
     c_.Contador_Variable = 0;
     c_.EnviandoRedWifi = red;
+    Avisa(Arranque::EnvioRedWifi);
 }
 
 void EstadoCadena::TerminaGlobal()

@@ -8,6 +8,7 @@
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
 #include "link/Unit_CRC.h"
+#include "motor/ObservadorOperaciones.h"
 #include "params/Avance.h"
 #include "params/Despachador.h"
 #include "params/Identificacion.h"
@@ -51,6 +52,7 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     espera->PonBuscador(*buscador);
     archivo = std::make_unique<ArchivoConfiguracion>(e);
     fabrica = std::make_unique<ValoresFabrica>(e, *enlace, *puerta, *avance);
+    operaciones = std::make_unique<ObservadorOperaciones>(e, *enlace, *confirmacion, *archivo);
 
     // Lo que las capas de abajo dejan en manos de las de arriba.
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
@@ -68,6 +70,7 @@ Programador::~Programador()
     pausa.Anula();
     // El servidor avisa bajas mientras se destruye: que no encuentre componentes a medias.
     enlace.reset();
+    operaciones.reset();
 }
 
 void Programador::Registra(const QString& linea) { vista.Registra(linea); }
@@ -76,6 +79,7 @@ void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
 {
     Q_UNUSED(conexion);
     emit LineaRecibida(linea);
+    operaciones->AlRecibirLinea(linea);
     pausa.AtiendeLinea([this, linea] { despachador->AtiendeLinea(linea); });
 }
 
@@ -110,6 +114,8 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     // se fue con la cadena de escritura a medias.
     const bool aMedias = eraLaActiva && cadena.Escribiendo && (confirmacion->FTimerAck.Activo() || pausa.EnPausa());
     programadaEnParte_ = aMedias ? TextoProgramadaEnParte() : QString();
+    // Antes de que la barra vuelva a "Ninguna": lo que hacía no terminó bien.
+    operaciones->AlIrsePlaca(eraLaActiva, ip, programadaEnParte_);
     enlace->ClientList.removeAll(conexion);
     cadena.SeVaPlaca(eraLaActiva);
     if (eraLaActiva) {

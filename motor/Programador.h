@@ -33,6 +33,7 @@ class BuscarPlaca;
 class EsperaPlaca;
 class ArchivoConfiguracion;
 class ValoresFabrica;
+class ObservadorOperaciones;
 
 class Programador : public QObject, public OyenteEnlace {
     Q_OBJECT
@@ -66,6 +67,7 @@ public:
     std::unique_ptr<BuscarPlaca> buscador;                // búsqueda UDP
     std::unique_ptr<ArchivoConfiguracion> archivo;        // archivos .qrl
     std::unique_ptr<ValoresFabrica> fabrica;              // valores de fábrica
+    std::unique_ptr<ObservadorOperaciones> operaciones;   // la cuenta de lo hecho con cada placa
 
     // Pulsación de un botón, opción de menú o botón de la barra por su nombre
     // de control; false si nadie lo atiende.

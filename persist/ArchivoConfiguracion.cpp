@@ -298,6 +298,7 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     if (!salida.commit())
         return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("; el archivo anterior no cambió."));
 
+    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
     EstadoArchivo hecho;
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\".").arg(Nativa(ruta));
@@ -414,6 +415,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
     // Cada cambio pasa por el formulario, así que los manejadores de los
     // campos corren como si el usuario lo hubiera tecleado.
     CopiaConfiguracion(registro, e_.form);
+    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
     return estado;
 }
 
