@@ -16,6 +16,7 @@
 #include "cli/PlanLote.h"
 #include "link/ServidorEnlace.h"
 
+class Historial;
 class Planificador;
 class Programador;
 class SesionPlaca;
@@ -43,6 +44,7 @@ public:
         bool verboso = false;
         bool mudo = false;  // nada a la consola (bancos)
         int esperaRespuestaMs = 10000;
+        Historial* historial = nullptr;  // dónde se anota lo hecho con cada placa
     };
 
     Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre = nullptr);

@@ -13,6 +13,7 @@
 #include "cli/VistaConsola.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/EnlacePlaca.h"
+#include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 #include "persist/AlmacenClave.h"
@@ -98,6 +99,8 @@ void SesionPlaca::Termina(int codigo, const QString& mensaje)
     mensaje_ = mensaje;
     finMs_ = p_.reloj.AhoraMs();
     silencio_.Detiene();
+    // Lo que la placa estaba haciendo no terminó: queda anotado con este motivo.
+    p_.operaciones->InterrumpeEnCurso(mensaje);
     datos_.insert(QStringLiteral("codigo"), codigo);
     datos_.insert(QStringLiteral("mensaje"), mensaje);
     emit Terminada(codigo, mensaje);
@@ -241,6 +244,7 @@ void SesionPlaca::Trabaja()
     switch (encargo_.trabajo) {
     case Trabajo::Leer:
         archivo_ = encargo_.archivo;
+        p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
         vista_.Contesta(QStringLiteral("¿Desea Leer todo el equipo?"), true);
         p_.globales->IniciaLecturaGlobal();
         globalEnCurso_ = p_.cadena.global;
@@ -279,6 +283,7 @@ void SesionPlaca::EmpiezaProgramacion()
         }
     }
     datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
     const RevisionQrl r = RevisaArchivoQrl(archivo_);
     if (!r.ok) {
         Termina(SalidaArchivo, r.mensaje);

@@ -7,6 +7,7 @@
 #include "cli/Lote.h"
 #include "cli/Opciones.h"
 #include "cli/OrdenBuscar.h"
+#include "cli/OrdenHistorial.h"
 #include "cli/OrdenPlaca.h"
 
 int main(int argc, char* argv[])
@@ -30,6 +31,10 @@ int main(int argc, char* argv[])
         Consola::ErrorDeOrden(SalidaUso, r.error, r.opciones.json);
         return SalidaUso;
     }
+
+    // Leer el historial no usa la red ni los ajustes.
+    if (r.opciones.orden == Orden::Historial)
+        return EjecutaHistorial(r.opciones);
 
     InformeAjustes informe;
     const Ajustes ajustes = Ajustes::DelUsuario(&informe);
