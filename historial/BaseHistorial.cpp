@@ -68,6 +68,14 @@ bool Ejecuta(QSqlQuery& q, const QString& sql, QString* error)
     return false;
 }
 
+QString MasNueva(const QString& ruta, int version)
+{
+    return QStringLiteral("la base \"%1\" es de una versión más nueva del programa (esquema %2; este conoce hasta el %3)")
+        .arg(QDir::toNativeSeparators(ruta))
+        .arg(version)
+        .arg(kVersionHistorial);
+}
+
 bool PonEnVersionActual(QSqlDatabase& db, const QString& ruta, QString* error)
 {
     QSqlQuery q(db);
@@ -86,10 +94,7 @@ bool PonEnVersionActual(QSqlDatabase& db, const QString& ruta, QString* error)
         return deshace();
     const int version = VersionBaseHistorial(db);
     if (version > kVersionHistorial) {
-        *error = QStringLiteral("la base \"%1\" es de una versión más nueva del programa (esquema %2; este conoce hasta el %3)")
-                     .arg(QDir::toNativeSeparators(ruta))
-                     .arg(version)
-                     .arg(kVersionHistorial);
+        *error = MasNueva(ruta, version);
         return deshace();
     }
     for (const PasoEsquema& paso : PasosEsquema()) {
@@ -158,6 +163,11 @@ bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear,
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
     if (!db.open()) {
         *error = QStringLiteral("no se pudo abrir \"%1\": %2").arg(nativa, Motivo(db.lastError()));
+        return false;
+    }
+    // Una base de un programa más nuevo no se toca, ni para cambiarle el modo.
+    if (const int version = VersionBaseHistorial(db); version > kVersionHistorial) {
+        *error = MasNueva(ruta, version);
         return false;
     }
     QSqlQuery q(db);
