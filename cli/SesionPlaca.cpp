@@ -99,8 +99,6 @@ void SesionPlaca::Termina(int codigo, const QString& mensaje)
     mensaje_ = mensaje;
     finMs_ = p_.reloj.AhoraMs();
     silencio_.Detiene();
-    // Lo que la placa estaba haciendo no terminó: queda anotado con este motivo.
-    p_.operaciones->InterrumpeEnCurso(mensaje);
     datos_.insert(QStringLiteral("codigo"), codigo);
     datos_.insert(QStringLiteral("mensaje"), mensaje);
     emit Terminada(codigo, mensaje);
@@ -160,16 +158,18 @@ void SesionPlaca::VenceSilencio()
         return;
     }
     const QString segundos = TextoSegundos(encargo_.esperaRespuestaMs / 1000.0);
-    if (ultimoIndice_.isEmpty()) {
-        Termina(SalidaEscrituraFallida, QStringLiteral("La placa se conectó pero no empezó la identificación."));
-    } else if (lineasDesdeEnvio_ > 0) {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
-                    .arg(ultimoIndice_));
-    } else {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos));
-    }
+    QString motivo;
+    if (ultimoIndice_.isEmpty())
+        motivo = QStringLiteral("La placa se conectó pero no empezó la identificación.");
+    else if (lineasDesdeEnvio_ > 0)
+        motivo = QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
+                     .arg(ultimoIndice_);
+    else
+        motivo = QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos);
+    // El núcleo no tiene plazo para una lectura: lo que estaba haciendo queda
+    // anotado como no terminado, con este motivo.
+    p_.operaciones->InterrumpeEnCurso(motivo);
+    Termina(SalidaEscrituraFallida, motivo);
 }
 
 // --- Revisión del estado -------------------------------------------------------
