@@ -61,7 +61,7 @@ void EstadoCadena::IniciaIdentificacion()
     c_.Contador_Variable = 0;
     // Antes de pedir: el control de envío solo deja pasar 016 si ya se está identificando.
     c_.Leyendo_Tarjeta = true;
-    Avisa(Arranque::Identificacion);
+    Avisa(ArranqueCadena::Identificacion);
 }
 
 void EstadoCadena::TerminaIdentificacion() { c_.Leyendo_Tarjeta = false; }
@@ -70,7 +70,7 @@ void EstadoCadena::IniciaLecturaGlobal()
 {
     c_.Escribiendo = false;
     c_.global = true;
-    Avisa(Arranque::LecturaGlobal);
+    Avisa(ArranqueCadena::LecturaGlobal);
 }
 
 void EstadoCadena::IniciaEscrituraGlobal()
@@ -81,7 +81,7 @@ void EstadoCadena::IniciaEscrituraGlobal()
     c_.global = true;
     c_.Variable_actual = QStringLiteral("001");
     c_.Contador_Variable = 0;
-    Avisa(Arranque::EscrituraGlobal);
+    Avisa(ArranqueCadena::EscrituraGlobal);
 }
 
 void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
@@ -92,7 +92,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
     if (soloFicha)
         c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
-    Avisa(Arranque::LecturaFicha);
+    Avisa(ArranqueCadena::LecturaFicha);
 }
 
 void EstadoCadena::IniciaLecturaBus()
@@ -101,7 +101,7 @@ void EstadoCadena::IniciaLecturaBus()
     c_.global = false;
     c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
-    Avisa(Arranque::LecturaBus);
+    Avisa(ArranqueCadena::LecturaBus);
 }
 
 void EstadoCadena::IniciaEscrituraFicha()
@@ -111,7 +111,7 @@ void EstadoCadena::IniciaEscrituraFicha()
     c_.global = false;
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
-    Avisa(Arranque::EscrituraFicha);
+    Avisa(ArranqueCadena::EscrituraFicha);
 }
 
 void EstadoCadena::IniciaEscrituraCelular()
@@ -119,7 +119,7 @@ void EstadoCadena::IniciaEscrituraCelular()
     IniciaEscritura();
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
-    Avisa(Arranque::EscrituraCelular);
+    Avisa(ArranqueCadena::EscrituraCelular);
 }
 
 void EstadoCadena::IniciaEnvioIndividual(int contador)
@@ -129,7 +129,7 @@ void EstadoCadena::IniciaEnvioIndividual(int contador)
     c_.ProgramaSoloFicha = false;
     c_.global = false;
     c_.Contador_Variable = contador;
-    Avisa(Arranque::EnvioIndividual);
+    Avisa(ArranqueCadena::EnvioIndividual);
 }
 
 void EstadoCadena::IniciaEnvioKeepAlive()
@@ -140,14 +140,14 @@ void EstadoCadena::IniciaEnvioKeepAlive()
     c_.global = false;
     c_.Contador_Variable = 0;
     c_.Variable_actual = QStringLiteral("061");
-    Avisa(Arranque::EnvioKeepAlive);
+    Avisa(ArranqueCadena::EnvioKeepAlive);
 }
 
 void EstadoCadena::IniciaEscaneoWifi()
 {
     c_.Escribiendo = false;
     c_.Contador_Variable = 0;
-    Avisa(Arranque::EscaneoWifi);
+    Avisa(ArranqueCadena::EscaneoWifi);
 }
 
 void EstadoCadena::IniciaPruebaWifi()
@@ -156,7 +156,7 @@ void EstadoCadena::IniciaPruebaWifi()
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.Contador_Variable = 0;
-    Avisa(Arranque::PruebaWifi);
+    Avisa(ArranqueCadena::PruebaWifi);
 }
 
 void EstadoCadena::IniciaEnvioRedWifi(int red)
@@ -167,7 +167,7 @@ void EstadoCadena::IniciaEnvioRedWifi(int red)
     c_.global = false;
     c_.Contador_Variable = 0;
     c_.EnviandoRedWifi = red;
-    Avisa(Arranque::EnvioRedWifi);
+    Avisa(ArranqueCadena::EnvioRedWifi);
 }
 
 void EstadoCadena::TerminaGlobal()

@@ -13,7 +13,7 @@
 
 // Qué clase de cadena arrancó, para quien lleva la cuenta de lo que se hizo
 // con cada placa.
-enum class Arranque {
+enum class ArranqueCadena {
     Identificacion,
     LecturaGlobal,
     EscrituraGlobal,  // también el reinicio de fábrica
@@ -101,7 +101,7 @@ public:
 
     // Quién se entera de cada arranque, ya hecho el cambio y antes de la
     // primera petición. Uno solo.
-    void PonAlArrancar(std::function<void(Arranque)> aviso) { alArrancar_ = std::move(aviso); }
+    void PonAlArrancar(std::function<void(ArranqueCadena)> aviso) { alArrancar_ = std::move(aviso); }
 
     // --- Finales ---
     void TerminaGlobal();  // FinalizaProcesoGlobal
@@ -124,12 +124,12 @@ public:
 
 private:
     void IniciaEscritura();
-    void Avisa(Arranque a)
+    void Avisa(ArranqueCadena a)
     {
         if (alArrancar_)
             alArrancar_(a);
     }
-    std::function<void(Arranque)> alArrancar_;
+    std::function<void(ArranqueCadena)> alArrancar_;
 
 public:
     // Todo el estado de una vez: para montar un escenario en las pruebas y

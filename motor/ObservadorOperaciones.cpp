@@ -67,7 +67,7 @@ ObservadorOperaciones::ObservadorOperaciones(Entorno& e, EnlacePlaca& enlace, Co
                                              const ArchivoConfiguracion& archivo, QObject* padre)
     : QObject(padre), e_(e), enlace_(enlace), confirmacion_(confirmacion), archivoConfiguracion_(archivo)
 {
-    e_.cadena.PonAlArrancar([this](Arranque a) { AlArrancar(a); });
+    e_.cadena.PonAlArrancar([this](ArranqueCadena a) { AlArrancar(a); });
     connect(&enlace_, &EnlacePlaca::PeticionEnviada, this, &ObservadorOperaciones::AlEnviar);
     connect(&e_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
         if (propiedad == Propiedad::Texto && control == Control::PanelEstado(1))
@@ -86,37 +86,37 @@ ObservadorOperaciones::~ObservadorOperaciones()
 
 // --- Arranque ----------------------------------------------------------------
 
-void ObservadorOperaciones::AlArrancar(Arranque arranque)
+void ObservadorOperaciones::AlArrancar(ArranqueCadena arranque)
 {
     std::optional<TipoOperacion> tipo;
     switch (arranque) {
-    case Arranque::Identificacion:
+    case ArranqueCadena::Identificacion:
         // Llega una placa nueva: lo de la anterior ya se cerró con su baja.
         return;
-    case Arranque::EscaneoWifi:
+    case ArranqueCadena::EscaneoWifi:
         // No programa nada, pero cambia el índice esperado: la cadena que
         // corría ya no puede terminar.
         break;
-    case Arranque::LecturaGlobal:
+    case ArranqueCadena::LecturaGlobal:
         tipo = TipoOperacion::LecturaGlobal;
         break;
-    case Arranque::EscrituraGlobal:
+    case ArranqueCadena::EscrituraGlobal:
         tipo = e_.form.Estado(1).startsWith(kReiniciando) ? TipoOperacion::Fabrica : TipoOperacion::ProgramacionGlobal;
         break;
-    case Arranque::LecturaFicha:
-    case Arranque::LecturaBus:
+    case ArranqueCadena::LecturaFicha:
+    case ArranqueCadena::LecturaBus:
         tipo = TipoOperacion::LecturaFicha;
         break;
-    case Arranque::EscrituraFicha:
-    case Arranque::EscrituraCelular:
+    case ArranqueCadena::EscrituraFicha:
+    case ArranqueCadena::EscrituraCelular:
         tipo = TipoOperacion::EnvioFicha;
         break;
-    case Arranque::EnvioIndividual:
-    case Arranque::EnvioKeepAlive:
-    case Arranque::EnvioRedWifi:
+    case ArranqueCadena::EnvioIndividual:
+    case ArranqueCadena::EnvioKeepAlive:
+    case ArranqueCadena::EnvioRedWifi:
         tipo = TipoOperacion::EnvioGrupo;
         break;
-    case Arranque::PruebaWifi:
+    case ArranqueCadena::PruebaWifi:
         tipo = TipoOperacion::PruebaWifi;
         break;
     }

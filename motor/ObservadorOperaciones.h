@@ -69,7 +69,7 @@ private:
         QString lecturaPendiente;  // índice leído que aún no contestó
     };
 
-    void AlArrancar(Arranque arranque);
+    void AlArrancar(ArranqueCadena arranque);
     void AlEnviar(const QString& indice, const QString& datos, bool escritura);
     void AlCambiarAccion();
     void AlCompletarAvance();

@@ -339,6 +339,7 @@ private slots:
     }
     void falloAvisaUnaVezYSeSigue()
     {
+        ClavePrueba clave;
         QTemporaryDir dir_;
         QVERIFY(dir_.isValid());
         QFETCH(QString, caso);

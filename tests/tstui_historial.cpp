@@ -243,6 +243,7 @@ private slots:
     // registro y en un cuadro, y la placa se lee y se programa igual.
     void sinHistorialSeAvisaUnaVez()
     {
+        ClavePrueba clave;
         QTemporaryDir dir;
         QFile ocupado(dir.filePath(QStringLiteral("ocupado")));
         QVERIFY(ocupado.open(QIODevice::WriteOnly));
