@@ -35,7 +35,9 @@
 #include "app/UComparar.h"
 #include "app/UConexion.h"
 #include "app/UEsperaPlaca.h"
+#include "app/UHistorial.h"
 #include "app/VistaVentana.h"
+#include "historial/Historial.h"
 #include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
 #include "motor/RelojEstado.h"
@@ -161,12 +163,14 @@ void TForm1::CreaMenu()
           {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
     menu("Herramientas",
          {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
-          {Control::MenuCompararPlaca, "Comparar con la placa", nullptr}});
+          {Control::MenuCompararPlaca, "Comparar con la placa", nullptr},
+          {Control::MenuHistorial, "Historial", nullptr}});
     menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
 
     connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
     connect(findChild<QAction*>(Control::MenuCompararPlaca), &QAction::triggered, this, &TForm1::CompararPlaca1Click);
+    connect(findChild<QAction*>(Control::MenuHistorial), &QAction::triggered, this, &TForm1::Historial1Click);
     connect(findChild<QAction*>(Control::MenuAcercaDe), &QAction::triggered, this, &TForm1::Acercade3Click);
     connect(findChild<QAction*>(Control::MenuConexion), &QAction::triggered, this, &TForm1::Conexion1Click);
 }
@@ -312,8 +316,8 @@ void TForm1::FormCreate()
 
     enlace_ = new Enlazador(p, this);
     enlace_->PonSoloVentana({Control::BarraSalir, Control::MenuSalir, Control::BarraVerActividad, Control::MenuActividad,
-                             Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1, Control::OjoClaveWifi2,
-                             Control::OjoCodigo, Control::MenuCompararPlaca});
+                             Control::MenuHistorial, Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1,
+                             Control::OjoClaveWifi2, Control::OjoCodigo, Control::MenuCompararPlaca});
     enlace_->Enlaza();
     p.form.PonTexto(Control::PanelCabecera, QString());
     p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
@@ -476,6 +480,29 @@ void MuestraCentradaEnPantalla(QWidget* ventana, QWidget* principal)
 }
 
 void TForm1::Acercade3Click() { MuestraCentradaEnPantalla(ventanas_.FAcercade, this); }
+
+void TForm1::PonHistorial(Historial* historial)
+{
+    historial_ = historial;
+    if (historial_ == nullptr)
+        return;
+    // La programación sigue: el aviso no detiene nada.
+    connect(historial_, &Historial::Aviso, this, [this](const QString& aviso) {
+        if (ventanas_.vista == nullptr)
+            return;
+        ventanas_.vista->Registra(aviso);
+        ventanas_.vista->Mensaje(aviso);
+    });
+}
+
+void TForm1::Historial1Click()
+{
+    if (historial_ == nullptr)
+        return;
+    if (FHistorial_ == nullptr)
+        FHistorial_ = new TFHistorial(p, *historial_, this);
+    MuestraCentradaEnPantalla(FHistorial_, this);
+}
 
 void TForm1::Conexion1Click() { MuestraCentradaEnPantalla(ventanas_.FConexion, this); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 class Enlazador;
+class Historial;
 class IndicadorOcupado;
 class OjosContrasena;
 class Programador;
@@ -22,6 +23,7 @@ class TFActividad;
 class TFBuscarPlaca;
 class TFConexion;
 class TFEsperaPlaca;
+class TFHistorial;
 class VistaVentana;
 
 class TForm1 : public QMainWindow {
@@ -53,6 +55,11 @@ public:
     // Muestra el registro de actividad centrado sobre esta ventana.
     void Actividad1Click();
     void ToolButton6Click() { Actividad1Click(); }
+    // El historial del programa: Herramientas > Historial lo muestra, y si no
+    // se puede anotar se avisa una vez, en el registro y en un cuadro.
+    void PonHistorial(Historial* historial);
+    void Historial1Click();
+    TFHistorial* VentanaHistorial() const { return FHistorial_; }
     void Acercade3Click();
     void Conexion1Click();
     // Herramientas > Comparar con la placa: abre su ventana y empieza a leer.
@@ -91,6 +98,8 @@ private:
     OjosContrasena* ojos_ = nullptr;
     std::unique_ptr<RelojEstado> reloj_;
     Ventanas ventanas_;
+    Historial* historial_ = nullptr;
+    TFHistorial* FHistorial_ = nullptr;
     QString archivoInicial_;
     bool mostrada_ = false;
     bool cerrando_ = false;

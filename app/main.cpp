@@ -19,6 +19,7 @@
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "base/TraduccionQt.h"
+#include "historial/Historial.h"
 #include "motor/Programador.h"
 
 namespace {
@@ -80,10 +81,14 @@ int main(int argc, char* argv[])
     PlanificadorReal reloj;
     VistaVentana vista;
     InformeAjustes informe;
+    // Antes que el programador: lo último que haga al cerrarse también se anota.
+    Historial historial;
     Programador p(vista, reloj, Ajustes::DelUsuario(&informe));
+    historial.Vigila(p, QStringLiteral("ventana"));
 
     TForm1 Form1(p);
     Form1.CreaVentanas(&vista);
+    Form1.PonHistorial(&historial);
     QObject::connect(&Form1, &TForm1::Terminado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
     if (!argumentos.archivo.isEmpty())

@@ -40,6 +40,7 @@ inline constexpr QLatin1String MenuProgramacionGlobal{"ProgramacinGlobal1"};  //
 inline constexpr QLatin1String MenuValoresFabrica{"Reinicio"};                // Comandos > Reinicio a Valores de Fábrica
 inline constexpr QLatin1String MenuActividad{"Actividad1"};                   // Herramientas > Actividad: el registro
 inline constexpr QLatin1String MenuCompararPlaca{"CompararPlaca1"};           // Herramientas > Comparar con la placa
+inline constexpr QLatin1String MenuHistorial{"Historial1"};                   // Herramientas > Historial: lo hecho con cada placa
 inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                     // Ayuda > Acerca de...
 inline constexpr QLatin1String MenuConexion{"Conexion1"};                     // Ayuda > Conexion: cómo conectar una placa
 
@@ -271,6 +272,21 @@ inline constexpr QLatin1String MarcaTodosParametros{"CBTodosParametros"};     //
 inline constexpr QLatin1String BotonEnviarDiferencias{"BEnviarDiferencias"};  // "Enviar diferencias": escribe solo esas
 inline constexpr QLatin1String BotonTomarDePlaca{"BTomarDePlaca"};            // "Tomar valores de la placa": al formulario
 inline constexpr QLatin1String BotonCerrarComparar{"BCerrarComparar"};        // "Cerrar"; durante la lectura, "Cancelar"
+// ===== Ventana del historial =====
+inline constexpr QLatin1String VentanaHistorial{"FHistorial"};                    // "Historial": lo hecho con cada placa
+inline constexpr QLatin1String FiltroMacHistorial{"LEMacHistorial"};              // MAC o parte de ella
+inline constexpr QLatin1String FiltroSerieHistorial{"LESerieHistorial"};          // número de serie o parte de él
+inline constexpr QLatin1String MarcaDesdeHistorial{"CBDesdeHistorial"};           // filtra desde la fecha de al lado
+inline constexpr QLatin1String FechaDesdeHistorial{"DEDesdeHistorial"};           // primer día, incluido
+inline constexpr QLatin1String MarcaHastaHistorial{"CBHastaHistorial"};           // filtra hasta la fecha de al lado
+inline constexpr QLatin1String FechaHastaHistorial{"DEHastaHistorial"};           // último día, incluido
+inline constexpr QLatin1String FiltroResultadoHistorial{"CBResultadoHistorial"};  // Todas, Correctas o Fallidas
+inline constexpr QLatin1String TablaHistorial{"SGHistorial"};                     // una fila por operación, la más nueva arriba
+inline constexpr QLatin1String TablaValoresHistorial{"SGValoresHistorial"};       // los valores de la operación elegida
+inline constexpr QLatin1String EtiquetaCuentaHistorial{"LblCuentaHistorial"};     // cuántas operaciones se ven
+inline constexpr QLatin1String BotonAbrirConfiguracionHistorial{"BAbrirConfiguracion"};  // "Abrir como configuración"
+inline constexpr QLatin1String BotonExportarHistorial{"BExportarCsv"};                   // "Exportar CSV..."
+inline constexpr QLatin1String BotonCerrarHistorial{"BCerrarHistorial"};                 // "Cerrar"
 
 // ===== Ventanas de texto fijo =====
 inline constexpr QLatin1String VentanaAcercaDe{"FAcercade"};   // "Acerca del programa"

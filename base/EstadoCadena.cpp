@@ -87,6 +87,7 @@ void EstadoCadena::IniciaIdentificacion()
     c_.Contador_Variable = 0;
     // Antes de pedir: el control de envío solo deja pasar 016 si ya se está identificando.
     c_.Leyendo_Tarjeta = true;
+    Avisa(ArranqueCadena::Identificacion);
 }
 
 void EstadoCadena::TerminaIdentificacion()
@@ -101,6 +102,7 @@ void EstadoCadena::IniciaLecturaGlobal()
     DejaLoAparte();
     c_.Escribiendo = false;
     c_.global = true;
+    Avisa(ArranqueCadena::LecturaGlobal);
 }
 
 void EstadoCadena::IniciaLecturaGlobalAparte()
@@ -118,6 +120,7 @@ void EstadoCadena::IniciaEscrituraGlobal()
     c_.global = true;
     c_.Variable_actual = QStringLiteral("001");
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::EscrituraGlobal);
 }
 
 void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
@@ -131,6 +134,7 @@ void EstadoCadena::IniciaLecturaFicha(bool soloFicha)
     if (soloFicha)
         c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::LecturaFicha);
 }
 
 void EstadoCadena::IniciaLecturaBus()
@@ -141,6 +145,7 @@ void EstadoCadena::IniciaLecturaBus()
     c_.global = false;
     c_.LeerSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::LecturaBus);
 }
 
 void EstadoCadena::IniciaEscrituraFicha()
@@ -151,6 +156,7 @@ void EstadoCadena::IniciaEscrituraFicha()
     c_.global = false;
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::EscrituraFicha);
 }
 
 void EstadoCadena::IniciaEscrituraCelular()
@@ -159,6 +165,7 @@ void EstadoCadena::IniciaEscrituraCelular()
     IniciaEscritura();
     c_.ProgramaSoloFicha = true;
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::EscrituraCelular);
 }
 
 void EstadoCadena::IniciaEnvioIndividual(int contador)
@@ -169,6 +176,7 @@ void EstadoCadena::IniciaEnvioIndividual(int contador)
     c_.ProgramaSoloFicha = false;
     c_.global = false;
     c_.Contador_Variable = contador;
+    Avisa(ArranqueCadena::EnvioIndividual);
 }
 
 void EstadoCadena::IniciaEnvioKeepAlive()
@@ -180,6 +188,7 @@ void EstadoCadena::IniciaEnvioKeepAlive()
     c_.global = false;
     c_.Contador_Variable = 0;
     c_.Variable_actual = QStringLiteral("061");
+    Avisa(ArranqueCadena::EnvioKeepAlive);
 }
 
 void EstadoCadena::IniciaEscaneoWifi()
@@ -188,6 +197,7 @@ void EstadoCadena::IniciaEscaneoWifi()
     DejaLoAparte();
     c_.Escribiendo = false;
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::EscaneoWifi);
 }
 
 void EstadoCadena::IniciaPruebaWifi()
@@ -198,6 +208,7 @@ void EstadoCadena::IniciaPruebaWifi()
     c_.global = false;
     c_.LeerSoloFicha = false;
     c_.Contador_Variable = 0;
+    Avisa(ArranqueCadena::PruebaWifi);
 }
 
 void EstadoCadena::IniciaEnvioRedWifi(int red)
@@ -209,6 +220,7 @@ void EstadoCadena::IniciaEnvioRedWifi(int red)
     c_.global = false;
     c_.Contador_Variable = 0;
     c_.EnviandoRedWifi = red;
+    Avisa(ArranqueCadena::EnvioRedWifi);
 }
 
 void EstadoCadena::IniciaEnvioLista()

@@ -9,6 +9,24 @@
 // cambio pasa por una operación con nombre, y así se ve en un solo sitio qué
 // deja cada arranque y cada final de cadena.
 #include <QString>
+#include <functional>
+
+// Qué clase de cadena arrancó, para quien lleva la cuenta de lo que se hizo
+// con cada placa.
+enum class ArranqueCadena {
+    Identificacion,
+    LecturaGlobal,
+    EscrituraGlobal,  // también el reinicio de fábrica
+    LecturaFicha,
+    LecturaBus,
+    EscrituraFicha,
+    EscrituraCelular,
+    EnvioIndividual,
+    EnvioKeepAlive,
+    EscaneoWifi,
+    PruebaWifi,
+    EnvioRedWifi,
+};
 
 struct CamposCadena {
     QString Variable_actual = QStringLiteral("000");  // índice esperado; "000": ninguno
@@ -87,6 +105,10 @@ public:
     void IniciaEnvioRedWifi(int red);
     void IniciaEnvioLista();  // cada ACK lo atiende quien lleva la lista
 
+    // Quién se entera de cada arranque, ya hecho el cambio y antes de la
+    // primera petición. Uno solo.
+    void PonAlArrancar(std::function<void(ArranqueCadena)> aviso) { alArrancar_ = std::move(aviso); }
+
     // --- Finales ---
     void TerminaGlobal();  // FinalizaProcesoGlobal
     void TerminaFichaBus(bool escritura);
@@ -113,6 +135,12 @@ private:
     // formulario y una lista a medias ya no sigue.
     void DejaLoAparte();
     void IniciaEscritura();
+    void Avisa(ArranqueCadena a)
+    {
+        if (alArrancar_)
+            alArrancar_(a);
+    }
+    std::function<void(ArranqueCadena)> alArrancar_;
 
 public:
     // Todo el estado de una vez: para montar un escenario en las pruebas y

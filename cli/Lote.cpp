@@ -16,6 +16,7 @@
 #include "cli/TablaTexto.h"
 #include "cli/VistaConsola.h"
 #include "discovery/BuscarPlaca.h"
+#include "historial/Historial.h"
 #include "motor/Programador.h"
 #include "persist/ValoresFabrica.h"
 
@@ -126,6 +127,8 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     m->vista = std::make_unique<VistaConsola>(vc);
     m->vista->PonPrefijo(m->prefijo);
     m->p = std::make_unique<Programador>(*m->vista, reloj_, ajustes_);
+    if (config_.historial)
+        config_.historial->Vigila(*m->p, QStringLiteral("lote"));
     m->p->fabrica->datosiniciales();
     if (config_.codigo)
         m->p->PonCampo(Control::CodigoVerificacion, *config_.codigo);
@@ -344,6 +347,10 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
         if (config.red.isEmpty())
             return falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
     }
+    Historial historial;
+    QObject::connect(&historial, &Historial::Aviso,
+                     [](const QString& aviso) { Consola::Error(QStringLiteral("quorel: ") + aviso); });
+    config.historial = &historial;
     PlanificadorReal reloj;
     Lote lote(plan, AjustesDeOrden(o, ajustes), reloj, config);
     if (!lote.Escucha(&error))
@@ -354,6 +361,7 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
     QObject::connect(&lote, &Lote::Terminado, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
     if (!lote.EstaTerminado())
         bucle.exec();
+    historial.EsperaEscrituras();
     if (o.json)
         Consola::SalidaJson(QJsonDocument(lote.ResumenJson()));
     else

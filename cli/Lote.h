@@ -16,6 +16,7 @@
 #include "cli/PlanLote.h"
 #include "link/ServidorEnlace.h"
 
+class Historial;
 class Planificador;
 class Programador;
 class SesionPlaca;
@@ -43,8 +44,9 @@ public:
         bool verboso = false;
         bool mudo = false;  // nada a la consola (bancos)
         int esperaRespuestaMs = 10000;
-        bool verificar = false;        // cada placa se lee y compara después
-        bool soloDiferencias = false;  // cada placa se lee antes y recibe solo lo que difiere
+        bool verificar = false;          // cada placa se lee y compara después
+        bool soloDiferencias = false;    // cada placa se lee antes y recibe solo lo que difiere
+        Historial* historial = nullptr;  // dónde se anota lo hecho con cada placa
     };
 
     Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre = nullptr);

@@ -42,6 +42,7 @@ const QStringList& ConValor()
         QStringLiteral("--espera"),
         QStringLiteral("--espera-identificacion"),
         QStringLiteral("--espera-respuesta"),
+        QStringLiteral("--desde"),
     };
     return lista;
 }
@@ -53,7 +54,7 @@ bool PareceOpcion(const QString& a)
     return a.startsWith(QLatin1String("--")) || a == QLatin1String("-h") || a == QLatin1String("-v");
 }
 
-const QString kOrdenes = QStringLiteral("las órdenes son buscar, leer, programar, comparar, fabrica, wifi y lote");
+const QString kOrdenes = QStringLiteral("las órdenes son buscar, leer, programar, comparar, fabrica, wifi, lote e historial");
 
 const QString kSoloUnaLlegada = QStringLiteral("Use solo una de --mac, --cualquiera o --directo.");
 }
@@ -120,6 +121,13 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             return r;
         } else if (a == QLatin1String("--json")) {
             o.json = true;
+        } else if (a == QLatin1String("--csv")) {
+            o.csv = true;
+        } else if (a == QLatin1String("--desde")) {
+            o.desde = QDate::fromString(RecortaBlancos(v), QStringLiteral("yyyy-MM-dd"));
+            if (!o.desde.isValid())
+                return falla(
+                    QStringLiteral("--desde necesita una fecha AAAA-MM-DD (por ejemplo 2026-10-06), no %1.").arg(Comillas(v)));
         } else if (a == QLatin1String("--si")) {
             o.si = true;
         } else if (a == QLatin1String("--verboso") || a == QLatin1String("-v")) {
@@ -213,6 +221,10 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     } else if (orden == QLatin1String("lote")) {
         if (!necesitaArchivo(Orden::Lote))
             return falla(QStringLiteral("Uso: quorel lote PLAN.csv"));
+    } else if (orden == QLatin1String("historial")) {
+        if (!posicionales.isEmpty())
+            return falla(QStringLiteral("«historial» no lleva argumentos: filtre con --mac y --desde."));
+        o.orden = Orden::Historial;
     } else if (orden == QLatin1String("fabrica")) {
         if (!posicionales.isEmpty())
             return falla(QStringLiteral("«fabrica» no lleva argumentos."));
@@ -243,6 +255,13 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         if (o.llegada == Llegada::Mac)
             return falla(QStringLiteral("«lote» toma las MAC del plan: use --cualquiera, --directo o ninguna."));
         break;
+    case Orden::Historial:
+        // Aquí --mac no llama a ninguna placa: elige las operaciones de esa.
+        if (o.llegada == Llegada::Cualquiera || o.llegada == Llegada::Directo)
+            return falla(QStringLiteral("«historial» no llama a ninguna placa: no usa --cualquiera ni --directo."));
+        if (o.json && o.csv)
+            return falla(QStringLiteral("Use solo una de --json o --csv."));
+        break;
     default:
         if (o.llegada == Llegada::Ninguna)
             return falla(QStringLiteral("Indique cómo llegar a la placa: --mac MAC, --cualquiera o --directo."));
@@ -250,7 +269,9 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     }
     // En la línea de órdenes el código queda a la vista de cualquiera que
     // liste los procesos; en el entorno, no.
-    if (!o.codigo && o.orden != Orden::Buscar) {
+    if (o.orden != Orden::Historial && (o.csv || o.desde.isValid()))
+        return falla(QStringLiteral("--desde y --csv son solo para «historial»."));
+    if (!o.codigo && o.orden != Orden::Buscar && o.orden != Orden::Historial) {
         const QString delEntorno = qEnvironmentVariable("QUOREL_CODIGO");
         if (delEntorno.size() > 9)
             return falla(QStringLiteral("QUOREL_CODIGO: el código de verificación tiene como máximo 9 caracteres."));
@@ -291,8 +312,12 @@ QString TextoAyuda()
                           "                         (rutas relativas a la carpeta del plan). Manda una orden\n"
                           "                         de conexión por MAC, o solo escucha con --directo.\n"
                           "                         Admite --verificar y --solo-diferencias.\n"
+                          "  historial [--mac MAC] [--desde AAAA-MM-DD] [--json|--csv]\n"
+                          "                         Lo hecho con las placas desde la ventana, quorel o el\n"
+                          "                         lote: fecha, operación, placa, resultado y valores (de\n"
+                          "                         las contraseñas, solo su huella). La más nueva primero.\n"
                           "\n"
-                          "Cómo llegar a la placa (todas las órdenes salvo buscar y lote):\n"
+                          "Cómo llegar a la placa (todas las órdenes salvo buscar, lote e historial):\n"
                           "  --mac MAC              Busca y manda la orden de conexión para esa placa.\n"
                           "  --cualquiera           Orden de conexión para cualquier placa.\n"
                           "  --directo              Solo escuchar (placa configurada para conexión directa).\n"
@@ -313,6 +338,8 @@ QString TextoAyuda()
                           "  --espera-identificacion S\n"
                           "                         Segundos desde la conexión hasta identificar (13).\n"
                           "  --espera-respuesta S   Silencio de la placa que se da por perdida (10).\n"
+                          "  --desde AAAA-MM-DD     historial: solo desde ese día (incluido).\n"
+                          "  --csv                  historial: en CSV, una fila por operación.\n"
                           "  --json                 Resultado en JSON.\n"
                           "  --si                   Contesta Sí a las preguntas.\n"
                           "  --verboso, -v          Registro de actividad y registro para soporte en la\n"
@@ -334,6 +361,8 @@ QString TextoAyuda()
                           "\n"
                           "Ajustes: ~/.config/Quorel/ajustes.ini o el archivo que indique QUOREL_AJUSTES.\n"
                           "Un valor que no sirve se avisa y se usa el de siempre.\n"
+                          "Historial: ~/.local/share/Quorel/historial.sqlite, o en la carpeta que indique\n"
+                          "QUOREL_CARPETA_HISTORIAL. Si no se puede escribir se avisa y se programa igual.\n"
                           "\n"
                           "Códigos de salida:\n"
                           "  0  hecho (buscar también sin placas encontradas)\n"
@@ -343,7 +372,7 @@ QString TextoAyuda()
                           "  3  código de verificación rechazado\n"
                           "  4  escritura no confirmada, o la placa se desconectó o dejó de responder\n"
                           "  5  problema con un archivo (ilegible, mal formado, de otro modelo, o no se\n"
-                          "     pudo guardar)\n"
+                          "     pudo guardar), o el historial no se pudo leer\n"
                           "  6  la placa no tiene los valores del archivo (comparar, o programar con\n"
                           "     --verificar: confirmó una escritura y no guardó el valor)\n"
                           "  7  la prueba WiFi no pasó: la placa contestó que no pudo conectarse a la red\n"

@@ -1,5 +1,6 @@
 #pragma once
 // Opciones de la línea de órdenes de quorel, analizadas sin efectos.
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,7 +17,20 @@ enum CodigoSalida {
     SalidaPruebaFallida = 7,  // la placa no pudo conectarse a la red WiFi probada
 };
 
-enum class Orden { Ninguna, Ayuda, Version, Buscar, Leer, Programar, Comparar, Fabrica, WifiEscanear, WifiProbar, Lote };
+enum class Orden {
+    Ninguna,
+    Ayuda,
+    Version,
+    Buscar,
+    Leer,
+    Programar,
+    Comparar,
+    Fabrica,
+    WifiEscanear,
+    WifiProbar,
+    Lote,
+    Historial
+};
 // Cómo llega la placa. En el lote, Ninguna es una orden de conexión por cada MAC del plan.
 enum class Llegada { Ninguna, Mac, Cualquiera, Directo };
 
@@ -25,7 +39,7 @@ struct Opciones {
     QString archivo;  // leer, programar, comparar, lote
     int redWifi = 0;  // wifi probar 1|2
     Llegada llegada = Llegada::Ninguna;
-    QString mac;  // normalizada: "00:1A:2B:3C:4D:5E"
+    QString mac;  // normalizada: "00:1A:2B:3C:4D:5E"; en historial, el filtro
     std::optional<QString> codigo;
     std::optional<int> puertoTcp;
     std::optional<int> puertoUdp;
@@ -35,6 +49,8 @@ struct Opciones {
     double espera = 30;   // --espera
     double esperaIdentificacion = 13;
     double esperaRespuesta = 10;  // silencio de la placa que se da por perdida
+    QDate desde;                  // historial: desde ese día
+    bool csv = false;
     bool json = false;
     bool si = false;
     bool verboso = false;

@@ -18,6 +18,7 @@
 #include "cli/TablaTexto.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
+#include "historial/Historial.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {
@@ -73,6 +74,13 @@ OrdenPlaca::OrdenPlaca(const Opciones& o, const Ajustes& delUsuario)
     p_.fabrica->datosiniciales();
     if (o_.codigo)
         p_.PonCampo(Control::CodigoVerificacion, *o_.codigo);
+    // Lo que cambia o prueba la placa queda en el historial; escanear, no.
+    if (o_.orden != Orden::WifiEscanear) {
+        historial_ = std::make_unique<Historial>();
+        historial_->Vigila(p_, QStringLiteral("quorel"));
+        connect(historial_.get(), &Historial::Aviso, this,
+                [](const QString& aviso) { Consola::Error(QStringLiteral("quorel: ") + aviso); });
+    }
     sesion_ = std::make_unique<SesionPlaca>(p_, vista_, Encargo(o_));
     avance_ = std::make_unique<AvanceConsola>(p_, Consola::ErroresEnTerminal());
     connect(sesion_.get(), &SesionPlaca::Hito, this, [this](const QString& t) { avance_->Hito(t); });
@@ -139,6 +147,8 @@ int OrdenPlaca::Ejecuta()
     avance_->Termina();
     vista_.Silencia();
     servidor_.Cierra();
+    if (historial_)
+        historial_->EsperaEscrituras();
     MuestraResultado();
     return sesion_->Codigo();
 }

@@ -17,6 +17,7 @@
 #include "motor/Programador.h"
 
 class AvanceConsola;
+class Historial;
 class SesionPlaca;
 
 class OrdenPlaca : public QObject, public OyenteEnlace {
@@ -51,6 +52,7 @@ private:
     ServidorEnlace servidor_;
     std::unique_ptr<SesionPlaca> sesion_;
     std::unique_ptr<AvanceConsola> avance_;
+    std::unique_ptr<Historial> historial_;
     ConexionPlaca* actual_ = nullptr;
     QList<ConexionPlaca*> enEspera_;
     QHash<ConexionPlaca*, QStringList> lineasEnEspera_;

@@ -13,6 +13,7 @@
 #include "cli/VistaConsola.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/EnlacePlaca.h"
+#include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 #include "persist/AlmacenClave.h"
@@ -188,16 +189,18 @@ void SesionPlaca::VenceSilencio()
         return;
     }
     const QString segundos = TextoSegundos(encargo_.esperaRespuestaMs / 1000.0);
-    if (ultimoIndice_.isEmpty()) {
-        Termina(SalidaEscrituraFallida, QStringLiteral("La placa se conectó pero no empezó la identificación."));
-    } else if (lineasDesdeEnvio_ > 0) {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
-                    .arg(ultimoIndice_));
-    } else {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos));
-    }
+    QString motivo;
+    if (ultimoIndice_.isEmpty())
+        motivo = QStringLiteral("La placa se conectó pero no empezó la identificación.");
+    else if (lineasDesdeEnvio_ > 0)
+        motivo = QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
+                     .arg(ultimoIndice_);
+    else
+        motivo = QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos);
+    // El núcleo no tiene plazo para una lectura: lo que estaba haciendo queda
+    // anotado como no terminado, con este motivo.
+    p_.operaciones->InterrumpeEnCurso(motivo);
+    Termina(SalidaEscrituraFallida, motivo);
 }
 
 // --- Revisión del estado -------------------------------------------------------
@@ -272,6 +275,7 @@ void SesionPlaca::Trabaja()
     switch (encargo_.trabajo) {
     case Trabajo::Leer:
         archivo_ = encargo_.archivo;
+        p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
         vista_.Contesta(QStringLiteral("¿Desea Leer todo el equipo?"), true);
         p_.globales->IniciaLecturaGlobal();
         globalEnCurso_ = p_.cadena.global;
@@ -313,6 +317,7 @@ void SesionPlaca::EmpiezaProgramacion()
         }
     }
     datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
     const RevisionQrl r = RevisaArchivoQrl(archivo_);
     if (!r.ok) {
         Termina(SalidaArchivo, r.mensaje);

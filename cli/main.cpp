@@ -8,6 +8,7 @@
 #include "cli/Lote.h"
 #include "cli/Opciones.h"
 #include "cli/OrdenBuscar.h"
+#include "cli/OrdenHistorial.h"
 #include "cli/OrdenPlaca.h"
 
 int main(int argc, char* argv[])
@@ -34,6 +35,10 @@ int main(int argc, char* argv[])
     // Antes de leer los ajustes, para que también eso quede en el registro.
     if (r.opciones.verboso)
         Registro::EnciendeTodo();
+
+    // Leer el historial no usa la red ni los ajustes.
+    if (r.opciones.orden == Orden::Historial)
+        return EjecutaHistorial(r.opciones);
 
     InformeAjustes informe;
     const Ajustes ajustes = Ajustes::DelUsuario(&informe);

@@ -29,6 +29,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUOREL_MANTENEDOR_PAQUETE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# El historial usa el controlador SQLite de Qt, un complemento que se carga en
+# ejecución y que dpkg-shlibdeps no ve en los programas.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # El logotipo y el encabezado se dibujan con DejaVu Sans; sin ella Qt usa otra.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
 

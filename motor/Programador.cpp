@@ -9,6 +9,7 @@
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
 #include "link/Unit_CRC.h"
+#include "motor/ObservadorOperaciones.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/Despachador.h"
@@ -57,6 +58,7 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     fabrica = std::make_unique<ValoresFabrica>(e, *enlace, *puerta, *avance);
     comparador = std::make_unique<Comparador>(e, *globales);
     diferencias = std::make_unique<EnvioDiferencias>(e, *enlace, *avance);
+    operaciones = std::make_unique<ObservadorOperaciones>(e, *enlace, *confirmacion, *archivo);
 
     // Lo que las capas de abajo dejan en manos de las de arriba.
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
@@ -80,6 +82,7 @@ Programador::~Programador()
     pausa.Anula();
     // El servidor avisa bajas mientras se destruye: que no encuentre componentes a medias.
     enlace.reset();
+    operaciones.reset();
 }
 
 void Programador::Registra(const QString& linea) { vista.Registra(linea); }
@@ -91,6 +94,7 @@ void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
         QStringLiteral("recibe de %1: %2")
             .arg(conexion ? conexion->Ip() : QStringLiteral("?"), DescribeLinea(linea, enlace->ValorVisibleEnRegistro())));
     emit LineaRecibida(linea);
+    operaciones->AlRecibirLinea(linea);
     pausa.AtiendeLinea([this, linea] { despachador->AtiendeLinea(linea); });
 }
 
@@ -125,6 +129,8 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     // se fue con la cadena de escritura a medias.
     const bool aMedias = eraLaActiva && cadena.Escribiendo && (confirmacion->FTimerAck.Activo() || pausa.EnPausa());
     programadaEnParte_ = aMedias ? TextoProgramadaEnParte() : QString();
+    // Antes de que la barra vuelva a "Ninguna": lo que hacía no terminó bien.
+    operaciones->AlIrsePlaca(eraLaActiva, ip, programadaEnParte_);
     enlace->ClientList.removeAll(conexion);
     cadena.SeVaPlaca(eraLaActiva);
     if (eraLaActiva) {

@@ -35,6 +35,7 @@ class ArchivoConfiguracion;
 class ValoresFabrica;
 class Comparador;
 class EnvioDiferencias;
+class ObservadorOperaciones;
 
 class Programador : public QObject, public OyenteEnlace {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     std::unique_ptr<ValoresFabrica> fabrica;              // valores de fábrica
     std::unique_ptr<Comparador> comparador;               // comparar con la placa
     std::unique_ptr<EnvioDiferencias> diferencias;        // escribir solo lo que difiere
+    std::unique_ptr<ObservadorOperaciones> operaciones;   // la cuenta de lo hecho con cada placa
 
     // Pulsación de un botón, opción de menú o botón de la barra por su nombre
     // de control; false si nadie lo atiende.

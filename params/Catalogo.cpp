@@ -239,6 +239,54 @@ QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)
     return ValorEnCable(form, indice, enviar);
 }
 
+bool PonValorEnRegistro(Formulario& registro, const QString& indice, const QString& valor, bool escrito)
+{
+    const Parametro* par = BuscaParametro(indice);
+    if (!par || par->campo.isEmpty())
+        return false;
+    switch (par->conversion) {
+    case C::Texto:
+    case C::TextoRecortado:
+    case C::KeepAlive: {
+        // Leído, "NULL" es vacío donde la placa lo usa así; escrito, donde un
+        // campo vacío se escribe "NULL" o "0000".
+        bool vacio = valor == kNull && VaciaConNull(par->vacio);
+        if (escrito)
+            vacio = (valor == kNull && par->vacio == V::NullAmbos)
+                || (valor == QLatin1String("0000") && par->vacio == V::CerosEscritura);
+        registro.PonTexto(par->campo, vacio ? QString() : valor);
+        return true;
+    }
+    case C::Dhcp:
+        registro.PonMarcado(par->campo, valor == (escrito ? QLatin1String("ON") : QLatin1String("1")));
+        return true;
+    case C::Interruptor:
+        if (valor == (escrito ? QLatin1String("ON") : QLatin1String("1")))
+            registro.PonMarcado(par->campo, true);
+        else if (valor == (escrito ? QLatin1String("OFF") : QLatin1String("0")))
+            registro.PonMarcado(par->campo, false);
+        return true;
+    case C::Protocolo:
+        if (valor == (escrito ? QLatin1String("SIA") : QLatin1String("0"))
+            || valor == (escrito ? QLatin1String("TALMO") : QLatin1String("1"))) {
+            const bool segundo = valor == (escrito ? QLatin1String("TALMO") : QLatin1String("1"));
+            registro.PonMarcado(par->campo, !segundo);
+            registro.PonMarcado(par->campoAlterno, segundo);
+        }
+        return true;
+    case C::ZonaHoraria:
+        registro.PonTexto(par->campo, QStringLiteral("(UTC") + valor + QLatin1Char(')'));
+        return true;
+    case C::CodigoAcceso:
+        registro.PonTexto(par->campo, valor);
+        return true;
+    case C::Identidad:
+    case C::Especial:
+        break;
+    }
+    return false;
+}
+
 void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor)
 {
     const Parametro* par = BuscaParametro(indice);
@@ -246,30 +294,6 @@ void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor)
         return;
     Formulario& f = e.DestinoLecturas();
     switch (par->conversion) {
-    case C::Texto:
-    case C::TextoRecortado:
-    case C::KeepAlive:
-        f.PonTexto(par->campo, VaciaConNull(par->vacio) && valor == kNull ? QString() : valor);
-        break;
-    case C::Dhcp:
-        f.PonMarcado(par->campo, valor == QLatin1String("1"));
-        break;
-    case C::Interruptor:
-        if (valor == QLatin1String("1"))
-            f.PonMarcado(par->campo, true);
-        else if (valor == QLatin1String("0"))
-            f.PonMarcado(par->campo, false);
-        break;
-    case C::Protocolo:
-        if (valor == QLatin1String("0") || valor == QLatin1String("1")) {
-            const bool segundo = valor == QLatin1String("1");
-            f.PonMarcado(par->campo, !segundo);
-            f.PonMarcado(par->campoAlterno, segundo);
-        }
-        break;
-    case C::ZonaHoraria:
-        f.PonTexto(par->campo, QStringLiteral("(UTC") + valor + QLatin1Char(')'));
-        break;
     case C::CodigoAcceso:
         // Durante la identificación el código tecleado por el usuario se conserva:
         // es el que se compara con el de la placa.
@@ -283,7 +307,8 @@ void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor)
         if (!par->campo.isEmpty())
             f.PonTexto(par->campo, valor);
         break;
-    case C::Especial:
+    default:
+        PonValorEnRegistro(f, indice, valor, false);
         break;
     }
 }

@@ -70,6 +70,12 @@ QString ValorEnCable(const Formulario& form, const QString& indice, bool* enviar
 // la regla del vacío del catálogo. El campo es el del formulario, o el del
 // registro aparte mientras corre una lectura aparte.
 void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor);
+// Lo mismo sobre un registro aparte (un Formulario que no es el de la
+// ventana): lo que deja en los campos un valor leído de la placa o, con
+// escrito, uno que se le escribió ("ON", "SIA", "-06:00", "NULL"...). Así se
+// rehace una configuración a partir de lo que viajó. false si el índice no
+// tiene un campo que lo guarde (identidad, escaneo, prueba WiFi).
+bool PonValorEnRegistro(Formulario& registro, const QString& indice, const QString& valor, bool escrito);
 // "send X": Variable_actual := X y escribe X con ValorParaPlaca. false si no
 // se envió nada.
 bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice);

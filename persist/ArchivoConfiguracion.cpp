@@ -313,6 +313,7 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
                   QStringLiteral("guardado %1: %2 bytes, %3 contraseña(s) protegida(s)%4")
                       .arg(Registro::Valor(Nativa(ruta)), QString::number(bytes.size()), QString::number(protegidos),
                            anterior.isEmpty() ? QString() : QStringLiteral(", actualizando el que había")));
+    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
     EstadoArchivo hecho;
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\".").arg(Nativa(ruta));
@@ -450,6 +451,7 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
     // Cada cambio pasa por el formulario, así que los manejadores de los
     // campos corren como si el usuario lo hubiera tecleado.
     CopiaConfiguracion(registro, e_.form);
+    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
     return estado;
 }
 

@@ -78,6 +78,10 @@ public:
     // "Cuenta_MAC_aammdd.qrl" con placa conectada o MAC conocida; si no, "config.qrl".
     QString NombrePropuesto() const;
 
+    // El último archivo cargado en los campos o guardado desde ellos en esta
+    // sesión (ruta absoluta); vacío si ninguno.
+    const QString& UltimoArchivo() const { return ultimoArchivo_; }
+
     // De dónde sale la clave que protege las contraseñas (pruebas, línea de órdenes).
     void PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen);
     AlmacenClave& Almacen();
@@ -88,4 +92,5 @@ private:
 
     Entorno& e_;
     std::unique_ptr<AlmacenClave> almacen_;
+    QString ultimoArchivo_;
 };

@@ -1,6 +1,7 @@
 #include "persist/Secretos.h"
 
 #include <QStringDecoder>
+#include <QtEndian>
 
 #include <sodium.h>
 
@@ -76,6 +77,28 @@ QByteArray CodificaSecreto(QByteArrayView textoUtf8, QByteArrayView contexto, QB
                                                static_cast<unsigned long long>(contexto.size()), nullptr, nonce, U(clave));
     datos.resize(kNonce + qsizetype(largo));
     return Marca().toByteArray() + datos.toBase64();
+}
+
+QString HuellaSecreto(QByteArrayView textoUtf8, QByteArrayView contexto, QByteArrayView clave)
+{
+    if (clave.size() != kLargoClaveSecreto || !IniciaSodio())
+        return {};
+    // Una clave propia de los resúmenes: nunca se usa la de cifrar tal cual.
+    static constexpr char kUso[] = "Quorel: huella de un secreto";
+    unsigned char derivada[crypto_generichash_KEYBYTES];
+    crypto_generichash(derivada, sizeof derivada, reinterpret_cast<const unsigned char*>(kUso), sizeof kUso - 1, U(clave),
+                       size_t(clave.size()));
+    crypto_generichash_state estado;
+    crypto_generichash_init(&estado, derivada, sizeof derivada, 16);
+    // El contexto y su largo delante: "a" + "bc" no resume igual que "ab" + "c".
+    const quint32 largo = qToLittleEndian(quint32(contexto.size()));
+    crypto_generichash_update(&estado, reinterpret_cast<const unsigned char*>(&largo), sizeof largo);
+    crypto_generichash_update(&estado, U(contexto), size_t(contexto.size()));
+    crypto_generichash_update(&estado, U(textoUtf8), size_t(textoUtf8.size()));
+    unsigned char huella[16];
+    crypto_generichash_final(&estado, huella, sizeof huella);
+    sodium_memzero(derivada, sizeof derivada);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(huella), sizeof huella).toHex());
 }
 
 QByteArray ClaveSecretaNueva()

@@ -35,6 +35,13 @@ SecretoLeido DecodificaSecreto(QByteArrayView valor, QByteArrayView contexto, QB
 // Protege un texto (UTF-8) con un nonce aleatorio; vacío si la clave no sirve.
 QByteArray CodificaSecreto(QByteArrayView textoUtf8, QByteArrayView contexto, QByteArrayView clave);
 
+// Resumen con clave (BLAKE2b) de un texto, en hexadecimal: dice si dos
+// secretos son el mismo sin guardar ninguno. Sin la clave no se puede probar
+// con una lista de contraseñas. La clave de los archivos se usa a través de
+// una derivada, así que un resumen tampoco sirve para nada más. Vacío si la
+// clave no sirve.
+QString HuellaSecreto(QByteArrayView textoUtf8, QByteArrayView contexto, QByteArrayView clave);
+
 // Clave nueva al azar de kLargoClaveSecreto bytes.
 QByteArray ClaveSecretaNueva();
 

@@ -5,8 +5,9 @@ set -euo pipefail
 # qt6-translations-l10n: los botones y menús propios de Qt en castellano (Sí, No, Aceptar...).
 # qtkeychain-qt6-dev y libsecret-1-dev: la clave en el almacén del escritorio.
 # dbus-daemon y gnome-keyring: las pruebas arrancan un almacén de verdad.
+# libqt6sql6-sqlite: el controlador SQLite de Qt, donde vive el historial.
 PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
-          qtkeychain-qt6-dev libsecret-1-dev libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev clang-format git
+          qtkeychain-qt6-dev libsecret-1-dev libqt6sql6-sqlite libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev clang-format git
           dbus-daemon gnome-keyring
           qt6-translations-l10n dpkg-dev file desktop-file-utils shared-mime-info groff-base bash-completion)
 faltan=()

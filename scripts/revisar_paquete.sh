@@ -55,10 +55,13 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(campo Maintainer)" ] || mal "sin Maintainer"
 # Calculadas con dpkg-shlibdeps: todas las bibliotecas que enlazan los programas.
 depende="$(campo Depends)"
-for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 libsodium23; do
+for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 libqt6sql6 libsodium23; do
   [[ "$depende" == *"$d "* || "$depende" == *"$d," || "$depende" == *"$d" ]] || mal "Depends sin $d: $depende"
 done
 [[ "$depende" == *"("*")"* ]] || mal "Depends sin versiones (¿dpkg-shlibdeps no corrió?): $depende"
+# El controlador SQLite de Qt es un complemento que se carga en ejecución:
+# dpkg-shlibdeps no lo ve, y sin él no hay historial.
+[[ "$depende" == *"libqt6sql6-sqlite"* ]] || mal "Depends sin libqt6sql6-sqlite: $depende"
 [[ "$(campo Recommends)" == *fonts-dejavu-core* ]] || mal "Recommends: $(campo Recommends)"
 descripcion="$(campo Description)"
 [[ "$(head -n1 <<<"$descripcion")" == "programa las placas comunicadoras IP de alarma Quorel" ]] ||
@@ -139,7 +142,7 @@ completado="$datos/bash-completion/completions/quorel"
 [ -f "$completado" ] || completado=/dev/null
 mkdir "$trabajo/carpeta" "$trabajo/carpeta/sub"
 touch "$trabajo/carpeta/a.qrl" "$trabajo/carpeta/b.csv" "$trabajo/carpeta/c.txt"
-ordenes='buscar comparar fabrica leer lote programar wifi'
+ordenes='buscar comparar fabrica historial leer lote programar wifi'
 while IFS='|' read -r linea esperado; do
   obtenido="$(cd "$trabajo/carpeta" && completa "$linea")"
   [ "$obtenido" = "$esperado" ] || mal "completado de «$linea»: «$obtenido», no «$esperado»"
@@ -156,6 +159,8 @@ quorel --directo programar |a.qrl sub
 quorel comparar |a.qrl sub
 quorel lote |b.csv sub
 quorel buscar --js|--json
+quorel historial --c|--codigo --csv --cualquiera
+quorel historial --desde |
 EOF2
 opciones_completadas=" $(completa 'quorel --') "
 for opcion in $(grep -oE -- '--[a-z][a-z0-9-]*' "$trabajo/ayuda-quorel" | sort -u); do

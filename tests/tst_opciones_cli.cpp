@@ -45,6 +45,10 @@ private slots:
             << Llegada::Directo << "a.qrl";
         QTest::newRow("lote verificando") << QStringList{"lote", "plan.csv", "--verificar"} << Orden::Lote << Llegada::Ninguna
                                           << "plan.csv";
+        QTest::newRow("historial") << QStringList{"historial"} << Orden::Historial << Llegada::Ninguna << "";
+        QTest::newRow("historial de una placa, desde un día, en CSV")
+            << QStringList{"historial", "--mac", "001a2b3c4d5e", "--desde", "2026-10-01", "--csv"} << Orden::Historial
+            << Llegada::Mac << "";
         QTest::newRow("archivo que empieza con guion, tras --")
             << QStringList{"leer", "--directo", "--", "-raro.qrl"} << Orden::Leer << Llegada::Directo << "-raro.qrl";
     }
@@ -104,6 +108,19 @@ private slots:
         QVERIFY(o.si && o.json && o.verboso);
     }
 
+    // El historial: la MAC es el filtro, la fecha queda leída, y el código de
+    // QUOREL_CODIGO no le hace falta.
+    void historial()
+    {
+        qputenv("QUOREL_CODIGO", "1234567890");
+        const AnalisisOpciones r = AnalizaOpciones({"historial", "--mac", "00-1a-2b-3c-4d-5e", "--desde=2026-10-01", "--json"});
+        qunsetenv("QUOREL_CODIGO");
+        QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+        QCOMPARE(r.opciones.mac, "00:1A:2B:3C:4D:5E");
+        QCOMPARE(r.opciones.desde, QDate(2026, 10, 1));
+        QVERIFY(r.opciones.json && !r.opciones.csv && !r.opciones.codigo);
+    }
+
     void porOmision()
     {
         const Opciones o = AnalizaOpciones({"leer", "a.qrl", "--directo"}).opciones;
@@ -135,7 +152,7 @@ private slots:
         QTest::newRow("sin orden") << QStringList{} << "Falta la orden";
         QTest::newRow("orden desconocida") << QStringList{"borrar"}
                                            << "Orden desconocida: borrar (las órdenes son buscar, leer, programar, comparar, "
-                                              "fabrica, wifi y lote).";
+                                              "fabrica, wifi, lote e historial).";
         QTest::newRow("opción desconocida") << QStringList{"buscar", "--rapido"} << "Opción desconocida: --rapido";
         QTest::newRow("leer sin archivo") << QStringList{"leer", "--directo"} << "Uso: quorel leer";
         QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"} << "Uso: quorel programar";
@@ -170,8 +187,9 @@ private slots:
         QTest::newRow("mac olvidada") << QStringList{"leer", "a.qrl", "--mac", "--si"} << "--mac necesita un valor, y «--si»";
         QTest::newRow("valor que es -h") << QStringList{"leer", "a.qrl", "--directo", "--espera", "-h"}
                                          << "--espera necesita un valor, y «-h» es otra opción";
-        QTest::newRow("orden vacía") << QStringList{
-            "", "--directo"} << "La orden está vacía: las órdenes son buscar, leer, programar, comparar, fabrica, wifi y lote.";
+        QTest::newRow("orden vacía") << QStringList{"", "--directo"}
+                                     << "La orden está vacía: las órdenes son buscar, leer, programar, comparar, fabrica, "
+                                        "wifi, lote e historial.";
         QTest::newRow("orden en blanco") << QStringList{"  "} << "La orden está vacía";
         QTest::newRow("puerto negativo") << QStringList{"buscar", "--puerto-udp", "-5"}
                                          << "--puerto-udp necesita un puerto entre 1 y 65535, no «-5».";
@@ -199,6 +217,18 @@ private slots:
             << QStringList{"leer", "a.qrl", "--directo", "--verificar"} << "--verificar es de «programar» y de «lote».";
         QTest::newRow("solo diferencias al comparar") << QStringList{"comparar", "a.qrl", "--directo", "--solo-diferencias"}
                                                       << "--solo-diferencias es de «programar» y de «lote».";
+        QTest::newRow("historial con argumento")
+            << QStringList{"historial", "00:1A:2B:3C:4D:5E"} << "«historial» no lleva argumentos: filtre con --mac y --desde.";
+        QTest::newRow("historial con llegada") << QStringList{"historial", "--directo"} << "no llama a ninguna placa";
+        QTest::newRow("historial en JSON y CSV")
+            << QStringList{"historial", "--json", "--csv"} << "Use solo una de --json o --csv.";
+        QTest::newRow("fecha que no existe")
+            << QStringList{"historial", "--desde", "2026-02-30"}
+            << "--desde necesita una fecha AAAA-MM-DD (por ejemplo 2026-10-06), no «2026-02-30».";
+        QTest::newRow("fecha al revés") << QStringList{"historial", "--desde", "01/10/2026"} << "no «01/10/2026»";
+        QTest::newRow("--desde en otra orden")
+            << QStringList{"leer", "a.qrl", "--directo", "--desde", "2026-10-01"} << "--desde y --csv son solo para «historial».";
+        QTest::newRow("--csv en otra orden") << QStringList{"buscar", "--csv"} << "--desde y --csv son solo para «historial».";
     }
     void invalidas()
     {

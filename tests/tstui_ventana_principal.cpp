@@ -275,7 +275,7 @@ void TstuiVentanaPrincipal::menus()
         "Archivo:Abrir1=Abrir,Guardar1=Guardar,-,S1=Salir",
         "Comandos:BuscarPlaca1=Buscar Placa,DesconectarPlaca1=Desconectar Placa,-,LecturaGlobal1=Lectura Global,-,"
         "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica",
-        "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa",
+        "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa,Historial1=Historial",
         "Ayuda:Acercade3=Acerca de...,Conexion1=Conexión",
     };
     QCOMPARE(menus, esperados);

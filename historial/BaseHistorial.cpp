@@ -1,0 +1,350 @@
+#include "historial/BaseHistorial.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace {
+// Cada versión, lo que la trae desde la anterior. Una base nueva pasa por todas.
+struct PasoEsquema {
+    int version;
+    QStringList sentencias;
+};
+
+const QList<PasoEsquema>& PasosEsquema()
+{
+    static const QList<PasoEsquema> pasos = {
+        {1,
+         {QStringLiteral("CREATE TABLE operaciones ("
+                         " id INTEGER PRIMARY KEY,"
+                         " inicio_ms INTEGER NOT NULL,"
+                         " programa TEXT NOT NULL,"
+                         " operacion TEXT NOT NULL,"
+                         " detalle TEXT NOT NULL,"
+                         " mac TEXT NOT NULL,"
+                         " modelo TEXT NOT NULL,"
+                         " serie TEXT NOT NULL,"
+                         " firmware TEXT NOT NULL,"
+                         " ip TEXT NOT NULL,"
+                         " correcta INTEGER NOT NULL,"
+                         " mensaje TEXT NOT NULL,"
+                         " archivo TEXT NOT NULL,"
+                         " duracion_ms INTEGER NOT NULL)"),
+          QStringLiteral("CREATE INDEX operaciones_inicio ON operaciones (inicio_ms)"),
+          QStringLiteral("CREATE TABLE valores ("
+                         " operacion INTEGER NOT NULL REFERENCES operaciones (id) ON DELETE CASCADE,"
+                         " orden INTEGER NOT NULL,"
+                         " indice TEXT NOT NULL,"
+                         " ficha TEXT NOT NULL,"
+                         " campo TEXT NOT NULL,"
+                         " significado TEXT NOT NULL,"
+                         " sentido TEXT NOT NULL,"
+                         " valor TEXT,"
+                         " confirmado INTEGER NOT NULL,"
+                         " secreto INTEGER NOT NULL,"
+                         " huella TEXT,"
+                         " PRIMARY KEY (operacion, orden))")}},
+        {2,
+         {QStringLiteral("ALTER TABLE valores ADD COLUMN protegido TEXT"),
+          QStringLiteral("CREATE INDEX operaciones_mac ON operaciones (mac, inicio_ms)")}},
+    };
+    return pasos;
+}
+
+QString Motivo(const QSqlError& e)
+{
+    const QString texto = e.driverText().isEmpty() ? e.text() : e.driverText();
+    return e.databaseText().isEmpty() ? texto : texto + QStringLiteral(" (") + e.databaseText() + u')';
+}
+
+bool Ejecuta(QSqlQuery& q, const QString& sql, QString* error)
+{
+    if (q.exec(sql))
+        return true;
+    *error = Motivo(q.lastError());
+    return false;
+}
+
+QString MasNueva(const QString& ruta, int version)
+{
+    return QStringLiteral("la base \"%1\" es de una versión más nueva del programa (esquema %2; este conoce hasta el %3)")
+        .arg(QDir::toNativeSeparators(ruta))
+        .arg(version)
+        .arg(kVersionHistorial);
+}
+
+bool PonEnVersionActual(QSqlDatabase& db, const QString& ruta, QString* error)
+{
+    QSqlQuery q(db);
+    // Con la base tomada para escribir: dos programas que la abren a la vez
+    // no aplican dos veces el mismo paso.
+    if (!Ejecuta(q, QStringLiteral("BEGIN IMMEDIATE"), error))
+        return false;
+    const auto deshace = [&] {
+        QSqlQuery r(db);
+        r.exec(QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    if (!Ejecuta(q,
+                 QStringLiteral("CREATE TABLE IF NOT EXISTS esquema (version INTEGER PRIMARY KEY, aplicada_ms INTEGER NOT NULL)"),
+                 error))
+        return deshace();
+    const int version = VersionBaseHistorial(db);
+    if (version > kVersionHistorial) {
+        *error = MasNueva(ruta, version);
+        return deshace();
+    }
+    for (const PasoEsquema& paso : PasosEsquema()) {
+        if (paso.version <= version)
+            continue;
+        for (const QString& sentencia : paso.sentencias)
+            if (!Ejecuta(q, sentencia, error))
+                return deshace();
+        q.prepare(QStringLiteral("INSERT INTO esquema (version, aplicada_ms) VALUES (?, ?)"));
+        q.addBindValue(paso.version);
+        q.addBindValue(QDateTime::currentMSecsSinceEpoch());
+        if (!q.exec()) {
+            *error = Motivo(q.lastError());
+            return deshace();
+        }
+    }
+    return Ejecuta(q, QStringLiteral("COMMIT"), error) || deshace();
+}
+
+QString Texto(const QSqlQuery& q, int columna) { return q.value(columna).toString(); }
+
+// Un texto nulo se ataría como NULL, y las columnas de texto no lo admiten.
+QString NoNulo(const QString& t) { return t.isNull() ? QString::fromLatin1("") : t; }
+QVariant NuloSiVacio(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+}
+
+int VersionBaseHistorial(QSqlDatabase& db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM esquema")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error)
+{
+    const QString nativa = QDir::toNativeSeparators(ruta);
+    if (!crear && !QFileInfo::exists(ruta)) {
+        *error = QStringLiteral("no existe \"%1\"").arg(nativa);
+        return false;
+    }
+    if (QFileInfo(ruta).isDir()) {
+        *error = QStringLiteral("\"%1\" es una carpeta").arg(nativa);
+        return false;
+    }
+    const QString carpeta = QFileInfo(ruta).absolutePath();
+    if (crear && !QDir().mkpath(carpeta)) {
+        *error = QStringLiteral("no se pudo crear la carpeta \"%1\"").arg(QDir::toNativeSeparators(carpeta));
+        return false;
+    }
+    // Lleva placas de clientes y servidores de monitoreo: solo para el usuario.
+    // Se crea vacía antes de abrirla; SQLite da a los archivos que crea a su
+    // lado los permisos de la base.
+    if (!QFileInfo::exists(ruta)) {
+        QFile vacia(ruta);
+        if (vacia.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            vacia.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
+    if (!db.isValid()) {
+        *error = QStringLiteral("falta el controlador SQLite de Qt (paquete libqt6sql6-sqlite)");
+        return false;
+    }
+    db.setDatabaseName(ruta);
+    // La espera corre en el hilo que escribe, nunca en el de la ventana.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) {
+        *error = QStringLiteral("no se pudo abrir \"%1\": %2").arg(nativa, Motivo(db.lastError()));
+        return false;
+    }
+    // Una base de un programa más nuevo no se toca, ni para cambiarle el modo.
+    if (const int version = VersionBaseHistorial(db); version > kVersionHistorial) {
+        *error = MasNueva(ruta, version);
+        return false;
+    }
+    QSqlQuery q(db);
+    // WAL: leer (la ventana del historial, quorel historial) no espera a quien
+    // escribe, y cada operación es una transacción corta al final del archivo.
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"))
+        || !q.exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
+        *error = QStringLiteral("\"%1\" no es una base del historial: %2").arg(nativa, Motivo(q.lastError()));
+        return false;
+    }
+    QString motivo;
+    if (!PonEnVersionActual(db, ruta, &motivo)) {
+        *error = motivo.startsWith(QLatin1String("la base")) ? motivo : QStringLiteral("\"%1\": %2").arg(nativa, motivo);
+        return false;
+    }
+    return true;
+}
+
+void CierraBaseHistorial(const QString& conexion)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(conexion, false);
+        if (db.isValid())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(conexion);
+}
+
+qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* error)
+{
+    if (!db.transaction()) {
+        *error = Motivo(db.lastError());
+        return -1;
+    }
+    const auto deshace = [&](const QSqlQuery& q) {
+        *error = Motivo(q.lastError());
+        db.rollback();
+        return qint64(-1);
+    };
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO operaciones (inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, "
+                             "ip, correcta, mensaje, archivo, duracion_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(r.inicio.toMSecsSinceEpoch());
+    for (const QString& t : {r.programa, ClaveTipoOperacion(r.tipo), r.detalle, r.mac, r.modelo, r.serie, r.firmware, r.ip})
+        q.addBindValue(NoNulo(t));
+    q.addBindValue(r.correcta ? 1 : 0);
+    q.addBindValue(NoNulo(r.mensaje));
+    q.addBindValue(NoNulo(r.archivo));
+    q.addBindValue(r.duracionMs);
+    if (!q.exec())
+        return deshace(q);
+    const qint64 id = q.lastInsertId().toLongLong();
+
+    QSqlQuery v(db);
+    v.prepare(QStringLiteral("INSERT INTO valores (operacion, orden, indice, ficha, campo, significado, sentido, valor, "
+                             "confirmado, secreto, huella, protegido) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    int orden = 0;
+    for (const ValorOperacion& valor : r.valores) {
+        v.addBindValue(id);
+        v.addBindValue(orden++);
+        v.addBindValue(NoNulo(valor.indice));
+        v.addBindValue(NoNulo(valor.ficha));
+        v.addBindValue(NoNulo(valor.campo));
+        v.addBindValue(NoNulo(valor.significado));
+        v.addBindValue(ClaveSentidoValor(valor.sentido));
+        // De un secreto nunca se guarda el valor.
+        v.addBindValue(valor.secreto ? QVariant() : QVariant(NoNulo(valor.valor)));
+        v.addBindValue(valor.confirmado ? 1 : 0);
+        v.addBindValue(valor.secreto ? 1 : 0);
+        v.addBindValue(NuloSiVacio(valor.huella));
+        v.addBindValue(NuloSiVacio(valor.protegido));
+        if (!v.exec())
+            return deshace(v);
+    }
+    if (!db.commit()) {
+        *error = Motivo(db.lastError());
+        db.rollback();
+        return -1;
+    }
+    return id;
+}
+
+bool BuscaOperaciones(QSqlDatabase& db, const FiltroHistorial& filtro, bool conValores, QList<EntradaHistorial>* salida,
+                      QString* error)
+{
+    QStringList condiciones;
+    QVariantList valores;
+    QString mac = filtro.mac.trimmed().toUpper();
+    mac.remove(u':').remove(u'-').remove(u' ');
+    if (!mac.isEmpty()) {
+        condiciones << QStringLiteral("instr(replace(upper(mac), ':', ''), ?) > 0");
+        valores << mac;
+    }
+    const QString serie = filtro.serie.trimmed();
+    if (!serie.isEmpty()) {
+        condiciones << QStringLiteral("instr(serie, ?) > 0");
+        valores << serie;
+    }
+    if (filtro.desde.isValid()) {
+        condiciones << QStringLiteral("inicio_ms >= ?");
+        valores << filtro.desde.startOfDay().toMSecsSinceEpoch();
+    }
+    if (filtro.hasta.isValid()) {
+        condiciones << QStringLiteral("inicio_ms < ?");
+        valores << filtro.hasta.addDays(1).startOfDay().toMSecsSinceEpoch();
+    }
+    if (filtro.resultado != FiltroHistorial::Resultado::Todas) {
+        condiciones << QStringLiteral("correcta = ?");
+        valores << (filtro.resultado == FiltroHistorial::Resultado::Correctas ? 1 : 0);
+    }
+    QString sql = QStringLiteral("SELECT id, inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, ip, "
+                                 "correcta, mensaje, archivo, duracion_ms FROM operaciones");
+    if (!condiciones.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    sql += QStringLiteral(" ORDER BY inicio_ms DESC, id DESC");
+
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QVariant& v : std::as_const(valores))
+        q.addBindValue(v);
+    if (!q.exec()) {
+        *error = Motivo(q.lastError());
+        return false;
+    }
+    salida->clear();
+    while (q.next()) {
+        EntradaHistorial e;
+        e.id = q.value(0).toLongLong();
+        RegistroOperacion& r = e.registro;
+        r.inicio = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong());
+        r.programa = Texto(q, 2);
+        TipoOperacionDeClave(Texto(q, 3), &r.tipo);
+        r.detalle = Texto(q, 4);
+        r.mac = Texto(q, 5);
+        r.modelo = Texto(q, 6);
+        r.serie = Texto(q, 7);
+        r.firmware = Texto(q, 8);
+        r.ip = Texto(q, 9);
+        r.correcta = q.value(10).toInt() != 0;
+        r.mensaje = Texto(q, 11);
+        r.archivo = Texto(q, 12);
+        r.duracionMs = q.value(13).toLongLong();
+        salida->append(e);
+    }
+    if (conValores)
+        for (EntradaHistorial& e : *salida)
+            if (!LeeValores(db, e.id, &e.registro.valores, error))
+                return false;
+    return true;
+}
+
+bool LeeValores(QSqlDatabase& db, qint64 id, QList<ValorOperacion>* salida, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT indice, ficha, campo, significado, sentido, valor, confirmado, secreto, huella, protegido "
+                             "FROM valores WHERE operacion = ? ORDER BY orden"));
+    q.addBindValue(id);
+    if (!q.exec()) {
+        *error = Motivo(q.lastError());
+        return false;
+    }
+    salida->clear();
+    while (q.next()) {
+        ValorOperacion v;
+        v.indice = Texto(q, 0);
+        v.ficha = Texto(q, 1);
+        v.campo = Texto(q, 2);
+        v.significado = Texto(q, 3);
+        SentidoValorDeClave(Texto(q, 4), &v.sentido);
+        v.valor = Texto(q, 5);
+        v.confirmado = q.value(6).toInt() != 0;
+        v.secreto = q.value(7).toInt() != 0;
+        v.huella = Texto(q, 8);
+        v.protegido = Texto(q, 9);
+        salida->append(v);
+    }
+    return true;
+}

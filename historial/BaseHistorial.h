@@ -1,0 +1,52 @@
+#pragma once
+// La base SQLite del historial: abrirla (modo WAL), crear o poner al día su
+// esquema, anotar una operación (una transacción) y leer lo anotado.
+//
+// Cada hilo abre su propia conexión con un nombre propio; estas funciones
+// trabajan sobre la conexión que se les da.
+//
+// Versiones del esquema (la tabla "esquema" guarda cada una al aplicarse):
+//   1  operaciones y sus valores; de cada secreto, su resumen con clave.
+//   2  la forma protegida de cada secreto, para abrir una operación como
+//      configuración con sus contraseñas, y el índice por MAC.
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include "motor/RegistroOperacion.h"
+
+inline constexpr int kVersionHistorial = 2;
+
+// Abre (y con crear, crea con su carpeta) la base de la ruta en una conexión
+// con ese nombre, y la deja en la versión actual. Una base de una versión más
+// nueva no se toca. false y el motivo, en español, si no se pudo.
+bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error);
+// Cierra la conexión y la olvida.
+void CierraBaseHistorial(const QString& conexion);
+// Versión del esquema de una conexión abierta; 0 si no tiene.
+int VersionBaseHistorial(QSqlDatabase& db);
+
+// Una operación con sus valores, en una sola transacción. El id nuevo, o -1.
+qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* error);
+
+// Qué operaciones se buscan. Lo vacío no filtra.
+struct FiltroHistorial {
+    enum class Resultado { Todas, Correctas, Fallidas };
+    QString mac;    // parte de la MAC, sin distinguir mayúsculas
+    QString serie;  // parte del número de serie
+    QDate desde;    // días completos, en hora local
+    QDate hasta;
+    Resultado resultado = Resultado::Todas;
+};
+
+struct EntradaHistorial {
+    qint64 id = -1;
+    RegistroOperacion registro;  // valores solo si se pidieron
+};
+
+// Las operaciones que pasan el filtro, de la más nueva a la más vieja.
+bool BuscaOperaciones(QSqlDatabase& db, const FiltroHistorial& filtro, bool conValores, QList<EntradaHistorial>* salida,
+                      QString* error);
+// Los valores de una operación, en el orden en que viajaron.
+bool LeeValores(QSqlDatabase& db, qint64 id, QList<ValorOperacion>* salida, QString* error);

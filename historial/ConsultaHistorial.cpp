@@ -1,0 +1,52 @@
+#include "historial/ConsultaHistorial.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <atomic>
+
+namespace {
+QString ConexionNueva()
+{
+    static std::atomic<int> cuenta{0};
+    return QStringLiteral("historial-lectura-%1").arg(++cuenta);
+}
+
+// Abre, hace lo pedido con la conexión y la cierra, pase lo que pase.
+template <class Trabajo>
+ResultadoHistorial ConBase(const QString& ruta, Trabajo trabajo)
+{
+    ResultadoHistorial r;
+    if (!QFileInfo::exists(ruta))
+        return r;
+    const QString conexion = ConexionNueva();
+    if (!AbreBaseHistorial(conexion, ruta, false, &r.error)) {
+        r.ok = false;
+    } else {
+        QSqlDatabase db = QSqlDatabase::database(conexion, false);
+        r.ok = trabajo(db, r);
+    }
+    CierraBaseHistorial(conexion);
+    if (!r.ok)
+        r.error = QStringLiteral("No se pudo leer el historial: ") + r.error + u'.';
+    return r;
+}
+}
+
+ResultadoHistorial BuscaEnHistorial(const QString& ruta, const FiltroHistorial& filtro, bool conValores)
+{
+    return ConBase(ruta, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+        return BuscaOperaciones(db, filtro, conValores, &r.entradas, &r.error);
+    });
+}
+
+ResultadoHistorial ValoresEnHistorial(const QString& ruta, qint64 id)
+{
+    return ConBase(ruta, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+        EntradaHistorial e;
+        e.id = id;
+        if (!LeeValores(db, id, &e.registro.valores, &r.error))
+            return false;
+        r.entradas.append(e);
+        return true;
+    });
+}

@@ -1,0 +1,30 @@
+#pragma once
+// El que escribe en la base del historial, en un hilo propio: la ventana y
+// las cadenas nunca esperan al disco ni a otro programa que tenga la base
+// tomada. Abre la base al empezar, anota cada operación en su transacción y
+// avisa de cada fallo (quien lo crea decide cuántas veces decirlo).
+#include <QObject>
+#include <QString>
+
+#include "motor/RegistroOperacion.h"
+
+class EscritorHistorial : public QObject {
+    Q_OBJECT
+public:
+    explicit EscritorHistorial(QString ruta);
+    ~EscritorHistorial() override;
+
+    // Todo esto corre en el hilo del escritor.
+    void Abre();
+    void Guarda(const RegistroOperacion& r);
+    void Cierra();
+
+signals:
+    void Fallo(const QString& motivo);
+    void Guardada(qint64 id);
+
+private:
+    QString ruta_;
+    QString conexion_;
+    bool abierta_ = false;
+};

@@ -1,0 +1,145 @@
+#include "historial/ExportaHistorial.h"
+
+#include <QJsonObject>
+#include <cmath>
+
+namespace {
+// Lo que basta ver de una huella para compararla a ojo.
+constexpr qsizetype kHuellaVisible = 8;
+
+QString CeldaCsv(QString t)
+{
+    if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.front()))
+        t.prepend(u'\'');
+    if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')) {
+        t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        t = u'"' + t + u'"';
+    }
+    return t;
+}
+}
+
+QString TextoOperacion(const RegistroOperacion& r)
+{
+    const QString tipo = TextoTipoOperacion(r.tipo);
+    return r.detalle.isEmpty() ? tipo : tipo + QStringLiteral(" (") + r.detalle + u')';
+}
+
+QString TextoResultado(const RegistroOperacion& r) { return r.correcta ? QStringLiteral("Correcta") : QStringLiteral("Fallida"); }
+
+QString TextoFecha(const QDateTime& fecha) { return fecha.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString SegundosHistorial(qint64 ms) { return QString::number(double(ms) / 1000.0, 'f', 1); }
+
+QString TextoValor(const ValorOperacion& v)
+{
+    if (!v.secreto)
+        return v.valor;
+    if (v.huella.isEmpty())
+        return QStringLiteral("(secreto)");
+    return QStringLiteral("(secreto, huella %1)").arg(v.huella.left(kHuellaVisible));
+}
+
+QString TextoValores(const QList<ValorOperacion>& valores)
+{
+    QStringList partes;
+    for (const ValorOperacion& v : valores) {
+        QString t = v.indice + u'=' + TextoValor(v);
+        if (v.sentido == SentidoValor::Escrito && !v.confirmado)
+            t += QStringLiteral(" (sin confirmar)");
+        else if (v.sentido == SentidoValor::Esperado)
+            t += QStringLiteral(" (esperado)");
+        partes.append(t);
+    }
+    return partes.join(QStringLiteral("; "));
+}
+
+QStringList CabeceraTablaHistorial()
+{
+    return {QStringLiteral("Fecha"),     QStringLiteral("Programa"), QStringLiteral("Operación"),
+            QStringLiteral("MAC"),       QStringLiteral("Modelo"),   QStringLiteral("Serie"),
+            QStringLiteral("Resultado"), QStringLiteral("Segundos"), QStringLiteral("Mensaje")};
+}
+
+QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas)
+{
+    QList<QStringList> filas;
+    for (const EntradaHistorial& e : entradas) {
+        const RegistroOperacion& r = e.registro;
+        filas.append({TextoFecha(r.inicio), r.programa, TextoOperacion(r), r.mac, r.modelo, r.serie, TextoResultado(r),
+                      SegundosHistorial(r.duracionMs), r.mensaje.simplified()});
+    }
+    return filas;
+}
+
+QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea)
+{
+    const QStringList cabecera = {QStringLiteral("fecha"),     QStringLiteral("programa"), QStringLiteral("operacion"),
+                                  QStringLiteral("detalle"),   QStringLiteral("mac"),      QStringLiteral("modelo"),
+                                  QStringLiteral("serie"),     QStringLiteral("firmware"), QStringLiteral("ip"),
+                                  QStringLiteral("resultado"), QStringLiteral("mensaje"),  QStringLiteral("archivo"),
+                                  QStringLiteral("segundos"),  QStringLiteral("valores")};
+    QString t = cabecera.join(u',') + finDeLinea;
+    for (const EntradaHistorial& e : entradas) {
+        const RegistroOperacion& r = e.registro;
+        const QStringList celdas = {TextoFecha(r.inicio),
+                                    r.programa,
+                                    TextoTipoOperacion(r.tipo),
+                                    r.detalle,
+                                    r.mac,
+                                    r.modelo,
+                                    r.serie,
+                                    r.firmware,
+                                    r.ip,
+                                    TextoResultado(r),
+                                    r.mensaje,
+                                    r.archivo,
+                                    SegundosHistorial(r.duracionMs),
+                                    TextoValores(r.valores)};
+        QStringList fila;
+        for (const QString& c : celdas)
+            fila.append(CeldaCsv(c));
+        t += fila.join(u',') + finDeLinea;
+    }
+    return t;
+}
+
+QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas)
+{
+    QJsonArray lista;
+    for (const EntradaHistorial& e : entradas) {
+        const RegistroOperacion& r = e.registro;
+        QJsonArray valores;
+        for (const ValorOperacion& v : r.valores) {
+            QJsonObject o{{QStringLiteral("indice"), v.indice},
+                          {QStringLiteral("ficha"), v.ficha},
+                          {QStringLiteral("significado"), v.significado},
+                          {QStringLiteral("sentido"), ClaveSentidoValor(v.sentido)}};
+            if (v.secreto) {
+                o.insert(QStringLiteral("secreto"), true);
+                o.insert(QStringLiteral("huella"), v.huella);
+            } else {
+                o.insert(QStringLiteral("valor"), v.valor);
+            }
+            if (v.sentido == SentidoValor::Escrito)
+                o.insert(QStringLiteral("confirmado"), v.confirmado);
+            valores.append(o);
+        }
+        lista.append(
+            QJsonObject{{QStringLiteral("fecha"), r.inicio.toOffsetFromUtc(r.inicio.offsetFromUtc()).toString(Qt::ISODate)},
+                        {QStringLiteral("programa"), r.programa},
+                        {QStringLiteral("operacion"), ClaveTipoOperacion(r.tipo)},
+                        {QStringLiteral("detalle"), r.detalle},
+                        {QStringLiteral("mac"), r.mac},
+                        {QStringLiteral("modelo"), r.modelo},
+                        {QStringLiteral("serie"), r.serie},
+                        {QStringLiteral("firmware"), r.firmware},
+                        {QStringLiteral("ip"), r.ip},
+                        {QStringLiteral("correcta"), r.correcta},
+                        {QStringLiteral("mensaje"), r.mensaje},
+                        {QStringLiteral("archivo"), r.archivo},
+                        {QStringLiteral("segundos"), std::round(double(r.duracionMs) / 100.0) / 10.0},
+                        {QStringLiteral("valores"), valores}});
+    }
+    return lista;
+}
