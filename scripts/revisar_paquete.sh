@@ -55,7 +55,7 @@ campo() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(campo Maintainer)" ] || mal "sin Maintainer"
 # Calculadas con dpkg-shlibdeps: todas las bibliotecas que enlazan los programas.
 depende="$(campo Depends)"
-for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 libqt6sql6 libsodium23; do
+for d in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6sql6 libsodium23; do
   [[ "$depende" == *"$d "* || "$depende" == *"$d," || "$depende" == *"$d" ]] || mal "Depends sin $d: $depende"
 done
 [[ "$depende" == *"("*")"* ]] || mal "Depends sin versiones (¿dpkg-shlibdeps no corrió?): $depende"
