@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/Planificador.h"
-#include "cli/Lote.h"
-#include "cli/VistaConsola.h"
+#include "lote/Lote.h"
+#include "lote/VistaSesion.h"
 #include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
@@ -39,9 +39,9 @@ Ajustes AjustesBanco()
 // El archivo que guardaría la ventana con los valores de arranque de un QRL-LAN1.
 bool EscribeArchivo(const QString& ruta, Planificador& reloj)
 {
-    VistaConsola::Config c;
+    VistaSesion::Config c;
     c.mudo = true;
-    VistaConsola vista(c);
+    VistaSesion vista(c);
     Programador p(vista, reloj, AjustesBanco());
     p.fabrica->datosiniciales();
     p.PonCampo(QStringLiteral("LabeledEdit3"), kModelo);
@@ -94,7 +94,8 @@ qint64 Mide(int n, const QString& archivo, PlanificadorReal& reloj, QTextStream&
     for (auto& placa : placas)
         placa->Detiene();
     if (lote.Codigo() != SalidaHecho) {
-        err << lote.Resumen();
+        for (const ResultadoLote& r : lote.Resultados())
+            err << r.mac << " " << r.codigo << " " << r.mensaje << "\n";
         return -1;
     }
     return ms;

@@ -13,11 +13,11 @@
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
 #include "cli/Consola.h"
-#include "cli/RevisionArchivo.h"
-#include "cli/SesionPlaca.h"
 #include "cli/TablaTexto.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
+#include "lote/RevisionArchivo.h"
+#include "lote/SesionPlaca.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include "base/Ajustes.h"
 #include "base/TraduccionQt.h"
 #include "cli/Consola.h"
-#include "cli/Lote.h"
 #include "cli/Opciones.h"
 #include "cli/OrdenBuscar.h"
+#include "cli/OrdenLote.h"
 #include "cli/OrdenPlaca.h"
 
 int main(int argc, char* argv[])

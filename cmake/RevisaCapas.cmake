@@ -10,6 +10,7 @@
 #   tabs/                 fichas: comandos, reglas de los campos, WiFi, bus, lectura y escritura global
 #   discovery/ persist/  búsqueda y espera; archivos y fábrica (persist usa las reglas de las fichas)
 #   motor/                el programador que los compone
+#   lote/                 una placa sin ventana de principio a fin, y el lote de placas
 #   app/ cli/ sim/        la ventana, quorel y la placa simulada
 set(PERMITIDAS_base "")
 set(PERMITIDAS_link "base")
@@ -18,10 +19,11 @@ set(PERMITIDAS_tabs "base;link;params")
 set(PERMITIDAS_discovery "base;link;params")
 set(PERMITIDAS_persist "base;link;params;tabs")
 set(PERMITIDAS_motor "base;link;params;tabs;discovery;persist")
-set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;motor")
-set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;motor")
+set(PERMITIDAS_lote "base;link;params;tabs;discovery;persist;motor")
+set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;motor;lote")
+set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;motor;lote")
 set(PERMITIDAS_sim "base;link;params")
-set(CAPAS base link params tabs discovery persist motor app cli sim)
+set(CAPAS base link params tabs discovery persist motor lote app cli sim)
 
 if(NOT RAIZ)
   message(FATAL_ERROR "Falta -DRAIZ=<carpeta del proyecto>")

@@ -1,4 +1,4 @@
-#include "cli/SesionPlaca.h"
+#include "lote/SesionPlaca.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,12 +7,12 @@
 #include "base/Controles.h"
 #include "base/DireccionMac.h"
 #include "base/TextoSegundos.h"
-#include "cli/NombresCampo.h"
-#include "cli/Opciones.h"
-#include "cli/RevisionArchivo.h"
-#include "cli/VistaConsola.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/EnlacePlaca.h"
+#include "lote/CodigoSalida.h"
+#include "lote/NombresCampo.h"
+#include "lote/RevisionArchivo.h"
+#include "lote/VistaSesion.h"
 #include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
 #include "persist/AlmacenClave.h"
@@ -45,7 +45,7 @@ QString ResultadoDePrueba(const QString& etiqueta)
 }
 }
 
-SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre)
+SesionPlaca::SesionPlaca(Programador& p, VistaSesion& vista, EncargoPlaca encargo, QObject* padre)
     : QObject(padre), p_(p), vista_(vista), encargo_(std::move(encargo)),
       silencio_(p.reloj, encargo_.esperaRespuestaMs, [this] { VenceSilencio(); })
 {

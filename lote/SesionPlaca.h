@@ -19,7 +19,7 @@
 #include "persist/AlmacenClave.h"
 
 class Programador;
-class VistaConsola;
+class VistaSesion;
 
 enum class Trabajo { Leer, Programar, Fabrica, WifiEscanear, WifiProbar };
 
@@ -41,7 +41,7 @@ public:
     // Código de una placa del lote que no toca programar.
     static constexpr int kFueraDelPlan = -1;
 
-    SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre = nullptr);
+    SesionPlaca(Programador& p, VistaSesion& vista, EncargoPlaca encargo, QObject* padre = nullptr);
     ~SesionPlaca() override;
 
     Fase FaseActual() const { return fase_; }
@@ -88,7 +88,7 @@ private:
     void VenceSilencio();
 
     Programador& p_;
-    VistaConsola& vista_;
+    VistaSesion& vista_;
     EncargoPlaca encargo_;
     Fase fase_ = Fase::EsperandoConexion;
     int codigo_ = 0;

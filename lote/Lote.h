@@ -3,23 +3,23 @@
 // conexión tiene su propio Programador (su propio motor, con sus cadenas,
 // pausas y confirmaciones), que la identifica, busca su MAC en el plan, carga
 // su archivo y hace la programación global. Las placas avanzan a la vez.
-#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "base/Ajustes.h"
-#include "cli/Opciones.h"
-#include "cli/PlanLote.h"
 #include "link/ServidorEnlace.h"
+#include "lote/CodigoSalida.h"
+#include "lote/PlanLote.h"
+#include "lote/VistaSesion.h"
 
 class Planificador;
 class Programador;
 class SesionPlaca;
-class VistaConsola;
 
 struct ResultadoLote {
     QString mac;
@@ -41,8 +41,12 @@ public:
         std::optional<QString> codigo;
         bool si = false;
         bool verboso = false;
-        bool mudo = false;  // nada a la consola (bancos)
+        bool mudo = false;  // nada a la salida (bancos)
         int esperaRespuestaMs = 10000;
+        // Lo que dice el lote ("Esperando 3 placa(s)...") y lo que dice cada
+        // placa, con su prefijo "[MAC] ".
+        std::function<void(const QString& texto)> aviso;
+        VistaSesion::Salida salidaPlacas;
     };
 
     Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre = nullptr);
@@ -57,8 +61,6 @@ public:
     // 0 si todas salieron bien; si no, el de la primera del plan que falló.
     int Codigo() const;
     const QList<ResultadoLote>& Resultados() const { return resultados_; }
-    QString Resumen() const;
-    QJsonArray ResumenJson() const;
 
     // OyenteEnlace
     void AlConectar(ConexionPlaca* conexion) override;
@@ -90,5 +92,3 @@ private:
     bool plazoVencido_ = false;
     bool terminado_ = false;
 };
-
-int EjecutaLote(const Opciones& o, const Ajustes& ajustes);

@@ -1,4 +1,4 @@
-#include "cli/PlanLote.h"
+#include "lote/PlanLote.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,32 +1,18 @@
-#include "cli/Lote.h"
+#include "lote/Lote.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <cmath>
 
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "base/TextoSegundos.h"
-#include "cli/AjustesOrden.h"
-#include "cli/Consola.h"
-#include "cli/RevisionArchivo.h"
-#include "cli/SesionPlaca.h"
-#include "cli/TablaTexto.h"
-#include "cli/VistaConsola.h"
 #include "discovery/BuscarPlaca.h"
+#include "lote/SesionPlaca.h"
 #include "motor/Programador.h"
 #include "persist/ValoresFabrica.h"
 
-namespace {
-// Los mensajes de la ventana traen saltos de línea; en una tabla, no.
-QString EnUnaLinea(const QString& texto) { return texto.simplified(); }
-}
-
 struct Lote::Motor {
     // En este orden se destruyen al revés: la sesión antes que su Programador.
-    std::unique_ptr<VistaConsola> vista;
+    std::unique_ptr<VistaSesion> vista;
     std::unique_ptr<Programador> p;
     std::unique_ptr<SesionPlaca> sesion;
     ConexionPlaca* conexion = nullptr;
@@ -61,8 +47,8 @@ Lote::~Lote()
 
 void Lote::Habla(const QString& texto)
 {
-    if (!config_.mudo)
-        Consola::Error(texto);
+    if (!config_.mudo && config_.aviso)
+        config_.aviso(texto);
 }
 
 bool Lote::Escucha(QString* error)
@@ -81,9 +67,9 @@ bool Lote::Inicia(QString* error)
 {
     if (config_.llegada != Llegada::Directo) {
         // Las órdenes salen por el mismo camino que las de la ventana.
-        VistaConsola::Config vc;
+        VistaSesion::Config vc;
         vc.mudo = config_.mudo;
-        VistaConsola vista(vc);
+        VistaSesion vista(vc, config_.salidaPlacas);
         Programador coordinador(vista, reloj_, ajustes_);
         QStringList macs;
         if (config_.llegada == Llegada::Cualquiera)
@@ -119,11 +105,11 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     Motor* mp = m.get();
     m->conexion = conexion;
     m->prefijo = QStringLiteral("[%1] ").arg(conexion->Ip());
-    VistaConsola::Config vc;
+    VistaSesion::Config vc;
     vc.si = config_.si;
     vc.verboso = config_.verboso;
     vc.mudo = config_.mudo;
-    m->vista = std::make_unique<VistaConsola>(vc);
+    m->vista = std::make_unique<VistaSesion>(vc, config_.salidaPlacas);
     m->vista->PonPrefijo(m->prefijo);
     m->p = std::make_unique<Programador>(*m->vista, reloj_, ajustes_);
     m->p->fabrica->datosiniciales();
@@ -283,76 +269,4 @@ int Lote::Codigo() const
         if (r.codigo != SalidaHecho)
             return r.codigo;
     return SalidaHecho;
-}
-
-QString Lote::Resumen() const
-{
-    QList<QStringList> filas;
-    for (const ResultadoLote& r : resultados_)
-        filas.append({r.mac, r.modelo.isEmpty() ? QStringLiteral("-") : r.modelo,
-                      r.codigo == SalidaHecho ? QStringLiteral("Programada") : EnUnaLinea(r.mensaje),
-                      r.ms < 0 ? QStringLiteral("-") : QString::number(r.ms / 1000.0, 'f', 1)});
-    return TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Resultado"), QStringLiteral("Segundos")},
-                      filas);
-}
-
-QJsonArray Lote::ResumenJson() const
-{
-    QJsonArray lista;
-    for (const ResultadoLote& r : resultados_) {
-        QJsonObject o{{QStringLiteral("mac"), r.mac},
-                      {QStringLiteral("modelo"), r.modelo},
-                      {QStringLiteral("archivo"), r.archivo},
-                      {QStringLiteral("codigo"), r.codigo},
-                      {QStringLiteral("resultado"), r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje}};
-        o.insert(QStringLiteral("segundos"), r.ms < 0 ? QJsonValue() : QJsonValue(std::round(r.ms / 100.0) / 10.0));
-        lista.append(o);
-    }
-    return lista;
-}
-
-int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
-{
-    auto falla = [&o](int codigo, const QString& mensaje) {
-        if (o.json)
-            Consola::Salida(QStringLiteral("[]\n"));
-        Consola::Error(QStringLiteral("quorel: ") + mensaje);
-        return codigo;
-    };
-    PlanLote plan;
-    QString error;
-    if (!LeePlanLote(o.archivo, &plan, &error))
-        return falla(SalidaArchivo, error);
-    // Todos los archivos se revisan antes de llamar a ninguna placa.
-    for (const FilaPlan& f : std::as_const(plan.filas)) {
-        const RevisionQrl r = RevisaArchivoQrl(f.archivo);
-        if (!r.ok)
-            return falla(SalidaArchivo, QStringLiteral("Plan, línea %1 (%2): %3").arg(f.linea).arg(f.mac, r.mensaje));
-    }
-    Lote::Config config;
-    config.llegada = o.llegada;
-    config.codigo = o.codigo;
-    config.si = o.si;
-    config.verboso = o.verboso;
-    config.esperaRespuestaMs = int(std::lround(o.esperaRespuesta * 1000.0));
-    if (o.llegada != Llegada::Directo) {
-        config.red = RedDelPc(o);
-        if (config.red.isEmpty())
-            return falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
-    }
-    PlanificadorReal reloj;
-    Lote lote(plan, AjustesDeOrden(o, ajustes), reloj, config);
-    if (!lote.Escucha(&error))
-        return falla(SalidaSinPlaca, error);
-    if (!lote.Inicia(&error))
-        return falla(SalidaSinPlaca, error);
-    QEventLoop bucle;
-    QObject::connect(&lote, &Lote::Terminado, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    if (!lote.EstaTerminado())
-        bucle.exec();
-    if (o.json)
-        Consola::SalidaJson(QJsonDocument(lote.ResumenJson()));
-    else
-        Consola::Salida(lote.Resumen());
-    return lote.Codigo();
 }

@@ -1,0 +1,93 @@
+#include "cli/OrdenLote.h"
+
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+#include "base/Planificador.h"
+#include "cli/AjustesOrden.h"
+#include "cli/Consola.h"
+#include "cli/TablaTexto.h"
+#include "lote/Lote.h"
+#include "lote/RevisionArchivo.h"
+
+namespace {
+// Los mensajes de la ventana traen saltos de línea; en una tabla, no.
+QString EnUnaLinea(const QString& texto) { return texto.simplified(); }
+}
+
+QString ResumenLote(const Lote& lote)
+{
+    QList<QStringList> filas;
+    for (const ResultadoLote& r : lote.Resultados())
+        filas.append({r.mac, r.modelo.isEmpty() ? QStringLiteral("-") : r.modelo,
+                      r.codigo == SalidaHecho ? QStringLiteral("Programada") : EnUnaLinea(r.mensaje),
+                      r.ms < 0 ? QStringLiteral("-") : QString::number(r.ms / 1000.0, 'f', 1)});
+    return TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Resultado"), QStringLiteral("Segundos")},
+                      filas);
+}
+
+QJsonArray ResumenLoteJson(const Lote& lote)
+{
+    QJsonArray lista;
+    for (const ResultadoLote& r : lote.Resultados()) {
+        QJsonObject o{{QStringLiteral("mac"), r.mac},
+                      {QStringLiteral("modelo"), r.modelo},
+                      {QStringLiteral("archivo"), r.archivo},
+                      {QStringLiteral("codigo"), r.codigo},
+                      {QStringLiteral("resultado"), r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje}};
+        o.insert(QStringLiteral("segundos"), r.ms < 0 ? QJsonValue() : QJsonValue(std::round(r.ms / 100.0) / 10.0));
+        lista.append(o);
+    }
+    return lista;
+}
+
+int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
+{
+    auto falla = [&o](int codigo, const QString& mensaje) {
+        if (o.json)
+            Consola::Salida(QStringLiteral("[]\n"));
+        Consola::Error(QStringLiteral("quorel: ") + mensaje);
+        return codigo;
+    };
+    PlanLote plan;
+    QString error;
+    if (!LeePlanLote(o.archivo, &plan, &error))
+        return falla(SalidaArchivo, error);
+    // Todos los archivos se revisan antes de llamar a ninguna placa.
+    for (const FilaPlan& f : std::as_const(plan.filas)) {
+        const RevisionQrl r = RevisaArchivoQrl(f.archivo);
+        if (!r.ok)
+            return falla(SalidaArchivo, QStringLiteral("Plan, línea %1 (%2): %3").arg(f.linea).arg(f.mac, r.mensaje));
+    }
+    Lote::Config config;
+    config.llegada = o.llegada;
+    config.codigo = o.codigo;
+    config.si = o.si;
+    config.verboso = o.verboso;
+    config.esperaRespuestaMs = int(std::lround(o.esperaRespuesta * 1000.0));
+    config.aviso = [](const QString& texto) { Consola::Error(texto); };
+    config.salidaPlacas.mensaje = [](const QString& texto) { Consola::Error(QStringLiteral("quorel: ") + texto); };
+    config.salidaPlacas.registro = [](const QString& linea) { Consola::Error(QStringLiteral("  ") + linea); };
+    if (o.llegada != Llegada::Directo) {
+        config.red = RedDelPc(o);
+        if (config.red.isEmpty())
+            return falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
+    }
+    PlanificadorReal reloj;
+    Lote lote(plan, AjustesDeOrden(o, ajustes), reloj, config);
+    if (!lote.Escucha(&error))
+        return falla(SalidaSinPlaca, error);
+    if (!lote.Inicia(&error))
+        return falla(SalidaSinPlaca, error);
+    QEventLoop bucle;
+    QObject::connect(&lote, &Lote::Terminado, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
+    if (!lote.EstaTerminado())
+        bucle.exec();
+    if (o.json)
+        Consola::SalidaJson(QJsonDocument(ResumenLoteJson(lote)));
+    else
+        Consola::Salida(ResumenLote(lote));
+    return lote.Codigo();
+}
