@@ -9,12 +9,34 @@
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
 #include "cli/TablaTexto.h"
+#include "lote/ConfiguracionesPlan.h"
 #include "lote/Lote.h"
-#include "lote/RevisionArchivo.h"
+#include "motor/Programador.h"
+#include "persist/AlmacenClave.h"
+#include "persist/ArchivoConfiguracion.h"
 
 namespace {
 // Los mensajes de la ventana traen saltos de línea; en una tabla, no.
 QString EnUnaLinea(const QString& texto) { return texto.simplified(); }
+
+// Las contraseñas protegidas de los archivos y del plan se descifran con la
+// clave de esta cuenta, que puede estar en el almacén del escritorio.
+bool EsperaClaves(AlmacenClave& almacen)
+{
+    almacen.Prepara(AlmacenClave::Uso::Leer);
+    if (almacen.EstaLista(AlmacenClave::Uso::Leer))
+        return true;
+    Consola::Error(QStringLiteral("quorel: Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    QEventLoop espera;
+    bool lista = false;
+    almacen.CuandoLista(AlmacenClave::Uso::Leer, &espera, [&] {
+        lista = true;
+        espera.quit();
+    });
+    if (!lista)
+        espera.exec();
+    return lista;
+}
 }
 
 QString ResumenLote(const Lote& lote)
@@ -55,11 +77,19 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
     QString error;
     if (!LeePlanLote(o.archivo, &plan, &error))
         return falla(SalidaArchivo, error);
-    // Todos los archivos se revisan antes de llamar a ninguna placa.
-    for (const FilaPlan& f : std::as_const(plan.filas)) {
-        const RevisionQrl r = RevisaArchivoQrl(f.archivo);
-        if (!r.ok)
-            return falla(SalidaArchivo, QStringLiteral("Plan, línea %1 (%2): %3").arg(f.linea).arg(f.mac, r.mensaje));
+    PlanificadorReal reloj;
+    const Ajustes ajustesOrden = AjustesDeOrden(o, ajustes);
+    // Lo de cada placa se arma y se revisa antes de llamar a ninguna.
+    {
+        VistaSesion callada({});
+        Programador archivero(callada, reloj, ajustesOrden);
+        if (!EsperaClaves(archivero.archivo->Almacen()))
+            return falla(SalidaArchivo, QStringLiteral("El almacén de claves del escritorio no contestó."));
+        const InformePlan informe = PreparaConfiguraciones(plan, *archivero.archivo);
+        if (!informe.ok)
+            return falla(SalidaArchivo, informe.error);
+        if (!informe.AvisoSecretos().isEmpty())
+            Consola::Error(QStringLiteral("quorel: ") + informe.AvisoSecretos());
     }
     Lote::Config config;
     config.llegada = o.llegada;
@@ -75,8 +105,7 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
         if (config.red.isEmpty())
             return falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
     }
-    PlanificadorReal reloj;
-    Lote lote(plan, AjustesDeOrden(o, ajustes), reloj, config);
+    Lote lote(plan, ajustesOrden, reloj, config);
     if (!lote.Escucha(&error))
         return falla(SalidaSinPlaca, error);
     if (!lote.Inicia(&error))

@@ -18,6 +18,9 @@ struct Lote::Motor {
     ConexionPlaca* conexion = nullptr;
     QString prefijo;
     int fila = -1;
+    // La fila de la MAC que la identificación ya leyó, antes de que la placa
+    // pida su configuración.
+    int filaVista = -1;
 };
 
 Lote::Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre)
@@ -119,7 +122,7 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     EncargoPlaca encargo;
     encargo.trabajo = Trabajo::Programar;
     encargo.esperaRespuestaMs = config_.esperaRespuestaMs;
-    encargo.archivoDeMac = [this, mp](const QString& mac, QString* motivo) { return ArchivoDe(mp, mac, motivo); };
+    encargo.configuracionDeMac = [this, mp](const QString& mac, QString* motivo) { return ConfiguracionDe(mp, mac, motivo); };
     m->sesion = std::make_unique<SesionPlaca>(*m->p, *m->vista, encargo);
     connect(m->sesion.get(), &SesionPlaca::Hito, this, [this, mp](const QString& texto) {
         // Identificada la placa, se la nombra por su MAC.
@@ -130,6 +133,10 @@ void Lote::AlConectar(ConexionPlaca* conexion)
         Habla(mp->prefijo + texto);
     });
     connect(m->sesion.get(), &SesionPlaca::Terminada, this, [this, mp] { AlTerminarMotor(mp); });
+    connect(m->sesion.get(), &SesionPlaca::ConexionDescartada, this,
+            [this, mp](const QString& aviso) { AlDescartar(mp, aviso); });
+    connect(&m->p->form, &Formulario::Cambiado, this,
+            [this, mp](const QString& control, Propiedad propiedad) { AlCambiarCampo(mp, control, propiedad); });
     motores_[conexion] = std::move(m);
     mp->p->AlConectar(conexion);
 }
@@ -165,7 +172,7 @@ void Lote::Retira(ConexionPlaca* conexion)
     QMetaObject::invokeMethod(this, &Lote::Revisa, Qt::QueuedConnection);
 }
 
-QString Lote::ArchivoDe(Motor* m, const QString& mac, QString* motivo)
+ConfiguracionLote Lote::ConfiguracionDe(Motor* m, const QString& mac, QString* motivo)
 {
     const int i = plan_.Busca(mac);
     if (i < 0) {
@@ -178,8 +185,48 @@ QString Lote::ArchivoDe(Motor* m, const QString& mac, QString* motivo)
         return {};
     }
     r.enCurso = true;
+    r.avance = 0;
     m->fila = i;
-    return plan_.filas.at(i).archivo;
+    PonFase(i, FaseFila::Programando);
+    const FilaPlan& f = plan_.filas.at(i);
+    return {f.archivo, f.configuracion};
+}
+
+void Lote::AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad)
+{
+    if (control == Control::MacPlaca && propiedad == Propiedad::Texto && m->fila < 0) {
+        // La identificación acaba de leer la MAC: ya se sabe qué fila es.
+        const int i = plan_.Busca(m->p->Campo(Control::MacPlaca));
+        if (i >= 0 && resultados_.at(i).fase == FaseFila::Esperando) {
+            m->filaVista = i;
+            PonFase(i, FaseFila::Identificando);
+        }
+    } else if (control == Control::Avance && propiedad == Propiedad::Posicion && m->fila >= 0) {
+        ResultadoLote& r = resultados_[m->fila];
+        if (r.fase == FaseFila::Programando && r.avance != m->p->form.Posicion(Control::Avance)) {
+            r.avance = m->p->form.Posicion(Control::Avance);
+            emit FilaCambiada(m->fila);
+        }
+    }
+}
+
+void Lote::AlDescartar(Motor* m, const QString& aviso)
+{
+    // No era una placa del plan, o no llegó a decir cuál: ninguna fila cambia.
+    if (m->filaVista >= 0 && resultados_.at(m->filaVista).fase == FaseFila::Identificando)
+        PonFase(m->filaVista, FaseFila::Esperando);
+    m->filaVista = -1;
+    Habla(m->prefijo + aviso);
+    m->vista->Silencia();
+    if (m->conexion)
+        m->conexion->Desconecta();
+    QMetaObject::invokeMethod(this, &Lote::Revisa, Qt::QueuedConnection);
+}
+
+void Lote::PonFase(int fila, FaseFila fase)
+{
+    resultados_[fila].fase = fase;
+    emit FilaCambiada(fila);
 }
 
 void Lote::AlTerminarMotor(Motor* m)
@@ -202,6 +249,11 @@ void Lote::AlTerminarMotor(Motor* m)
         r.mensaje = mensaje;
         r.modelo = m->sesion->Modelo();
         r.ms = m->sesion->DuracionMs();
+        if (codigo == SalidaHecho)
+            r.avance = 100;
+        PonFase(fila, codigo == SalidaHecho ? FaseFila::Hecha : FaseFila::Fallida);
+    } else if (m->filaVista >= 0 && resultados_.at(m->filaVista).fase == FaseFila::Identificando) {
+        PonFase(m->filaVista, FaseFila::Esperando);
     }
     if (codigo == SalidaHecho)
         Habla(m->prefijo + QStringLiteral("Programada en %1 s.").arg(m->sesion->DuracionMs() / 1000.0, 0, 'f', 1));
@@ -243,8 +295,40 @@ void Lote::Revisa()
         r.terminado = true;
         r.codigo = SalidaSinPlaca;
         r.mensaje = QStringLiteral("No se conectó en %1.").arg(segundos);
+        r.fase = FaseFila::Fallida;
         Habla(QStringLiteral("[%1] ").arg(r.mac) + r.mensaje);
+        emit FilaCambiada(int(&r - resultados_.data()));
     }
+    Termina();
+}
+
+void Lote::Detiene()
+{
+    if (terminado_)
+        return;
+    detenido_ = true;
+    // Terminar una sesión cierra su conexión y puede retirar su motor: la
+    // lista se toma antes.
+    std::vector<Motor*> enMarcha;
+    for (auto& [conexion, m] : motores_)
+        if (!m->sesion->EstaTerminada())
+            enMarcha.push_back(m.get());
+    for (Motor* m : enMarcha) {
+        const QString enParte =
+            m->p->cadena.Escribiendo ? QStringLiteral(" Puede haber quedado programada en parte.") : QString();
+        m->sesion->Termina(SalidaEscrituraFallida, QStringLiteral("Lote detenido.") + enParte);
+    }
+    for (int i = 0; i < resultados_.size(); ++i) {
+        ResultadoLote& r = resultados_[i];
+        if (r.terminado)
+            continue;
+        r.terminado = true;
+        r.enCurso = false;
+        r.codigo = SalidaSinPlaca;
+        r.mensaje = QStringLiteral("Lote detenido antes de que se conectara.");
+        PonFase(i, FaseFila::Fallida);
+    }
+    Habla(QStringLiteral("Lote detenido."));
     Termina();
 }
 

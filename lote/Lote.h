@@ -12,14 +12,18 @@
 #include <optional>
 
 #include "base/Ajustes.h"
+#include "base/Formulario.h"
 #include "link/ServidorEnlace.h"
 #include "lote/CodigoSalida.h"
 #include "lote/PlanLote.h"
+#include "lote/SesionPlaca.h"
 #include "lote/VistaSesion.h"
 
 class Planificador;
 class Programador;
-class SesionPlaca;
+
+// Por dónde va cada placa del plan.
+enum class FaseFila { Esperando, Identificando, Programando, Hecha, Fallida };
 
 struct ResultadoLote {
     QString mac;
@@ -30,6 +34,8 @@ struct ResultadoLote {
     qint64 ms = -1;  // de la conexión al final; -1 si no se conectó
     bool terminado = false;
     bool enCurso = false;
+    FaseFila fase = FaseFila::Esperando;
+    int avance = 0;  // de la programación, 0..100
 };
 
 class Lote : public QObject, public OyenteEnlace {
@@ -57,7 +63,12 @@ public:
     // Manda las órdenes de conexión y arranca la espera; false si no salieron.
     bool Inicia(QString* error);
 
+    // Para todo: las placas a medias se desconectan (pueden quedar
+    // programadas en parte) y las que faltan ya no se esperan.
+    void Detiene();
+
     bool EstaTerminado() const { return terminado_; }
+    const PlanLote& Plan() const { return plan_; }
     // 0 si todas salieron bien; si no, el de la primera del plan que falló.
     int Codigo() const;
     const QList<ResultadoLote>& Resultados() const { return resultados_; }
@@ -68,12 +79,17 @@ public:
     void AlDesconectar(ConexionPlaca* conexion) override;
 
 signals:
+    // La fase, el avance o el resultado de esa fila cambió.
+    void FilaCambiada(int fila);
     void Terminado();
 
 private:
     struct Motor;
     void Habla(const QString& texto);
-    QString ArchivoDe(Motor* m, const QString& mac, QString* motivo);
+    ConfiguracionLote ConfiguracionDe(Motor* m, const QString& mac, QString* motivo);
+    void AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad);
+    void AlDescartar(Motor* m, const QString& aviso);
+    void PonFase(int fila, FaseFila fase);
     void AlTerminarMotor(Motor* m);
     void Retira(ConexionPlaca* conexion);
     void VencePlazo();
@@ -90,5 +106,6 @@ private:
     std::vector<std::unique_ptr<Motor>> retirados_;
     int plazo_ = 0;
     bool plazoVencido_ = false;
+    bool detenido_ = false;
     bool terminado_ = false;
 };

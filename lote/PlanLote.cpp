@@ -6,12 +6,90 @@
 #include <QStringDecoder>
 
 #include "base/DireccionMac.h"
+#include "persist/ArchivoConfiguracion.h"
 
 namespace {
-// Un plan de verdad tiene unas decenas de filas.
+// Un plan de verdad tiene unas decenas de filas, o unos cientos.
 constexpr qint64 kTamanoMaximo = 1024 * 1024;
 
-// Campos de una línea CSV, con comillas dobles ("" dentro de comillas es una).
+// Columna para los mensajes: su número (desde 1) y su nombre.
+QString Columna(int indice, const QString& nombre)
+{
+    return nombre.isEmpty() ? QStringLiteral("la columna %1").arg(indice + 1)
+                            : QStringLiteral("la columna %1 (%2)").arg(indice + 1).arg(nombre);
+}
+
+// Lo que dice la cabecera de cada columna.
+struct Cabecera {
+    int mac = -1;
+    int archivo = -1;
+    QList<int> porPlaca;            // columnas SECCION/CLAVE, en su orden
+    QList<const ClaveQrl*> claves;  // la clave de cada una
+    QStringList nombres;            // como vienen
+};
+
+bool AnalizaCabecera(const QStringList& campos, Cabecera* c, QString* error)
+{
+    c->nombres = campos;
+    for (int i = 0; i < campos.size(); ++i) {
+        const bool esMac = campos.at(i).compare(QLatin1String("MAC"), Qt::CaseInsensitive) == 0;
+        if (!esMac && campos.at(i).compare(QLatin1String("ARCHIVO"), Qt::CaseInsensitive) != 0)
+            continue;
+        int& donde = esMac ? c->mac : c->archivo;
+        if (donde >= 0) {
+            *error = QStringLiteral("la cabecera tiene dos columnas %1: la %2 y la %3.")
+                         .arg(esMac ? QStringLiteral("MAC") : QStringLiteral("ARCHIVO"))
+                         .arg(donde + 1)
+                         .arg(i + 1);
+            return false;
+        }
+        donde = i;
+    }
+    if (c->mac < 0 || c->archivo < 0) {
+        *error = QStringLiteral("la primera línea tiene que nombrar las columnas MAC y ARCHIVO.");
+        return false;
+    }
+    for (int i = 0; i < campos.size(); ++i) {
+        const QString& nombre = campos.at(i);
+        // Sin nombre: una hoja de cálculo deja separadores de más.
+        if (nombre.isEmpty() || i == c->mac || i == c->archivo)
+            continue;
+        const qsizetype barra = nombre.indexOf(u'/');
+        const ClaveQrl* clave =
+            barra > 0 ? BuscaClaveQrl(nombre.left(barra).trimmed(), nombre.mid(barra + 1).trimmed()) : nullptr;
+        if (!clave) {
+            *error = QStringLiteral("%1 no es MAC, ARCHIVO ni una clave del archivo .qrl (SECCION/CLAVE, como "
+                                    "CUENTA/CUENTA o WIFI/SSID1).")
+                         .arg(Columna(i, nombre));
+            return false;
+        }
+        if (clave->forma == FormaClave::Identidad) {
+            *error = QStringLiteral("%1 es un dato de la placa, que se lee de ella y no se programa.").arg(Columna(i, nombre));
+            return false;
+        }
+        const qsizetype repetida = c->claves.indexOf(clave);
+        if (repetida >= 0) {
+            *error = QStringLiteral("las columnas %1 y %2 cambian las dos %3.")
+                         .arg(c->porPlaca.at(repetida) + 1)
+                         .arg(i + 1)
+                         .arg(clave->Nombre());
+            return false;
+        }
+        c->porPlaca.append(i);
+        c->claves.append(clave);
+    }
+    return true;
+}
+
+bool EsFilaEnBlanco(const QStringList& campos)
+{
+    for (const QString& c : campos)
+        if (!c.isEmpty())
+            return false;
+    return true;
+}
+}
+
 bool PartesCsv(const QString& linea, QChar separador, QStringList* campos)
 {
     campos->clear();
@@ -42,6 +120,14 @@ bool PartesCsv(const QString& linea, QChar separador, QStringList* campos)
     campos->append(actual.trimmed());
     return !entreComillas;
 }
+
+QString CampoCsv(const QString& texto, QChar separador)
+{
+    const bool comillas = texto.contains(separador) || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r')
+        || texto != texto.trimmed();
+    if (!comillas)
+        return texto;
+    return u'"' + QString(texto).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
 int PlanLote::Busca(const QString& mac) const
@@ -79,6 +165,7 @@ bool LeePlanLote(const QString& ruta, PlanLote* plan, QString* error)
 bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* plan, QString* error)
 {
     plan->filas.clear();
+    plan->columnas.clear();
     if (bytes.contains('\0')) {
         *error = QStringLiteral("no es un archivo de texto.");
         return false;
@@ -92,7 +179,7 @@ bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* 
         texto.remove(0, 1);
     const QStringList lineas = texto.split(u'\n');
 
-    int columnaMac = -1, columnaArchivo = -1;
+    Cabecera cabecera;
     QChar separador;
     QStringList campos;
     for (int n = 0; n < lineas.size(); ++n) {
@@ -109,28 +196,33 @@ bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* 
                 *error = QStringLiteral("línea %1: comillas sin cerrar.").arg(numero);
                 return false;
             }
-            for (int i = 0; i < campos.size(); ++i) {
-                if (campos.at(i).compare(QLatin1String("MAC"), Qt::CaseInsensitive) == 0)
-                    columnaMac = i;
-                else if (campos.at(i).compare(QLatin1String("ARCHIVO"), Qt::CaseInsensitive) == 0)
-                    columnaArchivo = i;
-            }
-            if (columnaMac < 0 || columnaArchivo < 0) {
-                *error = QStringLiteral("la primera línea tiene que nombrar las columnas MAC y ARCHIVO.");
+            if (!AnalizaCabecera(campos, &cabecera, error))
                 return false;
-            }
+            for (int i : std::as_const(cabecera.porPlaca))
+                plan->columnas.append(cabecera.nombres.at(i));
             continue;
         }
         if (!PartesCsv(linea, separador, &campos)) {
             *error = QStringLiteral("línea %1: comillas sin cerrar.").arg(numero);
             return false;
         }
-        const QString mac = NormalizaMac(campos.value(columnaMac));
-        if (mac.isEmpty()) {
-            *error = QStringLiteral("línea %1: \"%2\" no es una dirección MAC.").arg(numero).arg(campos.value(columnaMac));
+        // Una fila vacía de la hoja de cálculo (",,,") no es una placa.
+        if (EsFilaEnBlanco(campos))
+            continue;
+        for (int i = 0; i < campos.size(); ++i) {
+            if (campos.at(i).isEmpty() || !cabecera.nombres.value(i).isEmpty())
+                continue;
+            *error = QStringLiteral("línea %1: %2 tiene \"%3\" pero la cabecera no le da nombre.")
+                         .arg(numero)
+                         .arg(Columna(i, QString()), campos.at(i));
             return false;
         }
-        const QString archivo = campos.value(columnaArchivo);
+        const QString mac = NormalizaMac(campos.value(cabecera.mac));
+        if (mac.isEmpty()) {
+            *error = QStringLiteral("línea %1: \"%2\" no es una dirección MAC.").arg(numero).arg(campos.value(cabecera.mac));
+            return false;
+        }
+        const QString archivo = campos.value(cabecera.archivo);
         if (archivo.isEmpty()) {
             *error = QStringLiteral("línea %1: falta el archivo de la placa %2.").arg(numero).arg(mac);
             return false;
@@ -143,6 +235,11 @@ bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* 
         fila.mac = mac;
         fila.archivo = QDir::cleanPath(QDir(carpeta).absoluteFilePath(archivo));
         fila.linea = numero;
+        for (int k = 0; k < cabecera.porPlaca.size(); ++k) {
+            const QString valor = campos.value(cabecera.porPlaca.at(k));
+            if (!valor.isEmpty())
+                fila.valores.append({cabecera.nombres.at(cabecera.porPlaca.at(k)), cabecera.claves.at(k), valor});
+        }
         plan->filas.append(fila);
     }
     if (plan->filas.isEmpty()) {

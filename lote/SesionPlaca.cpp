@@ -63,8 +63,9 @@ SesionPlaca::SesionPlaca(Programador& p, VistaSesion& vista, EncargoPlaca encarg
         PideRevision();
     });
     // La clave de las contraseñas puede venir del almacén del escritorio: se le
-    // pregunta ya, mientras se espera a la placa.
-    if (encargo_.trabajo == Trabajo::Programar)
+    // pregunta ya, mientras se espera a la placa. En el lote cada configuración
+    // llega ya leída.
+    if (encargo_.trabajo == Trabajo::Programar && !encargo_.configuracionDeMac)
         p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Leer);
     else if (encargo_.trabajo == Trabajo::Leer)
         p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Escribir);
@@ -128,10 +129,39 @@ void SesionPlaca::AlDesconectar(const QString& ip)
         ajenaSaliendo_ = false;
         return;
     }
-    if (fase_ == Fase::Identificando || fase_ == Fase::Trabajando)
+    if (fase_ == Fase::Identificando) {
+        // Un escáner de puertos entra y sale sin decir nada.
+        Descarta(QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip), false);
+        return;
+    }
+    if (fase_ == Fase::Trabajando)
         Termina(SalidaEscrituraFallida,
                 QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip)
                     + (p_.ProgramadaEnParte().isEmpty() ? QString() : u' ' + p_.ProgramadaEnParte()));
+}
+
+void SesionPlaca::Descarta(const QString& mensaje, bool sigueConectada)
+{
+    const QString ip = datos_.value(QStringLiteral("ip")).toString();
+    fase_ = Fase::EsperandoConexion;
+    silencio_.Detiene();
+    ajenaSaliendo_ = sigueConectada;
+    descarte_ = mensaje;
+    datos_ = QJsonObject();
+    conectadaMs_ = -1;
+    ultimoIndice_.clear();
+    lineasDesdeEnvio_ = 0;
+    emit ConexionDescartada(
+        QStringLiteral("Se descarta la conexión de %1, que no se identificó como placa; se sigue esperando.").arg(ip));
+}
+
+void SesionPlaca::TerminaSinPlaca(const QString& mensaje)
+{
+    // Si solo llegó algo que no se identificó, lo que le pasó a eso es el resultado.
+    if (!descarte_.isEmpty())
+        Termina(SalidaEscrituraFallida, descarte_);
+    else
+        Termina(SalidaSinPlaca, mensaje);
 }
 
 void SesionPlaca::AlEnviar(const QString& indice)
@@ -157,16 +187,20 @@ void SesionPlaca::VenceSilencio()
         return;
     }
     const QString segundos = TextoSegundos(encargo_.esperaRespuestaMs / 1000.0);
-    if (ultimoIndice_.isEmpty()) {
-        Termina(SalidaEscrituraFallida, QStringLiteral("La placa se conectó pero no empezó la identificación."));
-    } else if (lineasDesdeEnvio_ > 0) {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
-                    .arg(ultimoIndice_));
-    } else {
-        Termina(SalidaEscrituraFallida,
-                QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos));
-    }
+    QString mensaje;
+    if (ultimoIndice_.isEmpty())
+        mensaje = QStringLiteral("La placa se conectó pero no empezó la identificación.");
+    else if (lineasDesdeEnvio_ > 0)
+        mensaje = QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
+                      .arg(ultimoIndice_);
+    else
+        mensaje = QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos);
+    // Lo que no contesta la identificación puede no ser una placa (un
+    // escáner, otro equipo): se deja y se atiende a la siguiente.
+    if (fase_ == Fase::Identificando)
+        Descarta(mensaje, true);
+    else
+        Termina(SalidaEscrituraFallida, mensaje);
 }
 
 // --- Revisión del estado -------------------------------------------------------
@@ -270,15 +304,30 @@ void SesionPlaca::EmpiezaProgramacion()
 {
     const QString modeloPlaca = p_.Campo(Control::ModeloPlaca);
     archivo_ = encargo_.archivo;
-    if (encargo_.archivoDeMac) {
+    std::shared_ptr<const Formulario> registro;
+    if (encargo_.configuracionDeMac) {
         QString motivo;
-        archivo_ = encargo_.archivoDeMac(p_.placa.Mac_Add, &motivo);
-        if (archivo_.isEmpty()) {
+        const ConfiguracionLote c = encargo_.configuracionDeMac(p_.placa.Mac_Add, &motivo);
+        if (c.archivo.isEmpty()) {
             Termina(kFueraDelPlan, motivo);
             return;
         }
+        archivo_ = c.archivo;
+        registro = c.registro;
     }
     datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    if (registro) {
+        // Ya leída y revisada antes de llamar a las placas: solo falta ver
+        // que sea de este modelo y pasarla a los campos de esta placa.
+        const QString modeloArchivo = registro->Texto(Control::ModeloPlaca);
+        if (!modeloArchivo.isEmpty() && modeloArchivo != modeloPlaca) {
+            Termina(SalidaArchivo, MensajeOtroModelo(archivo_, modeloArchivo, modeloPlaca));
+            return;
+        }
+        CopiaConfiguracion(*registro, p_.form);
+        Programa();
+        return;
+    }
     const RevisionQrl r = RevisaArchivoQrl(archivo_);
     if (!r.ok) {
         Termina(SalidaArchivo, r.mensaje);
@@ -304,6 +353,11 @@ void SesionPlaca::CargaYPrograma()
         Termina(SalidaArchivo, carga.mensaje + QStringLiteral(" No se programa la placa."));
         return;
     }
+    Programa();
+}
+
+void SesionPlaca::Programa()
+{
     emit Hito(QStringLiteral("Programando la placa con \"%1\"...").arg(Nativa(archivo_)));
     vista_.Contesta(QStringLiteral("¿Desea Programar todo el equipo?"), true);
     vista_.OlvidaIncidencias();

@@ -14,23 +14,32 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "base/Planificador.h"
 #include "persist/AlmacenClave.h"
 
+class Formulario;
 class Programador;
 class VistaSesion;
 
 enum class Trabajo { Leer, Programar, Fabrica, WifiEscanear, WifiProbar };
+
+// Lo que toca programar en una placa del lote: su archivo y, si ya se armó,
+// la configuración que sale de él (con los valores de su fila).
+struct ConfiguracionLote {
+    QString archivo;
+    std::shared_ptr<const Formulario> registro;
+};
 
 struct EncargoPlaca {
     Trabajo trabajo = Trabajo::Leer;
     QString archivo;    // leer: dónde guardar; programar: de dónde cargar
     int redWifi = 1;    // wifi probar
     QString macPedida;  // otra placa se rechaza y se sigue esperando
-    // Lote: el archivo de cada MAC; vacío y el motivo si no toca (no está en
-    // el plan, o ya se atendió).
-    std::function<QString(const QString& mac, QString* motivo)> archivoDeMac;
+    // Lote: lo que toca a cada MAC; archivo vacío y el motivo si no toca (no
+    // está en el plan, o ya se atendió).
+    std::function<ConfiguracionLote(const QString& mac, QString* motivo)> configuracionDeMac;
     int esperaRespuestaMs = 10000;
 };
 
@@ -58,6 +67,9 @@ public:
 
     // Termina desde fuera (plazo de conexión vencido...). Una sola vez.
     void Termina(int codigo, const QString& mensaje);
+    // Vencida la espera sin placa: con el mensaje dado, o con lo que le pasó
+    // a la última conexión descartada, si la hubo.
+    void TerminaSinPlaca(const QString& mensaje);
 
 signals:
     // Un hito para la consola: conectada, identificada, guardado...
@@ -65,10 +77,15 @@ signals:
     void Terminada(int codigo, const QString& mensaje);
     // La placa identificada no es la pedida: quien escucha la desconecta.
     void PlacaAjena();
+    // Lo conectado no se identificó en su plazo, o se fue antes: quizá no era
+    // una placa. La sesión vuelve a esperar; quien escucha cierra esa conexión
+    // si sigue abierta y atiende a la siguiente.
+    void ConexionDescartada(const QString& aviso);
 
 private:
     void AlConectar();
     void AlDesconectar(const QString& ip);
+    void Descarta(const QString& mensaje, bool sigueConectada);
     void AlEnviar(const QString& indice);
     void PideRevision();
     void Revisa();
@@ -76,6 +93,7 @@ private:
     void Trabaja();
     void EmpiezaProgramacion();
     void CargaYPrograma();
+    void Programa();
     // Sigue cuando la clave de las contraseñas está lista para ese uso.
     void EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue);
     void EmpiezaEscaneo();
@@ -97,6 +115,7 @@ private:
     QString archivo_;
     bool globalEnCurso_ = false;
     bool ajenaSaliendo_ = false;
+    QString descarte_;  // lo que le pasó a la última conexión descartada
     QString etiquetaPrueba_;
     qint64 conectadaMs_ = -1;
     qint64 finMs_ = -1;
