@@ -7,6 +7,7 @@
 #include "base/Controles.h"
 #include "base/DireccionMac.h"
 #include "base/TextoSegundos.h"
+#include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/EnlacePlaca.h"
 #include "lote/CodigoSalida.h"
@@ -151,6 +152,9 @@ void SesionPlaca::Descarta(const QString& mensaje, bool sigueConectada)
     conectadaMs_ = -1;
     ultimoIndice_.clear();
     lineasDesdeEnvio_ = 0;
+    // La ventana de espera de esa conexión ya arrancó su identificación: la
+    // siguiente necesita la suya, con la cuenta desde cero.
+    p_.espera->CierraEsperaPlaca();
     emit ConexionDescartada(
         QStringLiteral("Se descarta la conexión de %1, que no se identificó como placa; se sigue esperando.").arg(ip));
 }
