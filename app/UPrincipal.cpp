@@ -34,6 +34,7 @@
 #include "app/UBuscarPlaca.h"
 #include "app/UConexion.h"
 #include "app/UEsperaPlaca.h"
+#include "app/ULote.h"
 #include "app/VistaVentana.h"
 #include "link/EnlacePlaca.h"
 #include "motor/Programador.h"
@@ -158,11 +159,14 @@ void TForm1::CreaMenu()
           {Control::MenuProgramacionGlobal, "Programación Global", &IconosBarra::ProgramarTarjeta},
           {{}, nullptr, nullptr},
           {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
-    menu("Herramientas", {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad}});
+    menu("Herramientas",
+         {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
+          {Control::MenuProgramarVarias, "Programar varias placas", nullptr}});
     menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
 
     connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
+    connect(findChild<QAction*>(Control::MenuProgramarVarias), &QAction::triggered, this, &TForm1::ProgramarVarias1Click);
     connect(findChild<QAction*>(Control::MenuAcercaDe), &QAction::triggered, this, &TForm1::Acercade3Click);
     connect(findChild<QAction*>(Control::MenuConexion), &QAction::triggered, this, &TForm1::Conexion1Click);
 }
@@ -308,8 +312,8 @@ void TForm1::FormCreate()
 
     enlace_ = new Enlazador(p, this);
     enlace_->PonSoloVentana({Control::BarraSalir, Control::MenuSalir, Control::BarraVerActividad, Control::MenuActividad,
-                             Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1, Control::OjoClaveWifi2,
-                             Control::OjoCodigo});
+                             Control::MenuProgramarVarias, Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1,
+                             Control::OjoClaveWifi2, Control::OjoCodigo});
     enlace_->Enlaza();
     p.form.PonTexto(Control::PanelCabecera, QString());
     p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
@@ -343,6 +347,7 @@ const TForm1::Ventanas& TForm1::CreaVentanas(VistaVentana* vista)
     v.FConexion = new TFConexion(this);
     v.FEsperaPlaca = new TFEsperaPlaca(p, this);
     v.FBuscarPlaca = new TFBuscarPlaca(p, this);
+    v.FLote = new TFLote(p, this);
     v.vista = vista;
     PonVentanas(v);
     return ventanas_;
@@ -462,6 +467,8 @@ void MuestraCentradaEnPantalla(QWidget* ventana, QWidget* principal)
     ventana->activateWindow();
 }
 }
+
+void TForm1::ProgramarVarias1Click() { MuestraCentradaEnPantalla(ventanas_.FLote, this); }
 
 void TForm1::Acercade3Click() { MuestraCentradaEnPantalla(ventanas_.FAcercade, this); }
 

@@ -22,6 +22,7 @@ class TFActividad;
 class TFBuscarPlaca;
 class TFConexion;
 class TFEsperaPlaca;
+class TFLote;
 class VistaVentana;
 
 class TForm1 : public QMainWindow {
@@ -37,6 +38,7 @@ public:
         TFConexion* FConexion = nullptr;
         TFEsperaPlaca* FEsperaPlaca = nullptr;
         TFBuscarPlaca* FBuscarPlaca = nullptr;
+        TFLote* FLote = nullptr;
         VistaVentana* vista = nullptr;
     };
     void PonVentanas(const Ventanas& ventanas);
@@ -53,6 +55,8 @@ public:
     // Muestra el registro de actividad centrado sobre esta ventana.
     void Actividad1Click();
     void ToolButton6Click() { Actividad1Click(); }
+    // Herramientas > Programar varias placas: la ventana del lote, centrada.
+    void ProgramarVarias1Click();
     void Acercade3Click();
     void Conexion1Click();
     // Coloca FActividad centrada sobre esta ventana, sin mostrarla.
