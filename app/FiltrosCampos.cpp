@@ -1,17 +1,19 @@
 #include "app/FiltrosCampos.h"
 
-#include "base/Controles.h"
+#include "tabs/ReglasValor.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 
@@ -21,21 +23,19 @@ namespace {
 
 const QString kNombreFiltro = QStringLiteral("FiltroCampo");
 
-bool Permite(FiltroTecleo filtro, QChar c)
+FiltroTecleo FiltroDe(Caracteres caracteres)
 {
-    const char16_t u = c.unicode();
-    const bool digito = u >= u'0' && u <= u'9';
-    switch (filtro) {
-    case FiltroTecleo::Ninguno:
-        return true;
-    case FiltroTecleo::Digitos:
-        return digito;
-    case FiltroTecleo::Hexadecimal:
-        return digito || (u >= u'A' && u <= u'F') || (u >= u'a' && u <= u'f');
-    case FiltroTecleo::Descarta:
-        return false;
+    switch (caracteres) {
+    case Caracteres::Transmisibles:
+        return FiltroTecleo::Transmisible;
+    case Caracteres::Digitos:
+        return FiltroTecleo::Digitos;
+    case Caracteres::Hexadecimales:
+        return FiltroTecleo::Hexadecimal;
+    case Caracteres::Ninguno:
+        break;
     }
-    return false;
+    return FiltroTecleo::Descarta;
 }
 
 // Texto tecleado de verdad: caracteres visibles. Retroceso, Ctrl+letra y
@@ -56,15 +56,12 @@ bool EsTecleo(const QString& texto)
 class FiltroCampo : public QObject {
 public:
     FiltroCampo(const ReglaTecleo& regla, QWidget* objetivo, QLineEdit* edicion)
-        : QObject(objetivo), regla_(regla), edicion_(edicion)
+        : QObject(objetivo), regla_(regla), valor_(*ReglaDeCampo(regla.control)), edicion_(edicion)
     {
         setObjectName(kNombreFiltro);
         objetivo->installEventFilter(this);
         if (edicion && edicion != objetivo)
             edicion->installEventFilter(this);
-        // Soltar texto arrastrado no pasaría por el filtro.
-        if (edicion)
-            edicion->setAcceptDrops(false);
     }
 
 protected:
@@ -80,6 +77,8 @@ protected:
             return objeto == edicion_ && AlMenu(static_cast<QContextMenuEvent*>(evento));
         case QEvent::MouseButtonRelease:
             return objeto == edicion_ && AlPegarSeleccion(static_cast<QMouseEvent*>(evento));
+        case QEvent::Drop:
+            return objeto == edicion_ && AlSoltar(static_cast<QDropEvent*>(evento));
         default:
             return false;
         }
@@ -148,12 +147,29 @@ private:
         return true;
     }
 
+    // Texto soltado desde fuera del campo: pasa por el filtro como lo pegado.
+    // Mover texto dentro del mismo campo no trae caracteres nuevos.
+    bool AlSoltar(QDropEvent* e)
+    {
+        if (e->source() == edicion_)
+            return false;
+        if (Editable() && e->mimeData()->hasText()) {
+            edicion_->deselect();
+            edicion_->setCursorPosition(edicion_->cursorPositionAt(e->position().toPoint()));
+            Inserta(e->mimeData()->text());
+            e->acceptProposedAction();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+
     // Lo que de texto cabe y pasa el filtro, ya en mayúsculas si toca.
     QString Admisible(const QString& texto) const
     {
         QString r;
         for (QChar c : texto)
-            if (Permite(regla_.filtro, c))
+            if (AdmiteAlTeclear(valor_, c))
                 r.append(regla_.mayusculas ? c.toUpper() : c);
         if (regla_.maximo > 0 && edicion_) {
             const qsizetype queda = edicion_->text().size() - edicion_->selectionLength();
@@ -171,6 +187,7 @@ private:
     }
 
     ReglaTecleo regla_;
+    const ReglaValor& valor_;
     QLineEdit* edicion_;
 };
 
@@ -202,24 +219,9 @@ bool Instala(const ReglaTecleo& regla, QWidget* w)
 const QList<ReglaTecleo>& ReglasTecleo()
 {
     static const QList<ReglaTecleo> tabla = [] {
-        QList<ReglaTecleo> t = {
-            {Control::Puerto1, 5, FiltroTecleo::Digitos, false},
-            {Control::Puerto2, 5, FiltroTecleo::Digitos, false},
-            {Control::Puerto3, 5, FiltroTecleo::Digitos, false},
-            {Control::KeepAlive, 5, FiltroTecleo::Digitos, false},
-            {Control::Cuenta, 4, FiltroTecleo::Hexadecimal, true},
-            {Control::CodigoVerificacion, 9, FiltroTecleo::Ninguno, false},
-            {Control::CodigoReporteEntrada1, 3, FiltroTecleo::Digitos, false},
-            {Control::ZonaEntrada1, 3, FiltroTecleo::Digitos, false},
-            {Control::CodigoReporteEntrada2, 3, FiltroTecleo::Digitos, false},
-            {Control::ZonaEntrada2, 3, FiltroTecleo::Digitos, false},
-            {Control::ParticionEntrada1, 2, FiltroTecleo::Digitos, false},
-            {Control::ParticionEntrada2, 2, FiltroTecleo::Digitos, false},
-            {Control::DireccionTeclado, 2, FiltroTecleo::Digitos, false},
-            {Control::ZonaHoraria, 0, FiltroTecleo::Descarta, false},
-        };
-        for (QLatin1String cuenta : Control::CuentasParticion)
-            t.append({cuenta, 4, FiltroTecleo::Hexadecimal, true});
+        QList<ReglaTecleo> t;
+        for (const ReglaValor& r : ReglasValor())
+            t.append({r.control, LargoMaximoAlTeclear(r), FiltroDe(r.caracteres), r.mayusculas});
         return t;
     }();
     return tabla;

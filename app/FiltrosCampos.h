@@ -1,24 +1,28 @@
 #pragma once
-// Largos máximos y filtros de tecleo de los campos de las fichas. Gobiernan
-// solo lo que entra el usuario (tecla, pegar, menú): el texto que pone el
-// programa no se corta ni se filtra. El filtro no usa setMaxLength, que
-// cortaría también lo que llega de la placa o de un archivo; si la ventana
-// lo fija por su cuenta, debe agrandarlo antes de poner un texto más largo.
+// Filtros de tecleo de los campos de las fichas. Gobiernan solo lo que entra
+// el usuario (tecla, pegar, menú, soltar): el texto que pone el programa no se
+// corta ni se filtra. El filtro no usa setMaxLength, que cortaría también lo
+// que llega de la placa o de un archivo; si la ventana lo fija por su cuenta,
+// debe agrandarlo antes de poner un texto más largo.
+//
+// Qué admite cada campo lo dice la tabla de reglas del núcleo
+// (tabs/ReglasValor.h), la misma con que se revisa un archivo .qrl: aquí solo
+// se aplica a los widgets.
 #include <QList>
 #include <QString>
 
 class QWidget;
 
 enum class FiltroTecleo {
-    Ninguno,      // cualquier carácter
-    Digitos,      // 0-9
-    Hexadecimal,  // 0-9 A-F a-f
-    Descarta,     // ningún carácter (la lista se elige, no se teclea)
+    Transmisible,  // lo que viaja tal cual a la placa: sin "]", CR ni LF, de Windows-1252
+    Digitos,       // 0-9
+    Hexadecimal,   // 0-9 A-F a-f
+    Descarta,      // ningún carácter (la lista se elige, no se teclea)
 };
 
 struct ReglaTecleo {
     QString control;
-    int maximo;  // 0 = sin largo máximo
+    int maximo;  // 0 = sin largo máximo; los campos de texto libre, lo que cabe en una trama
     FiltroTecleo filtro;
     bool mayusculas;
 };

@@ -20,6 +20,7 @@
 #include "app/FlechasArribaAbajo.h"
 #include "app/RejillaWifi.h"
 #include "base/Controles.h"
+#include "tabs/ReglasValor.h"
 
 namespace {
 QString T(const char* texto) { return QString::fromUtf8(texto); }
@@ -30,28 +31,38 @@ int AnchoPara(const QWidget* w, int n) { return w->fontMetrics().horizontalAdvan
 // Ancho de un campo corto (números, cuentas hexadecimales) para n caracteres.
 int AnchoCorto(const QWidget* w, int n) { return std::max(w->fontMetrics().horizontalAdvance(QLatin1Char('F')) * n + 18, 44); }
 
-QLineEdit* Campo(QWidget* padre, QLatin1String nombre, int maximo = 0, const char* muestra = nullptr)
+// El largo máximo sale de las reglas de los campos, las mismas con que se
+// revisa un archivo: un solo sitio. (El de una trama, en los campos de texto
+// libre, lo pone el filtro de tecleo.)
+int LargoMaximo(QLatin1String nombre)
+{
+    const ReglaValor* r = ReglaDeCampo(nombre);
+    return r ? r->maximo : 0;
+}
+
+QLineEdit* Campo(QWidget* padre, QLatin1String nombre, const char* muestra = nullptr)
 {
     auto* e = new QLineEdit(padre);
     e->setObjectName(nombre);
-    if (maximo > 0)
+    if (const int maximo = LargoMaximo(nombre); maximo > 0)
         e->setMaxLength(maximo);
     if (muestra != nullptr)
         e->setPlaceholderText(T(muestra));
     return e;
 }
 
-// Campo corto: no crece con la ventana.
-QLineEdit* CampoCorto(QWidget* padre, QLatin1String nombre, int maximo, const char* muestra = nullptr)
+// Campo corto: no crece con la ventana; ancho para el largo máximo, o para
+// tres caracteres si no tiene.
+QLineEdit* CampoCorto(QWidget* padre, QLatin1String nombre, const char* muestra = nullptr)
 {
-    QLineEdit* e = Campo(padre, nombre, maximo, muestra);
-    e->setFixedWidth(AnchoCorto(e, std::max(maximo, 3) + 1));
+    QLineEdit* e = Campo(padre, nombre, muestra);
+    e->setFixedWidth(AnchoCorto(e, std::max(LargoMaximo(nombre), 3) + 1));
     return e;
 }
 
-QLineEdit* CampoSecreto(QWidget* padre, QLatin1String nombre, int maximo = 0)
+QLineEdit* CampoSecreto(QWidget* padre, QLatin1String nombre)
 {
-    QLineEdit* e = Campo(padre, nombre, maximo);
+    QLineEdit* e = Campo(padre, nombre);
     e->setEchoMode(QLineEdit::Password);
     return e;
 }
@@ -211,7 +222,7 @@ QGroupBox* GrupoServidor(QWidget* pagina, const NombresServidor& n)
     QGroupBox* g = Grupo(pagina, n.grupo, n.titulo);
     QGridLayout* r = Rejilla(g);
     QLineEdit* servidor = Campo(g, n.servidor);
-    QLineEdit* puerto = CampoCorto(g, n.puerto, 5);
+    QLineEdit* puerto = CampoCorto(g, n.puerto);
     FilaConEtiqueta(r, 0, 0, g, "Servidor", servidor);
     FilaConEtiqueta(r, 0, 2, g, "Puerto", puerto);
     QPushButton* enviar = Boton(g, n.enviar, "Enviar");
@@ -244,7 +255,7 @@ void PaginaServidor(QTabWidget* fichas)
 
     QGroupBox* g = Grupo(pagina, Control::GrupoKeepAlive, "Conexión con el servidor");
     auto* fila = new QHBoxLayout(g);
-    QLineEdit* keepAlive = CampoCorto(g, Control::KeepAlive, 5);
+    QLineEdit* keepAlive = CampoCorto(g, Control::KeepAlive);
     auto* flechas = new FlechasArribaAbajo(keepAlive, 5, 32767, g);
     flechas->setObjectName(Control::FlechasKeepAlive);
     fila->addWidget(Etiqueta(g, "Tiempo Keep Alive", keepAlive));
@@ -288,7 +299,7 @@ void PaginaEthernet(QTabWidget* fichas)
     };
     int i = 1;
     for (const Fila& f : filas) {
-        QLineEdit* e = Campo(g, f.nombre, 0, f.muestra);
+        QLineEdit* e = Campo(g, f.nombre, f.muestra);
         e->setMinimumWidth(AnchoPara(e, 16));
         e->setMaximumWidth(AnchoPara(e, 26));
         FilaConEtiqueta(r, i, 0, g, f.etiqueta, e);
@@ -311,7 +322,7 @@ void PaginaNTP(QTabWidget* fichas)
     QLineEdit* servidor = Campo(g, Control::ServidorTiempo);
     FilaConEtiqueta(r, 0, 0, g, "Servidor de Tiempo", servidor);
     // El puerto del servidor de tiempo no se usa: existe, oculto.
-    QLineEdit* puerto = CampoCorto(g, Control::PuertoTiempo, 0);
+    QLineEdit* puerto = CampoCorto(g, Control::PuertoTiempo);
     QLabel* etiquetaPuerto = Etiqueta(g, "Puerto", puerto);
     r->addWidget(etiquetaPuerto, 0, 2);
     r->addWidget(puerto, 0, 3);
@@ -341,9 +352,9 @@ void PaginaCuenta(QTabWidget* fichas)
     QVBoxLayout* c = Columna(pagina);
     QGroupBox* g = Grupo(pagina, Control::GrupoCuenta, "Cuenta");
     QGridLayout* r = Rejilla(g);
-    QLineEdit* cuenta = CampoCorto(g, Control::Cuenta, 4, "FFFF");
+    QLineEdit* cuenta = CampoCorto(g, Control::Cuenta, "FFFF");
     FilaConEtiqueta(r, 0, 0, g, "Cuenta", cuenta, Qt::AlignLeft);
-    QLineEdit* codigo = CampoSecreto(g, Control::CodigoVerificacion, 9);
+    QLineEdit* codigo = CampoSecreto(g, Control::CodigoVerificacion);
     codigo->setFixedWidth(AnchoPara(codigo, 12));
     auto* conOjo = new QHBoxLayout;
     conOjo->setSpacing(2);
@@ -368,7 +379,7 @@ void PaginaBusDatos(QTabWidget* fichas)
 
     QGroupBox* teclado = Grupo(pagina, Control::GrupoTeclado, "Teclado");
     QGridLayout* rt = Rejilla(teclado);
-    QLineEdit* direccion = CampoCorto(teclado, Control::DireccionTeclado, 2, "17");
+    QLineEdit* direccion = CampoCorto(teclado, Control::DireccionTeclado, "17");
     FilaConEtiqueta(rt, 0, 0, teclado, "Dirección del teclado HW", direccion, Qt::AlignLeft);
     rt->addWidget(Nota(teclado, Control::EtiquetaAyudaTeclado,
                        "Paneles Honeywell Vista 48: direcciones 17 a 23. Otros paneles pueden usar otra dirección."),
@@ -382,7 +393,7 @@ void PaginaBusDatos(QTabWidget* fichas)
     // Dos columnas: particiones 2 a 5 y 6 a 8.
     for (int n = 2; n <= 8; ++n) {
         const QByteArray etiqueta = "Cuenta partición " + QByteArray::number(n);
-        QLineEdit* e = CampoCorto(particiones, Control::CuentaParticion(n), 4, "FFFF");
+        QLineEdit* e = CampoCorto(particiones, Control::CuentaParticion(n), "FFFF");
         const int fila = (n - 2) % 4;
         const int col = (n - 2) / 4 * 3;
         FilaConEtiqueta(rp, fila, col, particiones, etiqueta.constData(), e);
@@ -406,8 +417,8 @@ void PaginaSalidas(QTabWidget* fichas)
     QVBoxLayout* c = Columna(pagina);
     QGroupBox* g = Grupo(pagina, Control::GrupoSalidas, "Códigos de reporte al accionar las salidas");
     QGridLayout* r = Rejilla(g);
-    QLineEdit* s1 = CampoCorto(g, Control::CodigoSalida1, 0);
-    QLineEdit* s2 = CampoCorto(g, Control::CodigoSalida2, 0);
+    QLineEdit* s1 = CampoCorto(g, Control::CodigoSalida1);
+    QLineEdit* s2 = CampoCorto(g, Control::CodigoSalida2);
     FilaConEtiqueta(r, 0, 0, g, "Código Salida 1", s1);
     FilaConEtiqueta(r, 1, 0, g, "Código Salida 2", s2);
     r->setColumnStretch(2, 1);
@@ -422,9 +433,9 @@ QGroupBox* GrupoEntrada(QWidget* pagina, QLatin1String grupo, const char* titulo
 {
     QGroupBox* g = Grupo(pagina, grupo, titulo);
     QGridLayout* r = Rejilla(g);
-    QLineEdit* ec = CampoCorto(g, codigo, 3);
-    QLineEdit* ep = CampoCorto(g, particion, 2);
-    QLineEdit* ez = CampoCorto(g, zona, 3);
+    QLineEdit* ec = CampoCorto(g, codigo);
+    QLineEdit* ep = CampoCorto(g, particion);
+    QLineEdit* ez = CampoCorto(g, zona);
     FilaConEtiqueta(r, 0, 0, g, "Código de Reporte", ec);
     FilaConEtiqueta(r, 1, 0, g, "Partición", ep);
     FilaConEtiqueta(r, 2, 0, g, "Zona", ez);

@@ -22,6 +22,12 @@ const QHash<char16_t, char>& Inverso()
 }
 }
 
+bool EsCaracter1252(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x80 || (u >= 0xA0 && u <= 0xFF) || Inverso().contains(u);
+}
+
 QByteArray ACodigo1252(const QString& texto)
 {
     QByteArray bytes;

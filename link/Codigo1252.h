@@ -7,3 +7,5 @@
 
 QByteArray ACodigo1252(const QString& texto);  // un carácter ajeno a 1252 sale como '?'
 QString DeCodigo1252(const QByteArray& bytes);
+// ¿Hace el carácter el viaje a un byte y vuelta sin cambiar?
+bool EsCaracter1252(QChar c);

@@ -64,6 +64,30 @@ ResultadoTrama Revisa(const QString& line, std::optional<ReglaCrc> regla, QStrin
 }
 }
 
+QString MotivoDatosIntransmisibles(const QString& datos, bool muestraCaracter)
+{
+    for (qsizetype i = 0; i < datos.size(); ++i) {
+        const QChar c = datos.at(i);
+        if (c == u']')
+            return QStringLiteral("lleva «]», que en la trama marca el final del valor");
+        if (c == u'\r' || c == u'\n')
+            return QStringLiteral("lleva un salto de línea");
+        if (!EsCaracter1252(c)) {
+            if (!muestraCaracter)
+                return QStringLiteral("lleva un carácter que la placa no puede recibir (solo los de Windows-1252)");
+            // Un carácter fuera del plano básico son dos unidades UTF-16.
+            const qsizetype largo = c.isHighSurrogate() && i + 1 < datos.size() ? 2 : 1;
+            return QStringLiteral("lleva «%1», que la placa no puede recibir (solo los caracteres de Windows-1252)")
+                .arg(datos.mid(i, largo));
+        }
+    }
+    if (datos.size() > kLargoMaximoDatos)
+        return QStringLiteral("tiene %1 caracteres y no cabe en una trama (como máximo %2)")
+            .arg(datos.size())
+            .arg(kLargoMaximoDatos);
+    return {};
+}
+
 QString CrcCuerpo(const QString& cuerpo, ReglaCrc regla)
 {
     if (regla == ReglaCrc::Caracter || ViajaComoByteBajo(cuerpo))

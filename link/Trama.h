@@ -18,6 +18,21 @@ QString CrcCuerpo(const QString& cuerpo, ReglaCrc regla);
 // con el CRC de los bytes; la otra regla es para imitar placas que la usan.
 QString ArmaTrama(const QString& body, ReglaCrc regla = ReglaCrc::Bytes);
 
+// El largo del cuerpo va en tres cifras hexadecimales: más no cabe.
+constexpr int kLargoMaximoCuerpo = 0xFFF;
+// Los datos más largos de una escritura: el cuerpo sin "#", el índice, "[" y "]".
+constexpr int kLargoMaximoDatos = kLargoMaximoCuerpo - 6;
+
+// Por qué unos datos no pueden ir tal cual entre "[" y "]" de una escritura;
+// vacío si pueden. Un "]" termina el valor para quien lee la trama, un CR
+// termina la línea y un LF la empieza, un carácter ajeno a Windows-1252
+// llegaría como "?" y lo que pasa de kLargoMaximoDatos no cabe en el largo.
+// Nada de eso se arregla quitando o cambiando caracteres: la placa guardaría
+// otra cosa que la que se ve. El motivo va en minúscula, para seguir a "su
+// valor " o a un nombre de campo; con muestraCaracter en false no cita el
+// carácter que no viaja (valores secretos).
+QString MotivoDatosIntransmisibles(const QString& datos, bool muestraCaracter = true);
+
 enum class TipoTrama { Nada, Datos, Confirmacion };
 
 struct ResultadoTrama {

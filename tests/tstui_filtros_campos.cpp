@@ -1,16 +1,19 @@
 // Filtros de tecleo y largos máximos de los campos de las fichas.
 #include <QtTest>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "app/FiltrosCampos.h"
+#include "tabs/ReglasValor.h"
 
 namespace {
 
@@ -47,8 +50,9 @@ public:
                 capa->addWidget(le);
             }
         }
+        // Un campo que nunca va a la placa no tiene filtro.
         auto* libre = new QLineEdit(this);
-        libre->setObjectName(QStringLiteral("LabeledEdit1"));
+        libre->setObjectName(QStringLiteral("LabeledEdit27"));
         capa->addWidget(libre);
     }
 
@@ -60,6 +64,22 @@ public:
         return w ? w->findChild<QLineEdit*>() : nullptr;
     }
 };
+
+// Arrastra texto desde fuera y lo suelta al final del campo; true si el
+// campo lo tomó.
+bool Suelta(QLineEdit* le, const QString& texto)
+{
+    QMimeData datos;
+    datos.setText(texto);
+    const QPointF punto(le->width() - 2, le->height() / 2);
+    QDragEnterEvent entra(punto.toPoint(), Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(le, &entra);
+    if (!entra.isAccepted())
+        return false;
+    QDropEvent suelta(punto, Qt::CopyAction, &datos, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(le, &suelta);
+    return suelta.isAccepted();
+}
 
 }  // namespace
 
@@ -158,10 +178,22 @@ private slots:
                                     << ""
                                     << "1a23"
                                     << "12";
-        QTest::newRow("sin filtro ni máximo") << "LabeledEdit1"
+        QTest::newRow("sin filtro ni máximo") << "LabeledEdit27"
                                               << ""
-                                              << "srv-1.ejemplo.mx:80 ok"
-                                              << "srv-1.ejemplo.mx:80 ok";
+                                              << "srv-1]ejemplo"
+                                              << "srv-1]ejemplo";
+        QTest::newRow("servidor: todo menos el corchete") << "LabeledEdit1"
+                                                          << ""
+                                                          << "srv-1.ejemplo.mx:80 [ok]"
+                                                          << "srv-1.ejemplo.mx:80 [ok";
+        QTest::newRow("SSID: el corchete no entra") << "LESSID1"
+                                                    << ""
+                                                    << "Mi]Red"
+                                                    << "MiRed";
+        QTest::newRow("código: el corchete tampoco") << "LECodigoVerificacion"
+                                                     << ""
+                                                     << "abc]defghij"
+                                                     << "abcdefghi";
     }
 
     void teclas()
@@ -259,6 +291,11 @@ private slots:
                                 << "9"
                                 << " 80 80 80"
                                 << "98080";
+        // Las teclas de la prueba son ASCII: lo demás se prueba pegando.
+        QTest::newRow("SSID con eñe y euro, sin lo que no es de Windows-1252") << "LESSID1"
+                                                                               << "Casa "
+                                                                               << "ñ€☃]\r\n!"
+                                                                               << "Casa ñ€!";
         QTest::newRow("código") << "LECodigoVerificacion"
                                 << "123"
                                 << "abcdefghij"
@@ -302,6 +339,41 @@ private slots:
         QApplication::sendEvent(le, &evento);
         QVERIFY(pegado);
         QCOMPARE(le->text(), QStringLiteral("0F1E"));
+    }
+
+    // Ni tecleado, ni pegado, ni soltado: en ningún campo que va a la placa
+    // entra un "]" (la placa cortaría ahí el valor) ni un salto de línea (la
+    // trama acabaría antes).
+    void nadaQueCorteLaTrama_data()
+    {
+        QTest::addColumn<QString>("campo");
+        for (const ReglaTecleo& r : ReglasTecleo())
+            if (r.filtro != FiltroTecleo::Descarta)
+                QTest::newRow(qPrintable(r.control)) << r.control;
+    }
+    void nadaQueCorteLaTrama()
+    {
+        QFETCH(QString, campo);
+        QLineEdit* le = ventana_->Edicion(campo);
+        QVERIFY(le);
+        le->setText(QString());
+        le->setFocus();
+        QTest::keyClicks(le, QStringLiteral("]1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("2]\r\n3"));
+        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
+        // Una caja con flechas no toma lo soltado: tampoco deja entrar nada malo.
+        const bool tomado = Suelta(le, QStringLiteral("\n]4"));
+        QCOMPARE(le->text(), QStringLiteral("123%1").arg(tomado ? "4" : "").left(LargoMaximoAlTeclear(campo)));
+        QCOMPARE(tomado, !qobject_cast<QAbstractSpinBox*>(le->parentWidget()));
+    }
+
+    // Lo soltado pasa por el mismo filtro que lo pegado, en el punto donde se suelta.
+    void soltarSeFiltra()
+    {
+        QLineEdit* le = ventana_->Edicion(QStringLiteral("LabeledEdit16"));
+        le->setText(QStringLiteral("1"));
+        QVERIFY(Suelta(le, QStringLiteral("zz a-b ]")));
+        QCOMPARE(le->text(), QStringLiteral("1AB"));
     }
 
     void instalarDosVecesNoDuplica()
