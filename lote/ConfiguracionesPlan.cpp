@@ -1,20 +1,36 @@
 #include "lote/ConfiguracionesPlan.h"
 
+#include <QDir>
 #include <memory>
 
-#include "base/Controles.h"
 #include "base/Formulario.h"
 #include "link/Codigo1252.h"
+#include "link/Trama.h"
 #include "lote/PlanLote.h"
 #include "lote/RevisionArchivo.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/Secretos.h"
+#include "tabs/RevisionCampos.h"
 
 namespace {
 QString DeFila(const FilaPlan& f) { return QStringLiteral("Plan, línea %1 (%2)").arg(f.linea).arg(f.mac); }
 
 QString DeColumna(const FilaPlan& f, const ValorPlan& v) { return DeFila(f) + QStringLiteral(", columna %1: ").arg(v.columna); }
+
+// Un problema de un campo, nombrado por la columna de la fila que le dio el
+// valor o, si el valor viene del archivo, por su clave en el archivo.
+QString DeProblema(const FilaPlan& f, const ProblemaCampo& p)
+{
+    const ClaveQrl* clave = ClaveQrlDeControl(p.control);
+    for (const ValorPlan& v : f.valores)
+        if (v.clave == clave)
+            return DeColumna(f, v) + p.mensaje + u'.';
+    const QString donde =
+        clave ? QStringLiteral("[%1] %2").arg(QLatin1String(clave->seccion), QLatin1String(clave->clave)) : QString(p.control);
+    return DeFila(f) + QStringLiteral(", archivo \"%1\", %2: ").arg(QDir::toNativeSeparators(f.archivo), donde) + p.mensaje
+        + u'.';
+}
 
 // Un valor de protocolo o de casilla, sin distinguir mayúsculas: lo que se
 // escribe en una hoja de cálculo.
@@ -46,9 +62,9 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
         return QStringLiteral("\"%1\" no vale: se espera %2 o %3.")
             .arg(v.valor, QString::fromLatin1(c.si), QString::fromLatin1(c.no));
     case FormaClave::Texto: {
-        const QString motivo = MotivoQueNoViaja(v.valor, c.campo == Control::ZonaHoraria);
+        const QString motivo = MotivoDatosIntransmisibles(v.valor);
         if (!motivo.isEmpty())
-            return motivo;
+            return QStringLiteral("el valor ") + motivo + u'.';
         registro.PonTexto(c.campo, v.valor);
         return {};
     }
@@ -75,10 +91,9 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
             *enClaro = true;
         }
         // El motivo nunca repite el valor: es un secreto.
-        const QString motivo = MotivoQueNoViaja(texto);
+        const QString motivo = MotivoDatosIntransmisibles(texto, false);
         if (!motivo.isEmpty())
-            return QStringLiteral("el valor no puede ir a la placa: tiene un salto de línea, un \"]\", un carácter de "
-                                  "control o uno que la placa no puede recibir.");
+            return QStringLiteral("el valor ") + motivo + u'.';
         registro.PonTexto(c.campo, texto);
         return {};
     }
@@ -94,29 +109,6 @@ QString InformePlan::AvisoSecretos() const
     return QStringLiteral("El plan tiene contraseñas o códigos en claro (%1): cualquiera que lea el archivo los ve. "
                           "Guárdelo desde \"Programar varias placas\" para protegerlos, o bórrelo al terminar.")
         .arg(secretosEnClaro.join(QStringLiteral(", ")));
-}
-
-QString MotivoQueNoViaja(const QString& valor, bool admiteTabulador)
-{
-    if (valor.contains(u'\r') || valor.contains(u'\n'))
-        return QStringLiteral("tiene un salto de línea, que no puede ir a la placa.");
-    if (valor.contains(u']'))
-        return QStringLiteral("tiene un \"]\", que cortaría la trama hacia la placa.");
-    for (const QChar c : valor) {
-        if (c == u'\t' && admiteTabulador)
-            continue;
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0))
-            return QStringLiteral("tiene un carácter de control (U+%1), que no puede ir a la placa.")
-                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
-    }
-    // Viaja en Windows-1252: lo que no cabe llegaría cambiado por "?".
-    if (DeCodigo1252(ACodigo1252(valor)) != valor) {
-        for (const QChar c : valor)
-            if (DeCodigo1252(ACodigo1252(QString(c))) != QString(c))
-                return QStringLiteral("tiene el carácter «%1», que la placa no puede recibir.").arg(c);
-        return QStringLiteral("tiene caracteres que la placa no puede recibir.");
-    }
-    return {};
 }
 
 InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo)
@@ -156,6 +148,11 @@ InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo
             if (enClaro && !informe.secretosEnClaro.contains(v.columna))
                 informe.secretosEnClaro.append(v.columna);
         }
+        // Las mismas reglas de los campos que la ventana, sobre lo que se va a
+        // programar en esta placa: el archivo con los valores de su fila.
+        const QList<ProblemaCampo> problemas = RevisaCampos(*registro);
+        if (!problemas.isEmpty())
+            return falla(DeProblema(f, problemas.first()));
         f.configuracion = std::move(registro);
     }
     for (QByteArray& c : claves)

@@ -22,6 +22,3 @@ struct InformePlan {
 // archivos o de las columnas) se descifran con las claves que el almacén de
 // archivo ya conoce: quien llama espera antes a que esté listo para leer.
 InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo);
-
-// Vacío si el valor puede ir a la placa dentro de una trama; si no, por qué.
-QString MotivoQueNoViaja(const QString& valor, bool admiteTabulador = false);

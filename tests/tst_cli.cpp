@@ -877,13 +877,17 @@ private slots:
                                            << "columna Red/DHCP: \"SI\" no vale: se espera ON o OFF.";
         QTest::newRow("corchete que corta la trama")
             << QByteArray("MAC,ARCHIVO,WIFI/SSID1\n001EC0100001,lan1.qrl,ok\n001EC0100002,lan1.qrl,Red]2\n")
-            << "Plan, línea 3 (00:1E:C0:10:00:02), columna WIFI/SSID1: tiene un \"]\"";
+            << "Plan, línea 3 (00:1E:C0:10:00:02), columna WIFI/SSID1: el valor lleva «]»";
         QTest::newRow("carácter que la placa no recibe")
             << QString::fromUtf8("MAC,ARCHIVO,WIFI/SSID1\n001EC0100001,lan1.qrl,Café \u2615\n").toUtf8()
-            << QString::fromUtf8("columna WIFI/SSID1: tiene el carácter «\u2615»");
-        QTest::newRow("carácter de control") << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,12\x01"
-                                                           "4\n")
-                                             << "columna CUENTA/CUENTA: tiene un carácter de control (U+0001)";
+            << QString::fromUtf8("columna WIFI/SSID1: el valor lleva «\u2615», que la placa no puede recibir");
+        // Las reglas de los campos de la ventana, sobre el valor de la fila o
+        // sobre el del archivo.
+        QTest::newRow("cuenta que no es") << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,12G4\n")
+                                          << "Plan, línea 2 (00:1E:C0:10:00:01), columna CUENTA/CUENTA: «12G4» solo puede llevar";
+        QTest::newRow("puerto del archivo que no es")
+            << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,\n001EC0100002,puerto.qrl,4444\n")
+            << "Plan, línea 3 (00:1E:C0:10:00:02), archivo \"<dir>/puerto.qrl\", [Servidor] Puerto1: «99999» no es un puerto";
         QTest::newRow("contraseña protegida en otra cuenta")
             << QByteArray("MAC,ARCHIVO,WIFI/CONT1\n001EC0100001,lan1.qrl,QRL-CIFRADO-1:AAAAbbbbCCCCddddEEEEffff\n")
             << "columna WIFI/CONT1: el valor protegido no se puede recuperar";
@@ -894,10 +898,12 @@ private slots:
         QFETCH(QString, mensaje);
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("puerto.qrl", Qrl("QRL-LAN1").replace("Puerto1=7001", "Puerto1=99999"));
         if (!plan.isEmpty())
             e.Escribe("plan.csv", plan);
         const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si"});
         VERIFICA_SALIDA(r, 5);
+        mensaje.replace("<dir>", e.dir.path());
         QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
     }
 
@@ -913,8 +919,7 @@ private slots:
         QProcess* placa = e.PlacaDirecta("QRL-LAN1", kMac1, {}, {{"001", "sin.tocar.example"}});
         const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si", "--json"});
         VERIFICA_SALIDA(r, 5);
-        QVERIFY2(r.errores.contains(
-                     QStringLiteral("Plan, línea 3 (%1), columna WIFI/CONT1: el valor no puede ir a la placa").arg(kMac2)),
+        QVERIFY2(r.errores.contains(QStringLiteral("Plan, línea 3 (%1), columna WIFI/CONT1: el valor lleva «]»").arg(kMac2)),
                  qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("Zq") && !r.salida.contains("Zq"), qPrintable(r.Todo()));
         QCOMPARE(r.salida.trimmed(), "[]");

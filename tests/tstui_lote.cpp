@@ -240,7 +240,8 @@ private slots:
         QTest::addColumn<bool>("placaEnLaPrincipal");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("valor que no viaja") << QByteArray("MAC;ARCHIVO;WIFI/SSID1\r\n00:1E:C0:20:00:01;air2.qrl;Red]1\r\n")
-                                            << false << "Plan, línea 2 (00:1E:C0:20:00:01), columna WIFI/SSID1: tiene un \"]\"";
+                                            << false
+                                            << "Plan, línea 2 (00:1E:C0:20:00:01), columna WIFI/SSID1: el valor lleva «]»";
         QTest::newRow("columna desconocida") << QByteArray("MAC;ARCHIVO;WIFI/SSID7\r\n00:1E:C0:20:00:01;air2.qrl;Casa\r\n")
                                              << false << "El plan no sirve: la columna 3 (WIFI/SSID7)";
         QTest::newRow("placa en la ventana principal") << QByteArray("MAC;ARCHIVO\r\n00:1E:C0:20:00:01;air2.qrl\r\n") << true
