@@ -58,7 +58,8 @@ bool Lote::Escucha(QString* error)
 {
     const QString direccion = ajustes_.Texto(Clave::DireccionEscucha);
     const int puerto = ajustes_.Entero(Clave::PuertoTcp);
-    if (servidor_.Escucha(QHostAddress(direccion), quint16(puerto), 64))
+    // Cien placas llaman a la vez: una cola corta las haría reintentar al segundo.
+    if (servidor_.Escucha(QHostAddress(direccion), quint16(puerto), 512))
         return true;
     *error = QStringLiteral("No se pudo escuchar a las placas en %1, puerto TCP %2 (¿lo usa otro programa?).")
                  .arg(direccion)
