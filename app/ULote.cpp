@@ -102,11 +102,9 @@ TFLote::TFLote(Programador& p, QWidget* principal) : QWidget(principal, Qt::Wind
 
 TFLote::~TFLote()
 {
-    if (lote_) {
+    // Solo al cerrar el programa: el puerto ya no vuelve a nadie.
+    if (lote_)
         lote_->disconnect(this);
-        lote_.reset();
-        DevuelveEscucha();
-    }
 }
 
 void TFLote::CreaControles()

@@ -476,6 +476,12 @@ void TForm1::Conexion1Click() { MuestraCentradaEnPantalla(ventanas_.FConexion, t
 
 bool TForm1::ConfirmaCierre()
 {
+    if (ventanas_.FLote != nullptr && ventanas_.FLote->EnMarcha())
+        return CuadrosMensaje::Pregunta(this, QStringLiteral("Placas en programación"),
+                                        QStringLiteral("Hay varias placas programándose (Programar varias placas).\r\n"
+                                                       "¿Desea cerrar el programa? Las que van a medias pueden quedar "
+                                                       "programadas en parte."),
+                                        QMessageBox::Warning, QMessageBox::No);
     if (p.cadena.cliente_tarjeta)
         return CuadrosMensaje::Pregunta(this, QStringLiteral("Placa conectada"),
                                         QStringLiteral("Hay una placa conectada.\r\n"

@@ -287,6 +287,11 @@ private slots:
         QVERIFY(EsperaQue([&] { return m.lote->LoteActual() != nullptr; }, 5000));
         QVERIFY(m.Placa(kMac1, 40).Arranca());
         QVERIFY(EsperaQue([&] { return m.Celda(0, "Estado") == "Programando"; }, 10000));
+        // Cerrar el programa a media programación se pregunta; con No, sigue.
+        CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::No);
+        QVERIFY(!m.ventana->close());
+        QVERIFY(m.Mostrado("Hay varias placas programándose"));
+        QVERIFY(m.lote->EnMarcha());
         m.Pulsa("BDetenerLote");
         QVERIFY(m.EsperaFin(5000));
         QCOMPARE(m.Celda(0, "Estado"), "Falló");
