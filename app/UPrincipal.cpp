@@ -36,6 +36,7 @@
 #include "app/UConexion.h"
 #include "app/UEsperaPlaca.h"
 #include "app/UHistorial.h"
+#include "app/ULote.h"
 #include "app/VistaVentana.h"
 #include "historial/Historial.h"
 #include "link/EnlacePlaca.h"
@@ -164,6 +165,7 @@ void TForm1::CreaMenu()
     menu("Herramientas",
          {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
           {Control::MenuCompararPlaca, "Comparar con la placa", nullptr},
+          {Control::MenuProgramarVarias, "Programar varias placas", nullptr},
           {Control::MenuHistorial, "Historial", nullptr}});
     menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
 
@@ -171,6 +173,7 @@ void TForm1::CreaMenu()
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
     connect(findChild<QAction*>(Control::MenuCompararPlaca), &QAction::triggered, this, &TForm1::CompararPlaca1Click);
     connect(findChild<QAction*>(Control::MenuHistorial), &QAction::triggered, this, &TForm1::Historial1Click);
+    connect(findChild<QAction*>(Control::MenuProgramarVarias), &QAction::triggered, this, &TForm1::ProgramarVarias1Click);
     connect(findChild<QAction*>(Control::MenuAcercaDe), &QAction::triggered, this, &TForm1::Acercade3Click);
     connect(findChild<QAction*>(Control::MenuConexion), &QAction::triggered, this, &TForm1::Conexion1Click);
 }
@@ -316,8 +319,8 @@ void TForm1::FormCreate()
 
     enlace_ = new Enlazador(p, this);
     enlace_->PonSoloVentana({Control::BarraSalir, Control::MenuSalir, Control::BarraVerActividad, Control::MenuActividad,
-                             Control::MenuHistorial, Control::MenuAcercaDe, Control::MenuConexion, Control::OjoClaveWifi1,
-                             Control::OjoClaveWifi2, Control::OjoCodigo, Control::MenuCompararPlaca});
+                             Control::MenuHistorial, Control::MenuProgramarVarias, Control::MenuAcercaDe, Control::MenuConexion,
+                             Control::OjoClaveWifi1, Control::OjoClaveWifi2, Control::OjoCodigo, Control::MenuCompararPlaca});
     enlace_->Enlaza();
     p.form.PonTexto(Control::PanelCabecera, QString());
     p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
@@ -351,6 +354,7 @@ const TForm1::Ventanas& TForm1::CreaVentanas(VistaVentana* vista)
     v.FConexion = new TFConexion(this);
     v.FEsperaPlaca = new TFEsperaPlaca(p, this);
     v.FBuscarPlaca = new TFBuscarPlaca(p, this);
+    v.FLote = new TFLote(p, this);
     v.vista = vista;
     PonVentanas(v);
     return ventanas_;
@@ -479,11 +483,15 @@ void MuestraCentradaEnPantalla(QWidget* ventana, QWidget* principal)
 }
 }
 
+void TForm1::ProgramarVarias1Click() { MuestraCentradaEnPantalla(ventanas_.FLote, this); }
+
 void TForm1::Acercade3Click() { MuestraCentradaEnPantalla(ventanas_.FAcercade, this); }
 
 void TForm1::PonHistorial(Historial* historial)
 {
     historial_ = historial;
+    if (ventanas_.FLote != nullptr)
+        ventanas_.FLote->PonHistorial(historial);
     if (historial_ == nullptr)
         return;
     // La programación sigue: el aviso no detiene nada.
@@ -508,6 +516,12 @@ void TForm1::Conexion1Click() { MuestraCentradaEnPantalla(ventanas_.FConexion, t
 
 bool TForm1::ConfirmaCierre()
 {
+    if (ventanas_.FLote != nullptr && ventanas_.FLote->EnMarcha())
+        return CuadrosMensaje::Pregunta(this, QStringLiteral("Placas en programación"),
+                                        QStringLiteral("Hay varias placas programándose (Programar varias placas).\r\n"
+                                                       "¿Desea cerrar el programa? Las que van a medias pueden quedar "
+                                                       "programadas en parte."),
+                                        QMessageBox::Warning, QMessageBox::No);
     if (p.cadena.cliente_tarjeta)
         return CuadrosMensaje::Pregunta(this, QStringLiteral("Placa conectada"),
                                         QStringLiteral("Hay una placa conectada.\r\n"

@@ -24,6 +24,7 @@ class TFBuscarPlaca;
 class TFConexion;
 class TFEsperaPlaca;
 class TFHistorial;
+class TFLote;
 class VistaVentana;
 
 class TForm1 : public QMainWindow {
@@ -39,6 +40,7 @@ public:
         TFConexion* FConexion = nullptr;
         TFEsperaPlaca* FEsperaPlaca = nullptr;
         TFBuscarPlaca* FBuscarPlaca = nullptr;
+        TFLote* FLote = nullptr;
         VistaVentana* vista = nullptr;
     };
     void PonVentanas(const Ventanas& ventanas);
@@ -60,6 +62,8 @@ public:
     void PonHistorial(Historial* historial);
     void Historial1Click();
     TFHistorial* VentanaHistorial() const { return FHistorial_; }
+    // Herramientas > Programar varias placas: la ventana del lote, centrada.
+    void ProgramarVarias1Click();
     void Acercade3Click();
     void Conexion1Click();
     // Herramientas > Comparar con la placa: abre su ventana y empieza a leer.

@@ -41,6 +41,7 @@ inline constexpr QLatin1String MenuValoresFabrica{"Reinicio"};                //
 inline constexpr QLatin1String MenuActividad{"Actividad1"};                   // Herramientas > Actividad: el registro
 inline constexpr QLatin1String MenuCompararPlaca{"CompararPlaca1"};           // Herramientas > Comparar con la placa
 inline constexpr QLatin1String MenuHistorial{"Historial1"};                   // Herramientas > Historial: lo hecho con cada placa
+inline constexpr QLatin1String MenuProgramarVarias{"ProgramarVarias1"};       // Herramientas > Programar varias placas
 inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                     // Ayuda > Acerca de...
 inline constexpr QLatin1String MenuConexion{"Conexion1"};                     // Ayuda > Conexion: cómo conectar una placa
 
@@ -287,6 +288,27 @@ inline constexpr QLatin1String EtiquetaCuentaHistorial{"LblCuentaHistorial"};   
 inline constexpr QLatin1String BotonAbrirConfiguracionHistorial{"BAbrirConfiguracion"};  // "Abrir como configuración"
 inline constexpr QLatin1String BotonExportarHistorial{"BExportarCsv"};                   // "Exportar CSV..."
 inline constexpr QLatin1String BotonCerrarHistorial{"BCerrarHistorial"};                 // "Cerrar"
+// ===== Ventana "Programar varias placas" =====
+// El plan como tabla y el lote de placas en marcha, fila por fila.
+inline constexpr QLatin1String VentanaLote{"FLote"};                    // la ventana, no modal
+inline constexpr QLatin1String BotonAbrirPlan{"BAbrirPlan"};            // "Abrir plan...": un CSV a la tabla
+inline constexpr QLatin1String BotonGuardarPlan{"BGuardarPlan"};        // "Guardar plan...": con las contraseñas protegidas
+inline constexpr QLatin1String BotonAgregarPlaca{"BAgregarPlaca"};      // "Agregar placa": una fila al final
+inline constexpr QLatin1String BotonQuitarPlaca{"BQuitarPlaca"};        // "Quitar placa": las filas elegidas
+inline constexpr QLatin1String BotonArchivoPlaca{"BArchivoPlaca"};      // "Archivo .qrl...": el de las filas elegidas
+inline constexpr QLatin1String ClaveColumnaNueva{"CBClaveColumna"};     // clave del .qrl para una columna nueva
+inline constexpr QLatin1String BotonAgregarColumna{"BAgregarColumna"};  // "Agregar columna": esa clave por placa
+inline constexpr QLatin1String BotonQuitarColumna{"BQuitarColumna"};    // "Quitar columna": la de la celda elegida
+inline constexpr QLatin1String TablaPlanLote{"GridPlan"};               // una fila por placa; estado, avance y resultado al final
+inline constexpr QLatin1String LlegadaLote{"CBLlegadaLote"};            // orden de conexión a cada MAC, o solo esperar
+inline constexpr QLatin1String RedLote{"CBRedLote"};                    // IPv4 del PC que va en las órdenes; editable
+inline constexpr QLatin1String CodigoLote{"LECodigoLote"};              // código de verificación de las placas; tapado
+inline constexpr QLatin1String MarcaSiLote{"CBSiLote"};                 // contestar Sí a las preguntas de la programación
+inline constexpr QLatin1String BotonIniciarLote{"BIniciarLote"};        // "Iniciar"
+inline constexpr QLatin1String BotonDetenerLote{"BDetenerLote"};        // "Detener": las que van a medias se cortan
+inline constexpr QLatin1String BotonExportarLote{"BExportarLote"};      // "Exportar resultados...": CSV
+inline constexpr QLatin1String EtiquetaEstadoLote{"LblEstadoLote"};     // cuántas van, o por qué no empezó
+inline constexpr QLatin1String RegistroLote{"MemoLote"};                // lo que dicen el lote y cada placa
 
 // ===== Ventanas de texto fijo =====
 inline constexpr QLatin1String VentanaAcercaDe{"FAcercade"};   // "Acerca del programa"

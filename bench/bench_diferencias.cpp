@@ -14,9 +14,10 @@
 #include <QTextStream>
 #include <memory>
 
+#include "base/Controles.h"
 #include "base/Planificador.h"
-#include "cli/Lote.h"
-#include "cli/VistaConsola.h"
+#include "lote/Lote.h"
+#include "lote/VistaSesion.h"
 #include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
@@ -41,12 +42,12 @@ Ajustes AjustesBanco()
 // El archivo que guardaría la ventana con los valores de arranque de un QRL-LAN1.
 bool EscribeArchivo(const QString& ruta, Planificador& reloj)
 {
-    VistaConsola::Config c;
+    VistaSesion::Config c;
     c.mudo = true;
-    VistaConsola vista(c);
+    VistaSesion vista(c);
     Programador p(vista, reloj, AjustesBanco());
     p.fabrica->datosiniciales();
-    p.PonCampo(QStringLiteral("LabeledEdit3"), kModelo);
+    p.PonCampo(Control::ModeloPlaca, kModelo);
     return p.archivo->GuardaConfiguracion(ruta).ok;
 }
 
@@ -61,7 +62,11 @@ Medida Mide(bool soloDiferencias, const QString& archivo, const QString& estado,
             PlanificadorReal& reloj, QTextStream& err)
 {
     PlanLote plan;
-    plan.filas.append({kMac, archivo, 2});
+    FilaPlan fila;
+    fila.mac = kMac;
+    fila.archivo = archivo;
+    fila.linea = 2;
+    plan.filas.append(fila);
     Lote::Config config;
     config.llegada = Llegada::Directo;
     config.si = true;
@@ -105,7 +110,8 @@ Medida Mide(bool soloDiferencias, const QString& archivo, const QString& estado,
         m.escrituras += p.escritura ? 1 : 0;
     placa.Detiene();
     if (lote.Codigo() != SalidaHecho) {
-        err << lote.Resumen();
+        for (const ResultadoLote& r : lote.Resultados())
+            err << r.mac << ": " << r.mensaje << "\n";
         return {};
     }
     return m;

@@ -1,19 +1,25 @@
-// Lote de placas: una placa sola y luego diez a la vez, programadas con el
-// mismo código del lote que usa quorel (un servidor, un motor por conexión),
-// contra placas simuladas en este mismo proceso que se conectan directas.
-// Con el ritmo real de las cadenas (pausa de 500 ms), diez placas deben
-// tardar casi lo mismo que una. La última línea es "lote_10_vs_1 <razón>".
+// Lote de placas: una placa sola, luego diez y luego cien a la vez,
+// programadas con el mismo lote que usan quorel y la ventana (un servidor, un
+// motor por conexión), contra placas simuladas en este mismo proceso que se
+// conectan directas. Cada placa lleva su propio número de cuenta en el plan,
+// y al final se mira que cada una tenga el suyo. Con el ritmo real de las
+// cadenas (pausa de 500 ms), diez o cien placas deben tardar casi lo mismo
+// que una. Imprime "lote_10_vs_1", "lote_100_vs_1" y la memoria residente
+// máxima del proceso ("lote_rss_max_mb").
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
+#include "base/Controles.h"
 #include "base/Planificador.h"
-#include "cli/Lote.h"
-#include "cli/VistaConsola.h"
+#include "lote/ConfiguracionesPlan.h"
+#include "lote/Lote.h"
+#include "lote/VistaSesion.h"
 #include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
@@ -24,7 +30,15 @@ namespace {
 constexpr int kEsperaIdentificacionMs = 1000;
 const QString kModelo = QStringLiteral("QRL-LAN1");
 
-QString Mac(int i) { return QStringLiteral("02:00:00:00:01:%1").arg(i, 2, 16, QLatin1Char('0')).toUpper(); }
+QString Mac(int i)
+{
+    return QStringLiteral("02:00:00:00:%1:%2")
+        .arg(i / 256, 2, 16, QLatin1Char('0'))
+        .arg(i % 256, 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+// La cuenta de la placa i: cuatro cifras distintas para cada una.
+QString Cuenta(int i) { return QStringLiteral("%1").arg(1000 + i, 4, 10, QLatin1Char('0')); }
 
 Ajustes AjustesBanco()
 {
@@ -32,28 +46,49 @@ Ajustes AjustesBanco()
     a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
     a.Pon(Clave::PuertoTcp, 0);
     a.Pon(Clave::EsperaIdentificacionMs, kEsperaIdentificacionMs);
-    a.Pon(Clave::EsperaConexionMs, 60000);
+    a.Pon(Clave::EsperaConexionMs, 120000);
     return a;
 }
 
 // El archivo que guardaría la ventana con los valores de arranque de un QRL-LAN1.
 bool EscribeArchivo(const QString& ruta, Planificador& reloj)
 {
-    VistaConsola::Config c;
-    c.mudo = true;
-    VistaConsola vista(c);
+    VistaSesion vista({});
     Programador p(vista, reloj, AjustesBanco());
     p.fabrica->datosiniciales();
-    p.PonCampo(QStringLiteral("LabeledEdit3"), kModelo);
+    p.PonCampo(Control::ModeloPlaca, kModelo);
     return p.archivo->GuardaConfiguracion(ruta).ok;
 }
 
-// Milisegundos que tarda el lote en programar n placas; -1 si alguna falló.
+// El plan de n placas, con la cuenta de cada una en su fila, ya armado.
+bool Plan(int n, const QString& archivo, Planificador& reloj, PlanLote* plan, QTextStream& err)
+{
+    const ClaveQrl* cuenta = BuscaClaveQrl(QStringLiteral("CUENTA"), QStringLiteral("CUENTA"));
+    plan->filas.clear();
+    plan->columnas = QStringList{QStringLiteral("CUENTA/CUENTA")};
+    for (int i = 1; i <= n; ++i) {
+        FilaPlan f;
+        f.mac = Mac(i);
+        f.archivo = archivo;
+        f.linea = i + 1;
+        f.valores.append({QStringLiteral("CUENTA/CUENTA"), cuenta, Cuenta(i)});
+        plan->filas.append(f);
+    }
+    VistaSesion vista({});
+    Programador archivero(vista, reloj, AjustesBanco());
+    const InformePlan informe = PreparaConfiguraciones(*plan, *archivero.archivo);
+    if (!informe.ok)
+        err << informe.error << "\n";
+    return informe.ok;
+}
+
+// Milisegundos que tarda el lote en programar n placas; -1 si alguna falló o
+// terminó con la cuenta de otra.
 qint64 Mide(int n, const QString& archivo, PlanificadorReal& reloj, QTextStream& err)
 {
     PlanLote plan;
-    for (int i = 1; i <= n; ++i)
-        plan.filas.append({Mac(i), archivo, i + 1});
+    if (!Plan(n, archivo, reloj, &plan, err))
+        return -1;
     Lote::Config config;
     config.llegada = Llegada::Directo;
     config.si = true;
@@ -91,13 +126,27 @@ qint64 Mide(int n, const QString& archivo, PlanificadorReal& reloj, QTextStream&
     if (!lote.EstaTerminado())
         bucle.exec();
     const qint64 ms = t.elapsed();
+    bool bien = lote.Codigo() == SalidaHecho;
+    for (const ResultadoLote& r : lote.Resultados())
+        if (r.codigo != SalidaHecho)
+            err << r.mac << " " << r.codigo << " " << r.mensaje << "\n";
+    for (int i = 1; i <= n; ++i) {
+        const QString guardada = placas.at(i - 1)->Valor(QStringLiteral("015"));
+        if (guardada != Cuenta(i)) {
+            err << Mac(i) << " terminó con la cuenta " << guardada << " y no con la suya, " << Cuenta(i) << "\n";
+            bien = false;
+        }
+    }
     for (auto& placa : placas)
         placa->Detiene();
-    if (lote.Codigo() != SalidaHecho) {
-        err << lote.Resumen();
-        return -1;
-    }
-    return ms;
+    return bien ? ms : -1;
+}
+
+double RssMaximaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return double(uso.ru_maxrss) / 1024.0;  // ru_maxrss en KiB en Linux
 }
 }
 
@@ -117,13 +166,17 @@ int main(int argc, char* argv[])
     }
 
     const qint64 una = Mide(1, archivo, reloj, err);
-    const qint64 diez = una < 0 ? -1 : Mide(10, archivo, reloj, err);
-    if (una <= 0 || diez < 0) {
+    const qint64 diez = una <= 0 ? -1 : Mide(10, archivo, reloj, err);
+    const qint64 cien = diez < 0 ? -1 : Mide(100, archivo, reloj, err);
+    if (una <= 0 || diez < 0 || cien < 0) {
         err << "el lote falló\n";
         return 1;
     }
     out << "lote_1_ms " << una << "\n";
     out << "lote_10_ms " << diez << "\n";
+    out << "lote_100_ms " << cien << "\n";
+    out << "lote_rss_max_mb " << QString::number(RssMaximaMb(), 'f', 1) << "\n";
     out << "lote_10_vs_1 " << QString::number(double(diez) / double(una), 'f', 3) << "\n";
+    out << "lote_100_vs_1 " << QString::number(double(cien) / double(una), 'f', 3) << "\n";
     return 0;
 }

@@ -5,17 +5,7 @@
 #include <QStringList>
 #include <optional>
 
-// Códigos de salida documentados en la ayuda y el README.
-enum CodigoSalida {
-    SalidaHecho = 0,
-    SalidaUso = 1,
-    SalidaSinPlaca = 2,
-    SalidaCodigoRechazado = 3,
-    SalidaEscrituraFallida = 4,
-    SalidaArchivo = 5,
-    SalidaDiferencias = 6,    // la placa no tiene los valores del archivo
-    SalidaPruebaFallida = 7,  // la placa no pudo conectarse a la red WiFi probada
-};
+#include "lote/CodigoSalida.h"
 
 enum class Orden {
     Ninguna,
@@ -31,8 +21,6 @@ enum class Orden {
     Lote,
     Historial
 };
-// Cómo llega la placa. En el lote, Ninguna es una orden de conexión por cada MAC del plan.
-enum class Llegada { Ninguna, Mac, Cualquiera, Directo };
 
 struct Opciones {
     Orden orden = Orden::Ninguna;

@@ -13,12 +13,12 @@
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
 #include "cli/Consola.h"
-#include "cli/RevisionArchivo.h"
-#include "cli/SesionPlaca.h"
 #include "cli/TablaTexto.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "historial/Historial.h"
+#include "lote/RevisionArchivo.h"
+#include "lote/SesionPlaca.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {
@@ -86,12 +86,10 @@ OrdenPlaca::OrdenPlaca(const Opciones& o, const Ajustes& delUsuario)
     connect(sesion_.get(), &SesionPlaca::Hito, this, [this](const QString& t) { avance_->Hito(t); });
     connect(sesion_.get(), &SesionPlaca::Terminada, this,
             [this] { QMetaObject::invokeMethod(&bucle_, &QEventLoop::quit, Qt::QueuedConnection); });
-    connect(sesion_.get(), &SesionPlaca::PlacaAjena, this, [this] {
-        if (actual_)
-            actual_->Desconecta();
-        // La espera sigue donde iba: una placa ajena no da más tiempo.
-        plazo_.PonIntervalo(int(qMax<qint64>(0, limite_ - reloj_.AhoraMs())));
-        plazo_.Inicia();
+    connect(sesion_.get(), &SesionPlaca::PlacaAjena, this, &OrdenPlaca::SigueEsperando);
+    connect(sesion_.get(), &SesionPlaca::ConexionDescartada, this, [this](const QString& aviso) {
+        avance_->Hito(aviso);
+        SigueEsperando();
     });
     connect(&p_, &Programador::PlacaConectada, this, [this] { plazo_.Detiene(); });
 }
@@ -240,7 +238,21 @@ void OrdenPlaca::VencePlazo()
 {
     if (sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
         return;
-    sesion_->Termina(SalidaSinPlaca, QStringLiteral("Ninguna placa se conectó en %1.").arg(TextoSegundos(o_.espera)));
+    // Una conexión que se está cerrando, o una placa que espera su turno: el
+    // turno pasa primero (DaTurno vuelve a mirar el plazo).
+    if (actual_ || !enEspera_.isEmpty())
+        return;
+    sesion_->TerminaSinPlaca(QStringLiteral("Ninguna placa se conectó en %1.").arg(TextoSegundos(o_.espera)));
+}
+
+void OrdenPlaca::SigueEsperando()
+{
+    if (actual_)
+        actual_->Desconecta();
+    // La espera sigue donde iba: lo que no era la placa no da más tiempo. La
+    // siguiente que ya esté esperando su turno pasa enseguida.
+    plazo_.PonIntervalo(int(qMax<qint64>(0, limite_ - reloj_.AhoraMs())));
+    plazo_.Inicia();
 }
 
 void OrdenPlaca::AlConectar(ConexionPlaca* conexion)
@@ -283,8 +295,13 @@ void OrdenPlaca::AlDesconectar(ConexionPlaca* conexion)
 
 void OrdenPlaca::DaTurno()
 {
-    if (actual_ || enEspera_.isEmpty() || sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
+    if (actual_ || sesion_->FaseActual() != SesionPlaca::Fase::EsperandoConexion)
         return;
+    if (enEspera_.isEmpty()) {
+        if (limite_ > 0 && reloj_.AhoraMs() >= limite_)
+            VencePlazo();
+        return;
+    }
     actual_ = enEspera_.takeFirst();
     const QStringList guardadas = lineasEnEspera_.take(actual_);
     p_.AlConectar(actual_);

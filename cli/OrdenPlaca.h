@@ -41,6 +41,9 @@ private:
     void TrasBusqueda(const QString& red);
     void IniciaPlazo(qint64 ms);
     void VencePlazo();
+    // Lo conectado no era (la placa pedida, o una placa): se cierra y se
+    // sigue con la siguiente en espera, o esperando.
+    void SigueEsperando();
     void DaTurno();
     void MuestraResultado();
 

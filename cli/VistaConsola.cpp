@@ -3,66 +3,13 @@
 #include "base/Terminal.h"
 #include "cli/Consola.h"
 
-VistaConsola::VistaConsola(Config config) : config_(config), lector_(&VistaConsola::LeeSinEco)
+VistaConsola::VistaConsola(Config config) : VistaSesion(config)
 {
-    // La espera de conexión la manda --espera: vencida, no se vuelve a buscar.
-    Contesta(QStringLiteral("¿Sin respuesta de placa, desea intentar nuevamente?"), false);
-}
-
-void VistaConsola::Escribe(const QString& texto)
-{
-    if (config_.mudo || silencio_)
-        return;
-    Consola::Error(QStringLiteral("quorel: ") + prefijo_ + texto);
-}
-
-void VistaConsola::Mensaje(const QString& texto)
-{
-    ultimoMensaje_ = texto;
-    if (config_.mudo || silencio_)
-        return;
-    ultimoDicho_ = texto;
-    Escribe(texto);
-}
-
-bool VistaConsola::Pregunta(const QString& texto, const QString& titulo)
-{
-    Q_UNUSED(titulo);
-    const auto fija = fijas_.constFind(texto);
-    if (fija != fijas_.constEnd())
-        return fija.value();
-    if (config_.si) {
-        if (config_.verboso)
-            Escribe(texto + QStringLiteral(" Sí (--si)"));
-        return true;
-    }
-    sinContestar_ = texto;
-    return false;
-}
-
-void VistaConsola::Registra(const QString& linea)
-{
-    if (config_.verboso && !config_.mudo && !silencio_)
-        Consola::Error(QStringLiteral("  ") + prefijo_ + linea);
-}
-
-bool VistaConsola::PideCodigoVerificacion(QString& codigo)
-{
-    if (!config_.interactivo || silencio_ || intentos_ >= kIntentosCodigo)
-        return false;
-    ++intentos_;
-    const std::optional<QString> tecleado = lector_(QStringLiteral("Código de verificación de la placa: "));
-    if (!tecleado)
-        return false;
-    codigo = *tecleado;
-    return true;
-}
-
-void VistaConsola::OlvidaIncidencias()
-{
-    ultimoMensaje_.clear();
-    sinContestar_.clear();
-    foco_.clear();
+    Salida salida;
+    salida.mensaje = [](const QString& texto) { Consola::Error(QStringLiteral("quorel: ") + texto); };
+    salida.registro = [](const QString& linea) { Consola::Error(QStringLiteral("  ") + linea); };
+    PonSalida(std::move(salida));
+    PonLectorCodigo(&VistaConsola::LeeSinEco);
 }
 
 std::optional<QString> VistaConsola::LeeSinEco(const QString& aviso)

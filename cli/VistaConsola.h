@@ -1,67 +1,16 @@
 #pragma once
-// La Vista de la línea de órdenes. Los mensajes salen por la salida de errores
-// con los mismos textos de la ventana; el registro de actividad, solo con
-// --verboso. Las preguntas las contesta --si (o la propia orden, que ya es la
-// confirmación de lo que pide); sin él quedan sin contestar y quien manda la
-// orden lo explica. El código de verificación rechazado se pide sin eco si la
-// entrada es una terminal.
-#include <QHash>
+// La Vista de la línea de órdenes: la de una placa sin ventana, con los
+// mensajes por la salida de errores ("quorel: ..."), el registro de actividad
+// solo con --verboso, y el código de verificación rechazado pedido sin eco si
+// la entrada es una terminal.
 #include <QString>
-#include <functional>
 #include <optional>
 
-#include "base/Vista.h"
+#include "lote/VistaSesion.h"
 
-class VistaConsola : public Vista {
+class VistaConsola : public VistaSesion {
 public:
-    struct Config {
-        bool si = false;           // Sí a toda pregunta no fijada
-        bool verboso = false;      // registro de actividad a la salida de errores
-        bool interactivo = false;  // se puede pedir el código por la terminal
-        bool mudo = false;         // nada a la consola (bancos)
-    };
-    static constexpr int kIntentosCodigo = 3;
-
     explicit VistaConsola(Config config);
 
-    void Mensaje(const QString& texto) override;
-    bool Pregunta(const QString& texto, const QString& titulo) override;
-    void Registra(const QString& linea) override;
-    void EnfocaCampo(const QString& control) override { foco_ = control; }
-    bool PideCodigoVerificacion(QString& codigo) override;
-
-    // La orden contesta por sí misma esa pregunta, haya o no --si.
-    void Contesta(const QString& pregunta, bool respuesta) { fijas_.insert(pregunta, respuesta); }
-    // Delante de cada línea (en el lote, la placa de la que se habla).
-    void PonPrefijo(const QString& prefijo) { prefijo_ = prefijo; }
-    // Terminada la orden, lo que el núcleo diga al cerrar ya no interesa.
-    void Silencia() { silencio_ = true; }
-
-    // Lo último que pasó, para explicar por qué una secuencia no arrancó.
-    void OlvidaIncidencias();
-    QString UltimoMensaje() const { return ultimoMensaje_; }
-    // Si el último mensaje que de verdad salió por la consola es ese: lo que
-    // el núcleo dice ya callado (al cerrar, "Placa desconectada") no cuenta.
-    bool AcabaDeDecir(const QString& texto) const { return !texto.isEmpty() && texto == ultimoDicho_; }
-    QString PreguntaSinContestar() const { return sinContestar_; }
-    QString UltimoFoco() const { return foco_; }
-
-    // De dónde sale lo tecleado (las pruebas ponen el suyo); nullopt = fin de la entrada.
-    using LectorCodigo = std::function<std::optional<QString>(const QString& aviso)>;
-    void PonLectorCodigo(LectorCodigo lector) { lector_ = std::move(lector); }
     static std::optional<QString> LeeSinEco(const QString& aviso);
-
-private:
-    void Escribe(const QString& texto);
-
-    Config config_;
-    QHash<QString, bool> fijas_;
-    QString prefijo_;
-    bool silencio_ = false;
-    QString ultimoMensaje_;
-    QString ultimoDicho_;
-    QString sinContestar_;
-    QString foco_;
-    int intentos_ = 0;
-    LectorCodigo lector_;
 };

@@ -5,10 +5,10 @@
 #include "base/Registro.h"
 #include "base/TraduccionQt.h"
 #include "cli/Consola.h"
-#include "cli/Lote.h"
 #include "cli/Opciones.h"
 #include "cli/OrdenBuscar.h"
 #include "cli/OrdenHistorial.h"
+#include "cli/OrdenLote.h"
 #include "cli/OrdenPlaca.h"
 
 int main(int argc, char* argv[])

@@ -12,6 +12,7 @@
 #   verify/               comparar con la placa y escribir solo lo que difiere
 #   motor/                el programador que los compone
 #   historial/            la base de lo hecho con cada placa
+#   lote/                 una placa sin ventana de principio a fin, y el lote de placas
 #   app/ cli/ sim/        la ventana, quorel y la placa simulada
 set(PERMITIDAS_base "")
 set(PERMITIDAS_link "base")
@@ -22,10 +23,11 @@ set(PERMITIDAS_persist "base;link;params;tabs")
 set(PERMITIDAS_verify "base;link;params;tabs;persist")
 set(PERMITIDAS_motor "base;link;params;tabs;discovery;persist;verify")
 set(PERMITIDAS_historial "base;link;params;tabs;discovery;persist;verify;motor")
-set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;verify;motor;historial")
-set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;verify;motor;historial")
+set(PERMITIDAS_lote "base;link;params;tabs;discovery;persist;verify;motor;historial")
+set(PERMITIDAS_app "base;link;params;tabs;discovery;persist;verify;motor;historial;lote")
+set(PERMITIDAS_cli "base;link;params;tabs;discovery;persist;verify;motor;historial;lote")
 set(PERMITIDAS_sim "base;link;params")
-set(CAPAS base link params tabs discovery persist verify motor historial app cli sim)
+set(CAPAS base link params tabs discovery persist verify motor historial lote app cli sim)
 
 if(NOT RAIZ)
   message(FATAL_ERROR "Falta -DRAIZ=<carpeta del proyecto>")

@@ -10,7 +10,7 @@
 # Los comentarios no cuentan. Los nombres declarados como TambienTexto son
 # también palabras que el programa usa como texto y no se buscan.
 cmake_minimum_required(VERSION 3.22)
-set(CARPETAS base link params tabs discovery persist verify motor historial app cli sim herramientas)
+set(CARPETAS base link params tabs discovery persist verify motor historial lote app cli sim herramientas)
 set(REGISTRO base/Controles.h)
 
 if(NOT RAIZ)

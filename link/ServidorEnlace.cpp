@@ -56,6 +56,9 @@ bool ServidorEnlace::Escucha(const QHostAddress& direccion, quint16 puerto, int 
         servidor_->close();
     auto nuevo = std::make_unique<QTcpServer>();
     nuevo->setMaxPendingConnections(qMax(cola, 1));
+    // También la cola del sistema: lo que no cabe en ella vuelve a llamar
+    // pasado un segundo (un lote de cien placas que llaman a la vez).
+    nuevo->setListenBacklogSize(qMax(cola, nuevo->listenBacklogSize()));
     connect(nuevo.get(), &QTcpServer::newConnection, this, &ServidorEnlace::Acepta);
     if (!nuevo->listen(direccion, puerto)) {
         errorEscucha_ = TextoErrorSocket(nuevo->serverError());

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <memory>
@@ -21,14 +22,16 @@
 #include "apoyo/RedPrueba.h"
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
-#include "cli/SesionPlaca.h"
 #include "cli/VistaConsola.h"
 #include "link/Codigo1252.h"
 #include "link/PuertaCodigo.h"
+#include "lote/SesionPlaca.h"
 #include "motor/Programador.h"
 #include "params/Catalogo.h"
+#include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
+#include "persist/Secretos.h"
 
 namespace {
 constexpr int kPlazoProcesoMs = 60000;
@@ -214,7 +217,32 @@ public:
     }
 
     // quorel con los puertos de la escena y los tiempos cortos (si la prueba no pone otros).
-    Resultado Quorel(QStringList args)
+    Resultado Quorel(QStringList args) { return Ejecuta(ConOpciones(std::move(args))); }
+    // Lo mismo sin esperar a que termine (Recoge da el resultado).
+    std::unique_ptr<QProcess> Lanza(QStringList args)
+    {
+        auto q = std::make_unique<QProcess>();
+        q->setProcessEnvironment(entorno);
+        q->setWorkingDirectory(dir.path());
+        q->start(qEnvironmentVariable("QUOREL_CLI"), ConOpciones(std::move(args)));
+        q->waitForStarted();
+        return q;
+    }
+    static Resultado Recoge(QProcess& q)
+    {
+        Resultado r;
+        if (!q.waitForFinished(kPlazoProcesoMs)) {
+            q.kill();
+            q.waitForFinished();
+            r.errores = QStringLiteral("quorel no terminó");
+            return r;
+        }
+        r.codigo = q.exitStatus() == QProcess::NormalExit ? q.exitCode() : -2;
+        r.salida = QString::fromUtf8(q.readAllStandardOutput());
+        r.errores = QString::fromUtf8(q.readAllStandardError());
+        return r;
+    }
+    QStringList ConOpciones(QStringList args)
     {
         auto falta = [&args](const char* opcion) { return !args.contains(QString::fromLatin1(opcion)); };
         const bool buscar = args.value(0) == QLatin1String("buscar");
@@ -237,7 +265,7 @@ public:
         if (falta("--segundos"))
             args << "--segundos"
                  << "0.5";
-        return Ejecuta(args);
+        return args;
     }
     Resultado Ejecuta(const QStringList& args)
     {
@@ -1049,6 +1077,41 @@ private slots:
                                       << "ya está en el plan";
         QTest::newRow("sin placas") << QByteArray("MAC,ARCHIVO\n") << "no tiene ninguna placa";
         QTest::newRow("no existe") << QByteArray() << "No existe el plan";
+        QTest::newRow("dos columnas MAC") << QByteArray("MAC;ARCHIVO;Mac\n001EC0100001;lan1.qrl;001EC0100002\n")
+                                          << "la cabecera tiene dos columnas MAC: la 1 y la 3.";
+        QTest::newRow("dos columnas ARCHIVO")
+            << QByteArray("archivo,MAC,ARCHIVO\n") << "la cabecera tiene dos columnas ARCHIVO: la 1 y la 3.";
+        // Antes se ignoraba: la placa quedaba con el valor del archivo.
+        QTest::newRow("columna que no es una clave") << QByteArray("MAC,ARCHIVO,WIFI/SSID9\n001EC0100001,lan1.qrl,Casa\n")
+                                                     << "la columna 3 (WIFI/SSID9) no es MAC, ARCHIVO ni una clave";
+        QTest::newRow("columna sin sección") << QByteArray("MAC,ARCHIVO,CUENTA\n") << "la columna 3 (CUENTA) no es MAC";
+        QTest::newRow("dato de la placa") << QByteArray("MAC,ARCHIVO,comunicador/mod\n")
+                                          << "la columna 3 (comunicador/mod) es un dato de la placa";
+        QTest::newRow("misma clave dos veces")
+            << QByteArray("MAC,ARCHIVO,wifi/ssid1,WIFI/SSID1\n") << "las columnas 3 y 4 cambian las dos WIFI/SSID1";
+        QTest::newRow("valor sin columna") << QByteArray("MAC,ARCHIVO\n001EC0100001,lan1.qrl,,Casa\n")
+                                           << "línea 2: la columna 4 tiene \"Casa\" pero la cabecera no le da nombre.";
+        QTest::newRow("protocolo que no es")
+            << QByteArray("MAC,ARCHIVO,Servidor/Protocolo1\n001EC0100001,lan1.qrl,CID\n")
+            << "Plan, línea 2 (00:1E:C0:10:00:01), columna Servidor/Protocolo1: \"CID\" no es un protocolo";
+        QTest::newRow("casilla que no es") << QByteArray("MAC,ARCHIVO,Red/DHCP\n001EC0100001,lan1.qrl,SI\n")
+                                           << "columna Red/DHCP: \"SI\" no vale: se espera ON o OFF.";
+        QTest::newRow("corchete que corta la trama")
+            << QByteArray("MAC,ARCHIVO,WIFI/SSID1\n001EC0100001,lan1.qrl,ok\n001EC0100002,lan1.qrl,Red]2\n")
+            << "Plan, línea 3 (00:1E:C0:10:00:02), columna WIFI/SSID1: el valor lleva «]»";
+        QTest::newRow("carácter que la placa no recibe")
+            << QString::fromUtf8("MAC,ARCHIVO,WIFI/SSID1\n001EC0100001,lan1.qrl,Café \u2615\n").toUtf8()
+            << QString::fromUtf8("columna WIFI/SSID1: el valor lleva «\u2615», que la placa no puede recibir");
+        // Las reglas de los campos de la ventana, sobre el valor de la fila o
+        // sobre el del archivo.
+        QTest::newRow("cuenta que no es") << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,12G4\n")
+                                          << "Plan, línea 2 (00:1E:C0:10:00:01), columna CUENTA/CUENTA: «12G4» solo puede llevar";
+        QTest::newRow("puerto del archivo que no es")
+            << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,\n001EC0100002,puerto.qrl,4444\n")
+            << "Plan, línea 3 (00:1E:C0:10:00:02), archivo \"<dir>/puerto.qrl\", [Servidor] Puerto1: «99999» no es un puerto";
+        QTest::newRow("contraseña protegida en otra cuenta")
+            << QByteArray("MAC,ARCHIVO,WIFI/CONT1\n001EC0100001,lan1.qrl,QRL-CIFRADO-1:AAAAbbbbCCCCddddEEEEffff\n")
+            << "columna WIFI/CONT1: el valor protegido no se puede recuperar";
     }
     void planDeLoteQueNoSirve()
     {
@@ -1056,11 +1119,155 @@ private slots:
         QFETCH(QString, mensaje);
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("puerto.qrl", Qrl("QRL-LAN1").replace("Puerto1=7001", "Puerto1=99999"));
         if (!plan.isEmpty())
             e.Escribe("plan.csv", plan);
         const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si"});
         VERIFICA_SALIDA(r, 5);
+        mensaje.replace("<dir>", e.dir.path());
         QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+    }
+
+    // Una fila que no sirve para antes de llamar a ninguna placa, aunque la
+    // primera ya esté esperando; y el valor de un secreto no sale en el mensaje.
+    void unaFilaMalaNoTocaNingunaPlaca()
+    {
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe(
+            "plan.csv",
+            QStringLiteral("MAC,ARCHIVO,WIFI/CONT1\n%1,lan1.qrl,bien-1\n%2,lan1.qrl,\"Zq]Zq\"\n").arg(kMac1, kMac2).toUtf8());
+        QProcess* placa = e.PlacaDirecta("QRL-LAN1", kMac1, {}, {{"001", "sin.tocar.example"}});
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si", "--json"});
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains(QStringLiteral("Plan, línea 3 (%1), columna WIFI/CONT1: el valor lleva «]»").arg(kMac2)),
+                 qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains("Zq") && !r.salida.contains("Zq"), qPrintable(r.Todo()));
+        QCOMPARE(r.salida.trimmed(), "[]");
+        placa->terminate();
+        QVERIFY(e.EsperaFin(placa));
+        QCOMPARE(e.Memoria(1).value("001").toString(), "sin.tocar.example");
+    }
+
+    // Varias placas a la vez, cada una con sus valores en el plan: cada una
+    // termina con los suyos y con nada de las otras. Que un valor de una placa
+    // llegue a otra es lo peor que puede hacer este programa.
+    void cadaPlacaConSusValores()
+    {
+        Escena e;
+        e.Escribe("air2d.qrl", Qrl("QRL-AIR2-D") + "[BUS]\r\nTECLADO=17\r\nCTAP2=1002\r\nCTAP3=1003\r\n");
+        const QStringList macs{kMac1, kMac2, kMac3, kMac4};
+        struct Propios {
+            QString cuenta, ssid, clave, protocolo, particion;
+        };
+        QList<Propios> propios;
+        for (int i = 0; i < macs.size(); ++i)
+            propios.append({QStringLiteral("%1").arg(4101 + i * 111), QStringLiteral("Sitio %1; sala").arg(i + 1),
+                            QStringLiteral("clave-del-sitio-%1").arg(i + 1), i % 2 ? "TALMO" : "SIA",
+                            QStringLiteral("%1").arg(8201 + i * 111)});
+        // La contraseña de la segunda va protegida con la clave de esta cuenta.
+        AlmacenClave::Opciones opciones;
+        opciones.carpeta = e.entorno.value("QUOREL_CARPETA_CLAVE");
+        opciones.usarEscritorio = false;
+        AlmacenClave almacen(opciones);
+        const QByteArray clave = almacen.ClaveEscritura();
+        QVERIFY(!clave.isEmpty());
+        const QString protegida = QString::fromLatin1(CodificaSecreto(propios.at(1).clave.toUtf8(), "WIFI/CONT1", clave));
+        // Columnas en otro orden y otras mayúsculas, una fila en blanco de la
+        // hoja de cálculo, un comentario y valores con el separador.
+        QString plan = QStringLiteral("cuenta/cuenta;Wifi/Ssid1;MAC;wifi/cont1;ARCHIVO;SERVIDOR/PROTOCOLO1;Bus/CTAP2\r\n"
+                                      "# sitios de la obra\r\n;;;;;;\r\n");
+        for (int i = 0; i < macs.size(); ++i) {
+            const Propios& p = propios.at(i);
+            plan += QStringLiteral("%1;\"%2\";%3;%4;air2d.qrl;%5;%6\r\n")
+                        .arg(p.cuenta, p.ssid, QString(macs.at(i)).remove(u':'), i == 1 ? protegida : p.clave, p.protocolo,
+                             p.particion);
+        }
+        e.Escribe("plan.csv", plan.toUtf8());
+        QList<QProcess*> placas;
+        for (const QString& mac : macs)
+            placas.append(e.PlacaDirecta("QRL-AIR2-D", mac));
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si", "--json"});
+        VERIFICA_SALIDA(r, 0);
+        const QJsonArray filas = QJsonDocument::fromJson(r.salida.toUtf8()).array();
+        QCOMPARE(filas.size(), macs.size());
+        // Un aviso por las contraseñas en claro, que no las repite.
+        QCOMPARE(r.errores.count("contraseñas o códigos en claro (wifi/cont1)"), 1);
+        for (const Propios& p : propios)
+            QVERIFY2(!r.errores.contains(p.clave) && !r.salida.contains(p.clave), qPrintable(r.Todo()));
+        for (QProcess* p : placas)
+            QVERIFY(e.EsperaFin(p));
+        for (int i = 0; i < macs.size(); ++i) {
+            const QJsonObject m = e.Memoria(i + 1);
+            const Propios& p = propios.at(i);
+            const QString quien = macs.at(i);
+            QCOMPARE(filas.at(i).toObject().value("mac").toString(), quien);
+            QCOMPARE(m.value("015").toString(), p.cuenta);
+            QCOMPARE(m.value("045").toString(), p.ssid);
+            QCOMPARE(m.value("046").toString(), p.clave);
+            QCOMPARE(m.value("033").toString(), p.protocolo == "SIA" ? "0" : "1");
+            QCOMPARE(m.value("054").toString(), p.particion);
+            // Lo que no está en el plan sale del archivo, igual para todas.
+            QCOMPARE(m.value("001").toString(), "central.example.com");
+            QCOMPARE(m.value("049").toString(), "clave-taller");
+            // Nada de ninguna otra placa, en ningún parámetro.
+            for (int j = 0; j < macs.size(); ++j) {
+                if (j == i)
+                    continue;
+                const Propios& otra = propios.at(j);
+                for (auto v = m.constBegin(); v != m.constEnd(); ++v)
+                    for (const QString& ajeno : {otra.cuenta, otra.ssid, otra.clave, otra.particion})
+                        QVERIFY2(v.value().toString() != ajeno,
+                                 qPrintable(
+                                     QStringLiteral("%1 tiene en %2 el valor de %3: %4").arg(quien, v.key(), macs.at(j), ajeno)));
+            }
+        }
+    }
+
+    // Una conexión callada (un escáner, otro equipo) llega antes que la placa:
+    // se descarta cuando no contesta la identificación y se atiende a la
+    // placa, que esperaba su turno. Lo mismo si solo entra y sale.
+    void conexionQueNoEsUnaPlaca_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<bool>("sale");  // entra y sale enseguida
+        QTest::newRow("programar, callada") << "programar" << false;
+        QTest::newRow("programar, entra y sale") << "programar" << true;
+        QTest::newRow("lote, callada") << "lote" << false;
+        QTest::newRow("lote, entra y sale") << "lote" << true;
+    }
+    void conexionQueNoEsUnaPlaca()
+    {
+        QFETCH(QString, orden);
+        QFETCH(bool, sale);
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("plan.csv", QStringLiteral("MAC,ARCHIVO\n%1,lan1.qrl\n").arg(kMac1).toUtf8());
+        const QString archivo = orden == "lote" ? QStringLiteral("plan.csv") : QStringLiteral("lan1.qrl");
+        std::unique_ptr<QProcess> q = e.Lanza({orden, archivo, "--directo", "--si", "--espera", "20"});
+        QTcpSocket intruso;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (intruso.state() == QAbstractSocket::ConnectedState)
+                    return true;
+                intruso.abort();
+                intruso.connectToHost(QHostAddress::LocalHost, e.tcp);
+                return intruso.waitForConnected(200);
+            },
+            10000));
+        if (sale)
+            intruso.disconnectFromHost();
+        QProcess* placa = e.PlacaDirecta("QRL-LAN1", kMac1);
+        const Resultado r = Escena::Recoge(*q);
+        VERIFICA_SALIDA(r, 0);
+        if (orden == "programar") {
+            QVERIFY2(r.errores.contains("Se descarta la conexión de 127.0.0.1, que no se identificó como placa"),
+                     qPrintable(r.errores));
+            QVERIFY2(r.salida.contains(kMac1), qPrintable(r.salida));
+        }
+        QVERIFY(e.EsperaFin(placa));
+        QCOMPARE(e.Memoria(1).value("001").toString(), "central.example.com");
+        QVERIFY(intruso.state() == QAbstractSocket::UnconnectedState || intruso.waitForDisconnected(1000));
     }
 
     // --- El código tecleado en la terminal ----------------------------------------------

@@ -275,7 +275,8 @@ void TstuiVentanaPrincipal::menus()
         "Archivo:Abrir1=Abrir,Guardar1=Guardar,-,S1=Salir",
         "Comandos:BuscarPlaca1=Buscar Placa,DesconectarPlaca1=Desconectar Placa,-,LecturaGlobal1=Lectura Global,-,"
         "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica",
-        "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa,Historial1=Historial",
+        "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa,ProgramarVarias1=Programar varias "
+        "placas,Historial1=Historial",
         "Ayuda:Acercade3=Acerca de...,Conexion1=Conexión",
     };
     QCOMPARE(menus, esperados);
@@ -288,7 +289,7 @@ void TstuiVentanaPrincipal::habilitadosAlArrancar_data()
     QTest::addColumn<bool>("habilitado");
     for (const char* c : {"ToolButton8", "BuscarPlaca1", "ToolButton3", "ToolButton4", "ToolButton6", "Abrir1", "Guardar1",
                           "Conexion1", "LecturaGlobal1", "ProgramacinGlobal1", "Actividad1", "ToolButton1", "ToolButton7", "S1",
-                          "Reinicio", "Acercade3", "PageControl1"})
+                          "Reinicio", "Acercade3", "PageControl1", "ProgramarVarias1"})
         QTest::newRow(c) << QString::fromLatin1(c) << true;
     for (const char* c : {"ToolButton10", "DesconectarPlaca1", "Button25", "Button27"})
         QTest::newRow(c) << QString::fromLatin1(c) << false;

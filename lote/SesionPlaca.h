@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include <memory>
 
@@ -23,19 +24,26 @@
 
 class Formulario;
 class Programador;
-class VistaConsola;
+class VistaSesion;
 struct ParametroComparado;
 
 enum class Trabajo { Leer, Programar, Comparar, Fabrica, WifiEscanear, WifiProbar };
+
+// Lo que toca programar en una placa del lote: su archivo y, si ya se armó,
+// la configuración que sale de él (con los valores de su fila).
+struct ConfiguracionLote {
+    QString archivo;
+    std::shared_ptr<const Formulario> registro;
+};
 
 struct EncargoPlaca {
     Trabajo trabajo = Trabajo::Leer;
     QString archivo;    // leer: dónde guardar; programar, comparar: de dónde cargar
     int redWifi = 1;    // wifi probar
     QString macPedida;  // otra placa se rechaza y se sigue esperando
-    // Lote: el archivo de cada MAC; vacío y el motivo si no toca (no está en
-    // el plan, o ya se atendió).
-    std::function<QString(const QString& mac, QString* motivo)> archivoDeMac;
+    // Lote: lo que toca a cada MAC; archivo vacío y el motivo si no toca (no
+    // está en el plan, o ya se atendió).
+    std::function<ConfiguracionLote(const QString& mac, QString* motivo)> configuracionDeMac;
     int esperaRespuestaMs = 10000;
     bool verificar = false;        // programar: después, leer y comparar con el archivo
     bool soloDiferencias = false;  // programar: leer antes y escribir solo lo que difiere
@@ -53,7 +61,7 @@ public:
     // Código de una placa del lote que no toca programar.
     static constexpr int kFueraDelPlan = -1;
 
-    SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre = nullptr);
+    SesionPlaca(Programador& p, VistaSesion& vista, EncargoPlaca encargo, QObject* padre = nullptr);
     ~SesionPlaca() override;
 
     Fase FaseActual() const { return fase_; }
@@ -70,6 +78,9 @@ public:
 
     // Termina desde fuera (plazo de conexión vencido...). Una sola vez.
     void Termina(int codigo, const QString& mensaje);
+    // Vencida la espera sin placa: con el mensaje dado, o con lo que le pasó
+    // a la última conexión descartada, si la hubo.
+    void TerminaSinPlaca(const QString& mensaje);
 
 signals:
     // Un hito para la consola: conectada, identificada, guardado...
@@ -77,10 +88,15 @@ signals:
     void Terminada(int codigo, const QString& mensaje);
     // La placa identificada no es la pedida: quien escucha la desconecta.
     void PlacaAjena();
+    // Lo conectado no se identificó en su plazo, o se fue antes: quizá no era
+    // una placa. La sesión vuelve a esperar; quien escucha cierra esa conexión
+    // si sigue abierta y atiende a la siguiente.
+    void ConexionDescartada(const QString& aviso);
 
 private:
     void AlConectar();
     void AlDesconectar(const QString& ip);
+    void Descarta(const QString& mensaje, bool sigueConectada);
     void AlEnviar(const QString& indice);
     void PideRevision();
     void Revisa();
@@ -97,6 +113,7 @@ private:
     void AlTerminarDiferencias(bool hecho, const QString& motivo);
     void Verifica();
     void GuardaDiferencias();
+    void Programa();
     // Sigue cuando la clave de las contraseñas está lista para ese uso.
     void EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue);
     void EmpiezaEscaneo();
@@ -109,7 +126,7 @@ private:
     void VenceSilencio();
 
     Programador& p_;
-    VistaConsola& vista_;
+    VistaSesion& vista_;
     EncargoPlaca encargo_;
     Fase fase_ = Fase::EsperandoConexion;
     int codigo_ = 0;
@@ -120,6 +137,7 @@ private:
     Comparacion comparacion_ = Comparacion::Ninguna;
     std::unique_ptr<Formulario> delArchivo_;  // comparar: el archivo, aparte del formulario
     bool ajenaSaliendo_ = false;
+    QString descarte_;  // lo que le pasó a la última conexión descartada
     QString etiquetaPrueba_;
     qint64 conectadaMs_ = -1;
     qint64 finMs_ = -1;

@@ -1,4 +1,4 @@
-#include "cli/NombresCampo.h"
+#include "lote/NombresCampo.h"
 
 #include "base/Controles.h"
 

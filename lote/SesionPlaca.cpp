@@ -1,4 +1,4 @@
-#include "cli/SesionPlaca.h"
+#include "lote/SesionPlaca.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -7,12 +7,13 @@
 #include "base/Controles.h"
 #include "base/DireccionMac.h"
 #include "base/TextoSegundos.h"
-#include "cli/NombresCampo.h"
-#include "cli/Opciones.h"
-#include "cli/RevisionArchivo.h"
-#include "cli/VistaConsola.h"
+#include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
 #include "link/EnlacePlaca.h"
+#include "lote/CodigoSalida.h"
+#include "lote/NombresCampo.h"
+#include "lote/RevisionArchivo.h"
+#include "lote/VistaSesion.h"
 #include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
 #include "params/ModelosPlaca.h"
@@ -73,7 +74,7 @@ QString LineaDiferencia(const QJsonObject& o)
              Comillas(o.value(QStringLiteral("placa")).toString()));
 }
 
-SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encargo, QObject* padre)
+SesionPlaca::SesionPlaca(Programador& p, VistaSesion& vista, EncargoPlaca encargo, QObject* padre)
     : QObject(padre), p_(p), vista_(vista), encargo_(std::move(encargo)),
       silencio_(p.reloj, encargo_.esperaRespuestaMs, [this] { VenceSilencio(); })
 {
@@ -93,8 +94,9 @@ SesionPlaca::SesionPlaca(Programador& p, VistaConsola& vista, EncargoPlaca encar
         PideRevision();
     });
     // La clave de las contraseñas puede venir del almacén del escritorio: se le
-    // pregunta ya, mientras se espera a la placa.
-    if (encargo_.trabajo == Trabajo::Programar || encargo_.trabajo == Trabajo::Comparar)
+    // pregunta ya, mientras se espera a la placa. En el lote cada configuración
+    // llega ya leída.
+    if ((encargo_.trabajo == Trabajo::Programar && !encargo_.configuracionDeMac) || encargo_.trabajo == Trabajo::Comparar)
         p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Leer);
     else if (encargo_.trabajo == Trabajo::Leer)
         p_.archivo->Almacen().Prepara(AlmacenClave::Uso::Escribir);
@@ -160,10 +162,42 @@ void SesionPlaca::AlDesconectar(const QString& ip)
         ajenaSaliendo_ = false;
         return;
     }
-    if (fase_ == Fase::Identificando || fase_ == Fase::Trabajando)
+    if (fase_ == Fase::Identificando) {
+        // Un escáner de puertos entra y sale sin decir nada.
+        Descarta(QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip), false);
+        return;
+    }
+    if (fase_ == Fase::Trabajando)
         Termina(SalidaEscrituraFallida,
                 QStringLiteral("La placa se desconectó (%1) antes de terminar.").arg(ip)
                     + (p_.ProgramadaEnParte().isEmpty() ? QString() : u' ' + p_.ProgramadaEnParte()));
+}
+
+void SesionPlaca::Descarta(const QString& mensaje, bool sigueConectada)
+{
+    const QString ip = datos_.value(QStringLiteral("ip")).toString();
+    fase_ = Fase::EsperandoConexion;
+    silencio_.Detiene();
+    ajenaSaliendo_ = sigueConectada;
+    descarte_ = mensaje;
+    datos_ = QJsonObject();
+    conectadaMs_ = -1;
+    ultimoIndice_.clear();
+    lineasDesdeEnvio_ = 0;
+    // La ventana de espera de esa conexión ya arrancó su identificación: la
+    // siguiente necesita la suya, con la cuenta desde cero.
+    p_.espera->CierraEsperaPlaca();
+    emit ConexionDescartada(
+        QStringLiteral("Se descarta la conexión de %1, que no se identificó como placa; se sigue esperando.").arg(ip));
+}
+
+void SesionPlaca::TerminaSinPlaca(const QString& mensaje)
+{
+    // Si solo llegó algo que no se identificó, lo que le pasó a eso es el resultado.
+    if (!descarte_.isEmpty())
+        Termina(SalidaEscrituraFallida, descarte_);
+    else
+        Termina(SalidaSinPlaca, mensaje);
 }
 
 void SesionPlaca::AlEnviar(const QString& indice)
@@ -189,18 +223,24 @@ void SesionPlaca::VenceSilencio()
         return;
     }
     const QString segundos = TextoSegundos(encargo_.esperaRespuestaMs / 1000.0);
-    QString motivo;
+    QString mensaje;
     if (ultimoIndice_.isEmpty())
-        motivo = QStringLiteral("La placa se conectó pero no empezó la identificación.");
+        mensaje = QStringLiteral("La placa se conectó pero no empezó la identificación.");
     else if (lineasDesdeEnvio_ > 0)
-        motivo = QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
-                     .arg(ultimoIndice_);
+        mensaje = QStringLiteral("La placa contestó al parámetro %1 con tramas que no se entienden: se da por perdida.")
+                      .arg(ultimoIndice_);
     else
-        motivo = QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos);
+        mensaje = QStringLiteral("La placa no contestó al parámetro %1 en %2: se da por perdida.").arg(ultimoIndice_, segundos);
+    // Lo que no contesta la identificación puede no ser una placa (un
+    // escáner, otro equipo): se deja y se atiende a la siguiente.
+    if (fase_ == Fase::Identificando) {
+        Descarta(mensaje, true);
+        return;
+    }
     // El núcleo no tiene plazo para una lectura: lo que estaba haciendo queda
     // anotado como no terminado, con este motivo.
-    p_.operaciones->InterrumpeEnCurso(motivo);
-    Termina(SalidaEscrituraFallida, motivo);
+    p_.operaciones->InterrumpeEnCurso(mensaje);
+    Termina(SalidaEscrituraFallida, mensaje);
 }
 
 // --- Revisión del estado -------------------------------------------------------
@@ -308,16 +348,31 @@ void SesionPlaca::EmpiezaProgramacion()
 {
     const QString modeloPlaca = p_.Campo(Control::ModeloPlaca);
     archivo_ = encargo_.archivo;
-    if (encargo_.archivoDeMac) {
+    std::shared_ptr<const Formulario> registro;
+    if (encargo_.configuracionDeMac) {
         QString motivo;
-        archivo_ = encargo_.archivoDeMac(p_.placa.Mac_Add, &motivo);
-        if (archivo_.isEmpty()) {
+        const ConfiguracionLote c = encargo_.configuracionDeMac(p_.placa.Mac_Add, &motivo);
+        if (c.archivo.isEmpty()) {
             Termina(kFueraDelPlan, motivo);
             return;
         }
+        archivo_ = c.archivo;
+        registro = c.registro;
     }
     datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
     p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
+    if (registro) {
+        // Ya leída y revisada antes de llamar a las placas: solo falta ver
+        // que sea de este modelo y pasarla a los campos de esta placa.
+        const QString modeloArchivo = registro->Texto(Control::ModeloPlaca);
+        if (!modeloArchivo.isEmpty() && modeloArchivo != modeloPlaca) {
+            Termina(SalidaArchivo, MensajeOtroModelo(archivo_, modeloArchivo, modeloPlaca));
+            return;
+        }
+        CopiaConfiguracion(*registro, p_.form);
+        Programa();
+        return;
+    }
     const RevisionQrl r = RevisaArchivoQrl(archivo_);
     if (!r.ok) {
         Termina(SalidaArchivo, r.mensaje);
@@ -343,6 +398,11 @@ void SesionPlaca::CargaYPrograma()
         Termina(SalidaArchivo, carga.mensaje + QStringLiteral(" No se programa la placa."));
         return;
     }
+    Programa();
+}
+
+void SesionPlaca::Programa()
+{
     if (encargo_.soloDiferencias) {
         // Los campos se revisan como para programarlo todo, antes de leer: un
         // archivo que no sirve no debe costar la lectura de la placa.

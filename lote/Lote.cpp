@@ -1,38 +1,27 @@
-#include "cli/Lote.h"
+#include "lote/Lote.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <cmath>
 
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "base/TextoSegundos.h"
-#include "cli/AjustesOrden.h"
-#include "cli/Consola.h"
-#include "cli/RevisionArchivo.h"
-#include "cli/SesionPlaca.h"
-#include "cli/TablaTexto.h"
-#include "cli/VistaConsola.h"
 #include "discovery/BuscarPlaca.h"
 #include "historial/Historial.h"
+#include "lote/SesionPlaca.h"
 #include "motor/Programador.h"
 #include "persist/ValoresFabrica.h"
 
-namespace {
-// Los mensajes de la ventana traen saltos de línea; en una tabla, no.
-QString EnUnaLinea(const QString& texto) { return texto.simplified(); }
-}
-
 struct Lote::Motor {
     // En este orden se destruyen al revés: la sesión antes que su Programador.
-    std::unique_ptr<VistaConsola> vista;
+    std::unique_ptr<VistaSesion> vista;
     std::unique_ptr<Programador> p;
     std::unique_ptr<SesionPlaca> sesion;
     ConexionPlaca* conexion = nullptr;
     QString prefijo;
     int fila = -1;
+    // La fila de la MAC que la identificación ya leyó, antes de que la placa
+    // pida su configuración.
+    int filaVista = -1;
 };
 
 Lote::Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre)
@@ -62,15 +51,16 @@ Lote::~Lote()
 
 void Lote::Habla(const QString& texto)
 {
-    if (!config_.mudo)
-        Consola::Error(texto);
+    if (!config_.mudo && config_.aviso)
+        config_.aviso(texto);
 }
 
 bool Lote::Escucha(QString* error)
 {
     const QString direccion = ajustes_.Texto(Clave::DireccionEscucha);
     const int puerto = ajustes_.Entero(Clave::PuertoTcp);
-    if (servidor_.Escucha(QHostAddress(direccion), quint16(puerto), 64))
+    // Cien placas llaman a la vez: una cola corta las haría reintentar al segundo.
+    if (servidor_.Escucha(QHostAddress(direccion), quint16(puerto), 512))
         return true;
     *error = QStringLiteral("No se pudo escuchar a las placas en %1, puerto TCP %2 (¿lo usa otro programa?).")
                  .arg(direccion)
@@ -82,9 +72,9 @@ bool Lote::Inicia(QString* error)
 {
     if (config_.llegada != Llegada::Directo) {
         // Las órdenes salen por el mismo camino que las de la ventana.
-        VistaConsola::Config vc;
+        VistaSesion::Config vc;
         vc.mudo = config_.mudo;
-        VistaConsola vista(vc);
+        VistaSesion vista(vc, config_.salidaPlacas);
         Programador coordinador(vista, reloj_, ajustes_);
         QStringList macs;
         if (config_.llegada == Llegada::Cualquiera)
@@ -120,11 +110,11 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     Motor* mp = m.get();
     m->conexion = conexion;
     m->prefijo = QStringLiteral("[%1] ").arg(conexion->Ip());
-    VistaConsola::Config vc;
+    VistaSesion::Config vc;
     vc.si = config_.si;
     vc.verboso = config_.verboso;
     vc.mudo = config_.mudo;
-    m->vista = std::make_unique<VistaConsola>(vc);
+    m->vista = std::make_unique<VistaSesion>(vc, config_.salidaPlacas);
     m->vista->PonPrefijo(m->prefijo);
     m->p = std::make_unique<Programador>(*m->vista, reloj_, ajustes_);
     if (config_.historial)
@@ -138,7 +128,7 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     encargo.esperaRespuestaMs = config_.esperaRespuestaMs;
     encargo.verificar = config_.verificar;
     encargo.soloDiferencias = config_.soloDiferencias;
-    encargo.archivoDeMac = [this, mp](const QString& mac, QString* motivo) { return ArchivoDe(mp, mac, motivo); };
+    encargo.configuracionDeMac = [this, mp](const QString& mac, QString* motivo) { return ConfiguracionDe(mp, mac, motivo); };
     m->sesion = std::make_unique<SesionPlaca>(*m->p, *m->vista, encargo);
     connect(m->sesion.get(), &SesionPlaca::Hito, this, [this, mp](const QString& texto) {
         // Identificada la placa, se la nombra por su MAC.
@@ -149,6 +139,10 @@ void Lote::AlConectar(ConexionPlaca* conexion)
         Habla(mp->prefijo + texto);
     });
     connect(m->sesion.get(), &SesionPlaca::Terminada, this, [this, mp] { AlTerminarMotor(mp); });
+    connect(m->sesion.get(), &SesionPlaca::ConexionDescartada, this,
+            [this, mp](const QString& aviso) { AlDescartar(mp, aviso); });
+    connect(&m->p->form, &Formulario::Cambiado, this,
+            [this, mp](const QString& control, Propiedad propiedad) { AlCambiarCampo(mp, control, propiedad); });
     motores_[conexion] = std::move(m);
     mp->p->AlConectar(conexion);
 }
@@ -184,7 +178,7 @@ void Lote::Retira(ConexionPlaca* conexion)
     QMetaObject::invokeMethod(this, &Lote::Revisa, Qt::QueuedConnection);
 }
 
-QString Lote::ArchivoDe(Motor* m, const QString& mac, QString* motivo)
+ConfiguracionLote Lote::ConfiguracionDe(Motor* m, const QString& mac, QString* motivo)
 {
     const int i = plan_.Busca(mac);
     if (i < 0) {
@@ -197,8 +191,48 @@ QString Lote::ArchivoDe(Motor* m, const QString& mac, QString* motivo)
         return {};
     }
     r.enCurso = true;
+    r.avance = 0;
     m->fila = i;
-    return plan_.filas.at(i).archivo;
+    PonFase(i, FaseFila::Programando);
+    const FilaPlan& f = plan_.filas.at(i);
+    return {f.archivo, f.configuracion};
+}
+
+void Lote::AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad)
+{
+    if (control == Control::MacPlaca && propiedad == Propiedad::Texto && m->fila < 0) {
+        // La identificación acaba de leer la MAC: ya se sabe qué fila es.
+        const int i = plan_.Busca(m->p->Campo(Control::MacPlaca));
+        if (i >= 0 && resultados_.at(i).fase == FaseFila::Esperando) {
+            m->filaVista = i;
+            PonFase(i, FaseFila::Identificando);
+        }
+    } else if (control == Control::Avance && propiedad == Propiedad::Posicion && m->fila >= 0) {
+        ResultadoLote& r = resultados_[m->fila];
+        if (r.fase == FaseFila::Programando && r.avance != m->p->form.Posicion(Control::Avance)) {
+            r.avance = m->p->form.Posicion(Control::Avance);
+            emit FilaCambiada(m->fila);
+        }
+    }
+}
+
+void Lote::AlDescartar(Motor* m, const QString& aviso)
+{
+    // No era una placa del plan, o no llegó a decir cuál: ninguna fila cambia.
+    if (m->filaVista >= 0 && resultados_.at(m->filaVista).fase == FaseFila::Identificando)
+        PonFase(m->filaVista, FaseFila::Esperando);
+    m->filaVista = -1;
+    Habla(m->prefijo + aviso);
+    m->vista->Silencia();
+    if (m->conexion)
+        m->conexion->Desconecta();
+    QMetaObject::invokeMethod(this, &Lote::Revisa, Qt::QueuedConnection);
+}
+
+void Lote::PonFase(int fila, FaseFila fase)
+{
+    resultados_[fila].fase = fase;
+    emit FilaCambiada(fila);
 }
 
 void Lote::AlTerminarMotor(Motor* m)
@@ -221,6 +255,11 @@ void Lote::AlTerminarMotor(Motor* m)
         r.mensaje = mensaje;
         r.modelo = m->sesion->Modelo();
         r.ms = m->sesion->DuracionMs();
+        if (codigo == SalidaHecho)
+            r.avance = 100;
+        PonFase(fila, codigo == SalidaHecho ? FaseFila::Hecha : FaseFila::Fallida);
+    } else if (m->filaVista >= 0 && resultados_.at(m->filaVista).fase == FaseFila::Identificando) {
+        PonFase(m->filaVista, FaseFila::Esperando);
     }
     if (codigo == SalidaHecho)
         Habla(m->prefijo + QStringLiteral("Programada en %1 s.").arg(m->sesion->DuracionMs() / 1000.0, 0, 'f', 1));
@@ -262,8 +301,40 @@ void Lote::Revisa()
         r.terminado = true;
         r.codigo = SalidaSinPlaca;
         r.mensaje = QStringLiteral("No se conectó en %1.").arg(segundos);
+        r.fase = FaseFila::Fallida;
         Habla(QStringLiteral("[%1] ").arg(r.mac) + r.mensaje);
+        emit FilaCambiada(int(&r - resultados_.data()));
     }
+    Termina();
+}
+
+void Lote::Detiene()
+{
+    if (terminado_)
+        return;
+    detenido_ = true;
+    // Terminar una sesión cierra su conexión y puede retirar su motor: la
+    // lista se toma antes.
+    std::vector<Motor*> enMarcha;
+    for (auto& [conexion, m] : motores_)
+        if (!m->sesion->EstaTerminada())
+            enMarcha.push_back(m.get());
+    for (Motor* m : enMarcha) {
+        const QString enParte =
+            m->p->cadena.Escribiendo ? QStringLiteral(" Puede haber quedado programada en parte.") : QString();
+        m->sesion->Termina(SalidaEscrituraFallida, QStringLiteral("Lote detenido.") + enParte);
+    }
+    for (int i = 0; i < resultados_.size(); ++i) {
+        ResultadoLote& r = resultados_[i];
+        if (r.terminado)
+            continue;
+        r.terminado = true;
+        r.enCurso = false;
+        r.codigo = SalidaSinPlaca;
+        r.mensaje = QStringLiteral("Lote detenido antes de que se conectara.");
+        PonFase(i, FaseFila::Fallida);
+    }
+    Habla(QStringLiteral("Lote detenido."));
     Termina();
 }
 
@@ -288,83 +359,4 @@ int Lote::Codigo() const
         if (r.codigo != SalidaHecho)
             return r.codigo;
     return SalidaHecho;
-}
-
-QString Lote::Resumen() const
-{
-    QList<QStringList> filas;
-    for (const ResultadoLote& r : resultados_)
-        filas.append({r.mac, r.modelo.isEmpty() ? QStringLiteral("-") : r.modelo,
-                      r.codigo == SalidaHecho ? QStringLiteral("Programada") : EnUnaLinea(r.mensaje),
-                      r.ms < 0 ? QStringLiteral("-") : QString::number(r.ms / 1000.0, 'f', 1)});
-    return TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Resultado"), QStringLiteral("Segundos")},
-                      filas);
-}
-
-QJsonArray Lote::ResumenJson() const
-{
-    QJsonArray lista;
-    for (const ResultadoLote& r : resultados_) {
-        QJsonObject o{{QStringLiteral("mac"), r.mac},
-                      {QStringLiteral("modelo"), r.modelo},
-                      {QStringLiteral("archivo"), r.archivo},
-                      {QStringLiteral("codigo"), r.codigo},
-                      {QStringLiteral("resultado"), r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje}};
-        o.insert(QStringLiteral("segundos"), r.ms < 0 ? QJsonValue() : QJsonValue(std::round(r.ms / 100.0) / 10.0));
-        lista.append(o);
-    }
-    return lista;
-}
-
-int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
-{
-    auto falla = [&o](int codigo, const QString& mensaje) {
-        if (o.json)
-            Consola::Salida(QStringLiteral("[]\n"));
-        Consola::Error(QStringLiteral("quorel: ") + mensaje);
-        return codigo;
-    };
-    PlanLote plan;
-    QString error;
-    if (!LeePlanLote(o.archivo, &plan, &error))
-        return falla(SalidaArchivo, error);
-    // Todos los archivos se revisan antes de llamar a ninguna placa.
-    for (const FilaPlan& f : std::as_const(plan.filas)) {
-        const RevisionQrl r = RevisaArchivoQrl(f.archivo);
-        if (!r.ok)
-            return falla(SalidaArchivo, QStringLiteral("Plan, línea %1 (%2): %3").arg(f.linea).arg(f.mac, r.mensaje));
-    }
-    Lote::Config config;
-    config.llegada = o.llegada;
-    config.codigo = o.codigo;
-    config.si = o.si;
-    config.verboso = o.verboso;
-    config.esperaRespuestaMs = int(std::lround(o.esperaRespuesta * 1000.0));
-    config.verificar = o.verificar;
-    config.soloDiferencias = o.soloDiferencias;
-    if (o.llegada != Llegada::Directo) {
-        config.red = RedDelPc(o);
-        if (config.red.isEmpty())
-            return falla(SalidaUso, QStringLiteral("Este PC no tiene ninguna red IPv4 activa: indique su dirección con --red."));
-    }
-    Historial historial;
-    QObject::connect(&historial, &Historial::Aviso,
-                     [](const QString& aviso) { Consola::Error(QStringLiteral("quorel: ") + aviso); });
-    config.historial = &historial;
-    PlanificadorReal reloj;
-    Lote lote(plan, AjustesDeOrden(o, ajustes), reloj, config);
-    if (!lote.Escucha(&error))
-        return falla(SalidaSinPlaca, error);
-    if (!lote.Inicia(&error))
-        return falla(SalidaSinPlaca, error);
-    QEventLoop bucle;
-    QObject::connect(&lote, &Lote::Terminado, &bucle, &QEventLoop::quit, Qt::QueuedConnection);
-    if (!lote.EstaTerminado())
-        bucle.exec();
-    historial.EsperaEscrituras();
-    if (o.json)
-        Consola::SalidaJson(QJsonDocument(lote.ResumenJson()));
-    else
-        Consola::Salida(lote.Resumen());
-    return lote.Codigo();
 }

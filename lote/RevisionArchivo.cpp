@@ -1,4 +1,4 @@
-#include "cli/RevisionArchivo.h"
+#include "lote/RevisionArchivo.h"
 
 #include <QDir>
 #include <QFile>

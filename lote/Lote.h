@@ -3,24 +3,28 @@
 // conexión tiene su propio Programador (su propio motor, con sus cadenas,
 // pausas y confirmaciones), que la identifica, busca su MAC en el plan, carga
 // su archivo y hace la programación global. Las placas avanzan a la vez.
-#include <QJsonArray>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 
 #include "base/Ajustes.h"
-#include "cli/Opciones.h"
-#include "cli/PlanLote.h"
+#include "base/Formulario.h"
 #include "link/ServidorEnlace.h"
+#include "lote/CodigoSalida.h"
+#include "lote/PlanLote.h"
+#include "lote/SesionPlaca.h"
+#include "lote/VistaSesion.h"
 
 class Historial;
 class Planificador;
 class Programador;
-class SesionPlaca;
-class VistaConsola;
+
+// Por dónde va cada placa del plan.
+enum class FaseFila { Esperando, Identificando, Programando, Hecha, Fallida };
 
 struct ResultadoLote {
     QString mac;
@@ -31,6 +35,8 @@ struct ResultadoLote {
     qint64 ms = -1;  // de la conexión al final; -1 si no se conectó
     bool terminado = false;
     bool enCurso = false;
+    FaseFila fase = FaseFila::Esperando;
+    int avance = 0;  // de la programación, 0..100
 };
 
 class Lote : public QObject, public OyenteEnlace {
@@ -42,11 +48,15 @@ public:
         std::optional<QString> codigo;
         bool si = false;
         bool verboso = false;
-        bool mudo = false;  // nada a la consola (bancos)
+        bool mudo = false;  // nada a la salida (bancos)
         int esperaRespuestaMs = 10000;
         bool verificar = false;          // cada placa se lee y compara después
         bool soloDiferencias = false;    // cada placa se lee antes y recibe solo lo que difiere
         Historial* historial = nullptr;  // dónde se anota lo hecho con cada placa
+        // Lo que dice el lote ("Esperando 3 placa(s)...") y lo que dice cada
+        // placa, con su prefijo "[MAC] ".
+        std::function<void(const QString& texto)> aviso;
+        VistaSesion::Salida salidaPlacas;
     };
 
     Lote(PlanLote plan, Ajustes ajustes, Planificador& reloj, Config config, QObject* padre = nullptr);
@@ -57,12 +67,15 @@ public:
     // Manda las órdenes de conexión y arranca la espera; false si no salieron.
     bool Inicia(QString* error);
 
+    // Para todo: las placas a medias se desconectan (pueden quedar
+    // programadas en parte) y las que faltan ya no se esperan.
+    void Detiene();
+
     bool EstaTerminado() const { return terminado_; }
+    const PlanLote& Plan() const { return plan_; }
     // 0 si todas salieron bien; si no, el de la primera del plan que falló.
     int Codigo() const;
     const QList<ResultadoLote>& Resultados() const { return resultados_; }
-    QString Resumen() const;
-    QJsonArray ResumenJson() const;
 
     // OyenteEnlace
     void AlConectar(ConexionPlaca* conexion) override;
@@ -70,12 +83,17 @@ public:
     void AlDesconectar(ConexionPlaca* conexion) override;
 
 signals:
+    // La fase, el avance o el resultado de esa fila cambió.
+    void FilaCambiada(int fila);
     void Terminado();
 
 private:
     struct Motor;
     void Habla(const QString& texto);
-    QString ArchivoDe(Motor* m, const QString& mac, QString* motivo);
+    ConfiguracionLote ConfiguracionDe(Motor* m, const QString& mac, QString* motivo);
+    void AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad);
+    void AlDescartar(Motor* m, const QString& aviso);
+    void PonFase(int fila, FaseFila fase);
     void AlTerminarMotor(Motor* m);
     void Retira(ConexionPlaca* conexion);
     void VencePlazo();
@@ -92,7 +110,6 @@ private:
     std::vector<std::unique_ptr<Motor>> retirados_;
     int plazo_ = 0;
     bool plazoVencido_ = false;
+    bool detenido_ = false;
     bool terminado_ = false;
 };
-
-int EjecutaLote(const Opciones& o, const Ajustes& ajustes);

@@ -1,0 +1,626 @@
+#include "app/ULote.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/CuadrosMensaje.h"
+#include "app/DialogosArchivo.h"
+#include "base/Controles.h"
+#include "discovery/BuscarPlaca.h"
+#include "link/EnlacePlaca.h"
+#include "lote/ConfiguracionesPlan.h"
+#include "lote/Lote.h"
+#include "lote/PlanLote.h"
+#include "motor/Programador.h"
+#include "persist/AlmacenClave.h"
+#include "persist/ArchivoConfiguracion.h"
+#include "persist/Secretos.h"
+
+namespace {
+const QString kTitulo = QStringLiteral("Programar varias placas");
+const QString kTipoPlan = QStringLiteral("Plan de placas (*.csv)");
+const QString kTipoQrl = QStringLiteral("Archivo Quorel (*.qrl)");
+// Columnas de la tabla después de las del plan.
+enum { kEstado, kAvance, kResultado, kColumnasResultado };
+
+QPushButton* Boton(QWidget* padre, QLatin1String nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(nombre);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Las contraseñas del plan no se ven en la tabla, ni al escribirlas.
+class DelegadoSecreto : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& valor, const QLocale&) const override
+    {
+        return valor.toString().isEmpty() ? QString() : QString(8, QChar(0x25CF));
+    }
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(padre, opcion, indice);
+        if (auto* campo = qobject_cast<QLineEdit*>(editor))
+            campo->setEchoMode(QLineEdit::Password);
+        return editor;
+    }
+};
+
+QString TextoFase(FaseFila fase)
+{
+    switch (fase) {
+    case FaseFila::Esperando:
+        return QStringLiteral("Esperando");
+    case FaseFila::Identificando:
+        return QStringLiteral("Identificando");
+    case FaseFila::Programando:
+        return QStringLiteral("Programando");
+    case FaseFila::Hecha:
+        return QStringLiteral("Programada");
+    case FaseFila::Fallida:
+        return QStringLiteral("Falló");
+    }
+    return {};
+}
+
+// Una celda del CSV exportado: una hoja de cálculo no debe tomar por fórmula
+// lo que contestó una placa.
+QString CeldaExportada(const QString& texto)
+{
+    QString t = texto.simplified();
+    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()))
+        t.prepend(u'\'');
+    return CampoCsv(t, u';');
+}
+}
+
+TFLote::TFLote(Programador& p, QWidget* principal) : QWidget(principal, Qt::Window), p_(p), principal_(principal)
+{
+    setObjectName(Control::VentanaLote);
+    setWindowTitle(kTitulo);
+    resize(900, 560);
+    CreaControles();
+    PonTabla(TablaPlanNueva());
+    Habilita();
+}
+
+TFLote::~TFLote()
+{
+    // Solo al cerrar el programa: el puerto ya no vuelve a nadie.
+    if (lote_)
+        lote_->disconnect(this);
+}
+
+void TFLote::CreaControles()
+{
+    BAbrirPlan_ = Boton(this, Control::BotonAbrirPlan, QStringLiteral("Abrir plan..."));
+    BGuardarPlan_ = Boton(this, Control::BotonGuardarPlan, QStringLiteral("Guardar plan..."));
+    BAgregarPlaca_ = Boton(this, Control::BotonAgregarPlaca, QStringLiteral("Agregar placa"));
+    BQuitarPlaca_ = Boton(this, Control::BotonQuitarPlaca, QStringLiteral("Quitar placa"));
+    BArchivoPlaca_ = Boton(this, Control::BotonArchivoPlaca, QStringLiteral("Archivo .qrl..."));
+    BArchivoPlaca_->setToolTip(QStringLiteral("Elige el archivo de configuración de las placas elegidas"));
+    CBClaveColumna_ = new QComboBox(this);
+    CBClaveColumna_->setObjectName(Control::ClaveColumnaNueva);
+    CBClaveColumna_->setToolTip(QStringLiteral("Clave del archivo .qrl que cambia de una placa a otra"));
+    for (const ClaveQrl& c : ClavesQrl())
+        if (c.forma != FormaClave::Identidad)
+            CBClaveColumna_->addItem(c.Nombre());
+    BAgregarColumna_ = Boton(this, Control::BotonAgregarColumna, QStringLiteral("Agregar columna"));
+    BQuitarColumna_ = Boton(this, Control::BotonQuitarColumna, QStringLiteral("Quitar columna"));
+
+    GridPlan_ = new QTableWidget(this);
+    GridPlan_->setObjectName(Control::TablaPlanLote);
+    GridPlan_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridPlan_->horizontalHeader()->setStretchLastSection(true);
+    GridPlan_->verticalHeader()->setToolTip(QStringLiteral("Línea del plan (la 1 es la cabecera)"));
+
+    CBLlegada_ = new QComboBox(this);
+    CBLlegada_->setObjectName(Control::LlegadaLote);
+    CBLlegada_->addItem(QStringLiteral("Orden de conexión a cada MAC del plan"));
+    CBLlegada_->addItem(QStringLiteral("Solo esperar (placas con conexión directa)"));
+    CBRed_ = new QComboBox(this);
+    CBRed_->setObjectName(Control::RedLote);
+    CBRed_->setEditable(true);
+    CBRed_->setInsertPolicy(QComboBox::NoInsert);
+    CBRed_->setMinimumWidth(140);
+    LECodigo_ = new QLineEdit(this);
+    LECodigo_->setObjectName(Control::CodigoLote);
+    LECodigo_->setEchoMode(QLineEdit::Password);
+    LECodigo_->setPlaceholderText(QStringLiteral("el de fábrica"));
+    LECodigo_->setMaxLength(9);
+    CBSi_ = new QCheckBox(QStringLiteral("Contestar Sí a las preguntas de la programación"), this);
+    CBSi_->setObjectName(Control::MarcaSiLote);
+
+    BIniciar_ = Boton(this, Control::BotonIniciarLote, QStringLiteral("Iniciar"));
+    BDetener_ = Boton(this, Control::BotonDetenerLote, QStringLiteral("Detener"));
+    BExportar_ = Boton(this, Control::BotonExportarLote, QStringLiteral("Exportar resultados..."));
+    LblEstado_ = new QLabel(this);
+    LblEstado_->setObjectName(Control::EtiquetaEstadoLote);
+    LblEstado_->setTextFormat(Qt::PlainText);
+    LblEstado_->setWordWrap(true);
+    MemoLote_ = new QPlainTextEdit(this);
+    MemoLote_->setObjectName(Control::RegistroLote);
+    MemoLote_->setReadOnly(true);
+    MemoLote_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MemoLote_->setMaximumBlockCount(5000);
+
+    auto* plan = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(BAbrirPlan_), static_cast<QWidget*>(BGuardarPlan_)})
+        plan->addWidget(w);
+    plan->addSpacing(12);
+    for (QWidget* w : {BAgregarPlaca_, BQuitarPlaca_, BArchivoPlaca_})
+        plan->addWidget(w);
+    plan->addSpacing(12);
+    plan->addWidget(CBClaveColumna_);
+    plan->addWidget(BAgregarColumna_);
+    plan->addWidget(BQuitarColumna_);
+    plan->addStretch(1);
+
+    auto* opciones = new QHBoxLayout;
+    opciones->addWidget(new QLabel(QStringLiteral("Llegada:"), this));
+    opciones->addWidget(CBLlegada_);
+    opciones->addWidget(new QLabel(QStringLiteral("Red del PC:"), this));
+    opciones->addWidget(CBRed_);
+    opciones->addWidget(new QLabel(QStringLiteral("Código de verificación:"), this));
+    opciones->addWidget(LECodigo_);
+    opciones->addWidget(CBSi_);
+    opciones->addStretch(1);
+
+    auto* marcha = new QHBoxLayout;
+    marcha->addWidget(BIniciar_);
+    marcha->addWidget(BDetener_);
+    marcha->addWidget(BExportar_);
+    marcha->addWidget(LblEstado_, 1);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addLayout(plan);
+    columna->addWidget(GridPlan_, 3);
+    columna->addLayout(opciones);
+    columna->addLayout(marcha);
+    columna->addWidget(MemoLote_, 1);
+
+    connect(BAbrirPlan_, &QPushButton::clicked, this, &TFLote::AbrePlan);
+    connect(BGuardarPlan_, &QPushButton::clicked, this, &TFLote::GuardaPlan);
+    connect(BAgregarPlaca_, &QPushButton::clicked, this, &TFLote::AgregaPlaca);
+    connect(BQuitarPlaca_, &QPushButton::clicked, this, &TFLote::QuitaPlacas);
+    connect(BArchivoPlaca_, &QPushButton::clicked, this, &TFLote::EligeArchivo);
+    connect(BAgregarColumna_, &QPushButton::clicked, this, &TFLote::AgregaColumna);
+    connect(BQuitarColumna_, &QPushButton::clicked, this, &TFLote::QuitaColumna);
+    connect(BIniciar_, &QPushButton::clicked, this, &TFLote::Inicia);
+    connect(BDetener_, &QPushButton::clicked, this, &TFLote::Detiene);
+    connect(BExportar_, &QPushButton::clicked, this, &TFLote::Exporta);
+    connect(CBLlegada_, &QComboBox::currentIndexChanged, this, &TFLote::Habilita);
+}
+
+void TFLote::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    // Las redes del PC pueden haber cambiado desde la última vez.
+    if (CBRed_->count() == 0) {
+        QStringList redes;
+        LocalIPList(redes);
+        CBRed_->addItems(redes);
+    }
+}
+
+// --- La tabla ------------------------------------------------------------------
+
+int TFLote::ColumnaEstado() const { return columnasPlan_ + kEstado; }
+
+TablaPlan TFLote::Tabla() const
+{
+    TablaPlan t;
+    for (int c = 0; c < columnasPlan_; ++c)
+        t.cabecera.append(GridPlan_->horizontalHeaderItem(c)->text());
+    for (int f = 0; f < GridPlan_->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < columnasPlan_; ++c) {
+            const QTableWidgetItem* i = GridPlan_->item(f, c);
+            celdas.append(i ? i->text().trimmed() : QString());
+        }
+        t.filas.append(celdas);
+    }
+    return t;
+}
+
+void TFLote::PonTabla(const TablaPlan& tabla)
+{
+    GridPlan_->clear();
+    columnasPlan_ = int(tabla.cabecera.size());
+    GridPlan_->setColumnCount(columnasPlan_ + kColumnasResultado);
+    GridPlan_->setRowCount(int(tabla.filas.size()));
+    QStringList titulos = tabla.cabecera;
+    titulos << QStringLiteral("Estado") << QStringLiteral("Avance") << QStringLiteral("Resultado");
+    GridPlan_->setHorizontalHeaderLabels(titulos);
+    for (int f = 0; f < tabla.filas.size(); ++f)
+        for (int c = 0; c < columnasPlan_; ++c)
+            GridPlan_->setItem(f, c, new QTableWidgetItem(tabla.filas.at(f).value(c)));
+    PreparaColumnas();
+}
+
+void TFLote::PreparaColumnas()
+{
+    const TablaPlan t = Tabla();
+    for (int c = 0; c < GridPlan_->columnCount(); ++c) {
+        QAbstractItemDelegate* anterior = GridPlan_->itemDelegateForColumn(c);
+        GridPlan_->setItemDelegateForColumn(
+            c, c < columnasPlan_ && t.EsColumnaSecreta(c) ? new DelegadoSecreto(GridPlan_) : nullptr);
+        delete anterior;
+    }
+    QStringList lineas;
+    for (int f = 0; f < GridPlan_->rowCount(); ++f) {
+        // La línea que tendrá en el CSV: la que nombran los mensajes del plan.
+        lineas.append(QString::number(f + 2));
+        for (int c = columnasPlan_; c < GridPlan_->columnCount(); ++c) {
+            if (!GridPlan_->item(f, c)) {
+                auto* i = new QTableWidgetItem;
+                i->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                GridPlan_->setItem(f, c, i);
+            }
+        }
+    }
+    GridPlan_->setVerticalHeaderLabels(lineas);
+    GridPlan_->resizeColumnsToContents();
+}
+
+QString TFLote::Carpeta() const { return rutaPlan_.isEmpty() ? GetQuorelDataPath() : QFileInfo(rutaPlan_).absolutePath(); }
+
+void TFLote::AbrePlan()
+{
+    if (EnMarcha())
+        return;
+    const QString ruta = DialogosArchivo::Abre(this, QStringLiteral("Abrir plan"), Carpeta(), kTipoPlan);
+    if (ruta.isEmpty())
+        return;
+    QFile f(ruta);
+    TablaPlan t;
+    QString error;
+    if (!f.open(QIODevice::ReadOnly) || f.size() > 1024 * 1024) {
+        Falla(QStringLiteral("No se puede leer el plan \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+        return;
+    }
+    if (!LeeTablaPlan(f.readAll(), &t, &error)) {
+        Falla(QStringLiteral("Plan \"%1\": %2").arg(QDir::toNativeSeparators(ruta), error));
+        return;
+    }
+    rutaPlan_ = ruta;
+    PonTabla(t);
+    LblEstado_->setText(QStringLiteral("Plan \"%1\": %2 placa(s).").arg(QFileInfo(ruta).fileName()).arg(t.filas.size()));
+    Habilita();
+}
+
+void TFLote::GuardaPlan()
+{
+    const QString propuesto = rutaPlan_.isEmpty() ? QDir(Carpeta()).filePath(QStringLiteral("plan.csv")) : rutaPlan_;
+    const QString ruta = DialogosArchivo::Guarda(this, QStringLiteral("Guardar plan"), propuesto, kTipoPlan);
+    if (ruta.isEmpty())
+        return;
+    AlmacenClave& almacen = p_.archivo->Almacen();
+    almacen.Prepara(AlmacenClave::Uso::Escribir);
+    if (!almacen.EstaLista(AlmacenClave::Uso::Escribir))
+        Anota(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    almacen.CuandoLista(AlmacenClave::Uso::Escribir, this, [this, ruta] {
+        TablaPlan t = Tabla();
+        QByteArray clave = p_.archivo->Almacen().ClaveEscritura();
+        const int protegidas = ProtegeSecretos(t, clave);
+        BorraSecreto(clave);
+        if (protegidas < 0) {
+            Falla(QStringLiteral("No se guardó el plan: no se pudo obtener la clave de esta cuenta de usuario que "
+                                 "protege las contraseñas."));
+            return;
+        }
+        QSaveFile salida(ruta);
+        const QByteArray bytes = EscribeTablaPlan(t);
+        if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit()) {
+            Falla(QStringLiteral("No se pudo guardar el plan en \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+            return;
+        }
+        // Lo que queda en la tabla es lo guardado: ya protegido.
+        if (protegidas > 0)
+            PonTabla(t);
+        rutaPlan_ = ruta;
+        LblEstado_->setText(QStringLiteral("Plan guardado en \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+    });
+}
+
+void TFLote::AgregaPlaca()
+{
+    if (EnMarcha())
+        return;
+    GridPlan_->insertRow(GridPlan_->rowCount());
+    for (int c = 0; c < columnasPlan_; ++c)
+        GridPlan_->setItem(GridPlan_->rowCount() - 1, c, new QTableWidgetItem);
+    PreparaColumnas();
+    GridPlan_->setCurrentCell(GridPlan_->rowCount() - 1, 0);
+}
+
+void TFLote::QuitaPlacas()
+{
+    if (EnMarcha())
+        return;
+    QList<int> filas;
+    for (const QTableWidgetItem* i : GridPlan_->selectedItems())
+        if (!filas.contains(i->row()))
+            filas.append(i->row());
+    std::sort(filas.begin(), filas.end(), std::greater<int>());
+    for (int f : filas)
+        GridPlan_->removeRow(f);
+    PreparaColumnas();
+}
+
+void TFLote::EligeArchivo()
+{
+    if (EnMarcha())
+        return;
+    QList<int> filas;
+    for (const QTableWidgetItem* i : GridPlan_->selectedItems())
+        if (!filas.contains(i->row()))
+            filas.append(i->row());
+    if (filas.isEmpty())
+        return;
+    const QString ruta = DialogosArchivo::Abre(this, QStringLiteral("Archivo de configuración"), Carpeta(), kTipoQrl);
+    if (ruta.isEmpty())
+        return;
+    // Junto al plan, relativa: el plan y sus archivos se pueden mover juntos.
+    const QString relativa = QDir(Carpeta()).relativeFilePath(ruta);
+    const QString texto = relativa.startsWith(QLatin1String("..")) ? ruta : relativa;
+    const int c = Tabla().Columna(QStringLiteral("ARCHIVO"));
+    if (c < 0)
+        return;
+    for (int f : std::as_const(filas))
+        GridPlan_->item(f, c)->setText(texto);
+}
+
+void TFLote::AgregaColumna()
+{
+    if (EnMarcha())
+        return;
+    const QString nombre = CBClaveColumna_->currentText();
+    TablaPlan t = Tabla();
+    if (nombre.isEmpty() || t.Columna(nombre) >= 0)
+        return;
+    t.cabecera.append(nombre);
+    for (QStringList& f : t.filas)
+        f.append(QString());
+    PonTabla(t);
+}
+
+void TFLote::QuitaColumna()
+{
+    if (EnMarcha())
+        return;
+    const int c = GridPlan_->currentColumn();
+    TablaPlan t = Tabla();
+    // MAC y ARCHIVO hacen falta siempre.
+    if (c < 0 || c >= columnasPlan_ || t.cabecera.at(c).compare(QLatin1String("MAC"), Qt::CaseInsensitive) == 0
+        || t.cabecera.at(c).compare(QLatin1String("ARCHIVO"), Qt::CaseInsensitive) == 0)
+        return;
+    t.cabecera.removeAt(c);
+    for (QStringList& f : t.filas)
+        f.removeAt(c);
+    PonTabla(t);
+}
+
+// --- El lote ---------------------------------------------------------------------
+
+void TFLote::Inicia()
+{
+    if (EnMarcha())
+        return;
+    if (p_.cadena.cliente_tarjeta) {
+        Falla(QStringLiteral("Hay una placa conectada a la ventana principal: desconéctela antes de programar varias "
+                             "placas."));
+        return;
+    }
+    PlanLote plan;
+    QString error;
+    if (!AnalizaPlanLote(EscribeTablaPlan(Tabla()), Carpeta(), &plan, &error)) {
+        Falla(QStringLiteral("El plan no sirve: %1").arg(error));
+        return;
+    }
+    for (int f = 0; f < GridPlan_->rowCount(); ++f) {
+        for (int k = kEstado; k < kColumnasResultado; ++k)
+            GridPlan_->item(f, columnasPlan_ + k)->setText(QString());
+        GridPlan_->removeCellWidget(f, columnasPlan_ + kAvance);
+    }
+    // Las contraseñas protegidas de los archivos y del plan se descifran con
+    // la clave de esta cuenta, que puede estar en el almacén del escritorio.
+    preparando_ = true;
+    Habilita();
+    AlmacenClave& almacen = p_.archivo->Almacen();
+    almacen.Prepara(AlmacenClave::Uso::Leer);
+    if (!almacen.EstaLista(AlmacenClave::Uso::Leer))
+        Anota(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    almacen.CuandoLista(AlmacenClave::Uso::Leer, this, [this, plan = std::move(plan)]() mutable {
+        preparando_ = false;
+        Arranca(std::move(plan));
+    });
+}
+
+void TFLote::Arranca(PlanLote plan)
+{
+    const InformePlan informe = PreparaConfiguraciones(plan, *p_.archivo);
+    if (!informe.ok) {
+        Habilita();
+        Falla(informe.error);
+        return;
+    }
+    if (!informe.AvisoSecretos().isEmpty()) {
+        Anota(informe.AvisoSecretos());
+        CuadrosMensaje::Informa(this, kTitulo, informe.AvisoSecretos());
+    }
+    Lote::Config config;
+    const bool directo = CBLlegada_->currentIndex() == 1;
+    config.llegada = directo ? Llegada::Directo : Llegada::Ninguna;
+    config.red = CBRed_->currentText().trimmed();
+    if (!LECodigo_->text().isEmpty())
+        config.codigo = LECodigo_->text();
+    config.si = CBSi_->isChecked();
+    config.historial = historial_;
+    config.aviso = [this](const QString& texto) { Anota(texto); };
+    config.salidaPlacas.mensaje = [this](const QString& texto) { Anota(texto); };
+    if (!directo && config.red.isEmpty()) {
+        Habilita();
+        Falla(QStringLiteral("Indique la dirección de este PC en la red de las placas (Red del PC)."));
+        return;
+    }
+    filaEnTabla_.clear();
+    for (const FilaPlan& f : std::as_const(plan.filas))
+        filaEnTabla_.append(f.linea - 2);
+
+    // El puerto de las placas pasa de la ventana principal al lote.
+    p_.enlace->FinalizaEscuchaTarjeta();
+    for (QLatin1String c : {Control::BarraBuscarPlaca, Control::MenuBuscarPlaca})
+        p_.form.PonHabilitado(c, false);
+    ultimo_.reset();
+    lote_ = std::make_unique<Lote>(std::move(plan), p_.ajustes, p_.reloj, config);
+    connect(lote_.get(), &Lote::FilaCambiada, this, &TFLote::MuestraFila);
+    connect(lote_.get(), &Lote::Terminado, this, &TFLote::AlTerminar, Qt::QueuedConnection);
+    QString error;
+    if (!lote_->Escucha(&error) || !lote_->Inicia(&error)) {
+        lote_.reset();
+        DevuelveEscucha();
+        Habilita();
+        Falla(error);
+        return;
+    }
+    for (int i = 0; i < lote_->Resultados().size(); ++i)
+        MuestraFila(i);
+    LblEstado_->setText(QStringLiteral("Programando %1 placa(s)...").arg(lote_->Resultados().size()));
+    Habilita();
+}
+
+void TFLote::MuestraFila(int fila)
+{
+    const Lote* lote = LoteActual();
+    if (!lote || fila < 0 || fila >= lote->Resultados().size() || fila >= filaEnTabla_.size())
+        return;
+    const ResultadoLote& r = lote->Resultados().at(fila);
+    const int f = filaEnTabla_.at(fila);
+    if (f < 0 || f >= GridPlan_->rowCount())
+        return;
+    QTableWidgetItem* estado = GridPlan_->item(f, columnasPlan_ + kEstado);
+    QTableWidgetItem* resultado = GridPlan_->item(f, columnasPlan_ + kResultado);
+    estado->setText(TextoFase(r.fase));
+    const QColor fondo = r.fase == FaseFila::Hecha ? QColor(0xd8, 0xf0, 0xd8)
+        : r.fase == FaseFila::Fallida              ? QColor(0xf8, 0xd8, 0xd8)
+                                                   : QColor();
+    estado->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
+    if (r.fase == FaseFila::Hecha)
+        resultado->setText(QStringLiteral("Programada en %1 s").arg(QString::number(r.ms / 1000.0, 'f', 1)));
+    else if (r.fase == FaseFila::Fallida)
+        resultado->setText(r.mensaje.simplified());
+    else
+        resultado->setText(QString());
+    resultado->setToolTip(resultado->text());
+    auto* barra = qobject_cast<QProgressBar*>(GridPlan_->cellWidget(f, columnasPlan_ + kAvance));
+    if (!barra) {
+        barra = new QProgressBar;
+        barra->setRange(0, 100);
+        barra->setTextVisible(true);
+        GridPlan_->setCellWidget(f, columnasPlan_ + kAvance, barra);
+    }
+    barra->setValue(r.avance);
+}
+
+void TFLote::Detiene()
+{
+    if (lote_)
+        lote_->Detiene();
+}
+
+void TFLote::AlTerminar()
+{
+    if (!lote_)
+        return;
+    int hechas = 0, fallidas = 0;
+    for (const ResultadoLote& r : lote_->Resultados())
+        (r.codigo == SalidaHecho ? hechas : fallidas)++;
+    LblEstado_->setText(QStringLiteral("Terminado: %1 programada(s), %2 con fallo.").arg(hechas).arg(fallidas));
+    Anota(LblEstado_->text());
+    // Se guarda para exportar sus resultados.
+    ultimo_ = std::move(lote_);
+    DevuelveEscucha();
+    Habilita();
+    emit Terminado();
+}
+
+void TFLote::DevuelveEscucha()
+{
+    p_.enlace->IniciaEscuchaTarjeta();
+    p_.enlace->PonBotonesConectada(p_.cadena.cliente_tarjeta);
+}
+
+void TFLote::Exporta()
+{
+    const Lote* lote = LoteActual();
+    if (!lote || EnMarcha())
+        return;
+    const QString propuesto = QDir(Carpeta()).filePath(QStringLiteral("resultados.csv"));
+    const QString ruta =
+        DialogosArchivo::Guarda(this, QStringLiteral("Exportar resultados"), propuesto, QStringLiteral("Resultados (*.csv)"));
+    if (ruta.isEmpty())
+        return;
+    QString texto = QStringLiteral("MAC;Modelo;Archivo;Estado;Resultado;Codigo;Segundos\r\n");
+    for (const ResultadoLote& r : lote->Resultados()) {
+        const QString resultado = r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje;
+        texto += QStringList{CeldaExportada(r.mac),
+                             CeldaExportada(r.modelo),
+                             CeldaExportada(QDir::toNativeSeparators(r.archivo)),
+                             CeldaExportada(TextoFase(r.fase)),
+                             CeldaExportada(resultado),
+                             QString::number(r.codigo),
+                             r.ms < 0 ? QString() : QString::number(r.ms / 1000.0, 'f', 1)}
+                     .join(u';')
+            + QStringLiteral("\r\n");
+    }
+    QSaveFile salida(ruta);
+    const QByteArray bytes = texto.toUtf8();
+    if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit()) {
+        Falla(QStringLiteral("No se pudieron exportar los resultados a \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+        return;
+    }
+    LblEstado_->setText(QStringLiteral("Resultados exportados a \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+}
+
+// --- Lo demás ----------------------------------------------------------------------
+
+void TFLote::Anota(const QString& texto) { MemoLote_->appendPlainText(texto); }
+
+void TFLote::Falla(const QString& texto)
+{
+    LblEstado_->setText(texto);
+    Anota(texto);
+    CuadrosMensaje::Informa(this, kTitulo, texto);
+}
+
+void TFLote::Habilita()
+{
+    const bool marcha = EnMarcha();
+    for (QWidget* w :
+         {static_cast<QWidget*>(BAbrirPlan_), static_cast<QWidget*>(BAgregarPlaca_), static_cast<QWidget*>(BQuitarPlaca_),
+          static_cast<QWidget*>(BArchivoPlaca_), static_cast<QWidget*>(CBClaveColumna_), static_cast<QWidget*>(BAgregarColumna_),
+          static_cast<QWidget*>(BQuitarColumna_), static_cast<QWidget*>(CBLlegada_), static_cast<QWidget*>(LECodigo_),
+          static_cast<QWidget*>(CBSi_), static_cast<QWidget*>(BIniciar_)})
+        w->setEnabled(!marcha);
+    CBRed_->setEnabled(!marcha && CBLlegada_->currentIndex() == 0);
+    BDetener_->setEnabled(lote_ != nullptr);
+    BExportar_->setEnabled(!marcha && ultimo_ != nullptr);
+    GridPlan_->setEditTriggers(marcha ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+}

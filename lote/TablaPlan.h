@@ -1,0 +1,31 @@
+#pragma once
+// Un plan como lo edita la ventana del lote: la cabecera y las celdas, tal
+// cual, sin revisar (la revisión es la de AnalizaPlanLote al empezar). Se lee
+// de un CSV y se vuelve a escribir; las contraseñas en claro se pueden
+// proteger con la clave de la cuenta antes de guardarlo.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TablaPlan {
+    QStringList cabecera;
+    QList<QStringList> filas;  // cada una con tantas celdas como la cabecera
+
+    // Columna de ese nombre (sin distinguir mayúsculas); -1 si no está.
+    int Columna(const QString& nombre) const;
+    // ¿Es una columna de contraseña o código (WIFI/CONT1, CUENTA/COVE...)?
+    bool EsColumnaSecreta(int columna) const;
+};
+
+// Una tabla vacía con las columnas MAC y ARCHIVO.
+TablaPlan TablaPlanNueva();
+// Las líneas del CSV (UTF-8 o Windows-1252, "," o ";"); los comentarios "#"
+// no se guardan. false y el motivo si no es un texto CSV.
+bool LeeTablaPlan(const QByteArray& bytes, TablaPlan* tabla, QString* error);
+// Cabecera y una línea por fila, en UTF-8 con el separador dado y CR LF.
+QByteArray EscribeTablaPlan(const TablaPlan& tabla, QChar separador = u';');
+// Protege las celdas en claro de las columnas secretas con la clave dada
+// (32 bytes); devuelve cuántas. Las ya protegidas quedan igual.
+int ProtegeSecretos(TablaPlan& tabla, QByteArrayView clave);
