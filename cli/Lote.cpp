@@ -1,6 +1,7 @@
 #include "cli/Lote.h"
 
 #include <QEventLoop>
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +18,7 @@
 #include "cli/VistaConsola.h"
 #include "discovery/BuscarPlaca.h"
 #include "motor/Programador.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {
@@ -323,11 +325,29 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
     QString error;
     if (!LeePlanLote(o.archivo, &plan, &error))
         return falla(SalidaArchivo, error);
-    // Todos los archivos se revisan antes de llamar a ninguna placa.
-    for (const FilaPlan& f : std::as_const(plan.filas)) {
-        const RevisionQrl r = RevisaArchivoQrl(f.archivo);
-        if (!r.ok)
-            return falla(SalidaArchivo, QStringLiteral("Plan, línea %1 (%2): %3").arg(f.linea).arg(f.mac, r.mensaje));
+    // Todos los archivos se revisan antes de llamar a ninguna placa, con las
+    // mismas reglas con que se cargarán.
+    {
+        VistaConsola::Config vc;
+        vc.mudo = true;
+        VistaConsola vista(vc);
+        PlanificadorReal reloj;
+        Programador revisor(vista, reloj, AjustesDeOrden(o, ajustes));
+        QHash<QString, RevisionQrl> revisados;
+        for (const FilaPlan& f : std::as_const(plan.filas)) {
+            if (!revisados.contains(f.archivo)) {
+                RevisionQrl r = RevisaArchivoQrl(f.archivo);
+                if (r.ok)
+                    r = RevisaValoresQrl(f.archivo, *revisor.archivo, [] {
+                        Consola::Error(
+                            QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+                    });
+                revisados.insert(f.archivo, r);
+            }
+            const RevisionQrl& r = revisados.value(f.archivo);
+            if (!r.ok)
+                return falla(SalidaArchivo, QStringLiteral("Plan, línea %1 (%2): %3").arg(f.linea).arg(f.mac, r.mensaje));
+        }
     }
     Lote::Config config;
     config.llegada = o.llegada;

@@ -1,16 +1,21 @@
 #include "persist/ArchivoConfiguracion.h"
 
 #include "base/Controles.h"
+#include "base/TextosError.h"
 #include "base/Vista.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoIni.h"
 #include "persist/Secretos.h"
+#include "tabs/RevisionCampos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
 
 namespace {
@@ -26,7 +31,7 @@ ClaveQrl Tx(const char* s, const char* c, QLatin1String campo)
 }
 ClaveQrl Pr(const char* s, const char* c, QLatin1String sia, QLatin1String talmo)
 {
-    return {s, c, sia, FormaClave::Protocolo, talmo};
+    return {s, c, sia, FormaClave::Protocolo, talmo, "SIA", "TALMO"};
 }
 ClaveQrl Mc(const char* s, const char* c, QLatin1String campo, const char* si, const char* no)
 {
@@ -165,7 +170,7 @@ bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        *motivo = QStringLiteral("no se pudo abrir");
+        *motivo = QStringLiteral("no se puede leer: ") + TextoErrorArchivo(f.error(), f.errorString());
         return false;
     }
     if (f.size() > kTamanoMaximo) {
@@ -178,11 +183,95 @@ bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
         return false;
     }
     if (f.error() != QFileDevice::NoError) {
-        *motivo = QStringLiteral("no se pudo leer");
+        *motivo = QStringLiteral("no se puede leer: ") + TextoErrorArchivo(f.error(), f.errorString());
         return false;
     }
     return true;
 }
+
+// Las secciones que el programa escribe; un archivo que no tiene ninguna no es
+// una configuración.
+QSet<QString> SeccionesQrl()
+{
+    QSet<QString> r;
+    for (const ClaveQrl& c : ClavesQrl())
+        r.insert(QString::fromLatin1(c.seccion).toLower());
+    return r;
+}
+
+// Qué significa un valor que no es ninguna de las palabras de su opción.
+QString ProblemaDeOpcion(const ClaveQrl& e, const QString& valor)
+{
+    if (valor.isEmpty() || valor == L(e.si) || valor == L(e.no))
+        return {};
+    const QString cita = valor.size() > 40 ? QStringLiteral("el valor") : QStringLiteral("«%1»").arg(valor);
+    // "ON u OFF": ante una o, la conjunción es u.
+    const QString o = QString::fromLatin1(e.no).startsWith(u'O') ? QStringLiteral(" u ") : QStringLiteral(" o ");
+    if (e.forma == FormaClave::Protocolo)
+        return cita + QStringLiteral(" no es un protocolo: se espera ") + L(e.si) + o + L(e.no)
+            + QStringLiteral(", en mayúsculas");
+    return cita + QStringLiteral(" no vale: se espera ") + L(e.si) + o + L(e.no) + QStringLiteral(", en mayúsculas");
+}
+}
+
+QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("tiene datos binarios");
+    const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
+    const QStringList& lineas = ini.Lineas();
+    static const QSet<QString> conocidas = SeccionesQrl();
+    // Dónde empezó cada sección y cada clave de las que el programa lee: una
+    // segunda se leería como si no estuviera.
+    QHash<QString, qsizetype> secciones;
+    QHash<QString, qsizetype> claves;
+    QString seccion;
+    bool algunaLinea = false;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        QString nombre;
+        switch (ArchivoIni::Clasifica(lineas.at(i), &nombre)) {
+        case LineaIni::Vacia:
+            break;
+        case LineaIni::Comentario:
+            algunaLinea = true;
+            break;
+        case LineaIni::Rara:
+            return QStringLiteral("la línea %1 no es ni una sección ni «clave=valor»").arg(i + 1);
+        case LineaIni::Seccion: {
+            algunaLinea = true;
+            seccion = nombre.toLower();
+            if (!conocidas.contains(seccion))
+                break;
+            const auto antes = secciones.constFind(seccion);
+            if (antes != secciones.constEnd())
+                return QStringLiteral("la sección [%1] aparece dos veces (líneas %2 y %3)")
+                    .arg(nombre)
+                    .arg(*antes + 1)
+                    .arg(i + 1);
+            secciones.insert(seccion, i);
+            break;
+        }
+        case LineaIni::Clave: {
+            algunaLinea = true;
+            if (!BuscaClaveQrl(seccion, nombre))
+                break;
+            const QString clave = seccion + u'/' + nombre.toLower();
+            const auto antes = claves.constFind(clave);
+            if (antes != claves.constEnd())
+                return QStringLiteral("la clave %1 aparece dos veces (líneas %2 y %3)")
+                    .arg(BuscaClaveQrl(seccion, nombre)->Visible())
+                    .arg(*antes + 1)
+                    .arg(i + 1);
+            claves.insert(clave, i);
+            break;
+        }
+        }
+    }
+    if (!algunaLinea && vacioVale)
+        return {};
+    if (secciones.isEmpty())
+        return QStringLiteral("no tiene ninguna sección de una configuración Quorel ([Servidor], [Red], [CUENTA]...)");
+    return {};
 }
 
 QString GetQuorelDataPath()
@@ -238,6 +327,16 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     }
     ArchivoIni ini = ArchivoIni::DesdeBytes(anterior);
 
+    // Un salto de línea partiría la línea y el resto se leería como otras
+    // claves; quitarlo guardaría otro valor que el que se ve.
+    for (const ClaveQrl& e : ClavesQrl()) {
+        const QString valor = e_.Campo(e.campo);
+        if ((e.forma == FormaClave::Texto || e.forma == FormaClave::Identidad)
+            && (valor.contains(u'\r') || valor.contains(u'\n')))
+            return Falla(aviso + e.Visible()
+                         + QStringLiteral(" lleva un salto de línea, que en el archivo partiría la línea; no se cambió nada."));
+    }
+
     QByteArray clave;
     bool clavePedida = false;
     for (const ClaveQrl& e : ClavesQrl()) {
@@ -250,9 +349,9 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
             break;
         case FormaClave::Protocolo:
             if (e_.form.Marcado(campo))
-                valor = QStringLiteral("SIA");
+                valor = L(e.si);
             else if (e_.form.Marcado(e.campo2))
-                valor = QStringLiteral("TALMO");
+                valor = L(e.no);
             else
                 continue;
             break;
@@ -307,15 +406,26 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formulario& registro)
 {
     const QFileInfo info(ruta);
-    if (ruta.isEmpty() || !info.exists() || info.isDir())
+    const QString aviso = QStringLiteral("No se pudo cargar la configuración de \"%1\": ").arg(Nativa(ruta));
+    if (ruta.isEmpty() || !info.exists())
         return Falla(QStringLiteral("No existe el archivo de configuración \"%1\".").arg(Nativa(ruta)));
+    if (info.isDir())
+        return Falla(aviso + QStringLiteral("es una carpeta."));
+    // Una tubería o un dispositivo no se abren: leerlos puede no terminar nunca.
+    if (!info.isFile())
+        return Falla(aviso + QStringLiteral("no es un archivo normal (es una tubería, un dispositivo o algo parecido)."));
     QByteArray bytes;
     QString motivo;
     if (!LeeEntero(ruta, &bytes, &motivo))
-        return Falla(QStringLiteral("No se pudo cargar la configuración de \"%1\": el archivo %2.").arg(Nativa(ruta), motivo));
+        return Falla(aviso + QStringLiteral("el archivo %1.").arg(motivo));
+    motivo = MotivoNoEsConfiguracion(bytes);
+    if (!motivo.isEmpty())
+        return Falla(aviso + QStringLiteral("no es un archivo de configuración Quorel: %1.").arg(motivo));
     const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
 
     EstadoArchivo hecho;
+    // Cada problema con la posición de su clave en la tabla: salen en el orden del archivo.
+    QMap<qsizetype, QString> problemas;
     QList<QByteArray> claves;
     bool clavesPedidas = false;
     for (const ClaveQrl& e : ClavesQrl()) {
@@ -327,13 +437,17 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
             registro.PonTexto(campo, valor);
             break;
         case FormaClave::Protocolo:
-            // Exacto: "sia" no es "SIA", y lo que no se reconoce no marca ninguno.
-            registro.PonMarcado(campo, valor == QLatin1String("SIA"));
-            registro.PonMarcado(e.campo2, valor == QLatin1String("TALMO"));
-            break;
-        case FormaClave::Marca:
+        case FormaClave::Marca: {
+            // Exacto: "sia" no es "SIA". Una palabra que no es de la opción
+            // no se puede dejar de lado como si no estuviera.
+            const QString problema = ProblemaDeOpcion(e, valor);
+            if (!problema.isEmpty())
+                problemas.insert(&e - ClavesQrl().constData(), e.Visible() + QStringLiteral(": ") + problema + u'.');
             registro.PonMarcado(campo, valor == L(e.si));
+            if (e.forma == FormaClave::Protocolo)
+                registro.PonMarcado(e.campo2, valor == L(e.no));
             break;
+        }
         case FormaClave::Secreto: {
             const QByteArray guardado = ACodigo1252(valor);
             if (!EsSecretoProtegido(guardado)) {
@@ -365,6 +479,22 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
     }
     for (QByteArray& c : claves)
         BorraSecreto(c);
+
+    // Lo que no pasaría por el teclado de la ventana tampoco entra por un archivo.
+    // La palabra que no es de una opción ya se dijo: los radios que deja sin
+    // marcar no son otro problema.
+    for (const ProblemaCampo& p : RevisaCampos(registro)) {
+        const ClaveQrl* clave = ClaveQrlDeControl(p.control);
+        const qsizetype posicion = clave ? clave - ClavesQrl().constData() : ClavesQrl().size();
+        if (!problemas.contains(posicion))
+            problemas.insert(posicion, (clave ? clave->Visible() : QString(p.control)) + QStringLiteral(": ") + p.mensaje + u'.');
+    }
+    if (!problemas.isEmpty()) {
+        hecho.mensaje =
+            QStringLiteral("El archivo de configuración \"%1\" no se cargó porque estos valores no sirven:\n").arg(Nativa(ruta))
+            + QStringList(problemas.values()).join(u'\n');
+        return hecho;
+    }
 
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración cargada de \"%1\".").arg(Nativa(ruta));

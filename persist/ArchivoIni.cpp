@@ -45,6 +45,28 @@ QString SinSaltos(const QString& valor)
 }
 }
 
+LineaIni ArchivoIni::Clasifica(const QString& linea, QString* nombre)
+{
+    const QStringView r = RecortaBlancosVista(linea);
+    if (r.isEmpty())
+        return LineaIni::Vacia;
+    if (r.startsWith(u';') || r.startsWith(u'#'))
+        return LineaIni::Comentario;
+    QStringView n;
+    if (r.startsWith(u'[')) {
+        if (!EsCabecera(linea, &n))
+            return LineaIni::Rara;
+        if (nombre)
+            *nombre = n.toString();
+        return LineaIni::Seccion;
+    }
+    if (!EsClave(linea, &n, nullptr))
+        return LineaIni::Rara;
+    if (nombre)
+        *nombre = n.toString();
+    return LineaIni::Clave;
+}
+
 ArchivoIni ArchivoIni::DesdeBytes(const QByteArray& bytes)
 {
     ArchivoIni ini;

@@ -9,9 +9,14 @@
 #include <QString>
 #include <QStringList>
 
+// Qué es una línea del archivo. "#" o ";" empiezan un comentario.
+enum class LineaIni { Vacia, Comentario, Seccion, Clave, Rara };
+
 class ArchivoIni {
 public:
     ArchivoIni() = default;
+    // nombre recibe el de la sección o el de la clave, sin blancos.
+    static LineaIni Clasifica(const QString& linea, QString* nombre = nullptr);
     static ArchivoIni DesdeBytes(const QByteArray& bytes);
     QByteArray ABytes() const;
 

@@ -14,6 +14,7 @@
 #include <QUdpSocket>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "apoyo/Banco.h"
@@ -484,6 +485,62 @@ private slots:
         QCOMPARE(m.value("049").toString(), "clave-taller");
         // El código del archivo pasa a ser el de la placa.
         QCOMPARE(m.value("016").toString(), "123123123");
+    }
+
+    // Un archivo que no pasa las reglas de los campos no llega a ninguna
+    // placa: quorel termina con 5 antes de escuchar, nombra la clave, la placa
+    // (lista para conectarse) no recibe nada y el archivo queda igual. Igual
+    // con un lote que lo nombra en una de sus filas.
+    void archivoQueNoSeProgramaNiSeAbre_data()
+    {
+        QTest::addColumn<QString>("orden");       // programar | lote
+        QTest::addColumn<QByteArray>("archivo");  // "<tubería>": una tubería con nombre
+        QTest::addColumn<QString>("mensaje");
+        const QByteArray bien = Qrl("QRL-AIR2");
+        auto con = [&bien](const char* de, const char* a) { return QByteArray(bien).replace(de, a); };
+        QTest::newRow("SSID con corchete") << "programar" << Qrl("QRL-AIR2", "central.example.com", "Mi]Red")
+                                           << "[WIFI] SSID1: «Mi]Red» lleva «]»";
+        QTest::newRow("código con corchete")
+            << "programar" << con("COVE=123123123", "COVE=abc]defgh") << "[CUENTA] COVE: el valor lleva «]»";
+        QTest::newRow("código que ninguna placa toma") << "programar" << con("COVE=123123123", "COVE=12345678901234567890")
+                                                       << "[CUENTA] COVE: el valor tiene 20 caracteres y admite como máximo 9";
+        QTest::newRow("protocolo en minúsculas")
+            << "programar" << con("Protocolo1=SIA", "Protocolo1=talmo") << "[Servidor] Protocolo1: «talmo» no es un protocolo";
+        QTest::newRow("puerto con letras") << "programar" << con("Puerto1=7001", "Puerto1=abc")
+                                           << "[Servidor] Puerto1: «abc» solo puede llevar cifras";
+        QTest::newRow("IP imposible sin DHCP") << "programar" << con("DHCP=ON\r\nIP=192.168.1.1", "DHCP=OFF\r\nIP=999.1.1.1")
+                                               << "[Red] IP: «999.1.1.1» no es una dirección IPv4";
+        QTest::newRow("segunda sección [Servidor]") << "programar" << bien + "[Servidor]\r\nServidor1=otro.example.com\r\n"
+                                                    << "la sección [Servidor] aparece dos veces";
+        QTest::newRow("tubería") << "programar" << QByteArray("<tubería>") << "no es un archivo normal";
+        QTest::newRow("lote con un archivo malo")
+            << "lote" << con("Puerto1=7001", "Puerto1=70001") << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
+    }
+    void archivoQueNoSeProgramaNiSeAbre()
+    {
+        QFETCH(QString, orden);
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, mensaje);
+        Escena e;
+        if (archivo == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(e.Ruta("config.qrl")).constData(), 0600), 0);
+        else
+            e.Escribe("config.qrl", archivo);
+        e.Escribe("bien.qrl", Qrl("QRL-AIR2"));
+        e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;bien.qrl\r\n%2;config.qrl\r\n").arg(kMac1, kMac2).toUtf8());
+        e.PlacaDirecta("QRL-AIR2", kMac1, {}, {{"001", "sin.tocar.example"}});
+        const Resultado r = orden == "lote" ? e.Quorel({"lote", "plan.csv", "--directo", "--si"})
+                                            : e.Quorel({"programar", "config.qrl", "--directo", "--si"});
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains("123123123"), qPrintable(r.errores));
+        if (archivo != "<tubería>")
+            QCOMPARE(e.Lee("config.qrl"), archivo);
+        // La placa estaba lista y llamó a quorel, que nunca la escuchó.
+        QTRY_VERIFY_WITH_TIMEOUT(e.Lee("placa1.log").contains("no se pudo conectar"), 5000);
+        const QByteArray registro = e.Lee("placa1.log");
+        QVERIFY2(!registro.contains("conectada a") && !registro.contains("recibe"), registro.constData());
+        QCOMPARE(e.Memoria(1).value("001").toString(), "sin.tocar.example");
     }
 
     void programarRechazaLoQueNoSirve_data()
