@@ -85,8 +85,9 @@ public:
     void TerminaGlobal();  // FinalizaProcesoGlobal
     void TerminaFichaBus(bool escritura);
     void TerminaEnvioRedWifi();
-    void TerminaEscrituraSinConfirmar();  // venció el plazo del ACK
-    void TerminaPorBloqueo();             // el control de envío rechazó una petición
+    void TerminaEscrituraSinConfirmar();   // venció el plazo del ACK
+    void TerminaPorBloqueo();              // el control de envío rechazó una petición
+    void TerminaPorValorIntransmisible();  // un valor no podía viajar: no sale ni se espera nada
 
     // --- Dentro de un paso ---
     void Espera(const QString& indice);  // Variable_actual := indice
