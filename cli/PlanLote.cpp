@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "base/DireccionMac.h"
+#include "base/TextosError.h"
 
 namespace {
 // Un plan de verdad tiene unas decenas de filas.
@@ -60,8 +61,19 @@ bool LeePlanLote(const QString& ruta, PlanLote* plan, QString* error)
         *error = QStringLiteral("No existe el plan \"%1\".").arg(nativa);
         return false;
     }
-    if (QFileInfo(ruta).isDir() || !f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se puede leer el plan \"%1\".").arg(nativa);
+    if (QFileInfo(ruta).isDir()) {
+        *error = QStringLiteral("El plan \"%1\" es una carpeta.").arg(nativa);
+        return false;
+    }
+    // Abrir una tubería para leerla espera, sin fin, a que alguien escriba.
+    if (!QFileInfo(ruta).isFile()) {
+        *error = QStringLiteral("El plan \"%1\" no es un archivo normal (es una tubería, un dispositivo o algo parecido).")
+                     .arg(nativa);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error =
+            QStringLiteral("No se puede leer el plan \"%1\": %2.").arg(nativa, TextoErrorArchivo(f.error(), f.errorString()));
         return false;
     }
     if (f.size() > kTamanoMaximo) {

@@ -134,21 +134,10 @@ RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo,
 
 QString RevisaDestinoQrl(const QString& ruta)
 {
-    const QFileInfo info(ruta);
-    const QString aviso = QStringLiteral("No se puede guardar la configuración en \"%1\": ").arg(Nativa(ruta));
-    if (info.isDir())
-        return aviso + QStringLiteral("es una carpeta.");
-    if (info.exists() && !info.isWritable())
-        return aviso + QStringLiteral("el archivo no se puede escribir.");
-    // La carpeta existente más cercana tiene que admitir archivos nuevos: el
-    // guardado escribe aparte y reemplaza de una vez.
-    QDir carpeta = info.absoluteDir();
-    while (!carpeta.exists() && !carpeta.isRoot())
-        carpeta.setPath(QFileInfo(carpeta.absolutePath()).absolutePath());
-    const QFileInfo infoCarpeta(carpeta.absolutePath());
-    if (!infoCarpeta.isDir() || !infoCarpeta.isWritable())
-        return aviso + QStringLiteral("no se puede escribir en la carpeta \"%1\".").arg(Nativa(carpeta.absolutePath()));
-    return {};
+    const QString motivo = MotivoDestinoNoSirve(ruta);
+    if (motivo.isEmpty())
+        return {};
+    return QStringLiteral("No se puede guardar la configuración en \"%1\": %2.").arg(Nativa(ruta), motivo);
 }
 
 QString MensajeOtroModelo(const QString& ruta, const QString& modeloArchivo, const QString& modeloPlaca)

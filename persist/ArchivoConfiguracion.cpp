@@ -17,11 +17,17 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 // Un .qrl ocupa un par de kilobytes; algo mucho mayor no es una configuración
 // y no vale la pena cargarlo entero en memoria.
 constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
+// Lo que admite el sistema en cada parte de una ruta.
+constexpr qsizetype kNombreMaximo = 255;
+// Lo que ocupa, holgado, un archivo de configuración: lo que se prueba a
+// escribir en el destino antes de leer la placa.
+constexpr int kBytesPrueba = 4096;
 
 ClaveQrl Id(const char* s, const char* c, QLatin1String campo) { return {s, c, campo, FormaClave::Identidad}; }
 // Un campo secreto se guarda protegido; los demás, tal cual.
@@ -135,21 +141,9 @@ QString ParteDeNombre(const QString& texto)
     return r;
 }
 
-QString MotivoEscritura(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("no hay permiso para escribir en esa carpeta");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("no queda espacio en el disco");
-    case QFileDevice::RenameError:
-        return QStringLiteral("no se pudo reemplazar el archivo anterior");
-    case QFileDevice::OpenError:
-        return QStringLiteral("no se pudo crear el archivo");
-    default:
-        return QStringLiteral("error al escribir en el disco");
-    }
-}
+// El motivo de un error de archivo, en español (el texto del sistema puede
+// venir en inglés).
+QString Motivo(const QFileDevice& f) { return TextoErrorArchivo(f.error(), f.errorString()); }
 
 EstadoArchivo Falla(const QString& mensaje)
 {
@@ -274,6 +268,67 @@ QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale)
     return {};
 }
 
+QString MotivoDestinoNoSirve(const QString& ruta)
+{
+    if (ruta.isEmpty())
+        return QStringLiteral("no se indicó el archivo");
+    const QFileInfo info(ruta);
+    if (info.isDir())
+        return QStringLiteral("es una carpeta");
+    if (ruta.endsWith(u'/') || ruta.endsWith(QDir::separator()) || info.fileName().isEmpty())
+        return QStringLiteral("la ruta termina en una carpeta: falta el nombre del archivo");
+    // Escribir en una tubería o un dispositivo no es guardar un archivo (y
+    // puede no terminar nunca).
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("no es un archivo normal (es una tubería, un dispositivo o algo parecido)");
+    for (const QString& parte : QDir::cleanPath(info.absoluteFilePath()).split(u'/', Qt::SkipEmptyParts)) {
+        if (QFile::encodeName(parte).size() > kNombreMaximo)
+            return QStringLiteral("el nombre «%1…» es demasiado largo (%2 caracteres; el sistema admite %3)")
+                .arg(parte.left(24))
+                .arg(parte.size())
+                .arg(kNombreMaximo);
+    }
+    // Un archivo que ya existe se actualiza en su sitio: tiene que ser una
+    // configuración. Lo demás (una foto, unas notas, un plan) no se toca.
+    if (info.exists()) {
+        if (!info.isWritable())
+            return QStringLiteral("no hay permiso para escribir en el archivo");
+        QByteArray bytes;
+        QString motivo;
+        if (!LeeEntero(ruta, &bytes, &motivo))
+            return QStringLiteral("el archivo que ya existe ") + motivo + QStringLiteral("; no se toca");
+        motivo = MotivoNoEsConfiguracion(bytes, true);
+        if (!motivo.isEmpty())
+            return QStringLiteral("ya existe un archivo con ese nombre que no es una configuración Quorel (%1); no se toca")
+                .arg(motivo);
+    }
+    // La carpeta que ya existe más cerca: ahí se escribirá (o se creará lo que falte).
+    QString carpeta = info.absolutePath();
+    while (!QFileInfo::exists(carpeta) && !QDir(carpeta).isRoot())
+        carpeta = QFileInfo(carpeta).absolutePath();
+    if (!QFileInfo(carpeta).isDir())
+        return QStringLiteral("\"%1\" no es una carpeta").arg(Nativa(carpeta));
+    // Se prueba de veras, con lo que ocupa un archivo de configuración, y no
+    // queda nada: así un disco lleno, una carpeta sin permiso o un nombre que
+    // el sistema no admite se ven antes de leer toda una placa.
+    const QByteArray relleno(kBytesPrueba, ' ');
+    if (carpeta == info.absolutePath()) {
+        QSaveFile prueba(ruta);
+        if (!prueba.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return Motivo(prueba);
+        const bool escrito = prueba.write(relleno) == relleno.size() && prueba.error() == QFileDevice::NoError;
+        const QString motivo = escrito ? QString() : Motivo(prueba);
+        prueba.cancelWriting();
+        return motivo;
+    }
+    QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".quorel-prueba-XXXXXX")));
+    if (!prueba.open())
+        return Motivo(prueba);
+    if (prueba.write(relleno) != relleno.size() || !prueba.flush())
+        return Motivo(prueba);
+    return {};
+}
+
 QString GetQuorelDataPath()
 {
     const QString ruta =
@@ -308,23 +363,27 @@ QString ArchivoConfiguracion::NombrePropuesto() const
 
 EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 {
-    const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
     if (ruta.isEmpty())
         return Falla(QStringLiteral("No se indicó el archivo donde guardar la configuración."));
+    const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
+    QString motivo = MotivoDestinoNoSirve(ruta);
+    if (!motivo.isEmpty())
+        return Falla(aviso + motivo + u'.');
     const QFileInfo info(ruta);
-    if (info.isDir())
-        return Falla(aviso + QStringLiteral("es una carpeta."));
     const QString carpeta = info.absolutePath();
     if (!QDir().mkpath(carpeta))
         return Falla(aviso + QStringLiteral("no se pudo crear la carpeta \"%1\".").arg(Nativa(carpeta)));
 
     // Un archivo que ya existe se actualiza: sus líneas ajenas se conservan.
+    const bool habia = info.exists();
     QByteArray anterior;
-    if (info.exists()) {
-        QString motivo;
-        if (!LeeEntero(ruta, &anterior, &motivo))
-            return Falla(aviso + QStringLiteral("el archivo existente ") + motivo + QStringLiteral("; no se cambió."));
-    }
+    if (habia && !LeeEntero(ruta, &anterior, &motivo))
+        return Falla(aviso + QStringLiteral("el archivo existente ") + motivo + QStringLiteral("; no se cambió."));
+    // Entre la revisión y aquí pudo cambiar: un archivo ajeno nunca se toca.
+    motivo = MotivoNoEsConfiguracion(anterior, true);
+    if (!motivo.isEmpty())
+        return Falla(aviso
+                     + QStringLiteral("el archivo existente no es una configuración Quorel (%1); no se cambió.").arg(motivo));
     ArchivoIni ini = ArchivoIni::DesdeBytes(anterior);
 
     // Un salto de línea partiría la línea y el resto se leería como otras
@@ -385,17 +444,19 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     // Todo o nada: se escribe aparte y se pone en el sitio del anterior de una
     // vez. Sin búfer, para que una escritura corta (disco lleno) se vea aquí:
     // el error de vaciar el búfer al cerrar no impide el reemplazo.
+    const QString intacto =
+        habia ? QStringLiteral("; el archivo anterior no cambió.") : QStringLiteral("; no se creó el archivo.");
     QSaveFile salida(ruta);
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("."));
+        return Falla(aviso + Motivo(salida) + intacto);
     const QByteArray bytes = ini.ABytes();
     if (salida.write(bytes) != bytes.size() || salida.error() != QFileDevice::NoError) {
-        const QFileDevice::FileError error = salida.error();
+        const QString error = Motivo(salida);
         salida.cancelWriting();
-        return Falla(aviso + MotivoEscritura(error) + QStringLiteral("; el archivo anterior no cambió."));
+        return Falla(aviso + error + intacto);
     }
     if (!salida.commit())
-        return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("; el archivo anterior no cambió."));
+        return Falla(aviso + Motivo(salida) + intacto);
 
     EstadoArchivo hecho;
     hecho.ok = true;

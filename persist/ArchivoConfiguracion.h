@@ -50,6 +50,13 @@ void CopiaConfiguracion(const Formulario& de, Formulario& a);
 // solo blancos vale si vacioVale: donde se va a guardar no hay nada que
 // estropear.
 QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale = false);
+// Por qué no se puede guardar una configuración en esa ruta, en minúscula y
+// sin punto; vacío si se puede. Solo archivos normales; uno que ya existe
+// tiene que ser una configuración (se actualiza en su sitio) y queda sin
+// tocar. Prueba de veras a escribir junto al destino, sin dejar nada: un
+// disco lleno, una carpeta sin permiso o un nombre que el sistema no admite
+// se ven antes de leer toda una placa. Lo usan Guardar y quorel leer.
+QString MotivoDestinoNoSirve(const QString& ruta);
 
 // Resultado de guardar o cargar sin diálogo. El mensaje, en español, nunca
 // lleva el valor de una contraseña ni del código de acceso.

@@ -2,11 +2,15 @@
 // archivo existente, contraseñas protegidas y guardados que fallan.
 #include <QtTest>
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "apoyo/Banco.h"
+#include "base/TextosError.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -685,6 +689,82 @@ private slots:
         const EstadoArchivo e = u.archivo().CargaConfiguracion(dir.filePath("no-existe.qrl"));
         QVERIFY(!e.ok);
         QVERIFY(e.mensaje.startsWith(QLatin1String("No existe el archivo")));
+    }
+
+    // Guardar no toca lo que no es una configuración ni escribe donde no se
+    // guarda un archivo: el motivo de verdad, en español, y los bytes que
+    // había quedan iguales. Por el menú, en un cuadro.
+    void guardarDondeNoSeDebe_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QByteArray>("antes");  // "<tubería>"; vacío: no existe
+        QTest::addColumn<QString>("mensaje");   // vacío: se guarda
+        QTest::newRow("foto")
+            << "foto.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 12)
+            << "ya existe un archivo con ese nombre que no es una configuración Quorel (tiene datos binarios); no "
+               "se toca.";
+        QTest::newRow("notas") << "notas.txt" << QByteArray("Llamar al cliente\r\n")
+                               << "no es una configuración Quorel (la línea 1 no es ni una sección ni «clave=valor»)";
+        QTest::newRow("sección repetida") << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\n")
+                                          << "(la sección [RED] aparece dos veces (líneas 1 y 3))";
+        QTest::newRow("tubería") << "tuberia.qrl" << QByteArray("<tubería>") << "no es un archivo normal";
+        QTest::newRow("dispositivo") << "/dev/full" << QByteArray() << "no es un archivo normal";
+        QTest::newRow("nombre de 300") << QString(300, u'n') + ".qrl" << QByteArray()
+                                       << "el nombre «nnnnnnnnnnnnnnnnnnnnnnnn…» es demasiado largo (304 caracteres";
+        QTest::newRow("carpeta nueva sin nombre") << "nueva/" << QByteArray() << "falta el nombre del archivo.";
+        // Un archivo vacío no tiene nada que estropear; uno con comentarios sí es suyo.
+        QTest::newRow("vacío") << "vacio.qrl" << QByteArray("") << "";
+        QTest::newRow("configuración") << "bien.qrl" << QByteArray("; de otro\r\n[NTP]\r\nNTPS=x\r\n") << "";
+    }
+    void guardarDondeNoSeDebe()
+    {
+        QFETCH(QString, destino);
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        // Sin extensión, el menú añade ".qrl".
+        const QString ruta = destino.startsWith(u'/') ? destino : dir.filePath(destino);
+        if (antes == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        else if (!antes.isEmpty() || destino == "vacio.qrl")
+            EscribeBytes(ruta, antes);
+        Puesto u(clave_);
+        LlenaTodo(u.p());
+        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
+        QCOMPARE(e.ok, mensaje.isEmpty());
+        if (!e.ok) {
+            QVERIFY2(e.mensaje.startsWith("No se pudo guardar la configuración en \"") && e.mensaje.contains(mensaje),
+                     qPrintable(e.mensaje));
+            if (!antes.isEmpty() && antes != "<tubería>")
+                QCOMPARE(LeeBytes(ruta), antes);
+            // El menú añade ".qrl" a un nombre sin extensión: se prueba con los que la tienen.
+            if (!QFileInfo(ruta).suffix().isEmpty()) {
+                u.b.vista.archivos = {ruta};
+                QVERIFY(u.archivo().Pulsa("Guardar1"));
+                QCOMPARE(u.b.vista.mensajes, QStringList{e.mensaje});
+            }
+        } else {
+            QVERIFY(LeeBytes(ruta).startsWith(antes.left(antes.indexOf("NTPS="))));
+            QVERIFY(LeeBytes(ruta).contains("SSID1=v-LESSID1\r\n"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".quorel"), QStringList());
+    }
+
+    // Los errores del sistema llegan traducidos por Qt si su traducción está
+    // cargada: se reconocen igual que en inglés.
+    void errorDelSistemaTraducido()
+    {
+        QTranslator traduccion;
+        if (!traduccion.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Sin la traducción española de Qt.");
+        QCoreApplication::installTranslator(&traduccion);
+        const QString traducido = QCoreApplication::translate("QIODevice", "No space left on device");
+        const QString texto = TextoErrorArchivo(QFileDevice::ResourceError, traducido);
+        QCoreApplication::removeTranslator(&traduccion);
+        QVERIFY(traducido != QLatin1String("No space left on device"));
+        QCOMPARE(texto, QStringLiteral("no queda espacio en el disco"));
+        QCOMPARE(TextoErrorArchivo(QFileDevice::OpenError, QStringLiteral("Permission denied")),
+                 QStringLiteral("no hay permiso para usar el archivo"));
     }
 
     void guardadoQueNoPuedeCrearLaCarpeta()

@@ -204,7 +204,11 @@ public:
         QProcess q;
         q.setProcessEnvironment(entorno);
         q.setWorkingDirectory(dir.path());
-        q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        // Con envoltorio, quorel corre dentro de ese programa (unshare...).
+        if (envoltorio.isEmpty())
+            q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        else
+            q.start(envoltorio.first(), envoltorio.mid(1) + QStringList{qEnvironmentVariable("QUOREL_CLI")} + args);
         Resultado r;
         if (!q.waitForStarted() || !q.waitForFinished(kPlazoProcesoMs)) {
             q.kill();
@@ -220,6 +224,7 @@ public:
 
     QTemporaryDir dir;
     QProcessEnvironment entorno;
+    QStringList envoltorio;
     quint16 tcp = 0;
     quint16 udp = 0;
     std::vector<std::unique_ptr<QProcess>> placas;
@@ -371,6 +376,102 @@ private slots:
         QVERIFY2(carga.ok && carga.secretosIlegibles == 0, qPrintable(carga.mensaje));
         QCOMPARE(b.p->Campo("LEPSWSSID1"), "secreta-1");
         QCOMPARE(b.p->Campo("LECodigoVerificacion"), Ajustes().Texto(Clave::CodigoFabrica));
+    }
+
+    // Un destino donde no se puede guardar se dice antes de leer la placa (que
+    // no recibe nada), con el motivo de verdad, en español, y lo que ya estaba
+    // ahí queda igual byte a byte.
+    void leerAUnDestinoQueNoSirve_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QByteArray>("antes");  // "<tubería>": una tubería con nombre; vacío: no existe
+        QTest::addColumn<QString>("mensaje");
+        const QString largo = QString(300, u'n') + QStringLiteral(".qrl");
+        QTest::newRow("foto")
+            << "foto.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 13)
+            << "foto.jpg\": ya existe un archivo con ese nombre que no es una configuración Quorel (tiene datos "
+               "binarios); no se toca.";
+        QTest::newRow("notas") << "notas.txt" << QByteArray("Llamar al cliente\nComprar cables\n")
+                               << "no es una configuración Quorel (la línea 1 no es ni una sección ni «clave=valor»)";
+        QTest::newRow("plan de lote") << "plan.csv" << QByteArray("MAC,ARCHIVO\n00:1E:C0:10:00:01,a.qrl\n")
+                                      << "no es una configuración Quorel (la línea 1";
+        QTest::newRow("claves sin sección") << "claves.ini" << QByteArray("Servidor1=a\n")
+                                            << "(no tiene ninguna sección de una configuración Quorel";
+        QTest::newRow("carpeta nueva") << "nuevo/" << QByteArray()
+                                       << "la ruta termina en una carpeta: falta el nombre del archivo.";
+        QTest::newRow("carpeta que existe") << "." << QByteArray() << "es una carpeta.";
+        QTest::newRow("nombre de 300") << largo << QByteArray()
+                                       << "el nombre «nnnnnnnnnnnnnnnnnnnnnnnn…» es demasiado largo (304 caracteres; el sistema "
+                                          "admite 255).";
+        QTest::newRow("/dev/full") << "/dev/full" << QByteArray() << "no es un archivo normal";
+        QTest::newRow("tubería") << "tuberia.qrl" << QByteArray("<tubería>") << "no es un archivo normal";
+        QTest::newRow("dentro de un archivo") << "notas.txt/x.qrl" << QByteArray() << "no es una carpeta.";
+    }
+    void leerAUnDestinoQueNoSirve()
+    {
+        QFETCH(QString, destino);
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, mensaje);
+        Escena e;
+        if (antes == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(e.Ruta(destino)).constData(), 0600), 0);
+        else if (!antes.isEmpty())
+            e.Escribe(destino, antes);
+        if (destino.startsWith("notas.txt/"))
+            e.Escribe("notas.txt", "notas");
+        // Lo que hay en la carpeta, sin lo que escribe la placa.
+        auto carpeta = [&e] {
+            QStringList r = QDir(e.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+            r.removeIf([](const QString& n) { return n.startsWith("placa"); });
+            return r;
+        };
+        const QStringList antesEnCarpeta = carpeta();
+        e.PlacaDirecta("QRL-LAN1", kMac1);
+        const Resultado r = e.Quorel({"leer", destino, "--directo"});
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains("No se puede guardar la configuración en \"") && r.errores.contains(mensaje),
+                 qPrintable(r.errores));
+        for (const char* ingles : {"Permission", "denied", "No such", "too long", "space left"})
+            QVERIFY2(!r.errores.contains(QLatin1String(ingles)), qPrintable(r.errores));
+        if (!antes.isEmpty() && antes != "<tubería>")
+            QCOMPARE(e.Lee(destino), antes);
+        // La placa llamó y nadie la escuchó; en la carpeta no apareció nada.
+        QTRY_VERIFY_WITH_TIMEOUT(e.Lee("placa1.log").contains("no se pudo conectar"), 5000);
+        QVERIFY(!e.Lee("placa1.log").contains("recibe"));
+        QCOMPARE(carpeta(), antesEnCarpeta);
+    }
+
+    // Con el disco lleno (un tmpfs lleno en un espacio de montaje propio) se
+    // dice así, antes de leer la placa, y no queda nada a medias.
+    void leerEnUnDiscoLleno()
+    {
+        Escena e;
+        QVERIFY(QDir(e.dir.path()).mkdir("lleno"));
+        const QString lleno = e.Ruta("lleno");
+        QProcess prueba;
+        prueba.start("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=64k none \"$0\"", lleno});
+        if (!prueba.waitForFinished(5000) || prueba.exitStatus() != QProcess::NormalExit || prueba.exitCode() != 0)
+            QSKIP("Sin permiso para montar un tmpfs en un espacio de montaje propio (unshare -m).");
+        e.envoltorio = {"unshare",
+                        "-m",
+                        "sh",
+                        "-c",
+                        "mount -t tmpfs -o size=64k none \"$0\" || exit 99; "
+                        "printf '[Servidor]\\r\\nServidor1=anterior\\r\\n' > \"$0/viejo.qrl\"; "
+                        "head -c 1000000 /dev/zero > \"$0/relleno\" 2>/dev/null; "
+                        "\"$@\"; r=$?; cat \"$0/viejo.qrl\"; exit $r",
+                        lleno};
+        e.PlacaDirecta("QRL-LAN1", kMac1);
+        for (const char* destino : {"lleno/nuevo.qrl", "lleno/viejo.qrl"}) {
+            const Resultado r = e.Quorel({"leer", QString::fromLatin1(destino), "--directo"});
+            VERIFICA_SALIDA(r, 5);
+            QVERIFY2(r.errores.contains(QStringLiteral("%1\": no queda espacio en el disco.").arg(QLatin1String(destino))),
+                     qPrintable(r.errores));
+            // El que ya estaba, igual (lo muestra el envoltorio al terminar).
+            QCOMPARE(r.salida, QStringLiteral("[Servidor]\r\nServidor1=anterior\r\n"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(e.Lee("placa1.log").contains("no se pudo conectar"), 5000);
+        QVERIFY(!e.Lee("placa1.log").contains("recibe"));
     }
 
     void sinPlacaNoQuedaArchivo_data()
@@ -885,6 +986,7 @@ private slots:
                                       << "ya está en el plan";
         QTest::newRow("sin placas") << QByteArray("MAC,ARCHIVO\n") << "no tiene ninguna placa";
         QTest::newRow("no existe") << QByteArray() << "No existe el plan";
+        QTest::newRow("tubería") << QByteArray("<tubería>") << "no es un archivo normal";
     }
     void planDeLoteQueNoSirve()
     {
@@ -892,7 +994,9 @@ private slots:
         QFETCH(QString, mensaje);
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
-        if (!plan.isEmpty())
+        if (plan == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(e.Ruta("plan.csv")).constData(), 0600), 0);
+        else if (!plan.isEmpty())
             e.Escribe("plan.csv", plan);
         const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si"});
         VERIFICA_SALIDA(r, 5);
