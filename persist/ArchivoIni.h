@@ -1,9 +1,11 @@
 #pragma once
 // Archivo INI sobre bytes, al estilo de los perfiles de Windows: texto en
-// Windows-1252, líneas CR LF, secciones y claves sin distinguir mayúsculas al
-// buscar, blancos alrededor del valor ignorados. Escribir en un archivo leído
-// cambia solo la línea de la clave (o añade la clave al final de su sección y
-// la sección al final del archivo); el resto de las líneas queda igual.
+// Windows-1252 (se lee también UTF-8, con BOM o sin él; se escribe siempre
+// en Windows-1252), líneas CR LF, secciones y claves sin distinguir
+// mayúsculas al buscar, blancos alrededor del valor ignorados. Escribir en un
+// archivo leído cambia solo la línea de la clave (o añade la clave al final
+// de su sección y la sección al final del archivo); el resto de las líneas
+// queda igual.
 // No toca el disco: quien lo usa lee y escribe los bytes.
 #include <QByteArray>
 #include <QString>

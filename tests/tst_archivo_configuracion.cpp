@@ -556,6 +556,9 @@ private slots:
         QTest::newRow("SSID fuera de Windows-1252")
             << "\xEF\xBB\xBF" + cabeza + "[WIFI]\r\nSSID1=Casa\xE2\x98\x83\r\n"
             << QStringList{"[WIFI] SSID1: «Casa☃» lleva «☃», que la placa no puede recibir"};
+        QTest::newRow("SSID fuera de Windows-1252, sin BOM")
+            << cabeza + "[WIFI]\r\nSSID1=Casa\xE2\x98\x83\r\n"
+            << QStringList{"[WIFI] SSID1: «Casa☃» lleva «☃», que la placa no puede recibir"};
         QTest::newRow("todo lo que falla, en orden")
             << QByteArray("[Servidor]\r\nPuerto1=abc\r\nProtocolo1=x\r\n[WIFI]\r\nSSID2=a]\r\n[Red]\r\nDHCP=OFF\r\n"
                           "IP=1.2.3\r\n")
@@ -835,6 +838,97 @@ private slots:
         Puesto u(clave_);
         QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
         QCOMPARE(u.p().Campo("ComboBox1"), QStringLiteral("(UTC-05:00)\tBogotá, Lima"));
+    }
+
+    // Cómo se leen los bytes del archivo: UTF-8 (con BOM o sin él) si lo son
+    // de punta a punta; si no, todo en Windows-1252, sin mezclar.
+    void textoDelArchivo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("ssid1");
+        QTest::addColumn<QString>("ssid2");
+        QTest::newRow("ASCII") << QByteArray("SSID1=Casa\r\nSSID2=Taller\r\n") << "Casa"
+                               << "Taller";
+        QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBFSSID1=A\xC3\xB1o\r\nSSID2=Bogot\xC3\xA1 \xE2\x82\xAC\r\n")
+                                       << "Año"
+                                       << "Bogotá €";
+        QTest::newRow("UTF-8 sin BOM") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=Bogot\xC3\xA1 \xE2\x82\xAC\r\n") << "Año"
+                                       << "Bogotá €";
+        QTest::newRow("UTF-8 sin BOM, solo en un comentario")
+            << QByteArray("; guardado por Mart\xC3\xADn\r\nSSID1=Casa\r\nSSID2=Taller\r\n") << "Casa"
+            << "Taller";
+        QTest::newRow("Windows-1252") << QByteArray("SSID1=A\xF1o\r\nSSID2=Bogot\xE1 \x80\r\n") << "Año"
+                                      << "Bogotá €";
+        QTest::newRow("Windows-1252 con ñ al final") << QByteArray("SSID1=Espa\xF1\r\nSSID2=Ma\xF1") << "Españ"
+                                                     << "Mañ";
+        QTest::newRow("UTF-8 y Windows-1252 mezclados") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=A\xF1o\r\n") << "AÃ±o"
+                                                        << "Año";
+        QTest::newRow("UTF-8 cortado al final") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=Ni\xC3") << "AÃ±o"
+                                                << "NiÃ";
+        QTest::newRow("forma larga de UTF-8") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=a\xC0\xAF"
+                                                            "b\r\n")
+                                              << "AÃ±o"
+                                              << "aÀ¯b";
+        QTest::newRow("suplente de UTF-16 en UTF-8") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=x\xED\xA0\x80y\r\n") << "AÃ±o"
+                                                     << "xí\u00A0€y";
+    }
+    void textoDelArchivo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, ssid1);
+        QFETCH(QString, ssid2);
+        // La sección va después: el BOM, si lo hay, abre el archivo.
+        const qsizetype inicio = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        QByteArray archivo = bytes;
+        archivo.insert(inicio, "[WIFI]\r\n");
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("texto.qrl");
+        EscribeBytes(ruta, archivo);
+        Puesto u(clave_);
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        QCOMPARE(u.p().Campo("LESSID1"), ssid1);
+        QCOMPARE(u.p().Campo("LESSID2"), ssid2);
+    }
+
+    // Un .qrl retocado con un editor que guarda en UTF-8 sin BOM: la "ñ" llega
+    // a la placa como un byte (F1), no como los dos de UTF-8, y al guardar el
+    // archivo vuelve a Windows-1252 sin perder sus otras líneas.
+    void utf8SinBomViajaEnWindows1252()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("editado.qrl");
+        EscribeBytes(ruta,
+                     "; retocado a mano\r\n[WIFI]\r\nSSID1=Se\xC3\xB1"
+                     "al \xE2\x82\xAC\r\nCONT1=contrase\xC3\xB1"
+                     "a\r\n");
+        Puesto u(clave_);
+        ConexionFalsa* c = u.b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        QCOMPARE(u.p().Campo("LESSID1"), QStringLiteral("Señal €"));
+
+        c->enviado.clear();
+        QVERIFY(u.p().Pulsa("Button26"));
+        QCOMPARE(c->enviado.size(), 1);
+        QVERIFY2(c->enviado.first().contains("#045[Se\xF1"
+                                             "al \x80]"),
+                 c->enviado.first().toHex(' ').constData());
+        u.b.Confirma("045");
+        u.b.reloj.Avanza(1000);
+        QCOMPARE(c->enviado.size(), 2);
+        QVERIFY2(c->enviado.last().contains("#046[contrase\xF1"
+                                            "a]"),
+                 c->enviado.last().toHex(' ').constData());
+        for (const QByteArray& trama : c->enviado)
+            QVERIFY2(!trama.contains('\xC3') && !trama.contains('\xE2'), trama.toHex(' ').constData());
+
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        const QByteArray guardado = LeeBytes(ruta);
+        QVERIFY2(guardado.startsWith("; retocado a mano\r\n[WIFI]\r\nSSID1=Se\xF1"
+                                     "al \x80\r\n"),
+                 guardado.constData());
+        QVERIFY(!guardado.contains('\xC3') && !guardado.contains('\xE2'));
     }
 
     // Un salto de línea en un valor partiría su línea y colaría claves: el
