@@ -397,6 +397,9 @@ private slots:
                                       << "no es una configuración Quorel (la línea 1";
         QTest::newRow("claves sin sección") << "claves.ini" << QByteArray("Servidor1=a\n")
                                             << "(no tiene ninguna sección de una configuración Quorel";
+        QTest::newRow("configuración con una sección repetida")
+            << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\nIP=10.0.0.9\r\n")
+            << "no es una configuración Quorel (la sección [RED] aparece dos veces (líneas 1 y 3)); no se toca.";
         QTest::newRow("carpeta nueva") << "nuevo/" << QByteArray()
                                        << "la ruta termina en una carpeta: falta el nombre del archivo.";
         QTest::newRow("carpeta que existe") << "." << QByteArray() << "es una carpeta.";
@@ -613,6 +616,14 @@ private slots:
                                                << "[Red] IP: «999.1.1.1» no es una dirección IPv4";
         QTest::newRow("segunda sección [Servidor]") << "programar" << bien + "[Servidor]\r\nServidor1=otro.example.com\r\n"
                                                     << "la sección [Servidor] aparece dos veces";
+        QTest::newRow("clave repetida con otro valor") << "programar" << con("Puerto1=7001", "Puerto1=7001\r\npuerto1=7002")
+                                                       << "la clave [Servidor] Puerto1 aparece dos veces (líneas 8 y 9)";
+        QTest::newRow("valor que no cabe en una trama")
+            << "programar" << QByteArray(bien).replace("NTPS=pool.ntp.org", "NTPS=" + QByteArray(5000, 'n'))
+            << "[NTP] NTPS: el valor tiene 5000 caracteres y no cabe en una trama (como máximo 4089)";
+        QTest::newRow("SSID fuera de Windows-1252, en UTF-8 sin BOM")
+            << "programar" << con("SSID1=Oficina", "SSID1=Oficina \xE2\x98\x83")
+            << "[WIFI] SSID1: «Oficina ☃» lleva «☃», que la placa no puede recibir";
         QTest::newRow("tubería") << "programar" << QByteArray("<tubería>") << "no es un archivo normal";
         QTest::newRow("lote con un archivo malo")
             << "lote" << con("Puerto1=7001", "Puerto1=70001") << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
