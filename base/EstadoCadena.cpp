@@ -303,6 +303,13 @@ void EstadoCadena::TerminaPorBloqueo()
     c_.EnviandoRedWifi = 0;
 }
 
+void EstadoCadena::TerminaPorValorIntransmisible()
+{
+    TerminaPorBloqueo();
+    c_.Contador_Variable = 0;
+    c_.Variable_actual = QStringLiteral("000");
+}
+
 void EstadoCadena::Espera(const QString& indice) { c_.Variable_actual = indice; }
 
 void EstadoCadena::NoEsperaNada() { c_.Variable_actual = QStringLiteral("000"); }

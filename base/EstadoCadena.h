@@ -114,9 +114,10 @@ public:
     void TerminaFichaBus(bool escritura);
     void TerminaEnvioRedWifi();
     void TerminaEnvioLista();
-    void TerminaLecturaAparte();          // cancelada: una respuesta tardía ya no se acepta
-    void TerminaEscrituraSinConfirmar();  // venció el plazo del ACK
-    void TerminaPorBloqueo();             // el control de envío rechazó una petición
+    void TerminaLecturaAparte();           // cancelada: una respuesta tardía ya no se acepta
+    void TerminaEscrituraSinConfirmar();   // venció el plazo del ACK
+    void TerminaPorBloqueo();              // el control de envío rechazó una petición
+    void TerminaPorValorIntransmisible();  // un valor no podía viajar: no sale ni se espera nada
 
     // --- Dentro de un paso ---
     void Espera(const QString& indice);  // Variable_actual := indice

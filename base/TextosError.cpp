@@ -1,7 +1,6 @@
 #include "base/TextosError.h"
 
-#include <QList>
-#include <QPair>
+#include <QCoreApplication>
 
 QString TextoErrorSocket(QAbstractSocket::SocketError error)
 {
@@ -54,41 +53,53 @@ QString TextoErrorSocket(QAbstractSocket::SocketError error)
 namespace {
 // Los textos del sistema para los errores de archivo de todos los días, tal
 // como los devuelve errorString() (Linux y Windows).
-const QList<QPair<QString, QString>>& ErroresDelSistema()
+struct ErrorDelSistema {
+    const char* texto;  // en inglés, como lo escribe el sistema
+    const char* traduccion;
+};
+constexpr ErrorDelSistema kErroresDelSistema[] = {
+    {"Permission denied", "no hay permiso para usar el archivo"},
+    {"Operation not permitted", "no hay permiso para usar el archivo"},
+    {"Access is denied", "no hay permiso para usar el archivo"},
+    {"No such file or directory", "el archivo no existe"},
+    {"The system cannot find the file specified", "el archivo no existe"},
+    {"The system cannot find the path specified", "la carpeta no existe"},
+    {"Is a directory", "es una carpeta"},
+    {"Not a directory", "una parte de la ruta no es una carpeta"},
+    {"No space left on device", "no queda espacio en el disco"},
+    {"There is not enough space on the disk", "no queda espacio en el disco"},
+    {"Disk quota exceeded", "se superó la cuota de disco"},
+    {"Read-only file system", "el disco es de solo lectura"},
+    {"Too many open files", "hay demasiados archivos abiertos"},
+    {"Too many open files in system", "hay demasiados archivos abiertos"},
+    {"File name too long", "el nombre del archivo es demasiado largo"},
+    {"The filename or extension is too long", "el nombre del archivo es demasiado largo"},
+    {"File too large", "el archivo pasaría del tamaño que el sistema permite"},
+    {"Input/output error", "error de lectura o escritura del disco"},
+    {"Device or resource busy", "el archivo está en uso"},
+    {"Text file busy", "el archivo está en uso"},
+    {"Too many levels of symbolic links", "demasiados enlaces simbólicos encadenados"},
+};
+
+QString SinPuntoFinal(QString texto)
 {
-    static const QList<QPair<QString, QString>> tabla = {
-        {QStringLiteral("permission denied"), QStringLiteral("no hay permiso para usar el archivo")},
-        {QStringLiteral("operation not permitted"), QStringLiteral("no hay permiso para usar el archivo")},
-        {QStringLiteral("access is denied"), QStringLiteral("no hay permiso para usar el archivo")},
-        {QStringLiteral("no such file or directory"), QStringLiteral("el archivo no existe")},
-        {QStringLiteral("the system cannot find the file specified"), QStringLiteral("el archivo no existe")},
-        {QStringLiteral("the system cannot find the path specified"), QStringLiteral("la carpeta no existe")},
-        {QStringLiteral("is a directory"), QStringLiteral("es una carpeta")},
-        {QStringLiteral("not a directory"), QStringLiteral("una parte de la ruta no es una carpeta")},
-        {QStringLiteral("no space left on device"), QStringLiteral("no queda espacio en el disco")},
-        {QStringLiteral("there is not enough space on the disk"), QStringLiteral("no queda espacio en el disco")},
-        {QStringLiteral("disk quota exceeded"), QStringLiteral("se superó la cuota de disco")},
-        {QStringLiteral("read-only file system"), QStringLiteral("el disco es de solo lectura")},
-        {QStringLiteral("too many open files"), QStringLiteral("hay demasiados archivos abiertos")},
-        {QStringLiteral("too many open files in system"), QStringLiteral("hay demasiados archivos abiertos")},
-        {QStringLiteral("file name too long"), QStringLiteral("el nombre del archivo es demasiado largo")},
-        {QStringLiteral("input/output error"), QStringLiteral("error de lectura o escritura del disco")},
-        {QStringLiteral("device or resource busy"), QStringLiteral("el archivo está en uso")},
-        {QStringLiteral("text file busy"), QStringLiteral("el archivo está en uso")},
-        {QStringLiteral("too many levels of symbolic links"), QStringLiteral("demasiados enlaces simbólicos encadenados")},
-    };
-    return tabla;
+    texto = texto.trimmed().toLower();
+    while (texto.endsWith(u'.'))
+        texto.chop(1);
+    return texto;
 }
 }
 
 QString TextoErrorArchivo(QFileDevice::FileError error, const QString& original)
 {
-    QString clave = original.trimmed().toLower();
-    while (clave.endsWith(u'.'))
-        clave.chop(1);
-    for (const auto& [texto, traduccion] : ErroresDelSistema())
-        if (clave == texto)
-            return traduccion;
+    // Qt traduce algunos de estos textos con la traducción que tenga cargada
+    // (la española de qtbase, por ejemplo): valen en inglés y traducidos.
+    const QString clave = SinPuntoFinal(original);
+    for (const ErrorDelSistema& e : kErroresDelSistema)
+        if (!clave.isEmpty()
+            && (clave == SinPuntoFinal(QString::fromLatin1(e.texto))
+                || clave == SinPuntoFinal(QCoreApplication::translate("QIODevice", e.texto))))
+            return QString::fromUtf8(e.traduccion);
     switch (error) {
     case QFileDevice::NoError:
         return QString();

@@ -113,7 +113,11 @@ int OrdenPlaca::Ejecuta()
     // Los archivos se revisan antes de tocar la red: un error de archivo no
     // debe costar la espera de una placa.
     if (o_.orden == Orden::Programar || o_.orden == Orden::Comparar) {
-        const RevisionQrl r = RevisaArchivoQrl(o_.archivo);
+        RevisionQrl r = RevisaArchivoQrl(o_.archivo);
+        if (r.ok)
+            r = RevisaValoresQrl(o_.archivo, *p_.archivo, [this] {
+                avance_->Hito(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+            });
         if (!r.ok)
             return Falla(SalidaArchivo, r.mensaje);
     } else if (o_.orden == Orden::Leer) {

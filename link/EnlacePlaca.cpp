@@ -94,10 +94,33 @@ void EnlacePlaca::Lee_QRL(const QString& indice)
     e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
 }
 
+void EnlacePlaca::RechazaIntransmisible(const QString& indice, const QString& motivo)
+{
+    // Lo que ya confirmó la placa en esta cadena queda escrito: se dice.
+    const int confirmados = e_.cadena.ParametrosConfirmados;
+    e_.cadena.TerminaPorValorIntransmisible();
+    confirmacion_.FTimerAck.Detiene();
+    e_.PonEstado(1, QStringLiteral("Acción: Envío detenido, valor que no se puede enviar "));
+    e_.Registra(QStringLiteral("No enviado #") + indice + QStringLiteral(": su valor ") + motivo);
+    QString texto = QStringLiteral("No se envió el parámetro %1: su valor %2. Corríjalo y vuelva a enviar.").arg(indice, motivo);
+    if (e_.cadena.Escribiendo && confirmados > 0) {
+        confirmacion_.MarcaEscritura(false);
+        texto +=
+            QStringLiteral("\r\nLa placa quedó programada en parte: confirmó %1 parámetro(s) antes de este.").arg(confirmados);
+    }
+    e_.vista.Mensaje(texto);
+}
+
 void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
 {
     if (!PermiteComunicacion(indice, true))
         return;
+    // Sin mostrar el carácter: el valor puede ser una contraseña.
+    const QString motivo = MotivoDatosIntransmisibles(datos, false);
+    if (!motivo.isEmpty()) {
+        RechazaIntransmisible(indice, motivo);
+        return;
+    }
     const QString trama = ArmaTrama(QLatin1Char('#') + indice + QLatin1Char('[') + datos + QLatin1Char(']'));
     for (ConexionPlaca* c : std::as_const(ClientList)) {
         if (!c->EstaConectada()) {
@@ -105,6 +128,7 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
             continue;
         }
         c->Envia(ACodigo1252(trama));
+        ultima_ = {indice, datos};
         ANOTA_DETALLE(RegistroEnlace,
                       QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, datos, true, visible_)));
         emit PeticionEnviada(indice, datos, true);

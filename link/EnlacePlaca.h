@@ -24,6 +24,8 @@ public:
     void FinalizaEscuchaTarjeta();
     bool PermiteComunicacion(const QString& Indice, bool Escritura);
     void Lee_QRL(const QString& indice);
+    // Un valor que no viaja tal cual en una trama (link/Trama.h) no se
+    // envía: se dice, y la cadena en curso termina.
     void programa_QRL(const QString& indice, const QString& datos);
     // "read X" de las tablas: fija el índice esperado y lo pide.
     void Lee(const QString& indice);
@@ -37,6 +39,12 @@ public:
 
     ServidorEnlace& WSocketServer2() { return *servidor_; }
     bool escucha = false;
+    // La última escritura que salió hacia la placa: lo que confirma su ACK.
+    struct Escritura {
+        QString indice;
+        QString datos;
+    };
+    const Escritura& UltimaEscritura() const { return ultima_; }
     // Placas conectadas, en orden de llegada; las peticiones van a la primera.
     QList<ConexionPlaca*> ClientList;
 
@@ -45,8 +53,10 @@ signals:
     void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
 
 private:
+    void RechazaIntransmisible(const QString& indice, const QString& motivo);
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
+    Escritura ultima_;
     std::unique_ptr<ServidorEnlace> servidor_;
     ValorVisible visible_;
 };

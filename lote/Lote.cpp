@@ -9,6 +9,7 @@
 #include "historial/Historial.h"
 #include "lote/SesionPlaca.h"
 #include "motor/Programador.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 
 struct Lote::Motor {

@@ -6,6 +6,7 @@
 #include <QStringDecoder>
 
 #include "base/DireccionMac.h"
+#include "base/TextosError.h"
 #include "persist/ArchivoConfiguracion.h"
 
 namespace {
@@ -146,8 +147,19 @@ bool LeePlanLote(const QString& ruta, PlanLote* plan, QString* error)
         *error = QStringLiteral("No existe el plan \"%1\".").arg(nativa);
         return false;
     }
-    if (QFileInfo(ruta).isDir() || !f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("No se puede leer el plan \"%1\".").arg(nativa);
+    if (QFileInfo(ruta).isDir()) {
+        *error = QStringLiteral("El plan \"%1\" es una carpeta.").arg(nativa);
+        return false;
+    }
+    // Abrir una tubería para leerla espera, sin fin, a que alguien escriba.
+    if (!QFileInfo(ruta).isFile()) {
+        *error = QStringLiteral("El plan \"%1\" no es un archivo normal (es una tubería, un dispositivo o algo parecido).")
+                     .arg(nativa);
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error =
+            QStringLiteral("No se puede leer el plan \"%1\": %2.").arg(nativa, TextoErrorArchivo(f.error(), f.errorString()));
         return false;
     }
     if (f.size() > kTamanoMaximo) {
@@ -171,7 +183,7 @@ bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* 
         return false;
     }
     // UTF-8 (con o sin BOM); si no lo es, Windows-1252, como lo guarda una hoja de cálculo.
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(bytes);
     if (utf8.hasError())
         texto = QStringDecoder("windows-1252").decode(bytes);

@@ -1,11 +1,16 @@
 #include "lote/RevisionArchivo.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 
+#include "base/Controles.h"
+#include "base/Formulario.h"
 #include "base/TextosError.h"
 #include "params/ModelosPlaca.h"
+#include "persist/AlmacenClave.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 
 namespace {
@@ -39,6 +44,11 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
     }
     if (info.isDir()) {
         r.mensaje = aviso + QStringLiteral("es una carpeta.");
+        return r;
+    }
+    // Abrir una tubería para leerla espera, sin fin, a que alguien escriba.
+    if (!info.isFile()) {
+        r.mensaje = aviso + QStringLiteral("no es un archivo normal (es una tubería, un dispositivo o algo parecido).");
         return r;
     }
     QFile f(ruta);
@@ -77,6 +87,12 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
         r.mensaje = aviso + QStringLiteral("no es una configuración Quorel: le falta [Servidor] Servidor1.");
         return r;
     }
+    // Secciones o claves repetidas: la segunda se leería como si no estuviera.
+    const QString motivo = MotivoNoEsConfiguracion(bytes);
+    if (!motivo.isEmpty()) {
+        r.mensaje = aviso + QStringLiteral("no sirve: ") + motivo + u'.';
+        return r;
+    }
     r.modelo = ini.Lee(QStringLiteral("COMUNICADOR"), QStringLiteral("MOD"));
     if (!r.modelo.isEmpty() && !EsModeloConocido(r.modelo)) {
         r.mensaje = aviso + QStringLiteral("es de un modelo desconocido: \"%1\".").arg(r.modelo);
@@ -86,23 +102,42 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
     return r;
 }
 
+RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo, const std::function<void()>& espera)
+{
+    AlmacenClave& almacen = archivo.Almacen();
+    almacen.Prepara(AlmacenClave::Uso::Leer);
+    if (!almacen.EstaLista(AlmacenClave::Uso::Leer)) {
+        if (espera)
+            espera();
+        // Aún no se escucha a ninguna placa: esperar aquí no deja a nadie sin atender.
+        QEventLoop bucle;
+        almacen.CuandoLista(AlmacenClave::Uso::Leer, &bucle, [&bucle] { bucle.quit(); });
+        bucle.exec();
+    }
+    RevisionQrl r;
+    Formulario registro;
+    const EstadoArchivo e = archivo.LeeConfiguracion(ruta, registro);
+    r.modelo = registro.Texto(Control::ModeloPlaca);
+    if (!e.ok) {
+        r.mensaje = e.mensaje;
+        return r;
+    }
+    // Programar contraseñas vacías creyendo que estaban en el archivo dejaría
+    // la placa sin red.
+    if (e.secretosIlegibles > 0) {
+        r.mensaje = e.mensaje + QStringLiteral(" No se programa la placa.");
+        return r;
+    }
+    r.ok = true;
+    return r;
+}
+
 QString RevisaDestinoQrl(const QString& ruta)
 {
-    const QFileInfo info(ruta);
-    const QString aviso = QStringLiteral("No se puede guardar la configuración en \"%1\": ").arg(Nativa(ruta));
-    if (info.isDir())
-        return aviso + QStringLiteral("es una carpeta.");
-    if (info.exists() && !info.isWritable())
-        return aviso + QStringLiteral("el archivo no se puede escribir.");
-    // La carpeta existente más cercana tiene que admitir archivos nuevos: el
-    // guardado escribe aparte y reemplaza de una vez.
-    QDir carpeta = info.absoluteDir();
-    while (!carpeta.exists() && !carpeta.isRoot())
-        carpeta.setPath(QFileInfo(carpeta.absolutePath()).absolutePath());
-    const QFileInfo infoCarpeta(carpeta.absolutePath());
-    if (!infoCarpeta.isDir() || !infoCarpeta.isWritable())
-        return aviso + QStringLiteral("no se puede escribir en la carpeta \"%1\".").arg(Nativa(carpeta.absolutePath()));
-    return {};
+    const QString motivo = MotivoDestinoNoSirve(ruta);
+    if (motivo.isEmpty())
+        return {};
+    return QStringLiteral("No se puede guardar la configuración en \"%1\": %2.").arg(Nativa(ruta), motivo);
 }
 
 QString MensajeOtroModelo(const QString& ruta, const QString& modeloArchivo, const QString& modeloPlaca)

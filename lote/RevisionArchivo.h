@@ -3,6 +3,9 @@
 // que se va a programar sea de verdad una configuración (y de qué modelo), y
 // que se pueda guardar donde se pide el de una lectura.
 #include <QString>
+#include <functional>
+
+class ArchivoConfiguracion;
 
 struct RevisionQrl {
     bool ok = false;
@@ -13,6 +16,11 @@ struct RevisionQrl {
 // Un .qrl para programar: existe, se lee, es texto INI con la configuración
 // y su modelo, si lo trae, es uno de los seis.
 RevisionQrl RevisaArchivoQrl(const QString& ruta);
+// Lo que la carga de programar va a encontrar, antes de llamar a ninguna
+// placa: cada valor con las reglas de los campos y las contraseñas
+// descifradas (por eso espera, si hace falta, al almacén de claves; espera
+// dice que empieza a esperarlo). El formulario no se toca.
+RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo, const std::function<void()>& espera = {});
 // Vacío si se puede guardar ahí; si no, el motivo.
 QString RevisaDestinoQrl(const QString& ruta);
 // Mensaje de un archivo que es de otro modelo que la placa.

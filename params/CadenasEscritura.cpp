@@ -7,7 +7,7 @@ const Accion SIN_FICHA{Op::QuitaProgramaSoloFicha};
 const Accion SIN_INDIVIDUAL{Op::QuitaBotonIndividual};
 const Accion BUS{Op::EnviaBus};
 const Accion CIEN{Op::AvanceCompleto};
-const Accion CODIGO{Op::CodigoDesdeCampo};
+const Accion CODIGO{Op::CodigoConfirmado};
 const QList<Accion> ANTES{MAS1, PAUSA};
 
 Accion ENV(const char* indice) { return {Op::Envia, 0, 0, indice}; }

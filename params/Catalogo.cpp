@@ -128,20 +128,6 @@ QString KeepAliveEnMinimo(const QString& keepAlive)
 {
     return LlegaAlMinimo(keepAlive) ? keepAlive.trimmed() : QString::number(KEEPALIVE_MINIMO);
 }
-
-// La trama no admite un CR (cortaría la línea) ni un "]" (la placa lee el valor
-// hasta el primero), y el largo del cuerpo cabe en tres cifras hexadecimales.
-// Un texto así llega de un archivo editado a mano, no del teclado.
-QString Transmisible(QString valor)
-{
-    valor.remove(QLatin1Char('\r'));
-    valor.remove(QLatin1Char('\n'));
-    valor.remove(QLatin1Char(']'));
-    constexpr qsizetype kMaximo = 0xFFF - 6;  // "#", índice, "[" y "]"
-    if (valor.size() > kMaximo)
-        valor.truncate(kMaximo);
-    return valor;
-}
 }
 
 QString IndiceParametro(int numero) { return QStringLiteral("%1").arg(numero, 3, 10, QLatin1Char('0')); }
@@ -227,7 +213,10 @@ QString ValorEnCable(const Formulario& form, const QString& indice, bool* enviar
     }
     if (enviar)
         *enviar = envia;
-    return envia ? Transmisible(valor) : QString();
+    // Tal cual: un valor que no puede viajar no se arregla aquí quitándole
+    // caracteres (la placa guardaría otra cosa que la que se ve); el enlace
+    // se niega a enviarlo.
+    return envia ? valor : QString();
 }
 
 QString ValorParaPlaca(Formulario& form, const QString& indice, bool* enviar)

@@ -187,9 +187,11 @@ private:
         case Op::QuitaBotonIndividual:
             e_.cadena.QuitaBotonIndividual();
             break;
-        case Op::CodigoDesdeCampo:
-            // Lo que la placa acaba de confirmar pasa a ser su código.
-            e_.placa.CodigoVerificacion = RecortaBlancos(e_.Campo(Control::CodigoVerificacion));
+        case Op::CodigoConfirmado:
+            // Lo que la placa acaba de confirmar pasa a ser su código: lo que
+            // viajó, no lo que el campo diga ahora (pudo cambiar mientras).
+            if (x_.enlace.UltimaEscritura().indice == QLatin1String("016"))
+                e_.placa.CodigoVerificacion = RecortaBlancos(x_.enlace.UltimaEscritura().datos);
             break;
         }
     }

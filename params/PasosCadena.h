@@ -31,7 +31,7 @@ enum class Op {
     QuitaLeerSoloFicha,
     QuitaProgramaSoloFicha,
     QuitaBotonIndividual,
-    CodigoDesdeCampo,  // CodigoVerificacion := LECodigoVerificacion sin blancos
+    CodigoConfirmado,  // CodigoVerificacion := lo que la placa confirmó en 016, sin blancos
 };
 
 struct Accion {

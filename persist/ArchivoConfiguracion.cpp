@@ -2,22 +2,33 @@
 
 #include "base/Controles.h"
 #include "base/Registro.h"
+#include "base/TextosError.h"
 #include "base/Vista.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoIni.h"
 #include "persist/Secretos.h"
+#include "tabs/RevisionCampos.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <QSaveFile>
+#include <QSet>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 namespace {
 // Un .qrl ocupa un par de kilobytes; algo mucho mayor no es una configuración
 // y no vale la pena cargarlo entero en memoria.
 constexpr qint64 kTamanoMaximo = 16 * 1024 * 1024;
+// Lo que admite el sistema en cada parte de una ruta.
+constexpr qsizetype kNombreMaximo = 255;
+// Lo que ocupa, holgado, un archivo de configuración: lo que se prueba a
+// escribir en el destino antes de leer la placa.
+constexpr int kBytesPrueba = 4096;
 
 ClaveQrl Id(const char* s, const char* c, QLatin1String campo) { return {s, c, campo, FormaClave::Identidad}; }
 // Un campo secreto se guarda protegido; los demás, tal cual.
@@ -27,7 +38,7 @@ ClaveQrl Tx(const char* s, const char* c, QLatin1String campo)
 }
 ClaveQrl Pr(const char* s, const char* c, QLatin1String sia, QLatin1String talmo)
 {
-    return {s, c, sia, FormaClave::Protocolo, talmo};
+    return {s, c, sia, FormaClave::Protocolo, talmo, "SIA", "TALMO"};
 }
 ClaveQrl Mc(const char* s, const char* c, QLatin1String campo, const char* si, const char* no)
 {
@@ -131,21 +142,9 @@ QString ParteDeNombre(const QString& texto)
     return r;
 }
 
-QString MotivoEscritura(QFileDevice::FileError error)
-{
-    switch (error) {
-    case QFileDevice::PermissionsError:
-        return QStringLiteral("no hay permiso para escribir en esa carpeta");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("no queda espacio en el disco");
-    case QFileDevice::RenameError:
-        return QStringLiteral("no se pudo reemplazar el archivo anterior");
-    case QFileDevice::OpenError:
-        return QStringLiteral("no se pudo crear el archivo");
-    default:
-        return QStringLiteral("error al escribir en el disco");
-    }
-}
+// El motivo de un error de archivo, en español (el texto del sistema puede
+// venir en inglés).
+QString Motivo(const QFileDevice& f) { return TextoErrorArchivo(f.error(), f.errorString()); }
 
 EstadoArchivo Falla(const QString& mensaje)
 {
@@ -166,7 +165,7 @@ bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        *motivo = QStringLiteral("no se pudo abrir");
+        *motivo = QStringLiteral("no se puede leer: ") + TextoErrorArchivo(f.error(), f.errorString());
         return false;
     }
     if (f.size() > kTamanoMaximo) {
@@ -179,11 +178,156 @@ bool LeeEntero(const QString& ruta, QByteArray* bytes, QString* motivo)
         return false;
     }
     if (f.error() != QFileDevice::NoError) {
-        *motivo = QStringLiteral("no se pudo leer");
+        *motivo = QStringLiteral("no se puede leer: ") + TextoErrorArchivo(f.error(), f.errorString());
         return false;
     }
     return true;
 }
+
+// Las secciones que el programa escribe; un archivo que no tiene ninguna no es
+// una configuración.
+QSet<QString> SeccionesQrl()
+{
+    QSet<QString> r;
+    for (const ClaveQrl& c : ClavesQrl())
+        r.insert(QString::fromLatin1(c.seccion).toLower());
+    return r;
+}
+
+// Qué significa un valor que no es ninguna de las palabras de su opción.
+QString ProblemaDeOpcion(const ClaveQrl& e, const QString& valor)
+{
+    if (valor.isEmpty() || valor == L(e.si) || valor == L(e.no))
+        return {};
+    const QString cita = valor.size() > 40 ? QStringLiteral("el valor") : QStringLiteral("«%1»").arg(valor);
+    // "ON u OFF": ante una o, la conjunción es u.
+    const QString o = QString::fromLatin1(e.no).startsWith(u'O') ? QStringLiteral(" u ") : QStringLiteral(" o ");
+    if (e.forma == FormaClave::Protocolo)
+        return cita + QStringLiteral(" no es un protocolo: se espera ") + L(e.si) + o + L(e.no)
+            + QStringLiteral(", en mayúsculas");
+    return cita + QStringLiteral(" no vale: se espera ") + L(e.si) + o + L(e.no) + QStringLiteral(", en mayúsculas");
+}
+}
+
+QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale)
+{
+    if (bytes.contains('\0'))
+        return QStringLiteral("tiene datos binarios");
+    const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
+    const QStringList& lineas = ini.Lineas();
+    static const QSet<QString> conocidas = SeccionesQrl();
+    // Dónde empezó cada sección y cada clave de las que el programa lee: una
+    // segunda se leería como si no estuviera.
+    QHash<QString, qsizetype> secciones;
+    QHash<QString, qsizetype> claves;
+    QString seccion;
+    bool algunaLinea = false;
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        QString nombre;
+        switch (ArchivoIni::Clasifica(lineas.at(i), &nombre)) {
+        case LineaIni::Vacia:
+            break;
+        case LineaIni::Comentario:
+            algunaLinea = true;
+            break;
+        case LineaIni::Rara:
+            return QStringLiteral("la línea %1 no es ni una sección ni «clave=valor»").arg(i + 1);
+        case LineaIni::Seccion: {
+            algunaLinea = true;
+            seccion = nombre.toLower();
+            if (!conocidas.contains(seccion))
+                break;
+            const auto antes = secciones.constFind(seccion);
+            if (antes != secciones.constEnd())
+                return QStringLiteral("la sección [%1] aparece dos veces (líneas %2 y %3)")
+                    .arg(nombre)
+                    .arg(*antes + 1)
+                    .arg(i + 1);
+            secciones.insert(seccion, i);
+            break;
+        }
+        case LineaIni::Clave: {
+            algunaLinea = true;
+            if (!BuscaClaveQrl(seccion, nombre))
+                break;
+            const QString clave = seccion + u'/' + nombre.toLower();
+            const auto antes = claves.constFind(clave);
+            if (antes != claves.constEnd())
+                return QStringLiteral("la clave %1 aparece dos veces (líneas %2 y %3)")
+                    .arg(BuscaClaveQrl(seccion, nombre)->Visible())
+                    .arg(*antes + 1)
+                    .arg(i + 1);
+            claves.insert(clave, i);
+            break;
+        }
+        }
+    }
+    if (!algunaLinea && vacioVale)
+        return {};
+    if (secciones.isEmpty())
+        return QStringLiteral("no tiene ninguna sección de una configuración Quorel ([Servidor], [Red], [CUENTA]...)");
+    return {};
+}
+
+QString MotivoDestinoNoSirve(const QString& ruta)
+{
+    if (ruta.isEmpty())
+        return QStringLiteral("no se indicó el archivo");
+    const QFileInfo info(ruta);
+    if (info.isDir())
+        return QStringLiteral("es una carpeta");
+    if (ruta.endsWith(u'/') || ruta.endsWith(QDir::separator()) || info.fileName().isEmpty())
+        return QStringLiteral("la ruta termina en una carpeta: falta el nombre del archivo");
+    // Escribir en una tubería o un dispositivo no es guardar un archivo (y
+    // puede no terminar nunca).
+    if (info.exists() && !info.isFile())
+        return QStringLiteral("no es un archivo normal (es una tubería, un dispositivo o algo parecido)");
+    for (const QString& parte : QDir::cleanPath(info.absoluteFilePath()).split(u'/', Qt::SkipEmptyParts)) {
+        if (QFile::encodeName(parte).size() > kNombreMaximo)
+            return QStringLiteral("el nombre «%1…» es demasiado largo (%2 caracteres; el sistema admite %3)")
+                .arg(parte.left(24))
+                .arg(parte.size())
+                .arg(kNombreMaximo);
+    }
+    // Un archivo que ya existe se actualiza en su sitio: tiene que ser una
+    // configuración. Lo demás (una foto, unas notas, un plan) no se toca.
+    if (info.exists()) {
+        if (!info.isWritable())
+            return QStringLiteral("no hay permiso para escribir en el archivo");
+        QByteArray bytes;
+        QString motivo;
+        if (!LeeEntero(ruta, &bytes, &motivo))
+            return QStringLiteral("el archivo que ya existe ") + motivo + QStringLiteral("; no se toca");
+        motivo = MotivoNoEsConfiguracion(bytes, true);
+        if (!motivo.isEmpty())
+            return QStringLiteral("ya existe un archivo con ese nombre que no es una configuración Quorel (%1); no se toca")
+                .arg(motivo);
+    }
+    // La carpeta que ya existe más cerca: ahí se escribirá (o se creará lo que falte).
+    QString carpeta = info.absolutePath();
+    while (!QFileInfo::exists(carpeta) && !QDir(carpeta).isRoot())
+        carpeta = QFileInfo(carpeta).absolutePath();
+    if (!QFileInfo(carpeta).isDir())
+        return QStringLiteral("\"%1\" no es una carpeta").arg(Nativa(carpeta));
+    // Se prueba de veras, con lo que ocupa un archivo de configuración, y no
+    // queda nada: así un disco lleno, una carpeta sin permiso o un nombre que
+    // el sistema no admite se ven antes de leer toda una placa.
+    const QByteArray relleno(kBytesPrueba, ' ');
+    if (carpeta == info.absolutePath()) {
+        QSaveFile prueba(ruta);
+        if (!prueba.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return Motivo(prueba);
+        const bool escrito = prueba.write(relleno) == relleno.size() && prueba.error() == QFileDevice::NoError;
+        const QString motivo = escrito ? QString() : Motivo(prueba);
+        prueba.cancelWriting();
+        return motivo;
+    }
+    QTemporaryFile prueba(QDir(carpeta).filePath(QStringLiteral(".quorel-prueba-XXXXXX")));
+    if (!prueba.open())
+        return Motivo(prueba);
+    if (prueba.write(relleno) != relleno.size() || !prueba.flush())
+        return Motivo(prueba);
+    return {};
 }
 
 QString GetQuorelDataPath()
@@ -228,24 +372,38 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
 
 EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
 {
-    const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
     if (ruta.isEmpty())
         return Falla(QStringLiteral("No se indicó el archivo donde guardar la configuración."));
+    const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
+    QString motivo = MotivoDestinoNoSirve(ruta);
+    if (!motivo.isEmpty())
+        return Falla(aviso + motivo + u'.');
     const QFileInfo info(ruta);
-    if (info.isDir())
-        return Falla(aviso + QStringLiteral("es una carpeta."));
     const QString carpeta = info.absolutePath();
     if (!QDir().mkpath(carpeta))
         return Falla(aviso + QStringLiteral("no se pudo crear la carpeta \"%1\".").arg(Nativa(carpeta)));
 
     // Un archivo que ya existe se actualiza: sus líneas ajenas se conservan.
+    const bool habia = info.exists();
     QByteArray anterior;
-    if (info.exists()) {
-        QString motivo;
-        if (!LeeEntero(ruta, &anterior, &motivo))
-            return Falla(aviso + QStringLiteral("el archivo existente ") + motivo + QStringLiteral("; no se cambió."));
-    }
+    if (habia && !LeeEntero(ruta, &anterior, &motivo))
+        return Falla(aviso + QStringLiteral("el archivo existente ") + motivo + QStringLiteral("; no se cambió."));
+    // Entre la revisión y aquí pudo cambiar: un archivo ajeno nunca se toca.
+    motivo = MotivoNoEsConfiguracion(anterior, true);
+    if (!motivo.isEmpty())
+        return Falla(aviso
+                     + QStringLiteral("el archivo existente no es una configuración Quorel (%1); no se cambió.").arg(motivo));
     ArchivoIni ini = ArchivoIni::DesdeBytes(anterior);
+
+    // Un salto de línea partiría la línea y el resto se leería como otras
+    // claves; quitarlo guardaría otro valor que el que se ve.
+    for (const ClaveQrl& e : ClavesQrl()) {
+        const QString valor = e_.Campo(e.campo);
+        if ((e.forma == FormaClave::Texto || e.forma == FormaClave::Identidad)
+            && (valor.contains(u'\r') || valor.contains(u'\n')))
+            return Falla(aviso + e.Visible()
+                         + QStringLiteral(" lleva un salto de línea, que en el archivo partiría la línea; no se cambió nada."));
+    }
 
     QByteArray clave;
     bool clavePedida = false;
@@ -260,9 +418,9 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
             break;
         case FormaClave::Protocolo:
             if (e_.form.Marcado(campo))
-                valor = QStringLiteral("SIA");
+                valor = L(e.si);
             else if (e_.form.Marcado(e.campo2))
-                valor = QStringLiteral("TALMO");
+                valor = L(e.no);
             else
                 continue;
             break;
@@ -297,17 +455,19 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
     // Todo o nada: se escribe aparte y se pone en el sitio del anterior de una
     // vez. Sin búfer, para que una escritura corta (disco lleno) se vea aquí:
     // el error de vaciar el búfer al cerrar no impide el reemplazo.
+    const QString intacto =
+        habia ? QStringLiteral("; el archivo anterior no cambió.") : QStringLiteral("; no se creó el archivo.");
     QSaveFile salida(ruta);
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("."));
+        return Falla(aviso + Motivo(salida) + intacto);
     const QByteArray bytes = ini.ABytes();
     if (salida.write(bytes) != bytes.size() || salida.error() != QFileDevice::NoError) {
-        const QFileDevice::FileError error = salida.error();
+        const QString error = Motivo(salida);
         salida.cancelWriting();
-        return Falla(aviso + MotivoEscritura(error) + QStringLiteral("; el archivo anterior no cambió."));
+        return Falla(aviso + error + intacto);
     }
     if (!salida.commit())
-        return Falla(aviso + MotivoEscritura(salida.error()) + QStringLiteral("; el archivo anterior no cambió."));
+        return Falla(aviso + Motivo(salida) + intacto);
 
     ANOTA_DETALLE(RegistroArchivo,
                   QStringLiteral("guardado %1: %2 bytes, %3 contraseña(s) protegida(s)%4")
@@ -331,15 +491,26 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
 EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registro)
 {
     const QFileInfo info(ruta);
-    if (ruta.isEmpty() || !info.exists() || info.isDir())
+    const QString aviso = QStringLiteral("No se pudo cargar la configuración de \"%1\": ").arg(Nativa(ruta));
+    if (ruta.isEmpty() || !info.exists())
         return Falla(QStringLiteral("No existe el archivo de configuración \"%1\".").arg(Nativa(ruta)));
+    if (info.isDir())
+        return Falla(aviso + QStringLiteral("es una carpeta."));
+    // Una tubería o un dispositivo no se abren: leerlos puede no terminar nunca.
+    if (!info.isFile())
+        return Falla(aviso + QStringLiteral("no es un archivo normal (es una tubería, un dispositivo o algo parecido)."));
     QByteArray bytes;
     QString motivo;
     if (!LeeEntero(ruta, &bytes, &motivo))
-        return Falla(QStringLiteral("No se pudo cargar la configuración de \"%1\": el archivo %2.").arg(Nativa(ruta), motivo));
+        return Falla(aviso + QStringLiteral("el archivo %1.").arg(motivo));
+    motivo = MotivoNoEsConfiguracion(bytes);
+    if (!motivo.isEmpty())
+        return Falla(aviso + QStringLiteral("no es un archivo de configuración Quorel: %1.").arg(motivo));
     const ArchivoIni ini = ArchivoIni::DesdeBytes(bytes);
 
     EstadoArchivo hecho;
+    // Cada problema con la posición de su clave en la tabla: salen en el orden del archivo.
+    QMap<qsizetype, QString> problemas;
     QList<QByteArray> claves;
     bool clavesPedidas = false;
     int presentes = 0, enClaro = 0, recuperados = 0;
@@ -354,13 +525,17 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
             registro.PonTexto(campo, valor);
             break;
         case FormaClave::Protocolo:
-            // Exacto: "sia" no es "SIA", y lo que no se reconoce no marca ninguno.
-            registro.PonMarcado(campo, valor == QLatin1String("SIA"));
-            registro.PonMarcado(e.campo2, valor == QLatin1String("TALMO"));
-            break;
-        case FormaClave::Marca:
+        case FormaClave::Marca: {
+            // Exacto: "sia" no es "SIA". Una palabra que no es de la opción
+            // no se puede dejar de lado como si no estuviera.
+            const QString problema = ProblemaDeOpcion(e, valor);
+            if (!problema.isEmpty())
+                problemas.insert(&e - ClavesQrl().constData(), e.Visible() + QStringLiteral(": ") + problema + u'.');
             registro.PonMarcado(campo, valor == L(e.si));
+            if (e.forma == FormaClave::Protocolo)
+                registro.PonMarcado(e.campo2, valor == L(e.no));
             break;
+        }
         case FormaClave::Secreto: {
             const QByteArray guardado = ACodigo1252(valor);
             if (!EsSecretoProtegido(guardado)) {
@@ -395,6 +570,22 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
     }
     for (QByteArray& c : claves)
         BorraSecreto(c);
+
+    // Lo que no pasaría por el teclado de la ventana tampoco entra por un archivo.
+    // La palabra que no es de una opción ya se dijo: los radios que deja sin
+    // marcar no son otro problema.
+    for (const ProblemaCampo& p : RevisaCampos(registro)) {
+        const ClaveQrl* clave = ClaveQrlDeControl(p.control);
+        const qsizetype posicion = clave ? clave - ClavesQrl().constData() : ClavesQrl().size();
+        if (!problemas.contains(posicion))
+            problemas.insert(posicion, (clave ? clave->Visible() : QString(p.control)) + QStringLiteral(": ") + p.mensaje + u'.');
+    }
+    if (!problemas.isEmpty()) {
+        hecho.mensaje =
+            QStringLiteral("El archivo de configuración \"%1\" no se cargó porque estos valores no sirven:\n").arg(Nativa(ruta))
+            + QStringList(problemas.values()).join(u'\n');
+        return hecho;
+    }
 
     ANOTA_DETALLE(
         RegistroArchivo,

@@ -28,9 +28,11 @@ struct ClaveQrl {
     QLatin1String campo;
     FormaClave forma = FormaClave::Texto;
     QLatin1String campo2 = {};  // Protocolo: el radio de TALMO
-    const char* si = nullptr;   // Marca
-    const char* no = nullptr;
+    const char* si = nullptr;   // Marca: marcada; Protocolo: el primer radio ("SIA")
+    const char* no = nullptr;   // Marca: sin marcar; Protocolo: el segundo radio ("TALMO")
     QString Nombre() const { return QString::fromLatin1(seccion) + u'/' + QString::fromLatin1(clave); }
+    // Como se ve en el archivo, para los mensajes: "[Servidor] Puerto1".
+    QString Visible() const { return u'[' + QString::fromLatin1(seccion) + QStringLiteral("] ") + QString::fromLatin1(clave); }
 };
 
 // Todas las claves, en el orden del archivo.
@@ -42,6 +44,19 @@ const ClaveQrl* ClaveQrlDeControl(QLatin1String control);
 // Pasa al formulario lo que trae un registro leído de un archivo, campo a
 // campo, como si se tecleara (la identidad no se carga).
 void CopiaConfiguracion(const Formulario& de, Formulario& a);
+// Por qué unos bytes no son un archivo .qrl que el programa entienda (datos
+// binarios, líneas que no son de un INI, ninguna sección de la configuración,
+// una sección o una clave repetida); vacío si lo son. Un archivo vacío o de
+// solo blancos vale si vacioVale: donde se va a guardar no hay nada que
+// estropear.
+QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale = false);
+// Por qué no se puede guardar una configuración en esa ruta, en minúscula y
+// sin punto; vacío si se puede. Solo archivos normales; uno que ya existe
+// tiene que ser una configuración (se actualiza en su sitio) y queda sin
+// tocar. Prueba de veras a escribir junto al destino, sin dejar nada: un
+// disco lleno, una carpeta sin permiso o un nombre que el sistema no admite
+// se ven antes de leer toda una placa. Lo usan Guardar y quorel leer.
+QString MotivoDestinoNoSirve(const QString& ruta);
 
 // Resultado de guardar o cargar sin diálogo. El mensaje, en español, nunca
 // lleva el valor de una contraseña ni del código de acceso.
@@ -68,11 +83,15 @@ public:
 
     // Sin diálogo (línea de órdenes). Guardar actualiza un archivo existente
     // en su sitio y lo reemplaza de una vez: si algo falla, el anterior queda
-    // intacto. Cargar un archivo que no existe no toca ningún campo.
+    // intacto. Cargar no toca ningún campo si el archivo no existe o no pasa
+    // la revisión de LeeConfiguracion: todo o nada.
     EstadoArchivo GuardaConfiguracion(const QString& ruta);
     EstadoArchivo CargaConfiguracion(const QString& ruta);
     // Lo que dice el archivo, en un registro aparte (con la identidad y las
-    // contraseñas ya descifradas); el formulario no se toca.
+    // contraseñas ya descifradas); el formulario no se toca. El archivo entero
+    // pasa las reglas de los campos (tabs/ReglasValor.h) y los valores de cada
+    // opción; si algo no las pasa, ok queda en false, el mensaje nombra cada
+    // clave que falla y el registro no se debe usar.
     EstadoArchivo LeeConfiguracion(const QString& ruta, Formulario& registro);
 
     // "Cuenta_MAC_aammdd.qrl" con placa conectada o MAC conocida; si no, "config.qrl".

@@ -3,6 +3,9 @@
 #include "base/RecorteBlancos.h"
 #include "link/Codigo1252.h"
 
+#include <QStringDecoder>
+#include <algorithm>
+
 namespace {
 // Nombre de sección si la línea es una cabecera "[nombre]".
 bool EsCabecera(const QString& linea, QStringView* nombre)
@@ -34,6 +37,27 @@ bool EsClave(const QString& linea, QStringView* nombre, QStringView* valor)
     return true;
 }
 
+// Un archivo retocado con un editor que guarda en UTF-8 (con BOM o sin él)
+// se lee como UTF-8; al escribirlo vuelve a Windows-1252. Sin BOM, UTF-8 es
+// el texto que tiene algún byte alto y es UTF-8 válido de punta a punta: en
+// un texto en Windows-1252 eso pide secuencias como "Ã±", que nadie escribe.
+// Lo demás (un byte suelto, una secuencia cortada al final) es entero
+// Windows-1252: nunca se mezclan las dos lecturas en un mismo archivo.
+QString TextoDe(const QByteArray& bytes)
+{
+    static const QByteArray bom("\xEF\xBB\xBF");
+    if (bytes.startsWith(bom))
+        return QString::fromUtf8(bytes.mid(bom.size()));
+    const bool soloAscii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!soloAscii) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString texto = utf8.decode(bytes);
+        if (!utf8.hasError())
+            return texto;
+    }
+    return DeCodigo1252(bytes);
+}
+
 bool MismoNombre(QStringView a, QStringView b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 QString SinSaltos(const QString& valor)
@@ -45,13 +69,32 @@ QString SinSaltos(const QString& valor)
 }
 }
 
+LineaIni ArchivoIni::Clasifica(const QString& linea, QString* nombre)
+{
+    const QStringView r = RecortaBlancosVista(linea);
+    if (r.isEmpty())
+        return LineaIni::Vacia;
+    if (r.startsWith(u';') || r.startsWith(u'#'))
+        return LineaIni::Comentario;
+    QStringView n;
+    if (r.startsWith(u'[')) {
+        if (!EsCabecera(linea, &n))
+            return LineaIni::Rara;
+        if (nombre)
+            *nombre = n.toString();
+        return LineaIni::Seccion;
+    }
+    if (!EsClave(linea, &n, nullptr))
+        return LineaIni::Rara;
+    if (nombre)
+        *nombre = n.toString();
+    return LineaIni::Clave;
+}
+
 ArchivoIni ArchivoIni::DesdeBytes(const QByteArray& bytes)
 {
     ArchivoIni ini;
-    // Un archivo retocado con un editor que guarda en UTF-8 con BOM se lee
-    // como UTF-8; al escribirlo vuelve a Windows-1252.
-    static const QByteArray bom("\xEF\xBB\xBF");
-    const QString texto = bytes.startsWith(bom) ? QString::fromUtf8(bytes.mid(bom.size())) : DeCodigo1252(bytes);
+    const QString texto = TextoDe(bytes);
     if (texto.isEmpty())
         return ini;
     ini.lineas_ = texto.split(QLatin1Char('\n'));

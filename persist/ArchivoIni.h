@@ -1,17 +1,24 @@
 #pragma once
 // Archivo INI sobre bytes, al estilo de los perfiles de Windows: texto en
-// Windows-1252, líneas CR LF, secciones y claves sin distinguir mayúsculas al
-// buscar, blancos alrededor del valor ignorados. Escribir en un archivo leído
-// cambia solo la línea de la clave (o añade la clave al final de su sección y
-// la sección al final del archivo); el resto de las líneas queda igual.
+// Windows-1252 (se lee también UTF-8, con BOM o sin él; se escribe siempre
+// en Windows-1252), líneas CR LF, secciones y claves sin distinguir
+// mayúsculas al buscar, blancos alrededor del valor ignorados. Escribir en un
+// archivo leído cambia solo la línea de la clave (o añade la clave al final
+// de su sección y la sección al final del archivo); el resto de las líneas
+// queda igual.
 // No toca el disco: quien lo usa lee y escribe los bytes.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+// Qué es una línea del archivo. "#" o ";" empiezan un comentario.
+enum class LineaIni { Vacia, Comentario, Seccion, Clave, Rara };
+
 class ArchivoIni {
 public:
     ArchivoIni() = default;
+    // nombre recibe el de la sección o el de la clave, sin blancos.
+    static LineaIni Clasifica(const QString& linea, QString* nombre = nullptr);
     static ArchivoIni DesdeBytes(const QByteArray& bytes);
     QByteArray ABytes() const;
 

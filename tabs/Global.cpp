@@ -4,11 +4,13 @@
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
+#include "link/Trama.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
 #include "tabs/BusDatos.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -185,6 +187,8 @@ void Global::IniciaEscrituraGlobal()
         return;
     if (!CompruebaCampos())
         return;
+    if (!ValoresTransmisibles())
+        return;
 
     e_.pausa.Anula();
     avance_.PonAvance(0);
@@ -255,6 +259,33 @@ bool Global::RedesWifiCorrectas()
         e_.vista.Mensaje(QStringLiteral("La Red Secundaria debe ser diferente a la Red Principal. ¡Verifique!"));
         e_.vista.EnfocaCampo(Control::Ssid2);
         return false;
+    }
+    return true;
+}
+
+bool Global::ValoresTransmisibles()
+{
+    const QString modelo = e_.Campo(Control::ModeloPlaca);
+    const bool dhcp = e_.form.Marcado(Control::MarcaDhcp);
+    for (const Parametro& par : CatalogoParametros()) {
+        // El keep alive que no es un número se vuelve 5 al enviarlo.
+        if (par.soloLectura || par.conversion == Conversion::KeepAlive || !ExisteEnModelo(par, modelo))
+            continue;
+        if (dhcp
+            && std::find(std::begin(Control::CamposDireccionFija), std::end(Control::CamposDireccionFija), par.campo)
+                != std::end(Control::CamposDireccionFija))
+            continue;
+        bool enviar = false;
+        const QString valor = ValorParaPlaca(e_.form, par.indice, &enviar);
+        if (!enviar)
+            continue;
+        const QString motivo = MotivoDatosIntransmisibles(valor, !Control::EsCampoSecreto(par.campo));
+        if (!motivo.isEmpty()) {
+            Rechaza(QStringLiteral("No se puede programar: el valor de %1 (parámetro %2) %3.")
+                        .arg(par.significado, par.indice, motivo),
+                    par.ficha, par.campo);
+            return false;
+        }
     }
     return true;
 }

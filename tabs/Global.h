@@ -33,6 +33,9 @@ private:
     bool ConfirmaInicio(const QString& pregunta);
     bool CamposCompletos();
     bool RedesWifiCorrectas();
+    // Cada valor que la programación va a escribir viaja tal cual: si no,
+    // no se empieza (antes que quedar programada a medias).
+    bool ValoresTransmisibles();
     void Rechaza(const QString& mensaje, const QString& ficha, const QString& campo);
     void MuestraFicha(const QString& ficha);
 

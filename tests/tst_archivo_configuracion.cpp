@@ -2,8 +2,16 @@
 // archivo existente, contraseñas protegidas y guardados que fallan.
 #include <QtTest>
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include "apoyo/Banco.h"
 #include "apoyo/LimiteArchivo.h"
+#include "base/TextosError.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -13,19 +21,57 @@
 namespace {
 const QString kZona25 = QStringLiteral("(UTC-06:00)\tMéxico Zona Centro");
 
-// Textos de prueba de cada campo de texto que se guarda y se carga.
-const QStringList kCamposTexto = {
-    "LabeledEdit1",  "LabeledEdit2",  "LabeledEdit5",  "LabeledEdit6",  "LabeledEdit7",  "LabeledEdit8",
-    "LEKeepAlive",   "LabeledEdit9",  "LabeledEdit10", "LabeledEdit11", "LabeledEdit12", "LabeledEdit13",
-    "LabeledEdit14", "LabeledEdit16", "LabeledEdit27", "LabeledEdit28", "LabeledEdit29", "LabeledEdit30",
-    "LabeledEdit31", "LabeledEdit32", "LabeledEdit33", "LabeledEdit34", "LabeledEdit17", "LabeledEdit18",
-    "LabeledEdit20", "LabeledEdit21", "LESSID1",       "LESSID2",       "LETecladoHW",   "LECuentaP2",
-    "LECuentaP3",    "LECuentaP4",    "LECuentaP5",    "LECuentaP6",    "LECuentaP7",    "LECuentaP8"};
-// Las cinco contraseñas, con lo que no cabe en Windows-1252.
+// Un valor de prueba de cada campo de texto que se guarda y se carga, distinto
+// en cada uno y con la forma que pide su campo (DHCP queda apagado).
+const QList<QPair<QString, QString>> kTextos = {{"LabeledEdit1", "v-principal.ejemplo"},
+                                                {"LabeledEdit2", "7001"},
+                                                {"LabeledEdit5", "v-respaldo.ejemplo"},
+                                                {"LabeledEdit6", "7002"},
+                                                {"LabeledEdit7", "v-alterno"},
+                                                {"LabeledEdit8", "7003"},
+                                                {"LEKeepAlive", "120"},
+                                                {"LabeledEdit9", "10.0.0.9"},
+                                                {"LabeledEdit10", "10.0.0.10"},
+                                                {"LabeledEdit11", "10.0.0.11"},
+                                                {"LabeledEdit12", "10.0.0.12"},
+                                                {"LabeledEdit13", "255.0.0.0"},
+                                                {"LabeledEdit14", "v-hora.ejemplo"},
+                                                {"LabeledEdit16", "16AB"},
+                                                {"LabeledEdit27", "v-LabeledEdit27"},
+                                                {"LabeledEdit28", "v-LabeledEdit28"},
+                                                {"LabeledEdit29", "129"},
+                                                {"LabeledEdit30", "30"},
+                                                {"LabeledEdit31", "031"},
+                                                {"LabeledEdit32", "132"},
+                                                {"LabeledEdit33", "33"},
+                                                {"LabeledEdit34", "034"},
+                                                {"LabeledEdit17", "v-apn1"},
+                                                {"LabeledEdit18", "v-usuario1"},
+                                                {"LabeledEdit20", "v-apn2"},
+                                                {"LabeledEdit21", "v-usuario2"},
+                                                {"LESSID1", "v-LESSID1"},
+                                                {"LESSID2", "v-LESSID2 [año €"},
+                                                {"LETecladoHW", "21"},
+                                                {"LECuentaP2", "0002"},
+                                                {"LECuentaP3", "0003"},
+                                                {"LECuentaP4", "0004"},
+                                                {"LECuentaP5", "0005"},
+                                                {"LECuentaP6", "0006"},
+                                                {"LECuentaP7", "0007"},
+                                                {"LECuentaP8", "0008"}};
+QStringList CamposTexto()
+{
+    QStringList r;
+    for (const auto& t : kTextos)
+        r.append(t.first);
+    return r;
+}
+// Las cinco contraseñas, con lo que en el archivo no es ASCII y lo que en un
+// INI tiene significado.
 const QList<QPair<QString, QString>> kSecretos = {{"LECodigoVerificacion", "123456789"},
                                                   {"LabeledEdit19", "apn-clave-ñ"},
-                                                  {"LabeledEdit22", "otra €=clave; [x]"},
-                                                  {"LEPSWSSID1", "wifi ☃ clave "},
+                                                  {"LabeledEdit22", "otra €=clave; [x"},
+                                                  {"LEPSWSSID1", "wifi ñ€ clave "},
                                                   {"LEPSWSSID2", "segunda-wifi"}};
 
 std::unique_ptr<AlmacenClave> AlmacenEn(const QString& carpeta)
@@ -56,8 +102,8 @@ struct Puesto {
 
 void LlenaTodo(Programador& p)
 {
-    for (const QString& c : kCamposTexto)
-        p.PonCampo(c, QStringLiteral("v-") + c);
+    for (const auto& t : kTextos)
+        p.PonCampo(t.first, t.second);
     p.PonCampo("ComboBox1", kZona25);
     for (const auto& s : kSecretos)
         p.PonCampo(s.first, s.second);
@@ -207,7 +253,7 @@ private slots:
         const EstadoArchivo c = destino.archivo().CargaConfiguracion(ruta);
         QVERIFY2(c.ok, qPrintable(c.mensaje));
         QCOMPARE(c.secretosIlegibles, 0);
-        for (const QString& campo : kCamposTexto + QStringList{"ComboBox1"})
+        for (const QString& campo : CamposTexto() + QStringList{"ComboBox1"})
             QCOMPARE(destino.p().Campo(campo), origen.p().Campo(campo));
         QCOMPARE(destino.p().Campo("ComboBox1"), kZona25);
         QCOMPARE(destino.p().Campo("LabeledEdit27"), QStringLiteral("v-LabeledEdit27"));
@@ -373,10 +419,18 @@ private slots:
         QVERIFY(QDir().mkpath(carpeta));
         QVERIFY(QFile::copy(clave, QDir(carpeta).filePath(AlmacenClave::NombreArchivo())));
         Puesto u(carpeta);
-        const EstadoArchivo e = u.archivo().CargaConfiguracion(qrl);
-        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        Formulario registro;
+        const EstadoArchivo e = u.archivo().LeeConfiguracion(qrl, registro);
         QCOMPARE(e.secretosIlegibles, 0);
-        QCOMPARE(u.p().Campo(campo), valor);
+        QCOMPARE(registro.Texto(campo), valor);
+        // La contraseña WiFi de ese archivo lleva "☃" y "]", que la placa no
+        // puede recibir tal cual: el archivo no se carga, y el mensaje nombra
+        // la clave sin decir la contraseña.
+        QVERIFY(!e.ok);
+        QVERIFY2(e.mensaje.contains("[WIFI] CONT1: el valor lleva un carácter que la placa no puede recibir"),
+                 qPrintable(e.mensaje));
+        QVERIFY(!e.mensaje.contains("€uro") && !e.mensaje.contains("☃"));
+        QVERIFY(!u.archivo().CargaConfiguracion(qrl).ok);
 
         // Sin esa clave no sale nada: lo recuperado viene del archivo de clave.
         Puesto otro(dir.filePath("otra"));
@@ -469,21 +523,129 @@ private slots:
             QCOMPARE(u.p().Campo(QString::fromLatin1(c)), QString());
     }
 
+    // Archivos que no se cargan: el mensaje (con lo que se espera en él, y sin
+    // ningún valor secreto), ningún campo cambia y nada va a la placa. Por el
+    // menú Abrir, el mismo mensaje en un cuadro.
+    void archivoQueNoSeCarga_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");  // "<tubería>", "<carpeta>": eso en lugar de un archivo
+        QTest::addColumn<QStringList>("mensaje");
+        const QByteArray cabeza = "[Servidor]\r\nServidor1=central.example.com\r\nPuerto1=7001\r\n";
+        QTest::newRow("SSID con corchete") << cabeza + "[WIFI]\r\nSSID1=Mi]Red\r\n"
+                                           << QStringList{"[WIFI] SSID1: «Mi]Red» lleva «]», que en la trama marca el final"};
+        QTest::newRow("código con corchete") << cabeza + "[CUENTA]\r\nCOVE=abc]defgh\r\n"
+                                             << QStringList{"[CUENTA] COVE: el valor lleva «]»", "<sin>abc"};
+        QTest::newRow("código que ninguna placa toma")
+            << cabeza + "[CUENTA]\r\nCOVE=12345678901234567890\r\n"
+            << QStringList{"[CUENTA] COVE: el valor tiene 20 caracteres y admite como máximo 9", "<sin>1234567890"};
+        QTest::newRow("contraseña con corchete") << cabeza + "[CELULAR]\r\nCONT2=se]creta\r\n"
+                                                 << QStringList{"[CELULAR] CONT2: el valor lleva «]»", "<sin>se]creta"};
+        QTest::newRow("protocolo en minúsculas") << cabeza + "Protocolo1=talmo\r\n"
+                                                 << QStringList{"[Servidor] Protocolo1: «talmo» no es un protocolo"};
+        QTest::newRow("DHCP dudoso") << cabeza + "[Red]\r\nDHCP=maybe\r\n"
+                                     << QStringList{"[Red] DHCP: «maybe» no vale: se espera ON u OFF, en mayúsculas"};
+        QTest::newRow("partición 1 en minúsculas") << cabeza + "[CUENTA]\r\nREPA1=si\r\n"
+                                                   << QStringList{"[CUENTA] REPA1: «si» no vale: se espera SI o NO"};
+        QTest::newRow("puerto con letras") << QByteArray("[Servidor]\r\nPuerto1=abc\r\n")
+                                           << QStringList{"[Servidor] Puerto1: «abc» solo puede llevar cifras"};
+        QTest::newRow("IP imposible sin DHCP") << cabeza + "[Red]\r\nDHCP=OFF\r\nIP=999.1.1.1\r\n"
+                                               << QStringList{"[Red] IP: «999.1.1.1» no es una dirección IPv4"};
+        QTest::newRow("cuenta 0000") << cabeza + "[CUENTA]\r\nCUENTA=0000\r\n"
+                                     << QStringList{"[CUENTA] CUENTA: «0000» no es una cuenta"};
+        QTest::newRow("no cabe en una trama") << cabeza + "[NTP]\r\nNTPS=" + QByteArray(5000, 'n')
+                + "\r\n" << QStringList{"[NTP] NTPS: el valor tiene 5000 caracteres y no cabe en una trama (como máximo 4089)"};
+        QTest::newRow("SSID fuera de Windows-1252")
+            << "\xEF\xBB\xBF" + cabeza + "[WIFI]\r\nSSID1=Casa\xE2\x98\x83\r\n"
+            << QStringList{"[WIFI] SSID1: «Casa☃» lleva «☃», que la placa no puede recibir"};
+        QTest::newRow("SSID fuera de Windows-1252, sin BOM")
+            << cabeza + "[WIFI]\r\nSSID1=Casa\xE2\x98\x83\r\n"
+            << QStringList{"[WIFI] SSID1: «Casa☃» lleva «☃», que la placa no puede recibir"};
+        QTest::newRow("todo lo que falla, en orden")
+            << QByteArray("[Servidor]\r\nPuerto1=abc\r\nProtocolo1=x\r\n[WIFI]\r\nSSID2=a]\r\n[Red]\r\nDHCP=OFF\r\n"
+                          "IP=1.2.3\r\n")
+            << QStringList{"no se cargó porque estos valores no sirven:\n[Servidor] Puerto1: «abc» solo puede llevar cifras (0 a "
+                           "9).\n[Servidor] Protocolo1: «x» no es un protocolo: se espera SIA o TALMO, en mayúsculas.\n[Red] "
+                           "IP: «1.2.3» no es una dirección IPv4"};
+        // No es una configuración.
+        QTest::newRow("foto") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 12)
+                              << QStringList{"no es un archivo de configuración Quorel: tiene datos binarios."};
+        QTest::newRow("notas") << QByteArray("Comprar cables\r\nLlamar al cliente\r\n")
+                               << QStringList{"no es un archivo de configuración Quorel: la línea 1 no es ni una sección"};
+        QTest::newRow("plan de lote") << QByteArray("MAC;ARCHIVO\r\n00:1E:C0:10:00:01;a.qrl\r\n")
+                                      << QStringList{"la línea 1 no es ni una sección ni «clave=valor»"};
+        QTest::newRow("claves sin sección") << QByteArray("Servidor1=a\r\n")
+                                            << QStringList{"no tiene ninguna sección de una configuración Quorel"};
+        QTest::newRow("vacío") << QByteArray("\r\n") << QStringList{"no tiene ninguna sección de una configuración Quorel"};
+        QTest::newRow("sección repetida")
+            << cabeza + "[Red]\r\nDHCP=ON\r\n[servidor]\r\nServidor1=otro\r\n"
+            << QStringList{"no es un archivo de configuración Quorel: la sección [servidor] aparece dos veces (líneas 1 y 6)."};
+        QTest::newRow("clave repetida") << cabeza + "puerto1=7002\r\n"
+                                        << QStringList{"la clave [Servidor] Puerto1 aparece dos veces (líneas 3 y 4)"};
+        QTest::newRow("tubería") << QByteArray("<tubería>") << QStringList{"no es un archivo normal"};
+        QTest::newRow("carpeta") << QByteArray("<carpeta>") << QStringList{"es una carpeta."};
+    }
+    void archivoQueNoSeCarga()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, mensaje);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("malo.qrl");
+        if (bytes == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        else if (bytes == "<carpeta>")
+            QVERIFY(QDir().mkpath(ruta));
+        else
+            EscribeBytes(ruta, bytes);
+        Puesto u(clave_);
+        u.b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        LlenaTodo(u.p());
+        QStringList antes;
+        for (const ClaveQrl& c : ClavesQrl())
+            antes << c.campo + u'=' + u.p().Campo(c.campo) + (u.p().form.Marcado(c.campo) ? u'+' : u'-');
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QVERIFY(!e.ok);
+        for (const QString& m : mensaje) {
+            if (m.startsWith("<sin>"))
+                QVERIFY2(!e.mensaje.contains(m.mid(5)), qPrintable(e.mensaje));
+            else
+                QVERIFY2(e.mensaje.contains(m), qPrintable(e.mensaje));
+        }
+        QVERIFY2(e.mensaje.contains(QDir::toNativeSeparators(ruta)), qPrintable(e.mensaje));
+        for (const auto& secreto : kSecretos)
+            QVERIFY(!e.mensaje.contains(secreto.second));
+        QStringList despues;
+        for (const ClaveQrl& c : ClavesQrl())
+            despues << c.campo + u'=' + u.p().Campo(c.campo) + (u.p().form.Marcado(c.campo) ? u'+' : u'-');
+        QCOMPARE(despues, antes);
+        QVERIFY(u.b.Peticiones().isEmpty());
+
+        // El menú Abrir muestra el mismo mensaje y tampoco carga nada.
+        u.b.vista.archivos = {ruta};
+        QVERIFY(u.archivo().Pulsa("Abrir1"));
+        QCOMPARE(u.b.vista.mensajes, QStringList{e.mensaje});
+        QCOMPARE(despues, antes);
+    }
+
+    // Solo "SIA" y "TALMO", tal cual: otra palabra no se deja de lado como si
+    // no estuviera, y el archivo entero no se carga.
     void protocolos_data()
     {
         QTest::addColumn<QByteArray>("linea");
+        QTest::addColumn<bool>("carga");
         QTest::addColumn<bool>("rb3");
         QTest::addColumn<bool>("rb4");
-        QTest::newRow("TALMO") << QByteArray("Protocolo2=TALMO") << false << true;
-        QTest::newRow("SIA") << QByteArray("Protocolo2=SIA") << true << false;
-        QTest::newRow("sia en minúsculas") << QByteArray("Protocolo2=sia") << true << true;
-        QTest::newRow("otro valor") << QByteArray("Protocolo2=KORVA") << true << true;
-        QTest::newRow("sin la clave") << QByteArray("Otra=1") << true << true;
-        QTest::newRow("con blancos") << QByteArray("Protocolo2 = TALMO ") << false << true;
+        QTest::newRow("TALMO") << QByteArray("Protocolo2=TALMO") << true << false << true;
+        QTest::newRow("SIA") << QByteArray("Protocolo2=SIA") << true << true << false;
+        QTest::newRow("sia en minúsculas") << QByteArray("Protocolo2=sia") << false << true << true;
+        QTest::newRow("otro valor") << QByteArray("Protocolo2=KORVA") << false << true << true;
+        QTest::newRow("sin la clave") << QByteArray("Otra=1") << true << true << true;
+        QTest::newRow("vacía, como sin la clave") << QByteArray("Protocolo2=") << true << true << true;
+        QTest::newRow("con blancos") << QByteArray("Protocolo2 = TALMO ") << true << false << true;
     }
     void protocolos()
     {
         QFETCH(QByteArray, linea);
+        QFETCH(bool, carga);
         QFETCH(bool, rb3);
         QFETCH(bool, rb4);
         QTemporaryDir dir;
@@ -493,7 +655,12 @@ private slots:
         // Ambos encendidos antes: así se ve cuál cambió y cuál quedó como estaba.
         u.p().form.PonMarcado("RadioButton3", true);
         u.p().form.PonMarcado("RadioButton4", true);
-        QVERIFY(u.archivo().CargaConfiguracion(ruta).ok);
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QCOMPARE(e.ok, carga);
+        if (!carga)
+            QVERIFY2(e.mensaje.contains(QString::fromUtf8("[Servidor] Protocolo2: «" + linea.mid(11)
+                                                          + "» no es un protocolo: se espera SIA o TALMO")),
+                     qPrintable(e.mensaje));
         QCOMPARE(u.p().form.Marcado("RadioButton3"), rb3);
         QCOMPARE(u.p().form.Marcado("RadioButton4"), rb4);
     }
@@ -526,6 +693,82 @@ private slots:
         const EstadoArchivo e = u.archivo().CargaConfiguracion(dir.filePath("no-existe.qrl"));
         QVERIFY(!e.ok);
         QVERIFY(e.mensaje.startsWith(QLatin1String("No existe el archivo")));
+    }
+
+    // Guardar no toca lo que no es una configuración ni escribe donde no se
+    // guarda un archivo: el motivo de verdad, en español, y los bytes que
+    // había quedan iguales. Por el menú, en un cuadro.
+    void guardarDondeNoSeDebe_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QByteArray>("antes");  // "<tubería>"; vacío: no existe
+        QTest::addColumn<QString>("mensaje");   // vacío: se guarda
+        QTest::newRow("foto")
+            << "foto.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 12)
+            << "ya existe un archivo con ese nombre que no es una configuración Quorel (tiene datos binarios); no "
+               "se toca.";
+        QTest::newRow("notas") << "notas.txt" << QByteArray("Llamar al cliente\r\n")
+                               << "no es una configuración Quorel (la línea 1 no es ni una sección ni «clave=valor»)";
+        QTest::newRow("sección repetida") << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\n")
+                                          << "(la sección [RED] aparece dos veces (líneas 1 y 3))";
+        QTest::newRow("tubería") << "tuberia.qrl" << QByteArray("<tubería>") << "no es un archivo normal";
+        QTest::newRow("dispositivo") << "/dev/full" << QByteArray() << "no es un archivo normal";
+        QTest::newRow("nombre de 300") << QString(300, u'n') + ".qrl" << QByteArray()
+                                       << "el nombre «nnnnnnnnnnnnnnnnnnnnnnnn…» es demasiado largo (304 caracteres";
+        QTest::newRow("carpeta nueva sin nombre") << "nueva/" << QByteArray() << "falta el nombre del archivo.";
+        // Un archivo vacío no tiene nada que estropear; uno con comentarios sí es suyo.
+        QTest::newRow("vacío") << "vacio.qrl" << QByteArray("") << "";
+        QTest::newRow("configuración") << "bien.qrl" << QByteArray("; de otro\r\n[NTP]\r\nNTPS=x\r\n") << "";
+    }
+    void guardarDondeNoSeDebe()
+    {
+        QFETCH(QString, destino);
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, mensaje);
+        QTemporaryDir dir;
+        // Sin extensión, el menú añade ".qrl".
+        const QString ruta = destino.startsWith(u'/') ? destino : dir.filePath(destino);
+        if (antes == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        else if (!antes.isEmpty() || destino == "vacio.qrl")
+            EscribeBytes(ruta, antes);
+        Puesto u(clave_);
+        LlenaTodo(u.p());
+        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
+        QCOMPARE(e.ok, mensaje.isEmpty());
+        if (!e.ok) {
+            QVERIFY2(e.mensaje.startsWith("No se pudo guardar la configuración en \"") && e.mensaje.contains(mensaje),
+                     qPrintable(e.mensaje));
+            if (!antes.isEmpty() && antes != "<tubería>")
+                QCOMPARE(LeeBytes(ruta), antes);
+            // El menú añade ".qrl" a un nombre sin extensión: se prueba con los que la tienen.
+            if (!QFileInfo(ruta).suffix().isEmpty()) {
+                u.b.vista.archivos = {ruta};
+                QVERIFY(u.archivo().Pulsa("Guardar1"));
+                QCOMPARE(u.b.vista.mensajes, QStringList{e.mensaje});
+            }
+        } else {
+            QVERIFY(LeeBytes(ruta).startsWith(antes.left(antes.indexOf("NTPS="))));
+            QVERIFY(LeeBytes(ruta).contains("SSID1=v-LESSID1\r\n"));
+        }
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".quorel"), QStringList());
+    }
+
+    // Los errores del sistema llegan traducidos por Qt si su traducción está
+    // cargada: se reconocen igual que en inglés.
+    void errorDelSistemaTraducido()
+    {
+        QTranslator traduccion;
+        if (!traduccion.load(QStringLiteral("qtbase_es"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QSKIP("Sin la traducción española de Qt.");
+        QCoreApplication::installTranslator(&traduccion);
+        const QString traducido = QCoreApplication::translate("QIODevice", "No space left on device");
+        const QString texto = TextoErrorArchivo(QFileDevice::ResourceError, traducido);
+        QCoreApplication::removeTranslator(&traduccion);
+        QVERIFY(traducido != QLatin1String("No space left on device"));
+        QCOMPARE(texto, QStringLiteral("no queda espacio en el disco"));
+        QCOMPARE(TextoErrorArchivo(QFileDevice::OpenError, QStringLiteral("Permission denied")),
+                 QStringLiteral("no hay permiso para usar el archivo"));
     }
 
     void guardadoQueNoPuedeCrearLaCarpeta()
@@ -597,18 +840,112 @@ private slots:
         QCOMPARE(u.p().Campo("ComboBox1"), QStringLiteral("(UTC-05:00)\tBogotá, Lima"));
     }
 
-    void valorConSaltoNoCuelaClaves()
+    // Cómo se leen los bytes del archivo: UTF-8 (con BOM o sin él) si lo son
+    // de punta a punta; si no, todo en Windows-1252, sin mezclar.
+    void textoDelArchivo_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("ssid1");
+        QTest::addColumn<QString>("ssid2");
+        QTest::newRow("ASCII") << QByteArray("SSID1=Casa\r\nSSID2=Taller\r\n") << "Casa"
+                               << "Taller";
+        QTest::newRow("UTF-8 con BOM") << QByteArray("\xEF\xBB\xBFSSID1=A\xC3\xB1o\r\nSSID2=Bogot\xC3\xA1 \xE2\x82\xAC\r\n")
+                                       << "Año"
+                                       << "Bogotá €";
+        QTest::newRow("UTF-8 sin BOM") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=Bogot\xC3\xA1 \xE2\x82\xAC\r\n") << "Año"
+                                       << "Bogotá €";
+        QTest::newRow("UTF-8 sin BOM, solo en un comentario")
+            << QByteArray("; guardado por Mart\xC3\xADn\r\nSSID1=Casa\r\nSSID2=Taller\r\n") << "Casa"
+            << "Taller";
+        QTest::newRow("Windows-1252") << QByteArray("SSID1=A\xF1o\r\nSSID2=Bogot\xE1 \x80\r\n") << "Año"
+                                      << "Bogotá €";
+        QTest::newRow("Windows-1252 con ñ al final") << QByteArray("SSID1=Espa\xF1\r\nSSID2=Ma\xF1") << "Españ"
+                                                     << "Mañ";
+        QTest::newRow("UTF-8 y Windows-1252 mezclados") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=A\xF1o\r\n") << "AÃ±o"
+                                                        << "Año";
+        QTest::newRow("UTF-8 cortado al final") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=Ni\xC3") << "AÃ±o"
+                                                << "NiÃ";
+        QTest::newRow("forma larga de UTF-8") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=a\xC0\xAF"
+                                                            "b\r\n")
+                                              << "AÃ±o"
+                                              << "aÀ¯b";
+        QTest::newRow("suplente de UTF-16 en UTF-8") << QByteArray("SSID1=A\xC3\xB1o\r\nSSID2=x\xED\xA0\x80y\r\n") << "AÃ±o"
+                                                     << "xí\u00A0€y";
+    }
+    void textoDelArchivo()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, ssid1);
+        QFETCH(QString, ssid2);
+        // La sección va después: el BOM, si lo hay, abre el archivo.
+        const qsizetype inicio = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        QByteArray archivo = bytes;
+        archivo.insert(inicio, "[WIFI]\r\n");
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("texto.qrl");
+        EscribeBytes(ruta, archivo);
+        Puesto u(clave_);
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        QCOMPARE(u.p().Campo("LESSID1"), ssid1);
+        QCOMPARE(u.p().Campo("LESSID2"), ssid2);
+    }
+
+    // Un .qrl retocado con un editor que guarda en UTF-8 sin BOM: la "ñ" llega
+    // a la placa como un byte (F1), no como los dos de UTF-8, y al guardar el
+    // archivo vuelve a Windows-1252 sin perder sus otras líneas.
+    void utf8SinBomViajaEnWindows1252()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("editado.qrl");
+        EscribeBytes(ruta,
+                     "; retocado a mano\r\n[WIFI]\r\nSSID1=Se\xC3\xB1"
+                     "al \xE2\x82\xAC\r\nCONT1=contrase\xC3\xB1"
+                     "a\r\n");
+        Puesto u(clave_);
+        ConexionFalsa* c = u.b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        const EstadoArchivo e = u.archivo().CargaConfiguracion(ruta);
+        QVERIFY2(e.ok, qPrintable(e.mensaje));
+        QCOMPARE(u.p().Campo("LESSID1"), QStringLiteral("Señal €"));
+
+        c->enviado.clear();
+        QVERIFY(u.p().Pulsa("Button26"));
+        QCOMPARE(c->enviado.size(), 1);
+        QVERIFY2(c->enviado.first().contains("#045[Se\xF1"
+                                             "al \x80]"),
+                 c->enviado.first().toHex(' ').constData());
+        u.b.Confirma("045");
+        u.b.reloj.Avanza(1000);
+        QCOMPARE(c->enviado.size(), 2);
+        QVERIFY2(c->enviado.last().contains("#046[contrase\xF1"
+                                            "a]"),
+                 c->enviado.last().toHex(' ').constData());
+        for (const QByteArray& trama : c->enviado)
+            QVERIFY2(!trama.contains('\xC3') && !trama.contains('\xE2'), trama.toHex(' ').constData());
+
+        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
+        const QByteArray guardado = LeeBytes(ruta);
+        QVERIFY2(guardado.startsWith("; retocado a mano\r\n[WIFI]\r\nSSID1=Se\xF1"
+                                     "al \x80\r\n"),
+                 guardado.constData());
+        QVERIFY(!guardado.contains('\xC3') && !guardado.contains('\xE2'));
+    }
+
+    // Un salto de línea en un valor partiría su línea y colaría claves: el
+    // guardado no se hace (ni se quita el salto, que guardaría otro valor), y
+    // el archivo que ya estaba queda igual.
+    void valorConSaltoNoSeGuarda()
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath("salto.qrl");
+        const QByteArray antes = "[WIFI]\r\nSSID1=anterior\r\n";
+        EscribeBytes(ruta, antes);
         Puesto u(clave_);
         u.p().PonCampo("LESSID1", QStringLiteral("red\r\n[CUENTA]\r\nCOVE=000"));
-        QVERIFY(u.archivo().GuardaConfiguracion(ruta).ok);
-        Puesto v(clave_);
-        v.p().PonCampo("LECodigoVerificacion", QStringLiteral("846203917"));
-        QVERIFY(v.archivo().CargaConfiguracion(ruta).ok);
-        QCOMPARE(v.p().Campo("LESSID1"), QStringLiteral("red[CUENTA]COVE=000"));
-        QCOMPARE(v.p().Campo("LECodigoVerificacion"), QString());
+        const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
+        QVERIFY(!e.ok);
+        QVERIFY2(e.mensaje.contains("[WIFI] SSID1 lleva un salto de línea"), qPrintable(e.mensaje));
+        QCOMPARE(LeeBytes(ruta), antes);
     }
 };
 

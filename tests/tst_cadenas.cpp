@@ -8,6 +8,7 @@
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
+#include "tabs/ComandosFicha.h"
 
 namespace {
 QStringList Rango(const QString& prefijo, int desde, int hasta)
@@ -339,6 +340,53 @@ private slots:
                               "W048=NULL",   "W049=NULL"}));
         // El ACK de 016 deja como código de la placa lo escrito, sin blancos.
         QCOMPARE(p.placa.CodigoVerificacion, QStringLiteral("123456789"));
+    }
+
+    // El código que el programa da por el de la placa es el que ella confirmó
+    // al escribir 016: ni lo que el campo diga cuando llega el ACK, ni un
+    // código que no pudo viajar tal cual (con "]" la placa guardaría otro, y
+    // la próxima conexión quedaría bloqueada).
+    void codigoConfirmadoPorLaPlaca_data()
+    {
+        QTest::addColumn<QString>("codigo");       // en el campo al enviar la ficha Cuenta
+        QTest::addColumn<QString>("despues");      // lo que se teclea antes del ACK de 016; vacío: nada
+        QTest::addColumn<QStringList>("enviado");  // escrituras que salieron
+        QTest::addColumn<QString>("codigoPlaca");  // CodigoVerificacion al final
+        QTest::newRow("el enviado, sin blancos") << " 12345678"
+                                                 << "" << QStringList{"W015=1234", "W026=ON", "W016= 12345678"} << "12345678";
+        QTest::newRow("cambiado antes del ACK")
+            << "111222333"
+            << "999888777" << QStringList{"W015=1234", "W026=ON", "W016=111222333"} << "111222333";
+        QTest::newRow("con corchete no sale") << "abc]defgh"
+                                              << "" << QStringList{"W015=1234", "W026=ON"} << "846203917";
+    }
+    void codigoConfirmadoPorLaPlaca()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, despues);
+        QFETCH(QStringList, enviado);
+        QFETCH(QString, codigoPlaca);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        Programador& p = *b.p;
+        p.placa.CodigoVerificacion = QStringLiteral("846203917");
+        p.PonCampo("LabeledEdit16", QStringLiteral("1234"));
+        p.form.PonMarcado("CBCuenta", true);
+        p.PonCampo("LECodigoVerificacion", codigo);
+        ConductorCadenas c(b);
+        p.fichas->EnviaFicha(QStringLiteral("BeFP3"));
+        c.Corre(2);
+        if (!despues.isEmpty())
+            p.PonCampo("LECodigoVerificacion", despues);
+        if (c.salidas.size() == 3) {
+            b.Confirma(QStringLiteral("016"));
+            b.reloj.Avanza(2000);
+        }
+        QCOMPARE(c.Texto(), enviado);
+        QCOMPARE(p.placa.CodigoVerificacion, codigoPlaca);
+        if (enviado.size() < 3)
+            QVERIFY2(b.vista.mensajes.value(0).startsWith("No se envió el parámetro 016: su valor lleva «]»"),
+                     qPrintable(b.vista.mensajes.join('\n')));
     }
 
     void globalSinFamilia()

@@ -63,7 +63,8 @@ private slots:
         QTest::newRow("056 vacío es NULL") << "056" << QStringList{"LECuentaP4="} << true << "NULL";
         QTest::newRow("060 recortado") << "060" << QStringList{"LECuentaP8=ABCD "} << true << "ABCD";
         QTest::newRow("061 keep alive") << "061" << QStringList{"LEKeepAlive= 60 "} << true << "60";
-        QTest::newRow("corchete y CR no viajan") << "001" << QStringList{"LabeledEdit1=a]b\rc"} << true << "abc";
+        // Lo que no puede viajar no se arregla quitándolo: lo rechaza el enlace.
+        QTest::newRow("corchete y CR no se quitan") << "001" << QStringList{"LabeledEdit1=a]b\rc"} << true << "a]b\rc";
         for (const char* ro : {"017", "018", "019", "020", "021", "022", "036", "047", "062", "063"})
             QTest::newRow(qPrintable(QStringLiteral("%1 solo lectura").arg(ro))) << ro << QStringList{} << false << "";
         QTest::newRow("023 no existe") << "023" << QStringList{} << false << "";

@@ -15,6 +15,7 @@
 #include <QUdpSocket>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
 #include "apoyo/Banco.h"
@@ -272,7 +273,11 @@ public:
         QProcess q;
         q.setProcessEnvironment(entorno);
         q.setWorkingDirectory(dir.path());
-        q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        // Con envoltorio, quorel corre dentro de ese programa (unshare...).
+        if (envoltorio.isEmpty())
+            q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        else
+            q.start(envoltorio.first(), envoltorio.mid(1) + QStringList{qEnvironmentVariable("QUOREL_CLI")} + args);
         Resultado r;
         if (!q.waitForStarted() || !q.waitForFinished(kPlazoProcesoMs)) {
             q.kill();
@@ -288,6 +293,7 @@ public:
 
     QTemporaryDir dir;
     QProcessEnvironment entorno;
+    QStringList envoltorio;
     quint16 tcp = 0;
     quint16 udp = 0;
     std::vector<std::unique_ptr<QProcess>> placas;
@@ -441,6 +447,105 @@ private slots:
         QCOMPARE(b.p->Campo("LECodigoVerificacion"), Ajustes().Texto(Clave::CodigoFabrica));
     }
 
+    // Un destino donde no se puede guardar se dice antes de leer la placa (que
+    // no recibe nada), con el motivo de verdad, en español, y lo que ya estaba
+    // ahí queda igual byte a byte.
+    void leerAUnDestinoQueNoSirve_data()
+    {
+        QTest::addColumn<QString>("destino");
+        QTest::addColumn<QByteArray>("antes");  // "<tubería>": una tubería con nombre; vacío: no existe
+        QTest::addColumn<QString>("mensaje");
+        const QString largo = QString(300, u'n') + QStringLiteral(".qrl");
+        QTest::newRow("foto")
+            << "foto.jpg" << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01", 13)
+            << "foto.jpg\": ya existe un archivo con ese nombre que no es una configuración Quorel (tiene datos "
+               "binarios); no se toca.";
+        QTest::newRow("notas") << "notas.txt" << QByteArray("Llamar al cliente\nComprar cables\n")
+                               << "no es una configuración Quorel (la línea 1 no es ni una sección ni «clave=valor»)";
+        QTest::newRow("plan de lote") << "plan.csv" << QByteArray("MAC,ARCHIVO\n00:1E:C0:10:00:01,a.qrl\n")
+                                      << "no es una configuración Quorel (la línea 1";
+        QTest::newRow("claves sin sección") << "claves.ini" << QByteArray("Servidor1=a\n")
+                                            << "(no tiene ninguna sección de una configuración Quorel";
+        QTest::newRow("configuración con una sección repetida")
+            << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\nIP=10.0.0.9\r\n")
+            << "no es una configuración Quorel (la sección [RED] aparece dos veces (líneas 1 y 3)); no se toca.";
+        QTest::newRow("carpeta nueva") << "nuevo/" << QByteArray()
+                                       << "la ruta termina en una carpeta: falta el nombre del archivo.";
+        QTest::newRow("carpeta que existe") << "." << QByteArray() << "es una carpeta.";
+        QTest::newRow("nombre de 300") << largo << QByteArray()
+                                       << "el nombre «nnnnnnnnnnnnnnnnnnnnnnnn…» es demasiado largo (304 caracteres; el sistema "
+                                          "admite 255).";
+        QTest::newRow("/dev/full") << "/dev/full" << QByteArray() << "no es un archivo normal";
+        QTest::newRow("tubería") << "tuberia.qrl" << QByteArray("<tubería>") << "no es un archivo normal";
+        QTest::newRow("dentro de un archivo") << "notas.txt/x.qrl" << QByteArray() << "no es una carpeta.";
+    }
+    void leerAUnDestinoQueNoSirve()
+    {
+        QFETCH(QString, destino);
+        QFETCH(QByteArray, antes);
+        QFETCH(QString, mensaje);
+        Escena e;
+        if (antes == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(e.Ruta(destino)).constData(), 0600), 0);
+        else if (!antes.isEmpty())
+            e.Escribe(destino, antes);
+        if (destino.startsWith("notas.txt/"))
+            e.Escribe("notas.txt", "notas");
+        // Lo que hay en la carpeta, sin lo que escribe la placa.
+        auto carpeta = [&e] {
+            QStringList r = QDir(e.dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+            r.removeIf([](const QString& n) { return n.startsWith("placa"); });
+            return r;
+        };
+        const QStringList antesEnCarpeta = carpeta();
+        e.PlacaDirecta("QRL-LAN1", kMac1);
+        const Resultado r = e.Quorel({"leer", destino, "--directo"});
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains("No se puede guardar la configuración en \"") && r.errores.contains(mensaje),
+                 qPrintable(r.errores));
+        for (const char* ingles : {"Permission", "denied", "No such", "too long", "space left"})
+            QVERIFY2(!r.errores.contains(QLatin1String(ingles)), qPrintable(r.errores));
+        if (!antes.isEmpty() && antes != "<tubería>")
+            QCOMPARE(e.Lee(destino), antes);
+        // La placa llamó y nadie la escuchó; en la carpeta no apareció nada.
+        QTRY_VERIFY_WITH_TIMEOUT(e.Lee("placa1.log").contains("no se pudo conectar"), 5000);
+        QVERIFY(!e.Lee("placa1.log").contains("recibe"));
+        QCOMPARE(carpeta(), antesEnCarpeta);
+    }
+
+    // Con el disco lleno (un tmpfs lleno en un espacio de montaje propio) se
+    // dice así, antes de leer la placa, y no queda nada a medias.
+    void leerEnUnDiscoLleno()
+    {
+        Escena e;
+        QVERIFY(QDir(e.dir.path()).mkdir("lleno"));
+        const QString lleno = e.Ruta("lleno");
+        QProcess prueba;
+        prueba.start("unshare", {"-m", "sh", "-c", "mount -t tmpfs -o size=64k none \"$0\"", lleno});
+        if (!prueba.waitForFinished(5000) || prueba.exitStatus() != QProcess::NormalExit || prueba.exitCode() != 0)
+            QSKIP("Sin permiso para montar un tmpfs en un espacio de montaje propio (unshare -m).");
+        e.envoltorio = {"unshare",
+                        "-m",
+                        "sh",
+                        "-c",
+                        "mount -t tmpfs -o size=64k none \"$0\" || exit 99; "
+                        "printf '[Servidor]\\r\\nServidor1=anterior\\r\\n' > \"$0/viejo.qrl\"; "
+                        "head -c 1000000 /dev/zero > \"$0/relleno\" 2>/dev/null; "
+                        "\"$@\"; r=$?; cat \"$0/viejo.qrl\"; exit $r",
+                        lleno};
+        e.PlacaDirecta("QRL-LAN1", kMac1);
+        for (const char* destino : {"lleno/nuevo.qrl", "lleno/viejo.qrl"}) {
+            const Resultado r = e.Quorel({"leer", QString::fromLatin1(destino), "--directo"});
+            VERIFICA_SALIDA(r, 5);
+            QVERIFY2(r.errores.contains(QStringLiteral("%1\": no queda espacio en el disco.").arg(QLatin1String(destino))),
+                     qPrintable(r.errores));
+            // El que ya estaba, igual (lo muestra el envoltorio al terminar).
+            QCOMPARE(r.salida, QStringLiteral("[Servidor]\r\nServidor1=anterior\r\n"));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(e.Lee("placa1.log").contains("no se pudo conectar"), 5000);
+        QVERIFY(!e.Lee("placa1.log").contains("recibe"));
+    }
+
     void sinPlacaNoQuedaArchivo_data()
     {
         QTest::addColumn<QString>("espera");
@@ -553,6 +658,70 @@ private slots:
         QCOMPARE(m.value("049").toString(), "clave-taller");
         // El código del archivo pasa a ser el de la placa.
         QCOMPARE(m.value("016").toString(), "123123123");
+    }
+
+    // Un archivo que no pasa las reglas de los campos no llega a ninguna
+    // placa: quorel termina con 5 antes de escuchar, nombra la clave, la placa
+    // (lista para conectarse) no recibe nada y el archivo queda igual. Igual
+    // con un lote que lo nombra en una de sus filas.
+    void archivoQueNoSeProgramaNiSeAbre_data()
+    {
+        QTest::addColumn<QString>("orden");       // programar | lote
+        QTest::addColumn<QByteArray>("archivo");  // "<tubería>": una tubería con nombre
+        QTest::addColumn<QString>("mensaje");
+        const QByteArray bien = Qrl("QRL-AIR2");
+        auto con = [&bien](const char* de, const char* a) { return QByteArray(bien).replace(de, a); };
+        QTest::newRow("SSID con corchete") << "programar" << Qrl("QRL-AIR2", "central.example.com", "Mi]Red")
+                                           << "[WIFI] SSID1: «Mi]Red» lleva «]»";
+        QTest::newRow("código con corchete")
+            << "programar" << con("COVE=123123123", "COVE=abc]defgh") << "[CUENTA] COVE: el valor lleva «]»";
+        QTest::newRow("código que ninguna placa toma") << "programar" << con("COVE=123123123", "COVE=12345678901234567890")
+                                                       << "[CUENTA] COVE: el valor tiene 20 caracteres y admite como máximo 9";
+        QTest::newRow("protocolo en minúsculas")
+            << "programar" << con("Protocolo1=SIA", "Protocolo1=talmo") << "[Servidor] Protocolo1: «talmo» no es un protocolo";
+        QTest::newRow("puerto con letras") << "programar" << con("Puerto1=7001", "Puerto1=abc")
+                                           << "[Servidor] Puerto1: «abc» solo puede llevar cifras";
+        QTest::newRow("IP imposible sin DHCP") << "programar" << con("DHCP=ON\r\nIP=192.168.1.1", "DHCP=OFF\r\nIP=999.1.1.1")
+                                               << "[Red] IP: «999.1.1.1» no es una dirección IPv4";
+        QTest::newRow("segunda sección [Servidor]") << "programar" << bien + "[Servidor]\r\nServidor1=otro.example.com\r\n"
+                                                    << "la sección [Servidor] aparece dos veces";
+        QTest::newRow("clave repetida con otro valor") << "programar" << con("Puerto1=7001", "Puerto1=7001\r\npuerto1=7002")
+                                                       << "la clave [Servidor] Puerto1 aparece dos veces (líneas 8 y 9)";
+        QTest::newRow("valor que no cabe en una trama")
+            << "programar" << QByteArray(bien).replace("NTPS=pool.ntp.org", "NTPS=" + QByteArray(5000, 'n'))
+            << "[NTP] NTPS: el valor tiene 5000 caracteres y no cabe en una trama (como máximo 4089)";
+        QTest::newRow("SSID fuera de Windows-1252, en UTF-8 sin BOM")
+            << "programar" << con("SSID1=Oficina", "SSID1=Oficina \xE2\x98\x83")
+            << "[WIFI] SSID1: «Oficina ☃» lleva «☃», que la placa no puede recibir";
+        QTest::newRow("tubería") << "programar" << QByteArray("<tubería>") << "no es un archivo normal";
+        QTest::newRow("lote con un archivo malo")
+            << "lote" << con("Puerto1=7001", "Puerto1=70001") << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
+    }
+    void archivoQueNoSeProgramaNiSeAbre()
+    {
+        QFETCH(QString, orden);
+        QFETCH(QByteArray, archivo);
+        QFETCH(QString, mensaje);
+        Escena e;
+        if (archivo == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(e.Ruta("config.qrl")).constData(), 0600), 0);
+        else
+            e.Escribe("config.qrl", archivo);
+        e.Escribe("bien.qrl", Qrl("QRL-AIR2"));
+        e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;bien.qrl\r\n%2;config.qrl\r\n").arg(kMac1, kMac2).toUtf8());
+        e.PlacaDirecta("QRL-AIR2", kMac1, {}, {{"001", "sin.tocar.example"}});
+        const Resultado r = orden == "lote" ? e.Quorel({"lote", "plan.csv", "--directo", "--si"})
+                                            : e.Quorel({"programar", "config.qrl", "--directo", "--si"});
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains("123123123"), qPrintable(r.errores));
+        if (archivo != "<tubería>")
+            QCOMPARE(e.Lee("config.qrl"), archivo);
+        // La placa estaba lista y llamó a quorel, que nunca la escuchó.
+        QTRY_VERIFY_WITH_TIMEOUT(e.Lee("placa1.log").contains("no se pudo conectar"), 5000);
+        const QByteArray registro = e.Lee("placa1.log");
+        QVERIFY2(!registro.contains("conectada a") && !registro.contains("recibe"), registro.constData());
+        QCOMPARE(e.Memoria(1).value("001").toString(), "sin.tocar.example");
     }
 
     void programarRechazaLoQueNoSirve_data()
@@ -1108,10 +1277,11 @@ private slots:
                                           << "Plan, línea 2 (00:1E:C0:10:00:01), columna CUENTA/CUENTA: «12G4» solo puede llevar";
         QTest::newRow("puerto del archivo que no es")
             << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,\n001EC0100002,puerto.qrl,4444\n")
-            << "Plan, línea 3 (00:1E:C0:10:00:02), archivo \"<dir>/puerto.qrl\", [Servidor] Puerto1: «99999» no es un puerto";
+            << "puerto.qrl\" no se cargó porque estos valores no sirven:\n[Servidor] Puerto1: «99999» no es un puerto";
         QTest::newRow("contraseña protegida en otra cuenta")
             << QByteArray("MAC,ARCHIVO,WIFI/CONT1\n001EC0100001,lan1.qrl,QRL-CIFRADO-1:AAAAbbbbCCCCddddEEEEffff\n")
             << "columna WIFI/CONT1: el valor protegido no se puede recuperar";
+        QTest::newRow("tubería") << QByteArray("<tubería>") << "no es un archivo normal";
     }
     void planDeLoteQueNoSirve()
     {
@@ -1120,7 +1290,9 @@ private slots:
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
         e.Escribe("puerto.qrl", Qrl("QRL-LAN1").replace("Puerto1=7001", "Puerto1=99999"));
-        if (!plan.isEmpty())
+        if (plan == "<tubería>")
+            QCOMPARE(mkfifo(QFile::encodeName(e.Ruta("plan.csv")).constData(), 0600), 0);
+        else if (!plan.isEmpty())
             e.Escribe("plan.csv", plan);
         const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si"});
         VERIFICA_SALIDA(r, 5);

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
+#include "link/ConfirmacionEscritura.h"
 #include "link/LectorLineas.h"
 #include "link/Trama.h"
 
@@ -82,6 +83,54 @@ private slots:
         QVERIFY(b.Peticiones().isEmpty());
         QVERIFY(b.vista.mensajes.isEmpty());
         QVERIFY(b.vista.registro.isEmpty());
+    }
+
+    // Un valor que no viaja tal cual no sale: ni recortado ni a medias. La
+    // cadena termina, nada queda esperando confirmación, y se dice por qué
+    // sin mostrar el valor (puede ser una contraseña).
+    void valorQueNoViajaNoSale_data()
+    {
+        QTest::addColumn<QString>("datos");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("corchete") << "Mi]Red"
+                                  << "lleva «]», que en la trama marca el final del valor";
+        QTest::newRow("CR") << "a\rb"
+                            << "lleva un salto de línea";
+        QTest::newRow("LF") << "a\nb"
+                            << "lleva un salto de línea";
+        QTest::newRow("fuera de Windows-1252") << "clave☃"
+                                               << "lleva un carácter que la placa no puede recibir (solo los de Windows-1252)";
+        QTest::newRow("no cabe en una trama")
+            << QString(kLargoMaximoDatos + 1, u'x') << "tiene 4090 caracteres y no cabe en una trama (como máximo 4089)";
+    }
+    void valorQueNoViajaNoSale()
+    {
+        QFETCH(QString, datos);
+        QFETCH(QString, motivo);
+        Banco b;
+        ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        Cambia(b.p->cadena, [](CamposCadena& k) {
+            k.global = true;
+            k.Contador_Variable = 44;
+            k.Variable_actual = QStringLiteral("045");
+        });
+        b.vista.registro.clear();
+        c->enviado.clear();
+        b.p->enlace->programa_QRL(QStringLiteral("045"), datos);
+        QVERIFY(c->enviado.isEmpty());
+        QVERIFY(!b.p->confirmacion->FTimerAck.Activo());
+        QVERIFY(!b.p->cadena.global);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Envío detenido, valor que no se puede enviar "));
+        QCOMPARE(b.vista.mensajes,
+                 QStringList{"No se envió el parámetro 045: su valor " + motivo + ". Corríjalo y vuelva a enviar."});
+        QCOMPARE(b.vista.registro, QStringList{"No enviado #045: su valor " + motivo});
+        if (datos.size() < 20)
+            QVERIFY(!b.vista.mensajes.first().contains(datos));
+        // Lo que sí viaja, sale tal cual.
+        b.p->enlace->programa_QRL(QStringLiteral("045"), QStringLiteral("Año € d’x [1"));
+        QCOMPARE(c->enviado.size(), 1);
+        QVERIFY(c->enviado.first().contains("#045[A\xF1o \x80 d\x92x [1]"));
     }
 
     void envioVaALaPrimeraConectada()

@@ -157,14 +157,15 @@ private slots:
         QTest::addColumn<QString>("ficha");
         QTest::addColumn<QString>("foco");
         QTest::addColumn<QString>("estado");
+        QTest::addColumn<QStringList>("puestos");  // "campo=valor"
         const QString gsm = QStringLiteral("QRL-GSM3");
         const QString air = QStringLiteral("QRL-AIR2-D");
         const QList<bool> nada;
         auto fila = [&](const char* nombre, const QString& modelo, bool dhcp, const QStringList& vacios,
                         const QList<bool>& respuestas, const QString& mensaje, const char* ficha, const char* foco,
-                        const QString& estado, const QStringList& iguales = {}) {
+                        const QString& estado, const QStringList& iguales = {}, const QStringList& puestos = {}) {
             QTest::newRow(nombre) << modelo << dhcp << vacios << iguales << respuestas << mensaje << QString::fromLatin1(ficha)
-                                  << QString::fromLatin1(foco) << estado;
+                                  << QString::fromLatin1(foco) << estado << puestos;
         };
         fila("servidor 1", gsm, false, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor", "LabeledEdit1",
              kNinguna);
@@ -205,6 +206,23 @@ private slots:
              "Wifi", "LESSID2", kNinguna, {"LESSID2"});
         fila("campos antes que wifi", air, false, {"LabeledEdit16", "LESSID1"}, nada, "Revisar número de cuenta.", "Cuenta",
              "LabeledEdit16", kNinguna);
+        // Un valor que no viaja tal cual: no se empieza, antes que dejar la
+        // placa programada a medias o con otro valor.
+        fila("SSID con corchete", air, false, {}, nada,
+             "No se puede programar: el valor de SSID de la red principal (parámetro 045) lleva «]», que en la trama marca el "
+             "final del valor.",
+             "Wifi", "LESSID1", kNinguna, {}, {"LESSID1=Mi]Red"});
+        fila("código con corchete", gsm, false, {}, nada,
+             "No se puede programar: el valor de código de acceso de programación (parámetro 016) lleva «]», que en la trama "
+             "marca el final del valor.",
+             "Cuenta", "LECodigoVerificacion", kNinguna, {}, {"LECodigoVerificacion=abc]defgh"});
+        fila("IP con salto de línea", gsm, false, {}, nada,
+             "No se puede programar: el valor de dirección IP fija (parámetro 008) lleva un salto de línea.", "Ethernet",
+             "LabeledEdit9", kNinguna, {}, {"LabeledEdit9=10.0.0.1\n"});
+        fila("contraseña fuera de Windows-1252", air, false, {}, nada,
+             "No se puede programar: el valor de contraseña de la red principal (parámetro 046) lleva un carácter que la placa "
+             "no puede recibir (solo los de Windows-1252).",
+             "Wifi", "LEPSWSSID1", kNinguna, {}, {"LEPSWSSID1=clave☃"});
     }
     void compruebaEscritura()
     {
@@ -217,9 +235,12 @@ private slots:
         QFETCH(QString, ficha);
         QFETCH(QString, foco);
         QFETCH(QString, estado);
+        QFETCH(QStringList, puestos);
         Banco b;
         b.ConectaAutorizada(modelo);
         LlenaCampos(*b.p);
+        for (const QString& c : puestos)
+            b.p->PonCampo(c.section(u'=', 0, 0), c.section(u'=', 1));
         b.p->form.PonMarcado(QStringLiteral("CheckBox2"), dhcp);
         for (const QString& c : vacios)
             b.p->PonCampo(c, QString());

@@ -216,7 +216,7 @@ private slots:
         QTest::newRow("contraseña de otra cuenta")
             << "secreto"
             << "con.secreto" << QString() << "1 contraseña(s) protegida(s) no se pudieron recuperar";
-        QTest::newRow("carpeta") << "carpeta" << QString() << "No existe el archivo de configuración \"" << QString();
+        QTest::newRow("carpeta") << "carpeta" << QString() << "No se pudo cargar la configuración de \"" << QString();
         QTest::newRow("demasiado grande") << "grande" << QString() << "No se pudo cargar la configuración de \"" << QString();
         QTest::newRow("sin permiso de lectura")
             << "ilegible" << QString() << "No se pudo cargar la configuración de \"" << QString();
