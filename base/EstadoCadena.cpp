@@ -107,8 +107,12 @@ void EstadoCadena::IniciaLecturaGlobal()
 
 void EstadoCadena::IniciaLecturaGlobalAparte()
 {
-    IniciaLecturaGlobal();
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("arranca la lectura global a un registro aparte"));
+    DejaLoAparte();
+    c_.Escribiendo = false;
+    c_.global = true;
     c_.LecturaAparte = true;
+    Avisa(ArranqueCadena::LecturaAparte);
 }
 
 void EstadoCadena::IniciaEscrituraGlobal()
@@ -234,6 +238,7 @@ void EstadoCadena::IniciaEnvioLista()
     c_.EnviandoRedWifi = 0;
     c_.Contador_Variable = 0;
     c_.EnviandoLista = true;
+    Avisa(ArranqueCadena::EnvioLista);
 }
 
 void EstadoCadena::TerminaGlobal()

@@ -26,6 +26,8 @@ enum class ArranqueCadena {
     EscaneoWifi,
     PruebaWifi,
     EnvioRedWifi,
+    LecturaAparte,  // la lectura de una comparación: no cambia el formulario
+    EnvioLista,     // una lista suelta de parámetros (las diferencias)
 };
 
 struct CamposCadena {

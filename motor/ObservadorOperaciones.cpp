@@ -20,7 +20,7 @@ const QString kReiniciando = QStringLiteral("Acción: Reiniciando");
 bool EsEscritura(TipoOperacion t)
 {
     return t == TipoOperacion::ProgramacionGlobal || t == TipoOperacion::Fabrica || t == TipoOperacion::EnvioFicha
-        || t == TipoOperacion::EnvioGrupo;
+        || t == TipoOperacion::EnvioGrupo || t == TipoOperacion::EnvioDiferencias;
 }
 
 // El título de la ficha tal como se ve en su pestaña.
@@ -94,8 +94,13 @@ void ObservadorOperaciones::AlArrancar(ArranqueCadena arranque)
         // Llega una placa nueva: lo de la anterior ya se cerró con su baja.
         return;
     case ArranqueCadena::EscaneoWifi:
+    case ArranqueCadena::LecturaAparte:
         // No programa nada, pero cambia el índice esperado: la cadena que
-        // corría ya no puede terminar.
+        // corría ya no puede terminar. La lectura de una comparación la
+        // anota quien compara, con su resultado.
+        break;
+    case ArranqueCadena::EnvioLista:
+        tipo = TipoOperacion::EnvioDiferencias;
         break;
     case ArranqueCadena::LecturaGlobal:
         tipo = TipoOperacion::LecturaGlobal;
@@ -315,7 +320,9 @@ void ObservadorOperaciones::RegistraComparacion(const QString& archivo, bool sin
     r.modelo = e_.Campo(Control::ModeloPlaca);
     r.serie = e_.placa.Serie;
     r.firmware = e_.placa.VersionFirmware;
-    r.archivo = archivo;
+    // Sin archivo dicho, el de las operaciones que siguen o el último cargado:
+    // con él se llenó el formulario con que se compara.
+    r.archivo = !archivo.isEmpty() ? archivo : !archivo_.isEmpty() ? archivo_ : archivoConfiguracion_.UltimoArchivo();
     r.correcta = sinDiferencias;
     r.mensaje = mensaje;
     for (const ValorOperacion& v : valores)

@@ -75,6 +75,36 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     despachador->Pasos().programaBus = [this] { bus->ProgramaParametroBus(PRIMER_PARAM_BUS); };
     avance->PonAlTerminarLecturaAparte([this] { comparador->AlTerminarLectura(); });
     confirmacion->PonAlNoConfirmar([this] { diferencias->AlNoConfirmar(); });
+    connect(comparador.get(), &Comparador::Terminada, this, &Programador::AnotaComparacion);
+}
+
+void Programador::AnotaComparacion(bool hecha, const QString& motivo)
+{
+    QList<ValorOperacion> valores;
+    QString mensaje = motivo;
+    bool sinDiferencias = false;
+    if (hecha) {
+        const ResultadoComparacion& r = comparador->Resultado();
+        QStringList distintos;
+        for (const QList<ParametroComparado>* lista : {&r.identidad, &r.parametros}) {
+            for (const ParametroComparado& c : *lista) {
+                if (c.estado == EstadoParametro::SinEnvio)
+                    continue;
+                if (c.estado == EstadoParametro::Distinto)
+                    distintos.append(c.Nombre());
+                // De un secreto la comparación no guarda valores: solo si era igual.
+                if (c.secreto)
+                    continue;
+                valores.append(ValorDeCatalogo(c.indice, SentidoValor::Leido, c.valorPlaca));
+                if (c.estado == EstadoParametro::Distinto)
+                    valores.append(ValorDeCatalogo(c.indice, SentidoValor::Esperado, c.valorConfiguracion));
+            }
+        }
+        sinDiferencias = distintos.isEmpty();
+        mensaje = sinDiferencias ? QStringLiteral("Sin diferencias.")
+                                 : QStringLiteral("%1 diferencia(s): %2.").arg(distintos.size()).arg(distintos.join(u", "));
+    }
+    operaciones->RegistraComparacion(QString(), sinDiferencias, mensaje, valores, comparador->DuracionMs());
 }
 
 Programador::~Programador()

@@ -103,5 +103,8 @@ signals:
 
 private:
     QString TextoProgramadaEnParte() const;
+    // Una comparación, con su lectura, queda en el historial como cualquier
+    // otra operación: lo que tiene la placa y, donde difiere, lo esperado.
+    void AnotaComparacion(bool hecha, const QString& motivo);
     QString programadaEnParte_;
 };

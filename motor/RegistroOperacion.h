@@ -19,7 +19,8 @@ enum class TipoOperacion {
     EnvioFicha,
     EnvioGrupo,  // un servidor, el keep alive o una red WiFi sola
     PruebaWifi,
-    Comparacion,  // la placa frente a un archivo
+    Comparacion,       // la placa frente a un archivo
+    EnvioDiferencias,  // solo los parámetros en que la placa difería
 };
 
 enum class SentidoValor {

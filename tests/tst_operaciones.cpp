@@ -17,10 +17,14 @@
 #include "historial/ConfiguracionHistorial.h"
 #include "link/EnlacePlaca.h"
 #include "motor/ObservadorOperaciones.h"
+#include "params/Catalogo.h"
 #include "params/Identificacion.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/Secretos.h"
 #include "tabs/RedesWifi.h"
+#include "verify/ComparacionConfiguracion.h"
+#include "verify/Comparador.h"
+#include "verify/EnvioDiferencias.h"
 
 namespace {
 const QByteArray kClave(32, 'k');
@@ -425,6 +429,59 @@ private slots:
         QVERIFY(!TodoElTexto(r).contains(QStringLiteral("123456789")));
         QCOMPARE(r.valores.at(2).huella,
                  HuellaSecreto("123456789", ContextoSecretoHistorial(Control::CodigoVerificacion), kClave));
+    }
+
+    // Comparar y enviar las diferencias desde el núcleo, como la ventana: la
+    // lectura de la comparación no se anota como lectura global (el
+    // formulario no cambió), sino como una comparación con lo que tiene la
+    // placa y lo esperado donde difiere; el envío, con lo que se escribió.
+    void comparacionYEnvioDeDiferencias()
+    {
+        Escena e;
+        LlenaCampos(*e.b.p);
+        // La placa tiene todo lo del formulario menos el servidor principal;
+        // leídos, las casillas y los protocolos se dicen con 0 y 1.
+        const QHash<QString, QString> leido = {{QStringLiteral("ON"), QStringLiteral("1")},
+                                               {QStringLiteral("OFF"), QStringLiteral("0")},
+                                               {QStringLiteral("SIA"), QStringLiteral("0")},
+                                               {QStringLiteral("TALMO"), QStringLiteral("1")}};
+        for (const QString& indice : ParametrosEscribibles(QStringLiteral("QRL-LAN1"))) {
+            bool enviar = false;
+            const QString v = ValorEnCable(e.b.p->form, indice, &enviar);
+            if (enviar)
+                e.conductor.valores.insert(indice, leido.value(v, v));
+        }
+        e.conductor.valores.insert(QStringLiteral("001"), QStringLiteral("viejo.example.com"));
+
+        e.b.p->comparador->Compara(e.b.p->form);
+        e.conductor.Corre();
+        QVERIFY(e.b.p->comparador->HayLectura());
+        QCOMPARE(e.registros.size(), 1);
+        const RegistroOperacion& c = e.registros.first();
+        QCOMPARE(c.tipo, TipoOperacion::Comparacion);
+        QVERIFY(!c.correcta);
+        QVERIFY2(c.mensaje.startsWith(QStringLiteral("1 diferencia(s): ")), qPrintable(c.mensaje));
+        QVERIFY(Anotado(c).contains(QStringLiteral("R001=viejo.example.com")));
+        bool esperado = false;
+        for (const ValorOperacion& v : c.valores)
+            esperado |= v.sentido == SentidoValor::Esperado && v.indice == QLatin1String("001")
+                && v.valor == QLatin1String("central.example.com");
+        QVERIFY(esperado);
+        QVERIFY(c.duracionMs > 0);
+        for (const ValorOperacion& v : c.valores)
+            QVERIFY2(!v.secreto || v.valor.isEmpty(), qPrintable(v.indice));
+
+        const QStringList distintos = e.b.p->comparador->Resultado().IndicesDistintos();
+        QCOMPARE(distintos, QStringList{QStringLiteral("001")});
+        e.conductor.salidas.clear();
+        e.b.p->diferencias->Envia(distintos);
+        e.conductor.Corre();
+        QCOMPARE(e.conductor.Indices(), QStringList{QStringLiteral("W001")});
+        QCOMPARE(e.registros.size(), 2);
+        const RegistroOperacion& d = e.registros.at(1);
+        QCOMPARE(d.tipo, TipoOperacion::EnvioDiferencias);
+        QVERIFY(d.correcta);
+        QCOMPARE(Anotado(d), QStringList{QStringLiteral("W001=central.example.com✓")});
     }
 
     // Sin clave, de un secreto solo consta que lo había.

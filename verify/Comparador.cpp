@@ -34,8 +34,11 @@ void Comparador::Compara(const Formulario& configuracion)
     Arranca();
 }
 
+qint64 Comparador::DuracionMs() const { return e_.reloj.AhoraMs() - inicioMs_; }
+
 void Comparador::Arranca()
 {
+    inicioMs_ = e_.reloj.AhoraMs();
     // Una lectura aparte anterior se deja antes de cambiarle el registro.
     if (e_.cadena.LecturaAparte)
         e_.cadena.TerminaLecturaAparte();

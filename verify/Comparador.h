@@ -28,6 +28,8 @@ public:
     void Cancela();
     bool EstaLeyendo() const { return leyendo_; }
     bool HayLectura() const { return hayLectura_; }
+    // De la última comparación: desde que arrancó su lectura hasta ahora.
+    qint64 DuracionMs() const;
 
     const ResultadoComparacion& Resultado() const { return resultado_; }
     const Formulario& LeidoDeLaPlaca() const { return *leido_; }
@@ -53,4 +55,5 @@ private:
     ResultadoComparacion resultado_;
     bool leyendo_ = false;
     bool hayLectura_ = false;
+    qint64 inicioMs_ = 0;
 };
