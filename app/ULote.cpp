@@ -350,14 +350,20 @@ void TFLote::AgregaPlaca()
     GridPlan_->setCurrentCell(GridPlan_->rowCount() - 1, 0);
 }
 
-void TFLote::QuitaPlacas()
+QList<int> TFLote::FilasElegidas() const
 {
-    if (EnMarcha())
-        return;
     QList<int> filas;
     for (const QTableWidgetItem* i : GridPlan_->selectedItems())
         if (!filas.contains(i->row()))
             filas.append(i->row());
+    return filas;
+}
+
+void TFLote::QuitaPlacas()
+{
+    if (EnMarcha())
+        return;
+    QList<int> filas = FilasElegidas();
     std::sort(filas.begin(), filas.end(), std::greater<int>());
     for (int f : filas)
         GridPlan_->removeRow(f);
@@ -368,10 +374,7 @@ void TFLote::EligeArchivo()
 {
     if (EnMarcha())
         return;
-    QList<int> filas;
-    for (const QTableWidgetItem* i : GridPlan_->selectedItems())
-        if (!filas.contains(i->row()))
-            filas.append(i->row());
+    const QList<int> filas = FilasElegidas();
     if (filas.isEmpty())
         return;
     const QString ruta = DialogosArchivo::Abre(this, QStringLiteral("Archivo de configuración"), Carpeta(), kTipoQrl);

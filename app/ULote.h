@@ -73,6 +73,8 @@ private:
     void PreparaColumnas();
     void DevuelveEscucha();
     int ColumnaEstado() const;
+    // Las filas con alguna celda elegida, sin repetir.
+    QList<int> FilasElegidas() const;
 
     Programador& p_;
     QWidget* principal_;
