@@ -25,6 +25,7 @@
 #include "lote/ConfiguracionesPlan.h"
 #include "lote/Lote.h"
 #include "lote/PlanLote.h"
+#include "lote/RevisionProgramacion.h"
 #include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -481,6 +482,12 @@ void TFLote::Arranca(PlanLote plan)
     if (!directo && config.red.isEmpty()) {
         Habilita();
         Falla(QStringLiteral("Indique la dirección de este PC en la red de las placas (Red del PC)."));
+        return;
+    }
+    const QString noArrancaria = RevisaProgramacionPlan(plan, p_.ajustes, config.codigo, config.si);
+    if (!noArrancaria.isEmpty()) {
+        Habilita();
+        Falla(noArrancaria);
         return;
     }
     filaEnTabla_.clear();

@@ -12,6 +12,7 @@
 #include "historial/Historial.h"
 #include "lote/ConfiguracionesPlan.h"
 #include "lote/Lote.h"
+#include "lote/RevisionProgramacion.h"
 #include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -92,6 +93,9 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
         if (!informe.AvisoSecretos().isEmpty())
             Consola::Error(QStringLiteral("quorel: ") + informe.AvisoSecretos());
     }
+    const QString noArrancaria = RevisaProgramacionPlan(plan, ajustesOrden, o.codigo, o.si);
+    if (!noArrancaria.isEmpty())
+        return falla(SalidaArchivo, noArrancaria);
     Lote::Config config;
     config.llegada = o.llegada;
     config.codigo = o.codigo;

@@ -1282,6 +1282,14 @@ private slots:
             << QByteArray("MAC,ARCHIVO,WIFI/CONT1\n001EC0100001,lan1.qrl,QRL-CIFRADO-1:AAAAbbbbCCCCddddEEEEffff\n")
             << "columna WIFI/CONT1: el valor protegido no se puede recuperar";
         QTest::newRow("tubería") << QByteArray("<tubería>") << "no es un archivo normal";
+        // Lo que la programación global de una fila comprobaría al empezar se
+        // dice antes de llamar a ninguna placa, no a mitad del lote.
+        QTest::newRow("fila sin servidor")
+            << QByteArray("MAC,ARCHIVO\n001EC0100001,lan1.qrl\n001EC0100002,sin-servidor.qrl\n")
+            << "Plan, línea 3 (00:1E:C0:10:00:02), archivo \"<dir>/sin-servidor.qrl\": Revisar dirección Servidor 1";
+        QTest::newRow("fila con la misma red dos veces")
+            << QByteArray("MAC,ARCHIVO,WIFI/SSID1\n001EC0100001,air2.qrl,Oficina\n001EC0100002,air2.qrl,Taller\n")
+            << "Plan, línea 3 (00:1E:C0:10:00:02), archivo \"<dir>/air2.qrl\": La Red Secundaria debe ser diferente";
     }
     void planDeLoteQueNoSirve()
     {
@@ -1290,6 +1298,8 @@ private slots:
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
         e.Escribe("puerto.qrl", Qrl("QRL-LAN1").replace("Puerto1=7001", "Puerto1=99999"));
+        e.Escribe("sin-servidor.qrl", Qrl("QRL-LAN1", QString()));
+        e.Escribe("air2.qrl", Qrl("QRL-AIR2"));
         if (plan == "<tubería>")
             QCOMPARE(mkfifo(QFile::encodeName(e.Ruta("plan.csv")).constData(), 0600), 0);
         else if (!plan.isEmpty())
