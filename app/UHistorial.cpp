@@ -142,7 +142,10 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     connect(mac_, &QLineEdit::textChanged, this, &TFHistorial::Actualiza);
     connect(serie_, &QLineEdit::textChanged, this, &TFHistorial::Actualiza);
     connect(resultado_, &QComboBox::currentIndexChanged, this, &TFHistorial::Actualiza);
-    for (auto [marca, dia] : {std::pair{marcaDesde_, desde_}, std::pair{marcaHasta_, hasta_}}) {
+    for (const auto& par : {std::pair{marcaDesde_, desde_}, std::pair{marcaHasta_, hasta_}}) {
+        // Copias con nombre: una lambda no puede capturar un enlace estructurado en C++20.
+        QCheckBox* marca = par.first;
+        QDateEdit* dia = par.second;
         connect(marca, &QCheckBox::toggled, dia, &QWidget::setEnabled);
         connect(marca, &QCheckBox::toggled, this, &TFHistorial::Actualiza);
         connect(dia, &QDateEdit::dateChanged, this, [this, marca] {
