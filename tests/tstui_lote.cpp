@@ -244,6 +244,9 @@ private slots:
                                             << "Plan, línea 2 (00:1E:C0:20:00:01), columna WIFI/SSID1: el valor lleva «]»";
         QTest::newRow("columna desconocida") << QByteArray("MAC;ARCHIVO;WIFI/SSID7\r\n00:1E:C0:20:00:01;air2.qrl;Casa\r\n")
                                              << false << "El plan no sirve: la columna 3 (WIFI/SSID7)";
+        // Lo que la programación global de esa fila no dejaría empezar.
+        QTest::newRow("la misma red dos veces") << QByteArray("MAC;ARCHIVO;WIFI/SSID1\r\n00:1E:C0:20:00:01;air2.qrl;Taller\r\n")
+                                                << false << "Plan, línea 2 (00:1E:C0:20:00:01), archivo";
         QTest::newRow("placa en la ventana principal") << QByteArray("MAC;ARCHIVO\r\n00:1E:C0:20:00:01;air2.qrl\r\n") << true
                                                        << "Hay una placa conectada a la ventana principal";
     }
