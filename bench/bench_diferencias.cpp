@@ -14,6 +14,7 @@
 #include <QTextStream>
 #include <memory>
 
+#include "ComunBancos.h"
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "lote/Lote.h"
@@ -32,8 +33,8 @@ const QString kMac = QStringLiteral("02:00:00:00:02:01");
 Ajustes AjustesBanco()
 {
     Ajustes a;  // los de siempre: pausa de 500 ms, confirmación en 3 s
-    a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-    a.Pon(Clave::PuertoTcp, 0);
+    // Las placas llegan solas; ni aun así sale nada de loopback.
+    PonRedLoopback(a);
     a.Pon(Clave::EsperaIdentificacionMs, kEsperaIdentificacionMs);
     a.Pon(Clave::EsperaConexionMs, 60000);
     return a;

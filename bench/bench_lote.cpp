@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "ComunBancos.h"
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "lote/ConfiguracionesPlan.h"
@@ -43,8 +44,8 @@ QString Cuenta(int i) { return QStringLiteral("%1").arg(1000 + i, 4, 10, QLatin1
 Ajustes AjustesBanco()
 {
     Ajustes a;  // los de siempre: pausa de 500 ms, confirmación en 3 s
-    a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-    a.Pon(Clave::PuertoTcp, 0);
+    // Las placas llegan solas; ni aun así sale nada de loopback.
+    PonRedLoopback(a);
     a.Pon(Clave::EsperaIdentificacionMs, kEsperaIdentificacionMs);
     a.Pon(Clave::EsperaConexionMs, 120000);
     return a;

@@ -6,29 +6,6 @@
 #include "persist/Secretos.h"
 
 namespace {
-// Un registro aparte con lo que muestran hoy los campos del .qrl.
-void CopiaCampos(const Formulario& de, Formulario& a)
-{
-    for (const ClaveQrl& e : ClavesQrl()) {
-        const QString campo = e.campo;
-        switch (e.forma) {
-        case FormaClave::Identidad:
-            break;
-        case FormaClave::Texto:
-        case FormaClave::Secreto:
-            a.PonTexto(campo, de.Texto(campo));
-            break;
-        case FormaClave::Protocolo:
-            a.PonMarcado(campo, de.Marcado(campo));
-            a.PonMarcado(e.campo2, de.Marcado(e.campo2));
-            break;
-        case FormaClave::Marca:
-            a.PonMarcado(campo, de.Marcado(campo));
-            break;
-        }
-    }
-}
-
 bool VaAUnCampo(const ValorOperacion& v)
 {
     if (v.sentido == SentidoValor::Esperado)
@@ -49,8 +26,9 @@ bool TieneConfiguracion(const QList<ValorOperacion>& valores)
 AperturaHistorial AbreComoConfiguracion(const QList<ValorOperacion>& valores, Formulario& form, const QList<QByteArray>& claves)
 {
     AperturaHistorial a;
+    // Un registro aparte con lo que muestran hoy los campos del .qrl.
     Formulario registro;
-    CopiaCampos(form, registro);
+    CopiaConfiguracion(form, registro);
     for (const ValorOperacion& v : valores) {
         if (!VaAUnCampo(v))
             continue;

@@ -1,6 +1,8 @@
 // Ajustes del programa leídos de un archivo real: lo que vale, lo que no
 // sirve y se dice nombrando la clave, y el archivo que no se puede leer.
 // También la forma de las direcciones IPv4 que admiten ajustes y opciones.
+// Solo se lee texto: aquí no se abre ningún socket, así que las direcciones
+// de difusión de las tablas nunca se usan como destino.
 #include <QtTest>
 
 #include <QTemporaryDir>
