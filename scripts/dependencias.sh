@@ -6,7 +6,8 @@ set -euo pipefail
 # qtkeychain-qt6-dev y libsecret-1-dev: la clave en el almacén del escritorio.
 # dbus-daemon y gnome-keyring: las pruebas arrancan un almacén de verdad.
 # libqt6sql6-sqlite: el controlador SQLite de Qt, donde vive el historial.
-PAQUETES=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
+# ccache: las compilaciones Debug, Release, con sanitizadores y de fuzzing se reaprovechan.
+PAQUETES=(build-essential cmake ccache pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
           qtkeychain-qt6-dev libsecret-1-dev libqt6sql6-sqlite libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev clang-format git
           dbus-daemon gnome-keyring
           qt6-translations-l10n dpkg-dev file desktop-file-utils shared-mime-info groff-base bash-completion)

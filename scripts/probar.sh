@@ -13,13 +13,20 @@ cd "$(dirname "$0")/.."
 bash scripts/dependencias.sh
 export QT_QPA_PLATFORM=offscreen
 NUCLEOS="$(nproc)"
+# Cada carpeta de compilación pasa por ccache; con la raíz del clon como base,
+# otro clon de la misma versión aprovecha lo ya compilado.
+LANZADOR=()
+if command -v ccache >/dev/null; then
+  LANZADOR=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
 
 echo "== Formato =="
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "Formato: sin diferencias"
 
 echo "== Pruebas =="
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DQUOREL_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DQUOREL_WERROR=ON "${LANZADOR[@]}" >/dev/null
 cmake --build build -j"$NUCLEOS"
 ctest --test-dir build --output-on-failure -j2
 
@@ -31,7 +38,7 @@ echo "== Paquete Debian =="
 bash scripts/revisar_paquete.sh build-paquete
 
 echo "== Pruebas con AddressSanitizer y UndefinedBehaviorSanitizer =="
-cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DQUOREL_SANITIZE=ON >/dev/null
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=Debug -DQUOREL_SANITIZE=ON "${LANZADOR[@]}" >/dev/null
 cmake --build build-san -j"$NUCLEOS"
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
@@ -39,7 +46,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-san --output-on-failure -j2
 
 echo "== Fuzzing =="
-cmake -S . -B build-fuzz -DQUOREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build-fuzz -DQUOREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LANZADOR[@]}" >/dev/null
 cmake --build build-fuzz -j"$NUCLEOS"
 SEGUNDOS="${QUOREL_FUZZ_SEGUNDOS:-20}"
 for objetivo in build-fuzz/fuzz/fuzz_*; do
