@@ -1,5 +1,7 @@
 #include "app/ArgumentosVentana.h"
 
+#include "base/VersionPrograma.h"
+
 namespace {
 bool EsAyuda(const QString& a)
 {
@@ -70,7 +72,7 @@ QString TextoAyudaVentana()
 {
     return QStringLiteral("Uso: programador-quorel [--captura IMAGEN.png [FICHA]] [ARCHIVO.qrl]\n"
                           "\n"
-                          "Programador Quorel 2.10: busca en la red local las placas comunicadoras IP de\n"
+                          "Programador Quorel " QUOREL_VERSION ": busca en la red local las placas comunicadoras IP de\n"
                           "alarma Quorel, las identifica, lee y programa su configuración y la guarda en\n"
                           "archivos .qrl.\n"
                           "\n"
@@ -88,4 +90,4 @@ QString TextoAyudaVentana()
                           "Sin ventana: quorel --help. Para probar sin equipo: placa-simulada --help.\n");
 }
 
-QString TextoVersionVentana() { return QStringLiteral("programador-quorel (Programador Quorel) 2.10\n"); }
+QString TextoVersionVentana() { return QStringLiteral("programador-quorel (Programador Quorel) " QUOREL_VERSION "\n"); }

@@ -8,6 +8,8 @@
 #include <QPolygonF>
 #include <functional>
 
+#include "base/VersionPrograma.h"
+
 namespace {
 constexpr int kLado = 48;
 
@@ -306,7 +308,7 @@ QPixmap Banner()
     lema.setBold(true);
     p.setFont(lema);
     p.setPen(QColor(0x90, 0xa4, 0xae));
-    p.drawText(QRectF(0, 0, tamano.width() - 10, tamano.height()), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral("2.10"));
+    p.drawText(QRectF(0, 0, tamano.width() - 10, tamano.height()), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral(QUOREL_VERSION));
     p.end();
     return px;
 }

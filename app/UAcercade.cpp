@@ -5,6 +5,7 @@
 
 #include "app/CentraVentana.h"
 #include "base/Controles.h"
+#include "base/VersionPrograma.h"
 
 TFAcercade::TFAcercade(QWidget* padre) : QWidget(padre, Qt::Window)
 {
@@ -28,8 +29,8 @@ TFAcercade::TFAcercade(QWidget* padre) : QWidget(padre, Qt::Window)
 
 QString TFAcercade::TextoAcercade()
 {
-    return QStringLiteral("Programador Quorel 2.10 - Condiciones de uso\n"
-                          "Versión 2.10 - 06/oct/2026\n"
+    return QStringLiteral("Programador Quorel " QUOREL_VERSION " - Condiciones de uso\n"
+                          "Versión " QUOREL_VERSION " - " QUOREL_FECHA_LEGIBLE "\n"
                           "\n"
                           "Este programa y su documentación son propiedad del fabricante de los comunicadores Quorel "
                           "y están protegidos por las leyes de propiedad intelectual. Al instalar o usar el programa "

@@ -7,6 +7,7 @@
 #include "base/DireccionIpv4.h"
 #include "base/DireccionMac.h"
 #include "base/RecorteBlancos.h"
+#include "base/VersionPrograma.h"
 #include "motor/Programador.h"
 
 namespace {
@@ -289,7 +290,7 @@ QString TextoAyuda()
     return QStringLiteral("Uso: quorel ORDEN [opciones]\n"
                           "\n"
                           "Programa placas comunicadoras Quorel sin ventana, con el mismo núcleo que el\n"
-                          "Programador Quorel 2.10: las mismas cadenas, pausas, comprobaciones y archivos.\n"
+                          "Programador Quorel " QUOREL_VERSION ": las mismas cadenas, pausas, comprobaciones y archivos.\n"
                           "\n"
                           "Órdenes:\n"
                           "  buscar [--red IP] [--segundos S] [--json]\n"
@@ -383,4 +384,5 @@ QString TextoAyuda()
                           "En el lote, el código de la primera placa del plan que falló.\n");
 }
 
-QString TextoVersion() { return QStringLiteral("quorel (%1)\n").arg(Programador::TituloBase()); }
+// Como los programas GNU: la versión, lo último de la primera línea.
+QString TextoVersion() { return QStringLiteral("quorel (Programador Quorel) " QUOREL_VERSION "\n"); }

@@ -2,6 +2,7 @@
 
 #include "base/Controles.h"
 #include "base/Registro.h"
+#include "base/VersionPrograma.h"
 #include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
@@ -23,6 +24,8 @@
 #include "tabs/ReglasCampos.h"
 #include "verify/Comparador.h"
 #include "verify/EnvioDiferencias.h"
+
+QString Programador::TituloBase() { return QStringLiteral("Programador Quorel " QUOREL_VERSION " " QUOREL_SELLO); }
 
 Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, QObject* padre)
     : QObject(padre), vista(vista_), reloj(reloj_), ajustes(std::move(ajustes_)),

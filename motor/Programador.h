@@ -86,7 +86,7 @@ public:
     // confirmar; vacío si no.
     const QString& ProgramadaEnParte() const { return programadaEnParte_; }
     // Texto del título de la ventana principal al arrancar y al conectar/desconectar.
-    static QString TituloBase() { return QStringLiteral("Programador Quorel 2.10 V261006"); }
+    static QString TituloBase();
 
     // OyenteEnlace: altas, líneas y bajas de las placas.
     void AlConectar(ConexionPlaca* conexion) override;

@@ -6,13 +6,14 @@
 #include <functional>
 
 #include "base/Ajustes.h"
+#include "base/VersionPrograma.h"
 #include "sim/ParametrosPlaca.h"
 
 namespace {
 using Aplica = std::function<QString(OpcionesPlaca&, const QStringList&)>;
 
 constexpr int kLargoMaximoCodigo = 9;
-const QString kVersion = QStringLiteral("2.10");
+const QString kVersion = QStringLiteral(QUOREL_VERSION);
 
 struct OpcionLinea {
     QString grupo;

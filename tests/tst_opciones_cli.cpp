@@ -296,7 +296,7 @@ private slots:
         const AnalisisOpciones r = AnalizaOpciones({"borrar", "--version"});
         QCOMPARE(r.opciones.orden, Orden::Version);
         QVERIFY(r.error.isEmpty());
-        QCOMPARE(TextoVersion(), QStringLiteral("quorel (Programador Quorel 2.10 V261006)\n"));
+        QCOMPARE(TextoVersion(), QStringLiteral("quorel (Programador Quorel) 2.10\n"));
         QVERIFY(TextoAyuda().contains("--version"));
     }
 

@@ -1,0 +1,16 @@
+# La versión en un solo sitio: project(VERSION) y QUOREL_FECHA_VERSION dan la
+# cabecera base/VersionPrograma.h y los textos derivados de la fecha.
+string(REGEX MATCH "^([0-9][0-9])([0-9][0-9])-([0-9][0-9])-([0-9][0-9])$" _fecha "${QUOREL_FECHA_VERSION}")
+if(NOT _fecha)
+  message(FATAL_ERROR "QUOREL_FECHA_VERSION no es AAAA-MM-DD: ${QUOREL_FECHA_VERSION}")
+endif()
+set(_anio "${CMAKE_MATCH_1}${CMAKE_MATCH_2}")
+set(_mes "${CMAKE_MATCH_3}")
+set(_dia "${CMAKE_MATCH_4}")
+set(QUOREL_SELLO "V${CMAKE_MATCH_2}${_mes}${_dia}")
+set(_meses ene feb mar abr may jun jul ago sep oct nov dic)
+math(EXPR _indice "${_mes} - 1")
+list(GET _meses ${_indice} _nombre_mes)
+set(QUOREL_FECHA_LEGIBLE "${_dia}/${_nombre_mes}/${_anio}")
+set(QUOREL_CARPETA_GENERADO ${PROJECT_BINARY_DIR}/generado)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionPrograma.h.in ${QUOREL_CARPETA_GENERADO}/base/VersionPrograma.h @ONLY)
