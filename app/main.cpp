@@ -19,6 +19,7 @@
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "base/TraduccionQt.h"
+#include "base/VersionPrograma.h"
 #include "historial/Historial.h"
 #include "motor/Programador.h"
 
@@ -43,6 +44,19 @@ void Escribe(std::FILE* salida, const QString& texto)
     std::fputs(texto.toLocal8Bit().constData(), salida);
     std::fflush(salida);
 }
+
+// El mismo código que quorel y placa-simulada para un error de uso.
+int ErrorDeUso(const QString& error)
+{
+    Escribe(stderr, QStringLiteral("programador-quorel: %1\nPruebe «programador-quorel --help».\n").arg(error));
+    return 1;
+}
+
+bool HayPantalla()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+           || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
 }
 
 int main(int argc, char* argv[])
@@ -60,23 +74,25 @@ int main(int argc, char* argv[])
         Escribe(stdout, TextoVersionVentana());
         return 0;
     }
+    // Sin pantalla QApplication aborta: un error de uso se dice antes. Con
+    // pantalla se espera a que Qt quite sus propias opciones (-platform...).
+    if (previos.accion == ArgumentosVentana::Accion::Error && !HayPantalla())
+        return ErrorDeUso(previos.error);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Programador Quorel"));
-    QApplication::setApplicationVersion(QStringLiteral("2.10"));
+    QApplication::setApplicationVersion(QStringLiteral(QUOREL_VERSION));
     QApplication::setWindowIcon(IconosBarra::Aplicacion());
     CargaTraduccionQt(app);
     // El escritorio (Wayland) une la ventana con su entrada de menú e icono.
-    QGuiApplication::setDesktopFileName(QStringLiteral("programador-quorel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.quorel.ProgramadorQuorel"));
     // El programa termina cuando se confirma el cierre de la ventana principal,
     // aunque otra ventana siga a la vista.
     QApplication::setQuitOnLastWindowClosed(false);
 
     const ArgumentosVentana argumentos = AnalizaArgumentosVentana(QCoreApplication::arguments().mid(1));
-    if (argumentos.accion == ArgumentosVentana::Accion::Error) {
-        Escribe(stderr, QStringLiteral("programador-quorel: %1\nPruebe «programador-quorel --help».\n").arg(argumentos.error));
-        return 1;
-    }
+    if (argumentos.accion == ArgumentosVentana::Accion::Error)
+        return ErrorDeUso(argumentos.error);
 
     PlanificadorReal reloj;
     VistaVentana vista;

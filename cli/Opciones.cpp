@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <cmath>
 
+#include "base/AjusteColumnas.h"
 #include "base/Ajustes.h"
 #include "base/DireccionIpv4.h"
 #include "base/DireccionMac.h"
@@ -285,7 +286,8 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     return r;
 }
 
-QString TextoAyuda()
+namespace {
+QString TextoAyudaSinAjustar()
 {
     return QStringLiteral("Uso: quorel ORDEN [opciones]\n"
                           "\n"
@@ -383,6 +385,9 @@ QString TextoAyuda()
                           "     (ERROR) u otra cosa que no es OK\n"
                           "En el lote, el código de la primera placa del plan que falló.\n");
 }
+}
+
+QString TextoAyuda() { return AjustaColumnas(TextoAyudaSinAjustar()); }
 
 // Como los programas GNU: la versión, lo último de la primera línea.
 QString TextoVersion() { return QStringLiteral("quorel (Programador Quorel) " QUOREL_VERSION "\n"); }

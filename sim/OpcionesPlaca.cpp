@@ -347,10 +347,12 @@ QStringList Parte(const QString& texto, int ancho)
 
 QString TextoAyudaPlaca(const Ajustes& ajustes)
 {
-    constexpr int kColumna = 32, kAncho = 68;
+    // Como la ayuda de los programas GNU: nada pasa de 80 columnas.
+    constexpr int kColumna = 32, kAncho = 80 - kColumna;
     QString t = QStringLiteral("Uso: placa-simulada [opciones] (--directo | --escucha-udp HOST:PUERTO)\n"
-                               "Placa comunicadora Quorel simulada: se conecta al programa, contesta lecturas y escrituras\n"
-                               "de parámetros y la búsqueda por UDP. Termina limpia con SIGINT o SIGTERM.\n");
+                               "Placa comunicadora Quorel simulada: se conecta al programa, contesta lecturas\n"
+                               "y escrituras de parámetros y la búsqueda por UDP. Termina limpia con SIGINT o\n"
+                               "SIGTERM.\n");
     QString grupo;
     for (const OpcionLinea& o : Tabla()) {
         if (o.grupo != grupo) {

@@ -10,7 +10,8 @@
 #include "sim/RegistroPlaca.h"
 
 namespace {
-enum Salida { Bien = 0, Fallo = 1, ErrorDeUso = 2 };  // Fallo: no arrancó o no pudo conectarse
+// Un error de uso sale con 1, como en quorel y programador-quorel.
+enum Salida { Bien = 0, ErrorDeUso = 1, Fallo = 2 };  // Fallo: no arrancó o no pudo conectarse
 
 void Imprime(FILE* f, const QString& texto)
 {

@@ -2,6 +2,7 @@
 // y las direcciones MAC tal como las teclea un instalador.
 #include <QtTest>
 
+#include "base/AjusteColumnas.h"
 #include "base/DireccionMac.h"
 #include "cli/Opciones.h"
 
@@ -298,6 +299,35 @@ private slots:
         QVERIFY(r.error.isEmpty());
         QCOMPARE(TextoVersion(), QStringLiteral("quorel (Programador Quorel) 2.10\n"));
         QVERIFY(TextoAyuda().contains("--version"));
+    }
+
+    void ajusteA80Columnas_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("ajustado");
+        const QString larga = QStringLiteral("  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el "
+                                             "de fábrica de los ajustes).");
+        QTest::newRow("opción: sigue bajo la descripción")
+            << larga
+            << QStringLiteral("  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el de\n"
+                              "                         fábrica de los ajustes).");
+        QTest::newRow("párrafo sin sangría")
+            << QStringLiteral("QT_LOGGING_RULES (por ejemplo QT_LOGGING_RULES=\"quorel.enlace=true\"), que también vale")
+            << QStringLiteral("QT_LOGGING_RULES (por ejemplo QT_LOGGING_RULES=\"quorel.enlace=true\"), que\ntambién vale");
+        QTest::newRow("cabe: igual") << QStringLiteral("  -h, --help   Esta ayuda.\n") << QStringLiteral("  -h, --help   Esta ayuda.\n");
+        const QString palabra(90, u'x');
+        QTest::newRow("una palabra más ancha: entera") << palabra << palabra;
+    }
+    void ajusteA80Columnas()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, ajustado);
+        QCOMPARE(AjustaColumnas(texto), ajustado);
+    }
+    void ayudaCabeEn80Columnas()
+    {
+        for (const QString& linea : TextoAyuda().split(u'\n'))
+            QVERIFY2(linea.size() <= 80, qPrintable(linea));
     }
 
     void ayudaGanaAUnError()

@@ -1143,7 +1143,7 @@ private slots:
         if (qEnvironmentVariable("QUOREL_PLACA_SIMULADA").isEmpty())
             QSKIP("QUOREL_PLACA_SIMULADA no indica el ejecutable");
         const Ejecucion r = EjecutaPlaca(args);
-        QCOMPARE(r.codigo, 2);
+        QCOMPARE(r.codigo, 1);
         QVERIFY2(r.errores.startsWith("placa-simulada: " + culpable + ":"), qPrintable(r.errores));
         QCOMPARE(r.salida, QString());
     }
@@ -1158,7 +1158,7 @@ private slots:
             exe, {"--directo", "--puerto", QString::number(PuertoLibre()), "--reintento-ms", "10", "--reintento-total-ms", "50"});
         QVERIFY(placa.waitForStarted());
         QVERIFY(QTest::qWaitFor([&] { return placa.state() == QProcess::NotRunning; }, kEspera));
-        QCOMPARE(placa.exitCode(), 1);
+        QCOMPARE(placa.exitCode(), 2);
         QVERIFY(placa.readAllStandardError().contains("se rinde"));
     }
 };
