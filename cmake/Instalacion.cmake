@@ -16,6 +16,8 @@ if(QUOREL_FUZZ OR QUOREL_SANITIZE)
 endif()
 
 set(QUOREL_DATOS ${PROJECT_SOURCE_DIR}/datos)
+set(QUOREL_MANTENEDOR_PAQUETE "Programador Quorel <programador@quorel.com>"
+    CACHE STRING "Mantenedor del paquete Debian (campo Maintainer y changelog)")
 
 # El icono sale del mismo dibujo que el de la ventana (app/IconosBarra.cpp):
 # una herramienta lo pinta al compilar en cada lado del tema y en SVG.
@@ -35,11 +37,14 @@ add_custom_command(OUTPUT ${iconos}
   VERBATIM)
 add_custom_target(iconos ALL DEPENDS ${iconos})
 
-# Páginas de manual, comprimidas como las quiere Debian si hay gzip.
+# Páginas de manual con la versión y la fecha del proyecto, comprimidas como
+# las quiere Debian si hay gzip (-n: sin nombre ni hora, el paquete sale igual
+# en cada compilación).
 find_program(QUOREL_GZIP gzip)
 set(paginas)
 foreach(programa quorel placa-simulada programador-quorel)
-  set(fuente ${QUOREL_DATOS}/man/${programa}.1)
+  set(fuente ${PROJECT_BINARY_DIR}/man-fuente/${programa}.1)
+  configure_file(${QUOREL_DATOS}/man/${programa}.1 ${fuente} @ONLY)
   if(QUOREL_GZIP)
     set(pagina ${PROJECT_BINARY_DIR}/man/${programa}.1)
     add_custom_command(OUTPUT ${pagina}.gz
@@ -54,12 +59,44 @@ foreach(programa quorel placa-simulada programador-quorel)
 endforeach()
 add_custom_target(manuales ALL DEPENDS ${paginas})
 
+# Lo que Debian pide en /usr/share/doc del paquete: el copyright y la historia
+# de versiones (comprimida, sin hora).
+set(QUOREL_CARPETA_DOC ${CMAKE_INSTALL_DATADIR}/doc/programador-quorel)
+set(historia_fuente ${PROJECT_BINARY_DIR}/doc-fuente/changelog)
+configure_file(${QUOREL_DATOS}/paquete/changelog.in ${historia_fuente} @ONLY)
+set(historia ${historia_fuente})
+if(QUOREL_GZIP)
+  set(historia ${PROJECT_BINARY_DIR}/doc/changelog)
+  add_custom_command(OUTPUT ${historia}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${historia_fuente} ${historia}
+    COMMAND ${QUOREL_GZIP} -9nf ${historia}
+    DEPENDS ${historia_fuente}
+    VERBATIM)
+  add_custom_target(historia_versiones ALL DEPENDS ${historia}.gz)
+  set(historia ${historia}.gz)
+endif()
+install(FILES ${QUOREL_DATOS}/paquete/copyright ${historia} DESTINATION ${QUOREL_CARPETA_DOC})
+# Las etiquetas de lintian que no valen para este paquete, cada una explicada.
+install(FILES ${QUOREL_DATOS}/paquete/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME programador-quorel)
+
+# La ficha AppStream: lo que los centros de software muestran del programa.
+set(QUOREL_ID_ESCRITORIO com.quorel.ProgramadorQuorel)
+configure_file(${QUOREL_DATOS}/${QUOREL_ID_ESCRITORIO}.metainfo.xml ${PROJECT_BINARY_DIR}/metainfo/${QUOREL_ID_ESCRITORIO}.metainfo.xml @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/metainfo/${QUOREL_ID_ESCRITORIO}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 set(temas ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-install(FILES ${QUOREL_DATOS}/programador-quorel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUOREL_DATOS}/${QUOREL_ID_ESCRITORIO}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUOREL_DATOS}/programador-quorel.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${QUOREL_CARPETA_ICONOS}/programador-quorel.svg DESTINATION ${temas}/scalable/apps)
+# El mismo dibujo hace de icono del tipo de archivo .qrl, para los escritorios
+# que lo buscan por el nombre del tipo y no por la etiqueta <icon> del XML.
+set(icono_tipo application-x-quorel-configuracion)
+install(FILES ${QUOREL_CARPETA_ICONOS}/programador-quorel.svg DESTINATION ${temas}/scalable/mimetypes RENAME ${icono_tipo}.svg)
 foreach(lado IN LISTS QUOREL_LADOS_ICONO)
   install(FILES ${QUOREL_CARPETA_ICONOS}/${lado}x${lado}/programador-quorel.png DESTINATION ${temas}/${lado}x${lado}/apps)
+  install(FILES ${QUOREL_CARPETA_ICONOS}/${lado}x${lado}/programador-quorel.png DESTINATION ${temas}/${lado}x${lado}/mimetypes
+          RENAME ${icono_tipo}.png)
 endforeach()
 install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUOREL_DATOS}/completado/quorel DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

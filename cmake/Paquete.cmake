@@ -4,9 +4,6 @@ if(WIN32 OR APPLE)
   return()
 endif()
 
-set(QUOREL_MANTENEDOR_PAQUETE "Programador Quorel <programador@quorel.com>"
-    CACHE STRING "Campo Maintainer del paquete Debian")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME programador-quorel)
 set(CPACK_PACKAGE_VENDOR Quorel)
@@ -33,16 +30,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # ejecución y que dpkg-shlibdeps no ve en los programas.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # El logotipo y el encabezado se dibujan con DejaVu Sans; sin ella Qt usa otra.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-dejavu-core)
+# Los botones y diálogos propios de Qt (Sí, No, Cancelar) en castellano vienen
+# en qt6-translations-l10n; sin él salen en inglés y el resto sigue igual.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
 
-# Al instalar y al quitar, el escritorio vuelve a leer las entradas de menú y
-# los tipos de archivo (doble clic en un .qrl).
-set(QUOREL_PREFIJO_PAQUETE ${CPACK_PACKAGING_INSTALL_PREFIX})
-foreach(guion postinst postrm)
-  configure_file(${PROJECT_SOURCE_DIR}/datos/paquete/${guion}.in ${PROJECT_BINARY_DIR}/paquete/${guion} @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-endforeach()
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/paquete/postinst ${PROJECT_BINARY_DIR}/paquete/postrm)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
+# Sin guiones de instalación: los disparadores de Debian ya refrescan las
+# entradas de menú, los tipos de archivo, los iconos y los manuales.
 
 include(CPack)

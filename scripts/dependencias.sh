@@ -10,7 +10,7 @@ set -euo pipefail
 PAQUETES=(build-essential cmake ccache pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
           qtkeychain-qt6-dev libsecret-1-dev libqt6sql6-sqlite libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev clang-format git
           dbus-daemon gnome-keyring
-          qt6-translations-l10n dpkg-dev file desktop-file-utils shared-mime-info groff-base bash-completion)
+          qt6-translations-l10n dpkg-dev file desktop-file-utils lintian appstream shared-mime-info groff-base bash-completion)
 faltan=()
 for p in "${PAQUETES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || faltan+=("$p")
