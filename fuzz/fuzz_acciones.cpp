@@ -266,7 +266,8 @@ QString TextoSuceso(const Suceso& s);
 std::function<void(const Fallo&)> g_sinRemedio;
 int g_anotaciones = 0;
 int g_sucesoEnCurso = -1;
-bool g_traza = false;  // repite-acciones --traza
+bool g_traza = false;             // repite-acciones --traza
+bool g_sinPulsarEnCurso = false;  // repite-acciones --sin-pulsar-en-curso
 QtMessageHandler g_manejadorAnterior = nullptr;
 
 void CuentaAnotacion(QtMsgType, const QMessageLogContext&, const QString&)
@@ -353,7 +354,7 @@ public:
     void Pulsa(int i)
     {
         const Pulsable& b = Pulsables().at(i);
-        if (!EsAlcanzable(b))
+        if (!EsAlcanzable(b) || (g_sinPulsarEnCurso && (EnCurso() || p->pausa.HayQueEsperar())))
             return;
         if (b.propia)
             b.propia(*this, i);
@@ -1042,12 +1043,15 @@ QStringList ArchivosDe(const QString& ruta)
 }
 
 const char* const kAyuda =
-    "Uso: repite-acciones [--segundos N] [--semilla S] [--salida CARPETA] [--muestra] [--traza] [CARPETA|ARCHIVO]...\n"
+    "Uso: repite-acciones [--segundos N] [--semilla S] [--salida CARPETA] [--muestra] [--traza]\n"
+    "                      [--sin-pulsar-en-curso] [CARPETA|ARCHIVO]...\n"
     "Repasa las secuencias de acciones de cada carpeta o archivo contra el motor (placas con guion y\n"
     "reloj virtual) y después prueba secuencias al azar durante N segundos (0 por omisión) desde la\n"
     "semilla S. De la primera que rompe una regla busca la secuencia más corta que la sigue rompiendo,\n"
     "la escribe y la guarda en CARPETA (la actual por omisión); entonces sale con 1.\n"
-    "--muestra escribe cada archivo como texto, sin correrlo; --traza, el estado del motor tras cada suceso.\n";
+    "--muestra escribe cada archivo como texto, sin correrlo; --traza, el estado del motor tras cada suceso.\n"
+    "--sin-pulsar-en-curso no pulsa nada mientras corre una secuencia (como una ventana que apaga sus\n"
+    "órdenes): deja ver los fallos que no vienen de un clic a destiempo.\n";
 
 }
 
@@ -1093,6 +1097,8 @@ int main(int argc, char** argv)
             muestra = true;
         } else if (a == QLatin1String("--traza")) {
             g_traza = true;
+        } else if (a == QLatin1String("--sin-pulsar-en-curso")) {
+            g_sinPulsarEnCurso = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             fprintf(stderr, "repite-acciones: opción desconocida %s\n%s", qPrintable(a), kAyuda);
             return 2;
