@@ -383,6 +383,7 @@ QString TextoAyudaSinAjustar()
                           "     --verificar: confirmó una escritura y no guardó el valor)\n"
                           "  7  la prueba WiFi no pasó: la placa contestó que no pudo conectarse a la red\n"
                           "     (ERROR) u otra cosa que no es OK\n"
+                          "  8  buscar: la búsqueda no se pudo enviar (la red no la dejó salir)\n"
                           "En el lote, el código de la primera placa del plan que falló.\n");
 }
 }

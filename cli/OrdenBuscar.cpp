@@ -63,6 +63,12 @@ int EjecutaBuscar(const Opciones& o, const Ajustes& ajustes)
     // Mostrar la ventana de búsqueda arranca la búsqueda, como en el programa.
     p.form.PonVisible(ControlBuscar::Ventana, true);
     const QString red = p.Campo(ControlBuscar::Red);
+    // Una búsqueda que no salió no es una búsqueda sin placas.
+    if (!p.buscador->BusquedaEnviada()) {
+        const QString estado = p.Campo(ControlBuscar::Estado);
+        p.form.PonVisible(ControlBuscar::Ventana, false);
+        return Falla(o, SalidaBusquedaSinEnviar, estado);
+    }
     if (!p.buscador->EscuchaActiva()) {
         p.form.PonVisible(ControlBuscar::Ventana, false);
         return Falla(o, SalidaSinPlaca, p.Campo(ControlBuscar::Estado));

@@ -45,6 +45,13 @@ QString MayusculasAscii(QString texto)
     return texto;
 }
 
+// Una IPv4 de un solo equipo escrita como cuatro números.
+bool EsIpDeUnEquipo(const QString& ip)
+{
+    const std::optional<quint32> v = LeeIpv4(ip);
+    return v && EsIpv4Unicast(*v);
+}
+
 // La red hasta el último "." incluido; vacía si no hay ninguno.
 QString PrefijoRed(const QString& IP) { return IP.left(IP.lastIndexOf(QLatin1Char('.')) + 1); }
 }
@@ -131,10 +138,15 @@ RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& rem
         r.estado = EstadoRespuesta::MacInvalida;
         return r;
     }
-    const std::optional<quint32> ip = LeeIpv4(t.IP);
-    if (!ip || !EsIpv4Unicast(*ip)) {
-        r.estado = EstadoRespuesta::IpInvalida;
-        return r;
+    if (!EsIpDeUnEquipo(t.IP)) {
+        // Una IP mal escrita no esconde una placa que sí contestó: se llega a
+        // ella por la dirección desde la que contestó, como sin IP.
+        if (t.IP == remitente || !EsIpDeUnEquipo(remitente)) {
+            r.estado = EstadoRespuesta::IpInvalida;
+            return r;
+        }
+        r.ipSinForma = t.IP;
+        t.IP = remitente;
     }
     const std::pair<QString*, const char*> libres[] = {{&t.Modelo, "Modelo"}, {&t.Firmware, "Firmware"}, {&t.Serie, "Serie"}};
     for (const auto& [campo, nombre] : libres) {
@@ -336,6 +348,9 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
         QStringLiteral("respuesta de %1: MAC %2, modelo %3, firmware %4, serie %5, IP %6")
             .arg(remitente, t.MAC, Registro::Valor(t.Modelo), Registro::Valor(t.Firmware), Registro::Valor(t.Serie), t.IP));
     e_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
+    if (!r.ipSinForma.isNull())
+        e_.Registra(QStringLiteral("Respuesta de %1: IP no válida «%2»; se usa la de su remitente, %3")
+                        .arg(t.MAC, muestra(r.ipSinForma), t.IP));
     for (const QString& campo : r.recortados)
         e_.Registra(QStringLiteral("Respuesta de %1: %2 recortado a %3 caracteres").arg(t.MAC, campo).arg(LARGO_MAX_CAMPO));
     AgregaTarjeta(t.MAC, t.Modelo, t.Firmware, t.Serie, t.IP);
@@ -403,6 +418,7 @@ void BuscarPlaca::BBuscarClick()
     AbreEscuchaUDP();
     FBuscando = true;
     const bool enviada = EnviaBusqueda(e_.Campo(ControlBuscar::Red));
+    busquedaEnviada_ = enviada;
     QString estado;
     if (!enviada) {
         estado = QStringLiteral("No se pudo enviar la búsqueda: ") + errorEnvio_;
@@ -447,7 +463,8 @@ void BuscarPlaca::TimerBusquedaTimer()
     e_.form.PonHabilitado(ControlBuscar::Conectar, n > 0);
     e_.form.PonHabilitado(ControlBuscar::Lista, true);
     e_.form.PonHabilitado(ControlBuscar::ConectarCualquiera, true);
-    if (!EscuchaActiva())
+    // Sin búsqueda enviada no hay nada que contar: el estado sigue diciendo por qué.
+    if (!EscuchaActiva() || !busquedaEnviada_)
         return;
     e_.PonCampo(ControlBuscar::Estado,
                 n > 0 ? QString::number(n) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar.")

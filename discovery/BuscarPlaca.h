@@ -69,17 +69,19 @@ enum class EstadoRespuesta {
     SinPrefijo,  // no es una respuesta (la propia búsqueda, órdenes, basura)
     SinMac,
     MacInvalida,  // no son seis pares de cifras hexadecimales
-    IpInvalida,   // no es una IPv4 de un solo equipo en forma de cuatro números
+    IpInvalida,   // ni su IP ni la del remitente son una IPv4 de un solo equipo en forma de cuatro números
 };
 
 struct RespuestaUDP {
     EstadoRespuesta estado = EstadoRespuesta::SinPrefijo;
     TarjetaEncontrada tarjeta;  // Marca siempre vacía; MAC en mayúsculas
     QStringList recortados;     // campos cortados a LARGO_MAX_CAMPO ("Serie"...)
+    QString ipSinForma;         // la IP que traía, si no servía y se tomó la del remitente
 };
 
 // Analiza un datagrama recibido. remitente: dirección de quien lo mandó, que
-// hace de IP cuando la respuesta no trae la suya. Sin estado ni efectos.
+// hace de IP cuando la respuesta no trae la suya o la trae mal escrita. Sin
+// estado ni efectos.
 RespuestaUDP AnalizaRespuestaUDP(const QByteArray& datagrama, const QString& remitente);
 
 class BuscarPlaca : public QObject {
@@ -127,6 +129,8 @@ public:
     TarjetasEncontradas& Tarjetas() { return tarjetas_; }
     const TarjetasEncontradas& Tarjetas() const { return tarjetas_; }
     bool Buscando() const { return FBuscando; }
+    // false si la última búsqueda no pudo salir (el estado de la ventana dice por qué).
+    bool BusquedaEnviada() const { return busquedaEnviada_; }
     QString UltimaRedUsada() const { return UltimaRedUsada_; }
     quint16 Puerto() const;
 
@@ -146,4 +150,5 @@ private:
     QString UltimaRedUsada_;
     QString errorEnvio_;
     bool lecturaEnCola_ = false;
+    bool busquedaEnviada_ = true;
 };

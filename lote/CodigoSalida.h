@@ -10,8 +10,9 @@ enum CodigoSalida {
     SalidaCodigoRechazado = 3,
     SalidaEscrituraFallida = 4,
     SalidaArchivo = 5,
-    SalidaDiferencias = 6,    // la placa no tiene los valores del archivo
-    SalidaPruebaFallida = 7,  // la placa no pudo conectarse a la red WiFi probada
+    SalidaDiferencias = 6,        // la placa no tiene los valores del archivo
+    SalidaPruebaFallida = 7,      // la placa no pudo conectarse a la red WiFi probada
+    SalidaBusquedaSinEnviar = 8,  // la red no dejó enviar la búsqueda
 };
 
 // En el lote, Ninguna es una orden de conexión por cada MAC del plan.

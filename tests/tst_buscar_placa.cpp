@@ -157,15 +157,18 @@ private slots:
         QTest::newRow("campo desmesurado") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:01;" + larga + ";F;S;1.1.1.1"}
                                            << QStringList{"|AA:00:00:00:00:01|" + cortada + "|F|S|1.1.1.1"}
                                            << QStringList{"Respuesta: AA:00:00:00:00:01"};
-        // Lo que no tiene forma de MAC o de IP no es una placa a la que conectarse.
-        QTest::newRow("MAC o IP sin forma") << QByteArrayList{"QUOREL_INFO:ZZ;M;F;S;1.1.1.1",
-                                                              "QUOREL_INFO:ñaé;M;F;S;1.1.1.1",
-                                                              "QUOREL_INFO:3;M;F;S;1.1.1.1",
-                                                              "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;999.1.1.1",
-                                                              "QUOREL_INFO:AA:00:00:00:00:02;M;F;S;1.2.3",
-                                                              "QUOREL_INFO:AA:00:00:00:00:03;M;F;S;255.255.255.255",
-                                                              "QUOREL_INFO:" + QByteArray(65000, 'B')}
-                                            << QStringList{} << QStringList{};
+        // Lo que no tiene forma de MAC no es una placa a la que conectarse.
+        QTest::newRow("MAC sin forma") << QByteArrayList{"QUOREL_INFO:ZZ;M;F;S;1.1.1.1", "QUOREL_INFO:ñaé;M;F;S;1.1.1.1",
+                                                         "QUOREL_INFO:3;M;F;S;1.1.1.1", "QUOREL_INFO:" + QByteArray(65000, 'B')}
+                                       << QStringList{} << QStringList{};
+        // Una IP mal escrita no esconde a la placa: se la alcanza por la
+        // dirección desde la que contestó, como cuando no trae ninguna.
+        QTest::newRow("IP sin forma: la del remitente")
+            << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:01;M;F;S;999.1.1.1", "QUOREL_INFO:AA:00:00:00:00:02;M;F;S;1.2.3",
+                              "QUOREL_INFO:AA:00:00:00:00:03;M;F;S;255.255.255.255"}
+            << QStringList{"|AA:00:00:00:00:01|M|F|S|10.0.0.7", "|AA:00:00:00:00:02|M|F|S|10.0.0.7",
+                           "|AA:00:00:00:00:03|M|F|S|10.0.0.7"}
+            << QStringList{"Respuesta: AA:00:00:00:00:01", "Respuesta: AA:00:00:00:00:02", "Respuesta: AA:00:00:00:00:03"};
     }
     void respuestas()
     {
@@ -199,12 +202,14 @@ private slots:
         b->p->buscador->UDPRead("QUOREL_INFO:AA:00:00:00:00:01;M;F;S;999.1.1.1", QStringLiteral("10.0.0.8"));
         b->p->buscador->UDPRead("QUOREL_INFO:" + QByteArray(5000, 'B'), QStringLiteral("10.0.0.9"));
         b->p->buscador->UDPRead("QUOREL_INFO:AA:00:00:00:00:02;M;F;" + QByteArray(300, 'S'), QStringLiteral("10.0.0.6"));
+        b->p->buscador->UDPRead("QUOREL_INFO:AA:00:00:00:00:03;M;F;S;1.2.3.4.5", QStringLiteral("0.0.0.0"));
         QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Respuesta ")),
                  (QStringList{"Respuesta descartada de 10.0.0.7: MAC no válida «ZZ»",
-                              "Respuesta descartada de 10.0.0.8: IP no válida «999.1.1.1»",
+                              "Respuesta de AA:00:00:00:00:01: IP no válida «999.1.1.1»; se usa la de su remitente, 10.0.0.8",
                               "Respuesta descartada de 10.0.0.9: MAC no válida «" + QString(32, u'B') + "»",
-                              "Respuesta de AA:00:00:00:00:02: Serie recortado a 128 caracteres"}));
-        QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), 1);
+                              "Respuesta de AA:00:00:00:00:02: Serie recortado a 128 caracteres",
+                              "Respuesta descartada de 0.0.0.0: IP no válida «1.2.3.4.5»"}));
+        QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), 2);
     }
 
     void analisisNuncaFalla()
@@ -283,6 +288,23 @@ private slots:
         b->reloj.Avanza(10000);
         QCOMPARE(maximo, 100);
         QVERIFY(!b->reloj.HayPendientes());
+    }
+
+    // Una búsqueda que no pudo salir lo sigue diciendo al terminar su tiempo:
+    // no es una búsqueda sin placas.
+    void busquedaQueNoSale()
+    {
+        auto b = BancoBusqueda(puerto_);
+        b->p->ajustes.Pon(Clave::DifusionGeneral, QStringLiteral("no-es-una-direccion"));
+        Formulario& f = b->p->form;
+        f.PonVisible(ControlBuscar::Ventana, true);
+        QVERIFY(!b->p->buscador->BusquedaEnviada());
+        const QString estado = f.Texto(ControlBuscar::Estado);
+        QVERIFY2(estado.startsWith(QStringLiteral("No se pudo enviar la búsqueda: ")), qPrintable(estado));
+        b->reloj.Avanza(5000);
+        QVERIFY(!b->p->buscador->Buscando());
+        QCOMPARE(f.Texto(ControlBuscar::Estado), estado);
+        QVERIFY(f.Habilitado(ControlBuscar::Buscar));
     }
 
     // Se mira qué dirección recibe la búsqueda con una escucha más concreta

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -1025,6 +1026,36 @@ private slots:
         VERIFICA_SALIDA(r, 0);
         QVERIFY2(r.errores.contains(texto), qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("Conectar"), qPrintable(r.errores));
+    }
+
+    // En un espacio de red propio sin ninguna interfaz levantada (ni loopback)
+    // la búsqueda no puede salir: eso no es "no se encontraron tarjetas".
+    void busquedaQueNoSale_data()
+    {
+        QTest::addColumn<bool>("json");
+        QTest::newRow("texto") << false;
+        QTest::newRow("--json") << true;
+    }
+    void busquedaQueNoSale()
+    {
+        QFETCH(bool, json);
+        const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+        if (unshare.isEmpty() || QProcess::execute(unshare, {"-rn", "true"}) != 0)
+            QSKIP("no se puede crear un espacio de red propio (unshare -rn)");
+        Escena e;
+        QStringList args = e.ConOpciones({"buscar", "--red", "127.0.0.1"});
+        if (json)
+            args << "--json";
+        QProcess q;
+        q.setProcessEnvironment(e.entorno);
+        q.setWorkingDirectory(e.dir.path());
+        q.start(unshare, QStringList{"-rn", qEnvironmentVariable("QUOREL_CLI")} + args);
+        const Resultado r = Escena::Recoge(q);
+        VERIFICA_SALIDA(r, 8);
+        QVERIFY2(r.errores.contains("No se pudo enviar la búsqueda"), qPrintable(r.Todo()));
+        QVERIFY2(!r.errores.contains("No se encontraron tarjetas"), qPrintable(r.Todo()));
+        if (json)
+            QCOMPARE(r.salida.trimmed(), "[]");
     }
 
     void llegaPorOrdenDeConexion_data()
