@@ -295,8 +295,9 @@ void SesionPlaca::IdentificacionHecha()
     }
     if (!p_.cadena.Autorizado) {
         Termina(SalidaCodigoRechazado,
-                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.")
-                    .arg(p_.placa.Mac_Add));
+                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo%2.")
+                    .arg(p_.placa.Mac_Add,
+                         encargo_.configuracionDeMac ? QStringLiteral(" o en la columna CODIGO ACTUAL del plan") : QString()));
         return;
     }
     emit Hito(QStringLiteral("Placa %1, MAC %2, firmware %3, serie %4: código de verificación correcto.")
