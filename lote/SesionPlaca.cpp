@@ -58,8 +58,8 @@ QJsonObject JsonDiferencia(const ParametroComparado& p)
                   {QStringLiteral("etiqueta"), p.etiqueta}, {QStringLiteral("estado"), p.TextoEstado()}};
     // De un secreto, solo si es igual o no: su valor no sale nunca.
     if (!p.secreto) {
-        o.insert(QStringLiteral("archivo"), p.valorConfiguracion);
-        o.insert(QStringLiteral("placa"), p.valorPlaca);
+        o.insert(QStringLiteral("archivo"), p.textoConfiguracion);
+        o.insert(QStringLiteral("placa"), p.textoPlaca);
     }
     return o;
 }

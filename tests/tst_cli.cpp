@@ -869,6 +869,26 @@ private slots:
         QCOMPARE(e.Escrituras(1), QStringList());
     }
 
+    // comparar muestra cada valor como lo escribe el archivo, no como viaja
+    // («NO», no «OFF»; la zona entera), y un puerto que el archivo deja vacío
+    // no cuenta contra el NULL de una placa de fábrica.
+    void comparaComoLoEscribeElArchivo()
+    {
+        Escena e;
+        QByteArray archivo = Qrl("QRL-AIR2");
+        archivo.replace("REPA1=SI", "REPA1=NO").replace("TZ=(UTC-06:00)", "TZ=(UTC+05:30)").replace("Puerto2=80", "Puerto2=");
+        e.Escribe("air2.qrl", archivo);
+        QProcess* placa =
+            e.PlacaDirecta("QRL-AIR2", kMac1, {}, MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), {{"004", "NULL"}}));
+        const Resultado r = e.Quorel({"comparar", "air2.qrl", "--directo", "--codigo", kCodigoArchivo});
+        VERIFICA_SALIDA(r, 6);
+        const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 2);
+        QVERIFY2(lineas.at(0).startsWith("NTP/TZ: archivo «(UTC+05:30)», placa «(UTC-06:00)"), qPrintable(r.salida));
+        QCOMPARE(lineas.at(1), "CUENTA/REPA1: archivo «NO», placa «SI»");
+        QVERIFY(e.EsperaFin(placa));
+    }
+
     // --verificar: tras programar, se lee la placa; una escritura que la placa
     // confirmó sin guardar el valor da 6 y se nombra.
     void verificaLoQueSeProgramo_data()
