@@ -196,6 +196,13 @@ void SesionPlaca::TerminaSinPlaca(const QString& mensaje)
     // Si solo llegó algo que no se identificó, lo que le pasó a eso es el resultado.
     if (!descarte_.isEmpty())
         Termina(SalidaEscrituraFallida, descarte_);
+    else if (!ajenas_.isEmpty())
+        // La placa que vino no es la elegida: no se la atiende como si lo fuera.
+        Termina(SalidaSinPlaca,
+                mensaje
+                    + QStringLiteral(" Solo se conectó %1, que no es la pedida (%2); para atender a la que "
+                                     "llegue, use --cualquiera.")
+                          .arg(ajenas_.join(QStringLiteral(", ")), encargo_.macPedida));
     else
         Termina(SalidaSinPlaca, mensaje);
 }
@@ -285,6 +292,8 @@ void SesionPlaca::IdentificacionHecha()
         vista_.Mensaje(QStringLiteral("Se conectó la placa %1, que no es la pedida (%2): se desconecta y se sigue "
                                       "esperando.")
                            .arg(p_.placa.Mac_Add, encargo_.macPedida));
+        if (!ajenas_.contains(p_.placa.Mac_Add))
+            ajenas_.append(p_.placa.Mac_Add);
         fase_ = Fase::EsperandoConexion;
         silencio_.Detiene();
         ajenaSaliendo_ = true;

@@ -1082,6 +1082,21 @@ private slots:
         QVERIFY(e.EsperaFin(ajena));
     }
 
+    // Solo llega otra placa: no se la atiende como si fuera la elegida, y el
+    // código 2 dice cuál vino.
+    void soloLlegaOtraPlaca()
+    {
+        Escena e;
+        QProcess* ajena = e.PlacaDirecta("QRL-LAN1", kMac1);
+        const Resultado r = e.Quorel({"leer", "leida.qrl", "--mac", kMac2, "--espera", "2"});
+        VERIFICA_SALIDA(r, 2);
+        QVERIFY2(r.errores.contains(QStringLiteral("Solo se conectó %1, que no es la pedida (%2)").arg(kMac1, kMac2)),
+                 qPrintable(r.errores));
+        QVERIFY(!QFileInfo::exists(e.Ruta("leida.qrl")));
+        ajena->terminate();
+        QVERIFY(e.EsperaFin(ajena));
+    }
+
     // --- WiFi --------------------------------------------------------------------
 
     // Una placa que manda secuencias de escape en su serie, su firmware y sus
