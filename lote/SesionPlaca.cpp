@@ -524,6 +524,8 @@ void SesionPlaca::EmpiezaComparacion()
 {
     archivo_ = encargo_.archivo;
     datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    // El historial anota la comparación con el archivo con que se hizo.
+    p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
     // Un archivo de otra placa o de otro modelo no es un error aquí: la
     // comparación lo dice antes que nada.
     const RevisionQrl r = RevisaArchivoQrl(archivo_);
@@ -555,6 +557,7 @@ void SesionPlaca::Verifica()
 {
     emit Hito(QStringLiteral("Leyendo la placa para verificar lo que guardó..."));
     vista_.OlvidaIncidencias();
+    p_.operaciones->MarcaVerificacion();
     Compara(Comparacion::Verificacion, p_.form);
 }
 
