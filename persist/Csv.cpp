@@ -136,7 +136,7 @@ public:
         int linea = 1;
         // "sep=;": lo que escribe Excel para decir el separador.
         if (t_.mid(i, 4).compare(QLatin1String("sep="), Qt::CaseInsensitive) == 0 && i + 4 < t_.size()
-            && (i + 5 >= t_.size() || EsFinDeLinea(t_.at(i + 5)))) {
+            && QStringView(u",;\t").contains(t_.at(i + 4)) && (i + 5 >= t_.size() || EsFinDeLinea(t_.at(i + 5)))) {
             sep_ = t_.at(i + 4);
             i += 5;
             SaltaFinDeLinea(i, linea);
@@ -381,5 +381,8 @@ QString LineaCsv(const QStringList& celdas, QChar separador, FormulasCsv formula
     escritas.reserve(celdas.size());
     for (const QString& c : celdas)
         escritas.append(CampoCsv(c, separador, formulas));
+    // Una sola celda vacía sería una línea vacía, que no es una fila.
+    if (escritas.size() == 1 && escritas.first().isEmpty())
+        escritas.first() = QStringLiteral("\"\"");
     return escritas.join(separador) + QStringLiteral("\r\n");
 }
