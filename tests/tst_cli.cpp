@@ -1246,8 +1246,7 @@ private slots:
         QVERIFY(filas.at(2).toObject().value("resultado").toString().contains("no confirmó la escritura del parámetro 007"));
         // Cada línea de lo que dice una placa lleva su MAC, también la que
         // sigue a la primera en un mensaje de dos.
-        const QStringList sinConfirmar =
-            r.errores.split(u'\n').filter(QStringLiteral("queda marcada como no escrita"));
+        const QStringList sinConfirmar = r.errores.split(u'\n').filter(QStringLiteral("queda marcada como no escrita"));
         QVERIFY2(!sinConfirmar.isEmpty(), qPrintable(r.errores));
         for (const QString& linea : sinConfirmar)
             QVERIFY2(linea.contains(QStringLiteral("[%1] ").arg(kMac3)), qPrintable(r.errores));
@@ -1293,8 +1292,9 @@ private slots:
         QTest::newRow("dos columnas ARCHIVO")
             << QByteArray("archivo,MAC,ARCHIVO\n") << "la cabecera tiene dos columnas ARCHIVO: la 1 y la 3.";
         // Antes se ignoraba: la placa quedaba con el valor del archivo.
-        QTest::newRow("columna que no es una clave") << QByteArray("MAC,ARCHIVO,WIFI/SSID9\n001EC0100001,lan1.qrl,Casa\n")
-                                                     << "la columna 3 (WIFI/SSID9) no es MAC, ARCHIVO, CODIGO ACTUAL ni una clave";
+        QTest::newRow("columna que no es una clave")
+            << QByteArray("MAC,ARCHIVO,WIFI/SSID9\n001EC0100001,lan1.qrl,Casa\n")
+            << "la columna 3 (WIFI/SSID9) no es MAC, ARCHIVO, CODIGO ACTUAL ni una clave";
         QTest::newRow("columna sin sección") << QByteArray("MAC,ARCHIVO,CUENTA\n") << "la columna 3 (CUENTA) no es MAC";
         QTest::newRow("dato de la placa") << QByteArray("MAC,ARCHIVO,comunicador/mod\n")
                                           << "la columna 3 (comunicador/mod) es un dato de la placa";
