@@ -37,7 +37,8 @@ private slots:
         QTest::newRow("sep=; de Excel") << QByteArray("sep=;\r\nMAC;SSID\r\n01;Casa\r\n") << dos << ";";
         QTest::newRow("sep=, aunque la cabecera tenga ;")
             << QByteArray("sep=,\nMAC,SSID;2\n01,Casa\n") << Filas{{"MAC", "SSID;2"}, {"01", "Casa"}} << ",";
-        QTest::newRow("BOM de UTF-8") << QByteArray("\xEF\xBB\xBFMAC;SSID\r\n01;Porter\xC3\xAD" "a\r\n")
+        QTest::newRow("BOM de UTF-8") << QByteArray("\xEF\xBB\xBFMAC;SSID\r\n01;Porter\xC3\xAD"
+                                                    "a\r\n")
                                       << Filas{{"MAC", "SSID"}, {"01", QString::fromUtf8("Portería")}} << ";";
         QTest::newRow("UTF-8 sin BOM") << QByteArray("MAC;SSID\n01;Ni\xC3\xB1o \xE2\x82\xAC\n")
                                        << Filas{{"MAC", "SSID"}, {"01", QString::fromUtf8("Niño €")}} << ";";
@@ -104,7 +105,8 @@ private slots:
         QTest::newRow("texto tras las comillas")
             << QByteArray("A;B\n1;\"Casa\" club\n") << "línea 2, columna 2: hay texto después de las comillas que cierran";
         QTest::newRow("UTF-8 y un byte de Windows-1252")
-            << QByteArray("A;B\n1;Porter\xC3\xAD" "a\n2;Caf\xE9\n")
+            << QByteArray("A;B\n1;Porter\xC3\xAD"
+                          "a\n2;Caf\xE9\n")
             << "línea 3, columna 2: el archivo mezcla dos codificaciones: la línea 2 está en UTF-8 y aquí hay un byte (E9)";
         QTest::newRow("BOM y un byte que no es UTF-8") << QByteArray("\xEF\xBB\xBF"
                                                                      "A;B\r\n1;x\r\n2;y\r\n3;\"z\"\"\xF1\"\r\n")
