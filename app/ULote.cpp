@@ -29,6 +29,7 @@
 #include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/Csv.h"
 #include "persist/Secretos.h"
 
 namespace {
@@ -79,16 +80,6 @@ QString TextoFase(FaseFila fase)
     }
     return {};
 }
-
-// Una celda del CSV exportado: una hoja de cálculo no debe tomar por fórmula
-// lo que contestó una placa.
-QString CeldaExportada(const QString& texto)
-{
-    QString t = texto.simplified();
-    if (!t.isEmpty() && QStringLiteral("=+-@").contains(t.front()))
-        t.prepend(u'\'');
-    return CampoCsv(t, u';');
-}
 }
 
 TFLote::TFLote(Programador& p, QWidget* principal) : QWidget(principal, Qt::Window), p_(p), principal_(principal)
@@ -118,10 +109,12 @@ void TFLote::CreaControles()
     BArchivoPlaca_->setToolTip(QStringLiteral("Elige el archivo de configuración de las placas elegidas"));
     CBClaveColumna_ = new QComboBox(this);
     CBClaveColumna_->setObjectName(Control::ClaveColumnaNueva);
-    CBClaveColumna_->setToolTip(QStringLiteral("Clave del archivo .qrl que cambia de una placa a otra"));
+    CBClaveColumna_->setToolTip(QStringLiteral("Clave del archivo .qrl que cambia de una placa a otra, o el código de "
+                                               "acceso que tiene ahora cada placa (para repetir un lote)"));
     for (const ClaveQrl& c : ClavesQrl())
         if (c.forma != FormaClave::Identidad)
             CBClaveColumna_->addItem(c.Nombre());
+    CBClaveColumna_->addItem(QLatin1String(kColumnaCodigoActual));
     BAgregarColumna_ = Boton(this, Control::BotonAgregarColumna, QStringLiteral("Agregar columna"));
     BQuitarColumna_ = Boton(this, Control::BotonQuitarColumna, QStringLiteral("Quitar columna"));
 
@@ -590,15 +583,10 @@ void TFLote::Exporta()
     QString texto = QStringLiteral("MAC;Modelo;Archivo;Estado;Resultado;Codigo;Segundos\r\n");
     for (const ResultadoLote& r : lote->Resultados()) {
         const QString resultado = r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje;
-        texto += QStringList{CeldaExportada(r.mac),
-                             CeldaExportada(r.modelo),
-                             CeldaExportada(QDir::toNativeSeparators(r.archivo)),
-                             CeldaExportada(TextoFase(r.fase)),
-                             CeldaExportada(resultado),
-                             QString::number(r.codigo),
-                             r.ms < 0 ? QString() : QString::number(r.ms / 1000.0, 'f', 1)}
-                     .join(u';')
-            + QStringLiteral("\r\n");
+        // Una hoja de cálculo no debe tomar por fórmula lo que contestó una placa.
+        texto += LineaCsv({r.mac, r.modelo, QDir::toNativeSeparators(r.archivo), TextoFase(r.fase), resultado,
+                           QString::number(r.codigo), r.ms < 0 ? QString() : QString::number(r.ms / 1000.0, 'f', 1)},
+                          u';', FormulasCsv::Protegidas);
     }
     QSaveFile salida(ruta);
     const QByteArray bytes = texto.toUtf8();

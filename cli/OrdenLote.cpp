@@ -69,10 +69,9 @@ QJsonArray ResumenLoteJson(const Lote& lote)
 
 int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
 {
+    // Antes de llamar a ninguna placa: el error, como el de cualquier orden.
     auto falla = [&o](int codigo, const QString& mensaje) {
-        if (o.json)
-            Consola::Salida(QStringLiteral("[]\n"));
-        Consola::Error(QStringLiteral("quorel: ") + mensaje);
+        Consola::ErrorDeOrden(codigo, mensaje, o.json);
         return codigo;
     };
     PlanLote plan;

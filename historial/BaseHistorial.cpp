@@ -129,7 +129,7 @@ int VersionBaseHistorial(QSqlDatabase& db)
     return q.value(0).toInt();
 }
 
-bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error)
+bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error, int esperaMs)
 {
     const QString nativa = QDir::toNativeSeparators(ruta);
     if (!crear && !QFileInfo::exists(ruta)) {
@@ -160,7 +160,7 @@ bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear,
     }
     db.setDatabaseName(ruta);
     // La espera corre en el hilo que escribe, nunca en el de la ventana.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(esperaMs));
     if (!db.open()) {
         *error = QStringLiteral("no se pudo abrir \"%1\": %2").arg(nativa, Motivo(db.lastError()));
         return false;

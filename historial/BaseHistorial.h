@@ -21,7 +21,10 @@ inline constexpr int kVersionHistorial = 2;
 // Abre (y con crear, crea con su carpeta) la base de la ruta en una conexión
 // con ese nombre, y la deja en la versión actual. Una base de una versión más
 // nueva no se toca. false y el motivo, en español, si no se pudo.
-bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error);
+// esperaMs: cuánto se espera a otro programa que tiene la base tomada.
+inline constexpr int kEsperaBaseOcupadaMs = 5000;
+bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error,
+                       int esperaMs = kEsperaBaseOcupadaMs);
 // Cierra la conexión y la olvida.
 void CierraBaseHistorial(const QString& conexion);
 // Versión del esquema de una conexión abierta; 0 si no tiene.

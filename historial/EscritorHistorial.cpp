@@ -4,8 +4,8 @@
 
 #include "historial/BaseHistorial.h"
 
-EscritorHistorial::EscritorHistorial(QString ruta)
-    : ruta_(std::move(ruta)), conexion_(QStringLiteral("historial-escritor-%1").arg(quintptr(this), 0, 16))
+EscritorHistorial::EscritorHistorial(QString ruta, int esperaMs)
+    : ruta_(std::move(ruta)), esperaMs_(esperaMs), conexion_(QStringLiteral("historial-escritor-%1").arg(quintptr(this), 0, 16))
 {}
 
 EscritorHistorial::~EscritorHistorial() = default;
@@ -15,7 +15,7 @@ void EscritorHistorial::Abre()
     if (abierta_)
         return;
     QString error;
-    abierta_ = AbreBaseHistorial(conexion_, ruta_, true, &error);
+    abierta_ = AbreBaseHistorial(conexion_, ruta_, true, &error, esperaMs_);
     if (!abierta_) {
         CierraBaseHistorial(conexion_);
         emit Fallo(error);
@@ -24,23 +24,39 @@ void EscritorHistorial::Abre()
 
 void EscritorHistorial::Guarda(const RegistroOperacion& r)
 {
+    // Un programa que no deja de fallar no acumula sin fin: lo más viejo se
+    // pierde (ya se avisó).
+    constexpr qsizetype kMaximoPendientes = 1000;
+    if (pendientes_.size() >= kMaximoPendientes)
+        pendientes_.removeFirst();
+    pendientes_.append(r);
+    EscribePendientes();
+}
+
+void EscritorHistorial::EscribePendientes()
+{
     // Una base que no se pudo abrir se vuelve a intentar: quizá ya hay sitio
     // en el disco o alguien arregló la carpeta.
     Abre();
     if (!abierta_)
         return;
     QSqlDatabase db = QSqlDatabase::database(conexion_, false);
-    QString error;
-    const qint64 id = GuardaOperacion(db, r, &error);
-    if (id < 0) {
-        emit Fallo(error);
-        return;
+    while (!pendientes_.isEmpty()) {
+        QString error;
+        const qint64 id = GuardaOperacion(db, pendientes_.constFirst(), &error);
+        if (id < 0) {
+            emit Fallo(error);
+            return;
+        }
+        pendientes_.removeFirst();
+        emit Guardada(id);
     }
-    emit Guardada(id);
 }
 
 void EscritorHistorial::Cierra()
 {
+    if (!pendientes_.isEmpty())
+        EscribePendientes();
     if (!abierta_)
         return;
     abierta_ = false;

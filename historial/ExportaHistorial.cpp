@@ -3,20 +3,12 @@
 #include <QJsonObject>
 #include <cmath>
 
+#include "persist/Csv.h"
+
 namespace {
 // Lo que basta ver de una huella para compararla a ojo.
 constexpr qsizetype kHuellaVisible = 8;
 
-QString CeldaCsv(QString t)
-{
-    if (!t.isEmpty() && QStringLiteral("=+-@\t\r").contains(t.front()))
-        t.prepend(u'\'');
-    if (t.contains(u',') || t.contains(u'"') || t.contains(u'\n') || t.contains(u'\r')) {
-        t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-        t = u'"' + t + u'"';
-    }
-    return t;
-}
 }
 
 QString TextoOperacion(const RegistroOperacion& r)
@@ -98,7 +90,7 @@ QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& fin
                                     TextoValores(r.valores)};
         QStringList fila;
         for (const QString& c : celdas)
-            fila.append(CeldaCsv(c));
+            fila.append(CampoCsv(c, u',', FormulasCsv::Protegidas));
         t += fila.join(u',') + finDeLinea;
     }
     return t;

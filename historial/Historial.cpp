@@ -27,11 +27,13 @@ AlmacenClave::Opciones Historial::OpcionesClave()
     return o;
 }
 
-Historial::Historial(QString ruta, QObject* padre)
+Historial::Historial(QString ruta, QObject* padre) : Historial(std::move(ruta), kEsperaBaseOcupadaMs, padre) {}
+
+Historial::Historial(QString ruta, int esperaMs, QObject* padre)
     : QObject(padre), ruta_(std::move(ruta)), clave_(std::make_unique<AlmacenClave>(OpcionesClave()))
 {
     hilo_.setObjectName(QStringLiteral("historial"));
-    escritor_ = new EscritorHistorial(ruta_);
+    escritor_ = new EscritorHistorial(ruta_, esperaMs);
     escritor_->moveToThread(&hilo_);
     connect(&hilo_, &QThread::finished, escritor_, &QObject::deleteLater);
     connect(escritor_, &EscritorHistorial::Fallo, this, &Historial::AlFallar);

@@ -36,6 +36,9 @@ public:
     static AlmacenClave::Opciones OpcionesClave();
 
     explicit Historial(QString ruta = RutaDelUsuario(), QObject* padre = nullptr);
+    // esperaMs: cuánto espera cada escritura a otro programa que tiene la
+    // base tomada antes de dejarla para la siguiente vez.
+    Historial(QString ruta, int esperaMs, QObject* padre = nullptr);
     // Escribe lo pendiente antes de irse.
     ~Historial() override;
     Historial(const Historial&) = delete;

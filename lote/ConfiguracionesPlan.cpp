@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "base/Formulario.h"
-#include "link/Codigo1252.h"
+#include "base/TextoImprimible.h"
 #include "link/Trama.h"
 #include "lote/PlanLote.h"
 #include "lote/RevisionArchivo.h"
+#include "lote/SecretoPlan.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/Secretos.h"
@@ -53,14 +54,14 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
             registro.PonMarcado(c.campo2, !sia);
             return {};
         }
-        return QStringLiteral("\"%1\" no es un protocolo: se espera SIA o TALMO.").arg(v.valor);
+        return QStringLiteral("\"%1\" no es un protocolo: se espera SIA o TALMO.").arg(TextoImprimible(v.valor, false));
     case FormaClave::Marca:
         if (EsIgual(v.valor, c.si) || EsIgual(v.valor, c.no)) {
             registro.PonMarcado(c.campo, EsIgual(v.valor, c.si));
             return {};
         }
         return QStringLiteral("\"%1\" no vale: se espera %2 o %3.")
-            .arg(v.valor, QString::fromLatin1(c.si), QString::fromLatin1(c.no));
+            .arg(TextoImprimible(v.valor, false), QString::fromLatin1(c.si), QString::fromLatin1(c.no));
     case FormaClave::Texto: {
         const QString motivo = MotivoDatosIntransmisibles(v.valor);
         if (!motivo.isEmpty())
@@ -69,32 +70,15 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
         return {};
     }
     case FormaClave::Secreto: {
-        QString texto = v.valor;
-        const QByteArray guardado = ACodigo1252(v.valor);
-        if (EsSecretoProtegido(guardado)) {
-            // Con su nombre de siempre como dato asociado, igual que en el .qrl.
-            const QByteArray contexto = QByteArray(c.seccion) + '/' + c.clave;
-            bool recuperado = false;
-            for (const QByteArray& clave : claves) {
-                SecretoLeido s = DecodificaSecreto(guardado, contexto, clave);
-                if (s.forma == FormaSecreto::Protegido) {
-                    texto = QString::fromUtf8(s.texto);
-                    BorraSecreto(s.texto);
-                    recuperado = true;
-                    break;
-                }
-            }
-            if (!recuperado)
-                return QStringLiteral("el valor protegido no se puede recuperar (se protegió en otra cuenta de usuario, "
-                                      "en otra columna, o está alterado).");
-        } else {
-            *enClaro = true;
-        }
+        const SecretoDePlan secreto = LeeSecretoDePlan(v.valor, QByteArray(c.seccion) + '/' + c.clave, claves);
+        if (!secreto.ok)
+            return secreto.motivo + u'.';
+        *enClaro = secreto.enClaro;
         // El motivo nunca repite el valor: es un secreto.
-        const QString motivo = MotivoDatosIntransmisibles(texto, false);
+        const QString motivo = MotivoDatosIntransmisibles(secreto.texto, false);
         if (!motivo.isEmpty())
             return QStringLiteral("el valor ") + motivo + u'.';
-        registro.PonTexto(c.campo, texto);
+        registro.PonTexto(c.campo, secreto.texto);
         return {};
     }
     }
@@ -136,11 +120,25 @@ InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo
         // dejaría la placa sin red: mejor no empezar.
         if (leido.secretosIlegibles > 0)
             return falla(DeFila(f) + QStringLiteral(": ") + leido.mensaje + QStringLiteral(" No se programa ninguna placa."));
-        for (const ValorPlan& v : std::as_const(f.valores)) {
-            if (v.clave->forma == FormaClave::Secreto && !clavesPedidas) {
+        auto pideClaves = [&] {
+            if (!clavesPedidas)
                 claves = archivo.Almacen().ClavesLectura();
-                clavesPedidas = true;
-            }
+            clavesPedidas = true;
+        };
+        if (!f.celdaCodigo.isEmpty()) {
+            pideClaves();
+            // Protegido como el código de acceso del .qrl.
+            const SecretoDePlan codigo = LeeSecretoDePlan(f.celdaCodigo, QByteArrayLiteral("CUENTA/COVE"), claves);
+            if (!codigo.ok)
+                return falla(DeFila(f) + QStringLiteral(", columna %1: ").arg(QLatin1String(kColumnaCodigoActual)) + codigo.motivo
+                             + u'.');
+            if (codigo.enClaro && !informe.secretosEnClaro.contains(QLatin1String(kColumnaCodigoActual)))
+                informe.secretosEnClaro.append(QLatin1String(kColumnaCodigoActual));
+            f.codigoAcceso = codigo.texto;
+        }
+        for (const ValorPlan& v : std::as_const(f.valores)) {
+            if (v.clave->forma == FormaClave::Secreto)
+                pideClaves();
             bool enClaro = false;
             const QString motivo = Aplica(v, *registro, claves, &enClaro);
             if (!motivo.isEmpty())

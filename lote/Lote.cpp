@@ -4,9 +4,11 @@
 
 #include "base/Controles.h"
 #include "base/Planificador.h"
+#include "base/RecorteBlancos.h"
 #include "base/TextoSegundos.h"
 #include "discovery/BuscarPlaca.h"
 #include "historial/Historial.h"
+#include "link/PuertaCodigo.h"
 #include "lote/SesionPlaca.h"
 #include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -133,11 +135,9 @@ void Lote::AlConectar(ConexionPlaca* conexion)
     m->sesion = std::make_unique<SesionPlaca>(*m->p, *m->vista, encargo);
     connect(m->sesion.get(), &SesionPlaca::Hito, this, [this, mp](const QString& texto) {
         // Identificada la placa, se la nombra por su MAC.
-        if (!mp->sesion->Mac().isEmpty()) {
-            mp->prefijo = QStringLiteral("[%1] ").arg(mp->sesion->Mac());
-            mp->vista->PonPrefijo(mp->prefijo);
-        }
-        Habla(mp->prefijo + texto);
+        if (!mp->sesion->Mac().isEmpty())
+            NombraPorMac(mp, mp->sesion->Mac());
+        Habla(VistaSesion::ConPrefijo(mp->prefijo, texto));
     });
     connect(m->sesion.get(), &SesionPlaca::Terminada, this, [this, mp] { AlTerminarMotor(mp); });
     connect(m->sesion.get(), &SesionPlaca::ConexionDescartada, this,
@@ -202,8 +202,13 @@ ConfiguracionLote Lote::ConfiguracionDe(Motor* m, const QString& mac, QString* m
 void Lote::AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad)
 {
     if (control == Control::MacPlaca && propiedad == Propiedad::Texto && m->fila < 0) {
-        // La identificación acaba de leer la MAC: ya se sabe qué fila es.
-        const int i = plan_.Busca(m->p->Campo(Control::MacPlaca));
+        // La identificación acaba de leer la MAC: ya se sabe qué fila es, y
+        // lo que diga la placa desde ahora se nombra por ella.
+        const QString mac = m->p->Campo(Control::MacPlaca);
+        NombraPorMac(m, mac);
+        const int i = plan_.Busca(mac);
+        if (i >= 0)
+            PonCodigoDeFila(m, plan_.filas.at(i));
         if (i >= 0 && resultados_.at(i).fase == FaseFila::Esperando) {
             m->filaVista = i;
             PonFase(i, FaseFila::Identificando);
@@ -217,13 +222,49 @@ void Lote::AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad)
     }
 }
 
+void Lote::NombraPorMac(Motor* m, const QString& mac)
+{
+    if (mac.isEmpty())
+        return;
+    m->prefijo = QStringLiteral("[%1] ").arg(mac);
+    m->vista->PonPrefijo(m->prefijo);
+}
+
+void Lote::PonCodigoDeFila(Motor* m, const FilaPlan& fila)
+{
+    // El código con el que se entra: el de su fila (CODIGO ACTUAL) o, sin él,
+    // el de la orden. Una placa que ya programó este mismo plan tiene el que
+    // el plan le da (CUENTA/COVE de la fila o de su archivo): con ese se
+    // entra también, y el lote se puede repetir tal cual para verificar o
+    // enviar diferencias.
+    QStringList candidatos{fila.codigoAcceso.isEmpty() ? m->p->Campo(Control::CodigoVerificacion) : fila.codigoAcceso};
+    if (fila.configuracion)
+        candidatos.append(fila.configuracion->Texto(Control::CodigoVerificacion));
+    const QString dePlaca = RecortaBlancos(m->p->placa.CodigoVerificacion);
+    QString codigo = candidatos.first();
+    for (const QString& c : std::as_const(candidatos)) {
+        if (!c.isEmpty() && RecortaBlancos(c) == dePlaca) {
+            codigo = c;
+            break;
+        }
+    }
+    m->p->PonCampo(Control::CodigoVerificacion, codigo);
+    // Una QRL-LAN1 compara el código antes de decir su MAC: si ya lo rechazó
+    // con el de la orden, se le vuelve a dar, ahora el de su fila.
+    if (m->p->cadena.VerificacionHecha && !m->p->cadena.Autorizado && RecortaBlancos(codigo) == dePlaca) {
+        m->vista->PonCodigoConocido(codigo);
+        m->p->puerta->SolicitaCodigoVerificacion();
+        m->vista->PonCodigoConocido(QString());
+    }
+}
+
 void Lote::AlDescartar(Motor* m, const QString& aviso)
 {
     // No era una placa del plan, o no llegó a decir cuál: ninguna fila cambia.
     if (m->filaVista >= 0 && resultados_.at(m->filaVista).fase == FaseFila::Identificando)
         PonFase(m->filaVista, FaseFila::Esperando);
     m->filaVista = -1;
-    Habla(m->prefijo + aviso);
+    Habla(VistaSesion::ConPrefijo(m->prefijo, aviso));
     m->vista->Silencia();
     if (m->conexion)
         m->conexion->Desconecta();
@@ -265,7 +306,7 @@ void Lote::AlTerminarMotor(Motor* m)
     if (codigo == SalidaHecho)
         Habla(m->prefijo + QStringLiteral("Programada en %1 s.").arg(m->sesion->DuracionMs() / 1000.0, 0, 'f', 1));
     else if (!m->vista->AcabaDeDecir(mensaje))
-        Habla(m->prefijo + mensaje);
+        Habla(VistaSesion::ConPrefijo(m->prefijo, mensaje));
     m->vista->Silencia();
     if (m->conexion)
         m->conexion->Desconecta();

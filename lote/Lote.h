@@ -93,6 +93,8 @@ private:
     ConfiguracionLote ConfiguracionDe(Motor* m, const QString& mac, QString* motivo);
     void AlCambiarCampo(Motor* m, const QString& control, Propiedad propiedad);
     void AlDescartar(Motor* m, const QString& aviso);
+    void NombraPorMac(Motor* m, const QString& mac);
+    void PonCodigoDeFila(Motor* m, const FilaPlan& fila);
     void PonFase(int fila, FaseFila fase);
     void AlTerminarMotor(Motor* m);
     void Retira(ConexionPlaca* conexion);

@@ -3,13 +3,30 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include "base/DireccionMac.h"
+#include "base/RecorteBlancos.h"
+#include "base/TextoImprimible.h"
 #include "base/TextosError.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/Csv.h"
+#include "tabs/ReglasValor.h"
 
 namespace {
+// Lo que se cita de una celda en un mensaje: un CR o un escape no llegan
+// tal cual a la terminal ni al cuadro de mensaje.
+QString Visible(const QString& celda) { return TextoImprimible(celda, false); }
+
+// ¿Cuentan los blancos de los extremos en el valor de esa clave? En los
+// textos libres que viajan tal cual (un SSID, una contraseña), sí.
+bool EsDeBlancosQueCuentan(const ClaveQrl* clave)
+{
+    if (!clave || (clave->forma != FormaClave::Texto && clave->forma != FormaClave::Secreto))
+        return false;
+    const ReglaValor* regla = ReglaDeCampo(clave->campo);
+    return !regla || (regla->caracteres == Caracteres::Transmisibles && regla->forma == Forma::Libre);
+}
+
 // Un plan de verdad tiene unas decenas de filas, o unos cientos.
 constexpr qint64 kTamanoMaximo = 1024 * 1024;
 
@@ -17,17 +34,26 @@ constexpr qint64 kTamanoMaximo = 1024 * 1024;
 QString Columna(int indice, const QString& nombre)
 {
     return nombre.isEmpty() ? QStringLiteral("la columna %1").arg(indice + 1)
-                            : QStringLiteral("la columna %1 (%2)").arg(indice + 1).arg(nombre);
+                            : QStringLiteral("la columna %1 (%2)").arg(indice + 1).arg(Visible(nombre));
 }
 
 // Lo que dice la cabecera de cada columna.
 struct Cabecera {
     int mac = -1;
     int archivo = -1;
+    int codigo = -1;                // CODIGO ACTUAL
     QList<int> porPlaca;            // columnas SECCION/CLAVE, en su orden
     QList<const ClaveQrl*> claves;  // la clave de cada una
     QStringList nombres;            // como vienen
 };
+
+QStringList CeldasCrudas(const FilaCsv& fila)
+{
+    QStringList nombres;
+    for (const CeldaCsv& c : fila.celdas)
+        nombres.append(Visible(RecortaBlancos(c.texto)));
+    return nombres;
+}
 
 bool AnalizaCabecera(const QStringList& campos, Cabecera* c, QString* error)
 {
@@ -55,13 +81,22 @@ bool AnalizaCabecera(const QStringList& campos, Cabecera* c, QString* error)
         // Sin nombre: una hoja de cálculo deja separadores de más.
         if (nombre.isEmpty() || i == c->mac || i == c->archivo)
             continue;
-        const qsizetype barra = nombre.indexOf(u'/');
-        const ClaveQrl* clave =
-            barra > 0 ? BuscaClaveQrl(nombre.left(barra).trimmed(), nombre.mid(barra + 1).trimmed()) : nullptr;
+        if (EsColumnaCodigoActual(nombre)) {
+            if (c->codigo >= 0) {
+                *error = QStringLiteral("la cabecera tiene dos columnas %1: la %2 y la %3.")
+                             .arg(QLatin1String(kColumnaCodigoActual))
+                             .arg(c->codigo + 1)
+                             .arg(i + 1);
+                return false;
+            }
+            c->codigo = i;
+            continue;
+        }
+        const ClaveQrl* clave = ClaveDeColumna(nombre);
         if (!clave) {
-            *error = QStringLiteral("%1 no es MAC, ARCHIVO ni una clave del archivo .qrl (SECCION/CLAVE, como "
+            *error = QStringLiteral("%1 no es MAC, ARCHIVO, %2 ni una clave del archivo .qrl (SECCION/CLAVE, como "
                                     "CUENTA/CUENTA o WIFI/SSID1).")
-                         .arg(Columna(i, nombre));
+                         .arg(Columna(i, nombre), QLatin1String(kColumnaCodigoActual));
             return false;
         }
         if (clave->forma == FormaClave::Identidad) {
@@ -82,53 +117,29 @@ bool AnalizaCabecera(const QStringList& campos, Cabecera* c, QString* error)
     return true;
 }
 
-bool EsFilaEnBlanco(const QStringList& campos)
-{
-    for (const QString& c : campos)
-        if (!c.isEmpty())
-            return false;
-    return true;
-}
 }
 
-bool PartesCsv(const QString& linea, QChar separador, QStringList* campos)
+bool EsColumnaCodigoActual(const QString& nombre)
 {
-    campos->clear();
-    QString actual;
-    bool entreComillas = false;
-    for (qsizetype i = 0; i < linea.size(); ++i) {
-        const QChar c = linea.at(i);
-        if (entreComillas) {
-            if (c == u'"') {
-                if (i + 1 < linea.size() && linea.at(i + 1) == u'"') {
-                    actual.append(u'"');
-                    ++i;
-                } else {
-                    entreComillas = false;
-                }
-            } else {
-                actual.append(c);
-            }
-        } else if (c == u'"') {
-            entreComillas = true;
-        } else if (c == separador) {
-            campos->append(actual.trimmed());
-            actual.clear();
-        } else {
-            actual.append(c);
-        }
-    }
-    campos->append(actual.trimmed());
-    return !entreComillas;
+    QString n = nombre.trimmed().toUpper();
+    n.replace(u'Ó', u'O').replace(u'_', u' ');
+    return n == QLatin1String(kColumnaCodigoActual);
 }
 
-QString CampoCsv(const QString& texto, QChar separador)
+const ClaveQrl* ClaveDeColumna(const QString& nombre)
 {
-    const bool comillas = texto.contains(separador) || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r')
-        || texto != texto.trimmed();
-    if (!comillas)
-        return texto;
-    return u'"' + QString(texto).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+    const qsizetype barra = nombre.indexOf(u'/');
+    return barra > 0 ? BuscaClaveQrl(nombre.left(barra).trimmed(), nombre.mid(barra + 1).trimmed()) : nullptr;
+}
+
+QString ValorDeCelda(const QString& columna, const CeldaCsv& celda)
+{
+    if (celda.entreComillas)
+        return celda.texto;
+    const QString recortado = RecortaBlancos(celda.texto);
+    if (recortado.isEmpty())
+        return {};
+    return EsDeBlancosQueCuentan(ClaveDeColumna(columna)) ? celda.texto : recortado;
 }
 
 int PlanLote::Busca(const QString& mac) const
@@ -178,63 +189,52 @@ bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* 
 {
     plan->filas.clear();
     plan->columnas.clear();
-    if (bytes.contains('\0')) {
-        *error = QStringLiteral("no es un archivo de texto.");
+    LecturaCsv csv;
+    FalloCsv fallo;
+    if (!LeeCsv(bytes, &csv, &fallo)) {
+        // La cabecera, si se llegó a leer, da nombre a la columna.
+        csv.filas.removeIf([](const FilaCsv& f) { return f.EsEnBlanco(); });
+        const QStringList nombres =
+            csv.filas.isEmpty() || csv.filas.first().linea >= fallo.linea ? QStringList() : CeldasCrudas(csv.filas.first());
+        *error = fallo.Texto(nombres);
         return false;
     }
-    // UTF-8 (con o sin BOM); si no lo es, Windows-1252, como lo guarda una hoja de cálculo.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        texto = QStringDecoder("windows-1252").decode(bytes);
-    if (texto.startsWith(QChar(0xFEFF)))
-        texto.remove(0, 1);
-    const QStringList lineas = texto.split(u'\n');
-
+    // Una fila vacía de la hoja de cálculo (",,,") no es una placa.
+    csv.filas.removeIf([](const FilaCsv& f) { return f.EsEnBlanco(); });
+    if (csv.filas.isEmpty()) {
+        *error = QStringLiteral("la primera línea tiene que nombrar las columnas MAC y ARCHIVO.");
+        return false;
+    }
     Cabecera cabecera;
-    QChar separador;
-    QStringList campos;
-    for (int n = 0; n < lineas.size(); ++n) {
-        QString linea = lineas.at(n);
-        if (linea.endsWith(u'\r'))
-            linea.chop(1);
-        if (linea.trimmed().isEmpty() || linea.trimmed().startsWith(u'#'))
-            continue;
-        const int numero = n + 1;
-        if (separador.isNull()) {
-            // La cabecera decide el separador.
-            separador = linea.contains(u';') && !linea.contains(u',') ? QChar(u';') : QChar(u',');
-            if (!PartesCsv(linea, separador, &campos)) {
-                *error = QStringLiteral("línea %1: comillas sin cerrar.").arg(numero);
-                return false;
-            }
-            if (!AnalizaCabecera(campos, &cabecera, error))
-                return false;
-            for (int i : std::as_const(cabecera.porPlaca))
-                plan->columnas.append(cabecera.nombres.at(i));
-            continue;
-        }
-        if (!PartesCsv(linea, separador, &campos)) {
-            *error = QStringLiteral("línea %1: comillas sin cerrar.").arg(numero);
-            return false;
-        }
-        // Una fila vacía de la hoja de cálculo (",,,") no es una placa.
-        if (EsFilaEnBlanco(campos))
-            continue;
-        for (int i = 0; i < campos.size(); ++i) {
-            if (campos.at(i).isEmpty() || !cabecera.nombres.value(i).isEmpty())
+    QStringList nombres;
+    for (const CeldaCsv& c : csv.filas.first().celdas)
+        nombres.append(RecortaBlancos(c.texto));
+    if (!AnalizaCabecera(nombres, &cabecera, error))
+        return false;
+    for (int i : std::as_const(cabecera.porPlaca))
+        plan->columnas.append(cabecera.nombres.at(i));
+    for (qsizetype n = 1; n < csv.filas.size(); ++n) {
+        const FilaCsv& leida = csv.filas.at(n);
+        const int numero = leida.linea;
+        auto valor = [&](int columna) {
+            return columna >= 0 && columna < leida.celdas.size()
+                ? ValorDeCelda(cabecera.nombres.value(columna), leida.celdas.at(columna))
+                : QString();
+        };
+        for (int i = 0; i < leida.celdas.size(); ++i) {
+            if (valor(i).isEmpty() || !cabecera.nombres.value(i).isEmpty())
                 continue;
             *error = QStringLiteral("línea %1: %2 tiene \"%3\" pero la cabecera no le da nombre.")
                          .arg(numero)
-                         .arg(Columna(i, QString()), campos.at(i));
+                         .arg(Columna(i, QString()), Visible(valor(i)));
             return false;
         }
-        const QString mac = NormalizaMac(campos.value(cabecera.mac));
+        const QString mac = NormalizaMac(valor(cabecera.mac));
         if (mac.isEmpty()) {
-            *error = QStringLiteral("línea %1: \"%2\" no es una dirección MAC.").arg(numero).arg(campos.value(cabecera.mac));
+            *error = QStringLiteral("línea %1: \"%2\" no es una dirección MAC.").arg(numero).arg(Visible(valor(cabecera.mac)));
             return false;
         }
-        const QString archivo = campos.value(cabecera.archivo);
+        const QString archivo = valor(cabecera.archivo);
         if (archivo.isEmpty()) {
             *error = QStringLiteral("línea %1: falta el archivo de la placa %2.").arg(numero).arg(mac);
             return false;
@@ -247,10 +247,11 @@ bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* 
         fila.mac = mac;
         fila.archivo = QDir::cleanPath(QDir(carpeta).absoluteFilePath(archivo));
         fila.linea = numero;
+        fila.celdaCodigo = valor(cabecera.codigo);
         for (int k = 0; k < cabecera.porPlaca.size(); ++k) {
-            const QString valor = campos.value(cabecera.porPlaca.at(k));
-            if (!valor.isEmpty())
-                fila.valores.append({cabecera.nombres.at(cabecera.porPlaca.at(k)), cabecera.claves.at(k), valor});
+            const QString v = valor(cabecera.porPlaca.at(k));
+            if (!v.isEmpty())
+                fila.valores.append({cabecera.nombres.at(cabecera.porPlaca.at(k)), cabecera.claves.at(k), v});
         }
         plan->filas.append(fila);
     }

@@ -6,6 +6,8 @@
 // algo cambia esa clave para esa placa, encima de lo que dice su archivo;
 // una celda vacía deja la del archivo. Las rutas relativas lo son a la
 // carpeta del plan. Las filas en blanco y las que empiezan por "#" no cuentan.
+// La columna CODIGO ACTUAL (en claro o protegida) dice con qué código de
+// acceso se entra en cada placa, para repetir un lote que cambió CUENTA/COVE.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -19,7 +21,7 @@ struct ClaveQrl;
 struct ValorPlan {
     QString columna;                  // como la escribe la cabecera
     const ClaveQrl* clave = nullptr;  // la clave del .qrl que cambia
-    QString valor;                    // sin blancos en los extremos; nunca vacío
+    QString valor;                    // el de la celda (ValorDeCelda); nunca vacío
 };
 
 struct FilaPlan {
@@ -27,6 +29,11 @@ struct FilaPlan {
     QString archivo;  // ruta absoluta del .qrl
     int linea = 0;    // del CSV, para los mensajes
     QList<ValorPlan> valores;
+    // El código de acceso que tiene ahora la placa, como lo trae la celda (en
+    // claro o protegido); vacío: el de la orden. PreparaConfiguraciones lo
+    // deja en codigoAcceso, ya en claro.
+    QString celdaCodigo;
+    QString codigoAcceso;
     // Lo que se programa en esa placa: su archivo con los valores de la fila,
     // ya revisado (PreparaConfiguraciones). Sin él, la placa carga su archivo.
     std::shared_ptr<const Formulario> configuracion;
@@ -43,9 +50,16 @@ struct PlanLote {
 // false y el motivo (con la línea y la columna) si el plan no se puede usar.
 bool LeePlanLote(const QString& ruta, PlanLote* plan, QString* error);
 bool AnalizaPlanLote(const QByteArray& bytes, const QString& carpeta, PlanLote* plan, QString* error);
-// Los campos de una línea CSV, con comillas dobles ("" dentro de comillas es
-// una); false si quedan comillas sin cerrar.
-bool PartesCsv(const QString& linea, QChar separador, QStringList* campos);
-// Un campo listo para una línea CSV: entre comillas si lleva el separador,
-// comillas, saltos o blancos en los extremos.
-QString CampoCsv(const QString& texto, QChar separador);
+
+// La columna del código de acceso actual de cada placa.
+inline constexpr char kColumnaCodigoActual[] = "CODIGO ACTUAL";
+bool EsColumnaCodigoActual(const QString& nombre);
+// La clave del .qrl que cambia una columna SECCION/CLAVE; nullptr si no es una.
+const ClaveQrl* ClaveDeColumna(const QString& nombre);
+// Lo que vale una celda de esa columna. Entre comillas, exactamente su texto;
+// sin comillas, sin blancos en los extremos donde las reglas del campo dicen
+// que no cuentan (cifras, cuentas, direcciones, MAC, rutas...) y tal cual
+// donde sí (SSID, contraseñas, servidores). Una celda de solo blancos sin
+// comillas está vacía.
+struct CeldaCsv;
+QString ValorDeCelda(const QString& columna, const CeldaCsv& celda);

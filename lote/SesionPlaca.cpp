@@ -58,8 +58,8 @@ QJsonObject JsonDiferencia(const ParametroComparado& p)
                   {QStringLiteral("etiqueta"), p.etiqueta}, {QStringLiteral("estado"), p.TextoEstado()}};
     // De un secreto, solo si es igual o no: su valor no sale nunca.
     if (!p.secreto) {
-        o.insert(QStringLiteral("archivo"), p.valorConfiguracion);
-        o.insert(QStringLiteral("placa"), p.valorPlaca);
+        o.insert(QStringLiteral("archivo"), p.textoConfiguracion);
+        o.insert(QStringLiteral("placa"), p.textoPlaca);
     }
     return o;
 }
@@ -196,6 +196,13 @@ void SesionPlaca::TerminaSinPlaca(const QString& mensaje)
     // Si solo llegó algo que no se identificó, lo que le pasó a eso es el resultado.
     if (!descarte_.isEmpty())
         Termina(SalidaEscrituraFallida, descarte_);
+    else if (!ajenas_.isEmpty())
+        // La placa que vino no es la elegida: no se la atiende como si lo fuera.
+        Termina(SalidaSinPlaca,
+                mensaje
+                    + QStringLiteral(" Solo se conectó %1, que no es la pedida (%2); para atender a la que "
+                                     "llegue, use --cualquiera.")
+                          .arg(ajenas_.join(QStringLiteral(", ")), encargo_.macPedida));
     else
         Termina(SalidaSinPlaca, mensaje);
 }
@@ -285,6 +292,8 @@ void SesionPlaca::IdentificacionHecha()
         vista_.Mensaje(QStringLiteral("Se conectó la placa %1, que no es la pedida (%2): se desconecta y se sigue "
                                       "esperando.")
                            .arg(p_.placa.Mac_Add, encargo_.macPedida));
+        if (!ajenas_.contains(p_.placa.Mac_Add))
+            ajenas_.append(p_.placa.Mac_Add);
         fase_ = Fase::EsperandoConexion;
         silencio_.Detiene();
         ajenaSaliendo_ = true;
@@ -295,8 +304,9 @@ void SesionPlaca::IdentificacionHecha()
     }
     if (!p_.cadena.Autorizado) {
         Termina(SalidaCodigoRechazado,
-                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo.")
-                    .arg(p_.placa.Mac_Add));
+                QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo%2.")
+                    .arg(p_.placa.Mac_Add,
+                         encargo_.configuracionDeMac ? QStringLiteral(" o en la columna CODIGO ACTUAL del plan") : QString()));
         return;
     }
     emit Hito(QStringLiteral("Placa %1, MAC %2, firmware %3, serie %4: código de verificación correcto.")
@@ -514,6 +524,8 @@ void SesionPlaca::EmpiezaComparacion()
 {
     archivo_ = encargo_.archivo;
     datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
+    // El historial anota la comparación con el archivo con que se hizo.
+    p_.operaciones->PonArchivo(QFileInfo(archivo_).absoluteFilePath());
     // Un archivo de otra placa o de otro modelo no es un error aquí: la
     // comparación lo dice antes que nada.
     const RevisionQrl r = RevisaArchivoQrl(archivo_);
@@ -545,6 +557,7 @@ void SesionPlaca::Verifica()
 {
     emit Hito(QStringLiteral("Leyendo la placa para verificar lo que guardó..."));
     vista_.OlvidaIncidencias();
+    p_.operaciones->MarcaVerificacion();
     Compara(Comparacion::Verificacion, p_.form);
 }
 

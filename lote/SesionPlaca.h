@@ -14,6 +14,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -137,7 +138,8 @@ private:
     Comparacion comparacion_ = Comparacion::Ninguna;
     std::unique_ptr<Formulario> delArchivo_;  // comparar: el archivo, aparte del formulario
     bool ajenaSaliendo_ = false;
-    QString descarte_;  // lo que le pasó a la última conexión descartada
+    QStringList ajenas_;  // las MAC que llegaron sin ser la pedida
+    QString descarte_;    // lo que le pasó a la última conexión descartada
     QString etiquetaPrueba_;
     qint64 conectadaMs_ = -1;
     qint64 finMs_ = -1;

@@ -1,17 +1,23 @@
 #include "lote/TablaPlan.h"
 
-#include <QStringDecoder>
-
-#include "link/Codigo1252.h"
+#include "base/RecorteBlancos.h"
 #include "lote/PlanLote.h"
+#include "lote/SecretoPlan.h"
 #include "persist/ArchivoConfiguracion.h"
-#include "persist/Secretos.h"
+#include "persist/Csv.h"
 
 namespace {
-const ClaveQrl* ClaveDeColumna(const QString& nombre)
+// El nombre de siempre de la clave, como en el .qrl, con el que se protege
+// la celda: así el valor sirve en cualquier columna que se llame igual. El
+// código actual se protege como el código de acceso.
+QByteArray ContextoDeColumna(const QString& nombre)
 {
-    const qsizetype barra = nombre.indexOf(u'/');
-    return barra > 0 ? BuscaClaveQrl(nombre.left(barra).trimmed(), nombre.mid(barra + 1).trimmed()) : nullptr;
+    if (EsColumnaCodigoActual(nombre))
+        return QByteArrayLiteral("CUENTA/COVE");
+    const ClaveQrl* k = ClaveDeColumna(nombre);
+    if (!k || k->forma != FormaClave::Secreto)
+        return {};
+    return QByteArray(k->seccion) + '/' + k->clave;
 }
 }
 
@@ -23,11 +29,7 @@ int TablaPlan::Columna(const QString& nombre) const
     return -1;
 }
 
-bool TablaPlan::EsColumnaSecreta(int columna) const
-{
-    const ClaveQrl* c = ClaveDeColumna(cabecera.value(columna));
-    return c && c->forma == FormaClave::Secreto;
-}
+bool TablaPlan::EsColumnaSecreta(int columna) const { return !ContextoDeColumna(cabecera.value(columna)).isEmpty(); }
 
 TablaPlan TablaPlanNueva()
 {
@@ -39,65 +41,45 @@ TablaPlan TablaPlanNueva()
 bool LeeTablaPlan(const QByteArray& bytes, TablaPlan* tabla, QString* error)
 {
     *tabla = TablaPlan();
-    if (bytes.contains('\0')) {
-        *error = QStringLiteral("no es un archivo de texto.");
+    LecturaCsv csv;
+    FalloCsv fallo;
+    if (!LeeCsv(bytes, &csv, &fallo)) {
+        *error = fallo.Texto();
         return false;
     }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString texto = utf8.decode(bytes);
-    if (utf8.hasError())
-        texto = QStringDecoder("windows-1252").decode(bytes);
-    if (texto.startsWith(QChar(0xFEFF)))
-        texto.remove(0, 1);
-    QChar separador;
-    const QStringList lineas = texto.split(u'\n');
-    for (int n = 0; n < lineas.size(); ++n) {
-        QString linea = lineas.at(n);
-        if (linea.endsWith(u'\r'))
-            linea.chop(1);
-        if (linea.trimmed().startsWith(u'#') || (separador.isNull() && linea.trimmed().isEmpty()))
-            continue;
-        if (separador.isNull())
-            separador = linea.contains(u';') && !linea.contains(u',') ? QChar(u';') : QChar(u',');
+    // Las filas en blanco antes de la cabecera no son nada.
+    while (!csv.filas.isEmpty() && csv.filas.first().EsEnBlanco())
+        csv.filas.removeFirst();
+    if (csv.filas.isEmpty()) {
+        *tabla = TablaPlanNueva();
+        return true;
+    }
+    for (const CeldaCsv& c : csv.filas.first().celdas)
+        tabla->cabecera.append(RecortaBlancos(c.texto));
+    for (qsizetype n = 1; n < csv.filas.size(); ++n) {
+        // Cada celda con el valor que le daría el lote: la tabla se vuelve a
+        // escribir con comillas donde hacen falta para decir lo mismo.
         QStringList campos;
-        if (!PartesCsv(linea, separador, &campos)) {
-            *error = QStringLiteral("línea %1: comillas sin cerrar.").arg(n + 1);
-            return false;
-        }
-        if (tabla->cabecera.isEmpty()) {
-            tabla->cabecera = campos;
-            continue;
-        }
-        // Las líneas vacías del final del archivo no son filas.
-        if (linea.trimmed().isEmpty())
-            continue;
+        for (const CeldaCsv& c : csv.filas.at(n).celdas)
+            campos.append(ValorDeCelda(tabla->cabecera.value(c.columna - 1), c));
         while (campos.size() > tabla->cabecera.size() && campos.constLast().isEmpty())
             campos.removeLast();
         while (campos.size() > tabla->cabecera.size())
             tabla->cabecera.append(QString());
-        while (campos.size() < tabla->cabecera.size())
-            campos.append(QString());
         tabla->filas.append(campos);
     }
     for (QStringList& f : tabla->filas)
         while (f.size() < tabla->cabecera.size())
             f.append(QString());
-    if (tabla->cabecera.isEmpty())
-        *tabla = TablaPlanNueva();
     return true;
 }
 
 QByteArray EscribeTablaPlan(const TablaPlan& tabla, QChar separador)
 {
-    auto linea = [separador](const QStringList& campos) {
-        QStringList escritos;
-        for (const QString& c : campos)
-            escritos.append(CampoCsv(c, separador));
-        return escritos.join(separador) + QStringLiteral("\r\n");
-    };
-    QString texto = linea(tabla.cabecera);
+    // Tal cual: las celdas son valores que van a las placas.
+    QString texto = LineaCsv(tabla.cabecera, separador, FormulasCsv::TalCual);
     for (const QStringList& f : tabla.filas)
-        texto += linea(f);
+        texto += LineaCsv(f, separador, FormulasCsv::TalCual);
     return texto.toUtf8();
 }
 
@@ -105,22 +87,17 @@ int ProtegeSecretos(TablaPlan& tabla, QByteArrayView clave)
 {
     int protegidas = 0;
     for (int c = 0; c < tabla.cabecera.size(); ++c) {
-        const ClaveQrl* k = ClaveDeColumna(tabla.cabecera.at(c));
-        if (!k || k->forma != FormaClave::Secreto)
+        const QByteArray contexto = ContextoDeColumna(tabla.cabecera.at(c));
+        if (contexto.isEmpty())
             continue;
-        // El nombre de siempre de la clave, como en el .qrl: así el valor
-        // sirve en cualquier columna que se llame igual.
-        const QByteArray contexto = QByteArray(k->seccion) + '/' + k->clave;
         for (QStringList& f : tabla.filas) {
             QString& celda = f[c];
-            if (celda.isEmpty() || EsSecretoProtegido(ACodigo1252(celda)))
+            if (celda.isEmpty() || EsCeldaProtegida(celda))
                 continue;
-            QByteArray claro = celda.toUtf8();
-            const QByteArray protegido = CodificaSecreto(claro, contexto, clave);
-            BorraSecreto(claro);
-            if (protegido.isEmpty())
+            const QString protegida = ProtegeCelda(celda, contexto, clave.toByteArray());
+            if (protegida.isEmpty())
                 return -1;
-            celda = QString::fromLatin1(protegido);
+            celda = protegida;
             ++protegidas;
         }
     }

@@ -15,14 +15,16 @@ struct TablaPlan {
 
     // Columna de ese nombre (sin distinguir mayúsculas); -1 si no está.
     int Columna(const QString& nombre) const;
-    // ¿Es una columna de contraseña o código (WIFI/CONT1, CUENTA/COVE...)?
+    // ¿Es una columna de contraseña o código (WIFI/CONT1, CUENTA/COVE,
+    // CODIGO ACTUAL...)?
     bool EsColumnaSecreta(int columna) const;
 };
 
 // Una tabla vacía con las columnas MAC y ARCHIVO.
 TablaPlan TablaPlanNueva();
-// Las líneas del CSV (UTF-8 o Windows-1252, "," o ";"); los comentarios "#"
-// no se guardan. false y el motivo si no es un texto CSV.
+// Las filas del CSV (persist/Csv.h), cada celda con el valor que le daría el
+// lote (ValorDeCelda); los comentarios "#" no se guardan. false y el motivo,
+// con su línea y columna, si no se puede leer.
 bool LeeTablaPlan(const QByteArray& bytes, TablaPlan* tabla, QString* error);
 // Cabecera y una línea por fila, en UTF-8 con el separador dado y CR LF.
 QByteArray EscribeTablaPlan(const TablaPlan& tabla, QChar separador = u';');

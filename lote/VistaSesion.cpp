@@ -1,5 +1,8 @@
 #include "lote/VistaSesion.h"
 
+#include <QStringList>
+#include <utility>
+
 VistaSesion::VistaSesion(Config config, Salida salida) : config_(config), salida_(std::move(salida))
 {
     // La espera de conexión la manda quien espera: vencida, no se vuelve a buscar.
@@ -13,7 +16,19 @@ void VistaSesion::Mensaje(const QString& texto)
         return;
     ultimoDicho_ = texto;
     if (salida_.mensaje)
-        salida_.mensaje(prefijo_ + texto);
+        salida_.mensaje(ConPrefijo(prefijo_, texto));
+}
+
+QString VistaSesion::ConPrefijo(const QString& prefijo, const QString& texto)
+{
+    if (prefijo.isEmpty())
+        return texto;
+    QString t = texto;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList lineas = t.split(u'\n');
+    for (QString& l : lineas)
+        l.prepend(prefijo);
+    return lineas.join(u'\n');
 }
 
 bool VistaSesion::Pregunta(const QString& texto, const QString& titulo)
@@ -24,7 +39,7 @@ bool VistaSesion::Pregunta(const QString& texto, const QString& titulo)
         return fija.value();
     if (config_.si) {
         if (config_.verboso && !Calla() && salida_.mensaje)
-            salida_.mensaje(prefijo_ + texto + QStringLiteral(" Sí (--si)"));
+            salida_.mensaje(ConPrefijo(prefijo_, texto + QStringLiteral(" Sí (--si)")));
         return true;
     }
     sinContestar_ = texto;
@@ -34,11 +49,15 @@ bool VistaSesion::Pregunta(const QString& texto, const QString& titulo)
 void VistaSesion::Registra(const QString& linea)
 {
     if (config_.verboso && !Calla() && salida_.registro)
-        salida_.registro(prefijo_ + linea);
+        salida_.registro(ConPrefijo(prefijo_, linea));
 }
 
 bool VistaSesion::PideCodigoVerificacion(QString& codigo)
 {
+    if (!codigoConocido_.isEmpty()) {
+        codigo = std::exchange(codigoConocido_, QString());
+        return true;
+    }
     if (!config_.interactivo || !lector_ || silencio_ || intentos_ >= kIntentosCodigo)
         return false;
     ++intentos_;

@@ -40,6 +40,12 @@ public:
     void Contesta(const QString& pregunta, bool respuesta) { fijas_.insert(pregunta, respuesta); }
     // Delante de cada línea (en el lote, la placa de la que se habla).
     void PonPrefijo(const QString& prefijo) { prefijo_ = prefijo; }
+    // El texto con el prefijo delante de cada una de sus líneas: un mensaje
+    // de varias líneas no deja ninguna sin decir de qué placa es.
+    static QString ConPrefijo(const QString& prefijo, const QString& texto);
+    // El código que se sabe que tiene la placa (la columna del plan): se da
+    // una vez, antes que al lector, si el núcleo lo pide.
+    void PonCodigoConocido(const QString& codigo) { codigoConocido_ = codigo; }
     // Terminada la orden, lo que el núcleo diga al cerrar ya no interesa.
     void Silencia() { silencio_ = true; }
 
@@ -73,4 +79,5 @@ private:
     QString foco_;
     int intentos_ = 0;
     LectorCodigo lector_;
+    QString codigoConocido_;
 };

@@ -10,6 +10,7 @@
 #include "persist/Secretos.h"
 
 #include <QHash>
+#include <utility>
 
 namespace {
 const QString kNinguna = QStringLiteral("Acción: Ninguna ");
@@ -312,7 +313,7 @@ void ObservadorOperaciones::RegistraComparacion(const QString& archivo, bool sin
     r.inicio = e_.reloj.FechaHora().addMSecs(-duracionMs);
     r.duracionMs = duracionMs;
     r.programa = programa_;
-    r.tipo = TipoOperacion::Comparacion;
+    r.tipo = std::exchange(verificacion_, false) ? TipoOperacion::Verificacion : TipoOperacion::Comparacion;
     if (!enlace_.ClientList.isEmpty())
         r.ip = enlace_.ClientList.first()->Ip();
     const QString mac = NormalizaMac(e_.placa.Mac_Add);

@@ -51,6 +51,9 @@ public:
     // catálogo, y los secretos se protegen aquí como en cualquier operación.
     void RegistraComparacion(const QString& archivo, bool sinDiferencias, const QString& mensaje,
                              const QList<ValorOperacion>& valores, qint64 duracionMs);
+    // La próxima comparación es la lectura que verifica lo que se acaba de
+    // programar, y así se anota.
+    void MarcaVerificacion() { verificacion_ = true; }
 
     // Lo que el Programador le pasa: cada línea de la placa y la baja de una
     // placa (antes de que la barra de estado vuelva a "Ninguna").
@@ -86,6 +89,7 @@ private:
     const ArchivoConfiguracion& archivoConfiguracion_;
     QString programa_;
     QString archivo_;
+    bool verificacion_ = false;
     std::function<QByteArray()> clave_;
     std::optional<EnCurso> curso_;
     int abiertas_ = 0;

@@ -9,7 +9,7 @@ struct NombreTipo {
     const char* texto;
 };
 
-constexpr std::array<NombreTipo, 9> kTipos{{
+constexpr std::array<NombreTipo, 10> kTipos{{
     {TipoOperacion::LecturaGlobal, "lectura_global", "Lectura global"},
     {TipoOperacion::ProgramacionGlobal, "programacion_global", "Programación global"},
     {TipoOperacion::Fabrica, "fabrica", "Reinicio a valores de fábrica"},
@@ -19,6 +19,7 @@ constexpr std::array<NombreTipo, 9> kTipos{{
     {TipoOperacion::PruebaWifi, "prueba_wifi", "Prueba de red Wifi"},
     {TipoOperacion::Comparacion, "comparacion", "Comparación con un archivo"},
     {TipoOperacion::EnvioDiferencias, "envio_diferencias", "Envío de las diferencias"},
+    {TipoOperacion::Verificacion, "verificacion", "Verificación de lo programado"},
 }};
 
 struct NombreSentido {

@@ -21,6 +21,7 @@ enum class TipoOperacion {
     PruebaWifi,
     Comparacion,       // la placa frente a un archivo
     EnvioDiferencias,  // solo los parámetros en que la placa difería
+    Verificacion,      // la lectura que comprueba lo que se acaba de programar
 };
 
 enum class SentidoValor {

@@ -870,6 +870,26 @@ private slots:
         QCOMPARE(e.Escrituras(1), QStringList());
     }
 
+    // comparar muestra cada valor como lo escribe el archivo, no como viaja
+    // («NO», no «OFF»; la zona entera), y un puerto que el archivo deja vacío
+    // no cuenta contra el NULL de una placa de fábrica.
+    void comparaComoLoEscribeElArchivo()
+    {
+        Escena e;
+        QByteArray archivo = Qrl("QRL-AIR2");
+        archivo.replace("REPA1=SI", "REPA1=NO").replace("TZ=(UTC-06:00)", "TZ=(UTC+05:30)").replace("Puerto2=80", "Puerto2=");
+        e.Escribe("air2.qrl", archivo);
+        QProcess* placa =
+            e.PlacaDirecta("QRL-AIR2", kMac1, {}, MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), {{"004", "NULL"}}));
+        const Resultado r = e.Quorel({"comparar", "air2.qrl", "--directo", "--codigo", kCodigoArchivo});
+        VERIFICA_SALIDA(r, 6);
+        const QStringList lineas = r.salida.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lineas.size(), 2);
+        QVERIFY2(lineas.at(0).startsWith("NTP/TZ: archivo «(UTC+05:30)», placa «(UTC-06:00)"), qPrintable(r.salida));
+        QCOMPARE(lineas.at(1), "CUENTA/REPA1: archivo «NO», placa «SI»");
+        QVERIFY(e.EsperaFin(placa));
+    }
+
     // --verificar: tras programar, se lee la placa; una escritura que la placa
     // confirmó sin guardar el valor da 6 y se nombra.
     void verificaLoQueSeProgramo_data()
@@ -1093,6 +1113,21 @@ private slots:
         QVERIFY(e.EsperaFin(ajena));
     }
 
+    // Solo llega otra placa: no se la atiende como si fuera la elegida, y el
+    // código 2 dice cuál vino.
+    void soloLlegaOtraPlaca()
+    {
+        Escena e;
+        QProcess* ajena = e.PlacaDirecta("QRL-LAN1", kMac1);
+        const Resultado r = e.Quorel({"leer", "leida.qrl", "--mac", kMac2, "--espera", "2"});
+        VERIFICA_SALIDA(r, 2);
+        QVERIFY2(r.errores.contains(QStringLiteral("Solo se conectó %1, que no es la pedida (%2)").arg(kMac1, kMac2)),
+                 qPrintable(r.errores));
+        QVERIFY(!QFileInfo::exists(e.Ruta("leida.qrl")));
+        ajena->terminate();
+        QVERIFY(e.EsperaFin(ajena));
+    }
+
     // --- WiFi --------------------------------------------------------------------
 
     // Una placa que manda secuencias de escape en su serie, su firmware y sus
@@ -1240,6 +1275,12 @@ private slots:
             QCOMPARE(f.value("segundos").isNull(), i == 3);
         }
         QVERIFY(filas.at(2).toObject().value("resultado").toString().contains("no confirmó la escritura del parámetro 007"));
+        // Cada línea de lo que dice una placa lleva su MAC, también la que
+        // sigue a la primera en un mensaje de dos.
+        const QStringList sinConfirmar = r.errores.split(u'\n').filter(QStringLiteral("queda marcada como no escrita"));
+        QVERIFY2(!sinConfirmar.isEmpty(), qPrintable(r.errores));
+        for (const QString& linea : sinConfirmar)
+            QVERIFY2(linea.contains(QStringLiteral("[%1] ").arg(kMac3)), qPrintable(r.errores));
         for (QProcess* p : placas)
             QVERIFY(e.EsperaFin(p));
         // Cada placa con su propio archivo.
@@ -1282,8 +1323,9 @@ private slots:
         QTest::newRow("dos columnas ARCHIVO")
             << QByteArray("archivo,MAC,ARCHIVO\n") << "la cabecera tiene dos columnas ARCHIVO: la 1 y la 3.";
         // Antes se ignoraba: la placa quedaba con el valor del archivo.
-        QTest::newRow("columna que no es una clave") << QByteArray("MAC,ARCHIVO,WIFI/SSID9\n001EC0100001,lan1.qrl,Casa\n")
-                                                     << "la columna 3 (WIFI/SSID9) no es MAC, ARCHIVO ni una clave";
+        QTest::newRow("columna que no es una clave")
+            << QByteArray("MAC,ARCHIVO,WIFI/SSID9\n001EC0100001,lan1.qrl,Casa\n")
+            << "la columna 3 (WIFI/SSID9) no es MAC, ARCHIVO, CODIGO ACTUAL ni una clave";
         QTest::newRow("columna sin sección") << QByteArray("MAC,ARCHIVO,CUENTA\n") << "la columna 3 (CUENTA) no es MAC";
         QTest::newRow("dato de la placa") << QByteArray("MAC,ARCHIVO,comunicador/mod\n")
                                           << "la columna 3 (comunicador/mod) es un dato de la placa";
@@ -1356,7 +1398,9 @@ private slots:
         QVERIFY2(r.errores.contains(QStringLiteral("Plan, línea 3 (%1), columna WIFI/CONT1: el valor lleva «]»").arg(kMac2)),
                  qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("Zq") && !r.salida.contains("Zq"), qPrintable(r.Todo()));
-        QCOMPARE(r.salida.trimmed(), "[]");
+        // Con --json, el error como el de cualquier orden.
+        QCOMPARE(Json(r.salida).value("codigo").toInt(), 5);
+        QVERIFY(Json(r.salida).value("mensaje").toString().startsWith(QStringLiteral("Plan, línea 3 (%1)").arg(kMac2)));
         placa->terminate();
         QVERIFY(e.EsperaFin(placa));
         QCOMPARE(e.Memoria(1).value("001").toString(), "sin.tocar.example");
@@ -1435,6 +1479,189 @@ private slots:
                                      QStringLiteral("%1 tiene en %2 el valor de %3: %4").arg(quien, v.key(), macs.at(j), ajeno)));
             }
         }
+    }
+
+    // Celdas de un plan como las guarda una hoja de cálculo (comillas,
+    // blancos, separadores dentro, comillas sueltas) × cada codificación,
+    // final de línea y separador: o llegan a la placa exactamente (su archivo
+    // de estado lo dice), o el plan se rechaza con su línea y su columna sin
+    // tocar ninguna placa. "<secreto>" es una contraseña protegida con blancos
+    // en los extremos, "<E9>" un byte suelto de Windows-1252.
+    void celdasDelPlan_data()
+    {
+        QTest::addColumn<QString>("forma");  // utf8 | bom | 1252
+        QTest::addColumn<QString>("separador");
+        QTest::addColumn<QString>("fin");
+        QTest::addColumn<QString>("primera");  // una línea antes de la cabecera
+        QTest::addColumn<QList<QStringList>>("filas");
+        QTest::addColumn<QString>("error");  // vacío: se programa
+        const QStringList cabecera{"MAC",
+                                   "ARCHIVO",
+                                   "WIFI/SSID1",
+                                   "WIFI/CONT1",
+                                   "WIFI/SSID2",
+                                   "WIFI/CONT2",
+                                   "Servidor/Servidor1",
+                                   "CUENTA/CUENTA",
+                                   "Servidor/Protocolo1"};
+        const QList<QStringList> bien{cabecera,
+                                      {kMac1, "air2d.qrl", "\" Espacios \"", "\"  clave con espacios  \"", "Casa \"A\" club",
+                                       "\"Dice \"\"hola\"\"; y, listo\"", "portería.example.com", " 4101 ", " talmo "},
+                                      {QString(kMac2).remove(u':'), " air2d.qrl ", "Café «Ñandú» €", "<secreto>", "\"Sala\t2\"",
+                                       "\"clave,2;\"", "", "\"4102\"", "SIA"}};
+        auto fila = [](const char* nombre, const char* forma, const char* sep, const char* fin, const char* primera,
+                       const QList<QStringList>& filas,
+                       const QString& error) { QTest::newRow(nombre) << forma << sep << fin << primera << filas << error; };
+        fila("UTF-8, coma, LF", "utf8", ",", "\n", "", bien, {});
+        fila("UTF-8 con BOM", "bom", ";", "\r\n", "", bien, {});
+        fila("Windows-1252", "1252", ";", "\r\n", "", bien, {});
+        fila("solo CR (Mac antiguo)", "1252", ";", "\r", "", bien, {});
+        fila("CR LF", "utf8", ",", "\r\n", "", bien, {});
+        fila("sep=; de Excel", "utf8", ";", "\r\n", "sep=;", bien, {});
+        fila("tabuladores", "utf8", "\t", "\r\n", "", bien, {});
+
+        const QStringList corta{"MAC", "ARCHIVO", "WIFI/SSID1", "CUENTA/CUENTA", "Servidor/Protocolo1"};
+        auto mala = [&](const QString& ssid, const QString& cuenta = "4101", const QString& protocolo = "SIA") {
+            return QList<QStringList>{
+                corta, {kMac1, "air2d.qrl", "Portería", "4101", "SIA"}, {kMac2, "air2d.qrl", ssid, cuenta, protocolo}};
+        };
+        fila("UTF-8 con un byte de Windows-1252", "utf8", ";", "\r\n", "", mala("Caf<E9>"),
+             "línea 3, columna 3 (WIFI/SSID1): el archivo mezcla dos codificaciones: la línea 2 está en UTF-8");
+        fila("comillas sin cerrar", "utf8", ";", "\r\n", "", mala("\"Casa"),
+             "línea 3, columna 3 (WIFI/SSID1): las comillas que abren la celda no se cierran.");
+        fila("texto tras las comillas", "1252", ";", "\r\n", "", mala("\"Casa\" club"),
+             "línea 3, columna 3 (WIFI/SSID1): hay texto después de las comillas");
+        fila("salto de línea entre comillas", "utf8", ";", "\r\n", "", mala("\"Casa\nclub\""),
+             QStringLiteral("Plan, línea 3 (%1), columna WIFI/SSID1: el valor lleva un salto de línea.").arg(kMac2));
+        fila("CR suelto en un protocolo", "utf8", ";", "\n", "", mala("Casa", "4101", "\"SIA\rX\""),
+             "columna Servidor/Protocolo1: \"SIA\\rX\" no es un protocolo");
+        fila("cuenta entre comillas, con blancos", "utf8", ";", "\r\n", "", mala("Casa", "\" 4102 \""),
+             "columna CUENTA/CUENTA: « 4102 » solo puede llevar");
+    }
+    void celdasDelPlan()
+    {
+        QFETCH(QString, forma);
+        QFETCH(QString, separador);
+        QFETCH(QString, fin);
+        QFETCH(QString, primera);
+        QFETCH(QList<QStringList>, filas);
+        QFETCH(QString, error);
+        Escena e;
+        e.Escribe("air2d.qrl", Qrl("QRL-AIR2-D") + "[BUS]\r\nTECLADO=17\r\nCTAP2=1002\r\nCTAP3=1003\r\n");
+        AlmacenClave::Opciones opciones;
+        opciones.carpeta = e.entorno.value("QUOREL_CARPETA_CLAVE");
+        opciones.usarEscritorio = false;
+        AlmacenClave almacen(opciones);
+        const QByteArray clave = almacen.ClaveEscritura();
+        QVERIFY(!clave.isEmpty());
+        const QString secreto = QStringLiteral("  clave protegida  ");
+        QString texto = primera.isEmpty() ? QString() : primera + fin;
+        for (QStringList celdas : filas) {
+            celdas.replaceInStrings("<secreto>", QString::fromLatin1(CodificaSecreto(secreto.toUtf8(), "WIFI/CONT1", clave)));
+            texto += celdas.join(separador) + fin;
+        }
+        QByteArray plan = forma == "1252" ? ACodigo1252(texto) : texto.toUtf8();
+        if (forma == "bom")
+            plan.prepend("\xEF\xBB\xBF");
+        plan.replace("<E9>", "\xE9");
+        e.Escribe("plan.csv", plan);
+
+        QList<QProcess*> placas;
+        for (const QString& mac : {kMac1, kMac2})
+            placas.append(e.PlacaDirecta("QRL-AIR2-D", mac, {}, {{"001", "sin.tocar.example"}}));
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si", "--json", "--espera", "4"});
+        if (!error.isEmpty()) {
+            VERIFICA_SALIDA(r, 5);
+            QVERIFY2(r.errores.contains(error), qPrintable(r.errores));
+            QVERIFY2(!r.errores.contains(u'\r'), qPrintable(r.errores));
+            QCOMPARE(Json(r.salida).value("codigo").toInt(), 5);
+            for (QProcess* p : placas)
+                p->terminate();
+            for (QProcess* p : placas)
+                QVERIFY(e.EsperaFin(p));
+            for (int n : {1, 2}) {
+                QCOMPARE(e.Memoria(n).value("001").toString(), "sin.tocar.example");
+                QVERIFY(e.Escrituras(n).isEmpty());
+            }
+            return;
+        }
+        VERIFICA_SALIDA(r, 0);
+        for (QProcess* p : placas)
+            QVERIFY(e.EsperaFin(p));
+        const QList<QList<std::pair<const char*, QString>>> esperado{{{"045", " Espacios "},
+                                                                      {"046", "  clave con espacios  "},
+                                                                      {"048", "Casa \"A\" club"},
+                                                                      {"049", "Dice \"hola\"; y, listo"},
+                                                                      {"001", "portería.example.com"},
+                                                                      {"015", "4101"},
+                                                                      {"033", "1"}},
+                                                                     {{"045", "Café «Ñandú» €"},
+                                                                      {"046", secreto},
+                                                                      {"048", "Sala\t2"},
+                                                                      {"049", "clave,2;"},
+                                                                      {"001", "central.example.com"},
+                                                                      {"015", "4102"},
+                                                                      {"033", "0"}}};
+        for (int n = 0; n < esperado.size(); ++n)
+            for (const auto& [indice, valor] : esperado.at(n))
+                QCOMPARE(e.Memoria(n + 1).value(indice).toString(), valor);
+    }
+
+    // Un lote que da a cada placa su código de acceso (CUENTA/COVE) se puede
+    // repetir: la columna CODIGO ACTUAL (en claro o protegida) dice con qué
+    // código se entra la primera vez, y la segunda la placa ya tiene el que el
+    // plan le dio. Una QRL-LAN1 compara el código antes de decir su MAC.
+    void loteRepetidoConElCodigoDeCadaPlaca()
+    {
+        Escena e;
+        e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("air2d.qrl", Qrl("QRL-AIR2-D") + "[BUS]\r\nTECLADO=17\r\nCTAP2=1002\r\nCTAP3=1003\r\n");
+        AlmacenClave::Opciones opciones;
+        opciones.carpeta = e.entorno.value("QUOREL_CARPETA_CLAVE");
+        opciones.usarEscritorio = false;
+        AlmacenClave almacen(opciones);
+        const QByteArray clave = almacen.ClaveEscritura();
+        QVERIFY(!clave.isEmpty());
+        const QStringList macs{kMac1, kMac2, kMac3};
+        const QStringList modelos{"QRL-LAN1", "QRL-AIR2-D", "QRL-AIR2-D"};
+        const QStringList viejos{"111111111", "222222222", "333333333"};
+        const QStringList nuevos{"900000001", "900000002", "900000003"};
+        QString plan = QStringLiteral("MAC;ARCHIVO;Codigo Actual;CUENTA/COVE\r\n");
+        for (int i = 0; i < macs.size(); ++i)
+            plan += QStringLiteral("%1;%2;%3;%4\r\n")
+                        .arg(macs.at(i), i == 0 ? "lan1.qrl" : "air2d.qrl",
+                             i == 1 ? QString::fromLatin1(CodificaSecreto(viejos.at(i).toUtf8(), "CUENTA/COVE", clave))
+                                    : viejos.at(i),
+                             nuevos.at(i));
+        e.Escribe("plan.csv", plan.toUtf8());
+        auto corre = [&](const QStringList& extra) {
+            const Resultado r = e.Quorel(QStringList{"lote", "plan.csv", "--directo", "--si", "--json"} + extra);
+            VERIFICA_SALIDA(r, 0);
+            const QJsonArray filas = QJsonDocument::fromJson(r.salida.toUtf8()).array();
+            QCOMPARE(filas.size(), macs.size());
+            for (const QJsonValue& f : filas)
+                QCOMPARE(f.toObject().value("resultado").toString(), "Programada");
+            QVERIFY2(!r.errores.contains("rechazó"), qPrintable(r.errores));
+            for (const QString& c : viejos + nuevos)
+                QVERIFY2(!r.errores.contains(c) && !r.salida.contains(c), qPrintable(r.Todo()));
+        };
+        QList<QProcess*> placas;
+        for (int i = 0; i < macs.size(); ++i)
+            placas.append(e.PlacaDirecta(modelos.at(i), macs.at(i), {"--codigo", viejos.at(i)}));
+        corre({});
+        for (QProcess* p : placas)
+            QVERIFY(e.EsperaFin(p));
+        placas.clear();
+        for (int i = 0; i < macs.size(); ++i) {
+            QCOMPARE(e.Memoria(i + 1).value("016").toString(), nuevos.at(i));
+            placas.append(e.PlacaDirecta(modelos.at(i), macs.at(i), {}, e.Memoria(i + 1)));
+        }
+        corre({"--solo-diferencias", "--verificar"});
+        for (QProcess* p : placas)
+            QVERIFY(e.EsperaFin(p));
+        // Nada que difiriera: la segunda vez no se escribió nada.
+        for (int n = 4; n <= 6; ++n)
+            QVERIFY2(e.Escrituras(n).isEmpty(), qPrintable(e.Escrituras(n).join(", ")));
     }
 
     // Una conexión callada (un escáner, otro equipo) llega antes que la placa:

@@ -145,11 +145,13 @@ private slots:
                                                << "igual"
                                                << "NULL"
                                                << "NULL";
+        // Un puerto vacío viaja como 0000 y una placa de fábrica dice NULL:
+        // los dos son "sin puerto".
         QTest::newRow("puerto de respaldo NULL y vacío") << air << "LabeledEdit6"
                                                          << ""
                                                          << "004"
                                                          << "NULL"
-                                                         << "distinto"
+                                                         << "igual"
                                                          << "0000"
                                                          << "NULL";
         QTest::newRow("puerto de respaldo 0000 y vacío") << air << "LabeledEdit6"

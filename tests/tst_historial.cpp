@@ -389,6 +389,42 @@ private slots:
         QVERIFY(!r.ok || r.entradas.isEmpty());
     }
 
+    // Otro programa tiene la base tomada más de lo que se espera: la
+    // operación no se pierde, se escribe con la siguiente, en su orden.
+    void baseOcupadaSeReintenta()
+    {
+        ClavePrueba clave;
+        QTemporaryDir dir_;
+        const QString ruta = dir_.filePath(QStringLiteral("historial.sqlite"));
+        Historial h(ruta, 50);
+        QSignalSpy avisos(&h, &Historial::Aviso);
+        Escena e(h, QStringLiteral("QRL-LAN1"));
+        h.EsperaEscrituras();
+        {
+            QSqlDatabase otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro"));
+            otro.setDatabaseName(ruta);
+            QVERIFY(otro.open());
+            QSqlQuery q(otro);
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            e.Haz(Control::BotonEnviarKeepAlive, {QStringLiteral("LEKeepAlive=30")});
+            h.EsperaEscrituras();
+            QCOMPARE(avisos.size(), 1);
+            QVERIFY(q.exec("COMMIT"));
+            q = QSqlQuery();
+            otro.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+        e.Haz(Control::BotonEnviarKeepAlive, {QStringLiteral("LEKeepAlive=31")});
+        h.EsperaEscrituras();
+        const ResultadoHistorial r = BuscaEnHistorial(ruta, {}, true);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(r.entradas.size(), 2);
+        QStringList escritos;
+        for (const EntradaHistorial& entrada : r.entradas)
+            escritos.append(entrada.registro.valores.value(0).valor);
+        QCOMPARE(escritos, QStringList({"31", "30"}));
+    }
+
     // Ni en la base, ni en su registro WAL, ni en lo que se exporta aparece
     // una contraseña o el código de acceso en claro. La huella dice si es la
     // misma de otra vez; la forma protegida devuelve el texto con la clave

@@ -284,6 +284,27 @@ private slots:
         QCOMPARE(Lista(r).size(), 0);
     }
 
+    // La lectura de --verificar se anota como verificación, no como una
+    // comparación; «comparar» anota el archivo con que comparó.
+    void verificacionYComparacionAnotadas()
+    {
+        Escena e;
+        e.Escribe("placa.qrl", Qrl("QRL-LAN1", "central.example.com"));
+        e.Placa("QRL-LAN1", kMac1, "placa.json");
+        Resultado r = e.Quorel({"programar", "placa.qrl", "--directo", "--si", "--verificar"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY(e.EsperaPlacas());
+        e.Placa("QRL-LAN1", kMac1, "placa.json");
+        r = e.Quorel({"comparar", "placa.qrl", "--directo", "--codigo", "123123123"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY(e.EsperaPlacas());
+        r = e.Quorel({"historial", "--json"});
+        const QJsonArray lista = Lista(r);
+        QCOMPARE(Campo(lista, "operacion"), (QStringList{"comparacion", "verificacion", "programacion_global"}));
+        const QString archivo = QFileInfo(e.Ruta("placa.qrl")).absoluteFilePath();
+        QCOMPARE(Campo(lista, "archivo"), (QStringList{archivo, archivo, archivo}));
+    }
+
     // El lote anota cada placa con su archivo, como «lote».
     void loteAnotaCadaPlaca()
     {

@@ -69,6 +69,34 @@ ParametroComparado Fila(const Parametro& par)
     return f;
 }
 
+// Un campo como lo escribe el .qrl; sin clave en el archivo, como viaja.
+QString ComoEnArchivo(const Formulario& f, const Parametro& par, const QString& enCable)
+{
+    const ClaveQrl* c = ClaveDeCampo(par.campo);
+    if (!c)
+        return enCable;
+    switch (c->forma) {
+    case FormaClave::Marca:
+        return QLatin1String(f.Marcado(c->campo) ? c->si : c->no);
+    case FormaClave::Protocolo:
+        return f.Marcado(c->campo) ? QLatin1String(c->si) : f.Marcado(c->campo2) ? QLatin1String(c->no) : QString();
+    case FormaClave::Texto:
+        return f.Texto(c->campo);
+    case FormaClave::Identidad:
+    case FormaClave::Secreto:
+        break;
+    }
+    return enCable;
+}
+
+// Un campo que el archivo deja vacío y que viaja como "0000" (un puerto de
+// respaldo sin usar) dice lo mismo que el "NULL" de una placa de fábrica.
+bool EsVacioComoElDeLaPlaca(const Parametro& par, const Formulario& configuracion, const QString& dePlaca)
+{
+    return par.vacio == Vacio::CerosEscritura && configuracion.Texto(par.campo).trimmed().isEmpty()
+        && (dePlaca == QLatin1String("NULL") || dePlaca == QLatin1String("0000") || dePlaca.isEmpty());
+}
+
 void ComparaIdentidad(ResultadoComparacion& r, const QString& indice, const QString& deConfiguracion, const QString& dePlaca,
                       bool iguales)
 {
@@ -77,8 +105,8 @@ void ComparaIdentidad(ResultadoComparacion& r, const QString& indice, const QStr
     ParametroComparado f = Fila(*BuscaParametro(indice));
     f.identidad = true;
     f.estado = EstadoParametro::Distinto;
-    f.valorConfiguracion = deConfiguracion;
-    f.valorPlaca = dePlaca;
+    f.valorConfiguracion = f.textoConfiguracion = deConfiguracion;
+    f.valorPlaca = f.textoPlaca = dePlaca;
     r.identidad.append(f);
 }
 }
@@ -143,20 +171,25 @@ ResultadoComparacion ComparaConfiguracion(const Formulario& configuracion, const
 
     const bool dhcp = configuracion.Marcado(Control::MarcaDhcp);
     for (const QString& indice : ParametrosEscribibles(modeloPlaca)) {
-        ParametroComparado f = Fila(*BuscaParametro(indice));
+        const Parametro& par = *BuscaParametro(indice);
+        ParametroComparado f = Fila(par);
         bool seEnvia = true;
         bool placaTiene = true;
         f.valorConfiguracion = ValorEnCable(configuracion, indice, &seEnvia);
         f.valorPlaca = ValorEnCable(leido, indice, &placaTiene);
+        f.textoConfiguracion = ComoEnArchivo(configuracion, par, f.valorConfiguracion);
+        f.textoPlaca = ComoEnArchivo(leido, par, f.valorPlaca);
         if (!seEnvia || (dhcp && EsDireccionFija(indice)))
             f.estado = EstadoParametro::SinEnvio;
-        else if (placaTiene && f.valorConfiguracion == f.valorPlaca)
+        else if (placaTiene && (f.valorConfiguracion == f.valorPlaca || EsVacioComoElDeLaPlaca(par, configuracion, f.valorPlaca)))
             f.estado = EstadoParametro::Igual;
         else
             f.estado = EstadoParametro::Distinto;
         if (f.secreto) {
             f.valorConfiguracion.clear();
             f.valorPlaca.clear();
+            f.textoConfiguracion.clear();
+            f.textoPlaca.clear();
         }
         r.parametros.append(f);
     }

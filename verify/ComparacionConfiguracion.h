@@ -32,6 +32,10 @@ struct ParametroComparado {
     // pero no se guarda ni se muestra.
     QString valorConfiguracion;
     QString valorPlaca;
+    // Lo que se muestra: como lo escribe el .qrl ("NO", "(UTC+05:30)"), lo
+    // que el instalador tiene delante en su archivo. Vacíos en un secreto.
+    QString textoConfiguracion;
+    QString textoPlaca;
     bool secreto = false;
     bool identidad = false;  // el archivo es de otra placa o de otro modelo
     EstadoParametro estado = EstadoParametro::Igual;

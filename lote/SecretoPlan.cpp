@@ -1,0 +1,38 @@
+#include "lote/SecretoPlan.h"
+
+#include "link/Codigo1252.h"
+#include "persist/Secretos.h"
+
+bool EsCeldaProtegida(const QString& celda) { return EsSecretoProtegido(ACodigo1252(celda)); }
+
+SecretoDePlan LeeSecretoDePlan(const QString& celda, const QByteArray& contexto, const QList<QByteArray>& claves)
+{
+    SecretoDePlan s;
+    if (!EsCeldaProtegida(celda)) {
+        s.ok = true;
+        s.enClaro = true;
+        s.texto = celda;
+        return s;
+    }
+    const QByteArray guardado = ACodigo1252(celda);
+    for (const QByteArray& clave : claves) {
+        SecretoLeido leido = DecodificaSecreto(guardado, contexto, clave);
+        if (leido.forma == FormaSecreto::Protegido) {
+            s.texto = QString::fromUtf8(leido.texto);
+            BorraSecreto(leido.texto);
+            s.ok = true;
+            return s;
+        }
+    }
+    s.motivo = QStringLiteral("el valor protegido no se puede recuperar (se protegió en otra cuenta de usuario, en otra "
+                              "columna, o está alterado)");
+    return s;
+}
+
+QString ProtegeCelda(const QString& claro, const QByteArray& contexto, const QByteArray& clave)
+{
+    QByteArray bytes = claro.toUtf8();
+    const QByteArray protegido = CodificaSecreto(bytes, contexto, clave);
+    BorraSecreto(bytes);
+    return QString::fromLatin1(protegido);
+}
