@@ -87,7 +87,7 @@ public:
     // "Detener": la secuencia en curso acaba ya, sin enviar nada más; el
     // estado dice qué se detuvo y hasta dónde llegó. false si nada corría.
     bool Detiene();
-    // Lo que la ventana apaga por la secuencia en marcha (o "Detener" sin ella).
+    // Lo que la ventana apaga por la secuencia en marcha.
     bool EsControlApagado(const QString& control) const;
 
     // --- Ayudas ---

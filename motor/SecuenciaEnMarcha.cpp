@@ -70,6 +70,13 @@ SecuenciaEnMarcha::SecuenciaEnMarcha(Entorno& e, EnlacePlaca& enlace, Confirmaci
 {
     connect(&enlace, &EnlacePlaca::PeticionEnviada, this,
             [this](const QString& indice, const QString&, bool escritura) { lectura_ = escritura ? QString() : indice; });
+    PonDetenerHabilitado();
+}
+
+void SecuenciaEnMarcha::PonDetenerHabilitado()
+{
+    e_.form.PonHabilitado(Control::BarraDetener, enMarcha_);
+    e_.form.PonHabilitado(Control::MenuDetener, enMarcha_);
 }
 
 const QStringList& SecuenciaEnMarcha::ControlesQueArrancan()
@@ -83,12 +90,7 @@ bool SecuenciaEnMarcha::EsControlDetener(const QString& control)
     return control == Control::BarraDetener || control == Control::MenuDetener;
 }
 
-bool SecuenciaEnMarcha::EsControlApagado(const QString& control) const
-{
-    if (EsControlDetener(control))
-        return !enMarcha_;
-    return enMarcha_ && EsControlQueArranca(control);
-}
+bool SecuenciaEnMarcha::EsControlApagado(const QString& control) const { return enMarcha_ && EsControlQueArranca(control); }
 
 QString SecuenciaEnMarcha::MotivoRechazo() const
 {
@@ -147,6 +149,7 @@ void SecuenciaEnMarcha::Pon(bool enMarcha)
     ANOTA_DETALLE(RegistroCadena,
                   enMarcha ? QStringLiteral("una secuencia en marcha: las demás órdenes esperan a que termine")
                            : QStringLiteral("ninguna secuencia en marcha"));
+    PonDetenerHabilitado();
     emit Cambiada(enMarcha);
 }
 

@@ -31,8 +31,9 @@ public:
     static const QStringList& ControlesQueArrancan();
     static bool EsControlQueArranca(const QString& control) { return ControlesQueArrancan().contains(control); }
     static bool EsControlDetener(const QString& control);
-    // Lo que la ventana apaga ahora: las órdenes que arrancan mientras algo
-    // corre, y "Detener" mientras nada corre.
+    // Lo que la ventana apaga además de lo que diga el formulario: las
+    // órdenes que arrancan, mientras algo corre. "Detener" lo lleva el
+    // formulario: habilitado solo mientras algo corre.
     bool EsControlApagado(const QString& control) const;
     // "Hay una secuencia en marcha (...)": por qué no se atiende una orden.
     QString MotivoRechazo() const;
@@ -61,6 +62,7 @@ private:
     bool TienePendiente() const;
     bool EsperaLectura() const;
     void Pon(bool enMarcha);
+    void PonDetenerHabilitado();
 
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
