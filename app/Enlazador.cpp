@@ -234,6 +234,14 @@ void Enlazador::AlCambiarModelo(const QString& control, Propiedad propiedad)
         Aplica(objeto, propiedad);
 }
 
+void Enlazador::RefrescaHabilitado()
+{
+    for (const QPointer<QObject>& objeto : std::as_const(controles_)) {
+        if (objeto)
+            Aplica(objeto, Propiedad::Habilitado);
+    }
+}
+
 void Enlazador::AplicaTodo(QObject* objeto)
 {
     for (Propiedad pr :
@@ -269,17 +277,19 @@ void Enlazador::Aplica(QObject* objeto, Propiedad propiedad)
             }
         }
         break;
-    case Propiedad::Habilitado:
+    case Propiedad::Habilitado: {
+        const bool habilitado = f.Habilitado(nombre) && !p_.EsControlApagado(nombre);
         if (tipo == Tipo::Pagina) {
             auto* pagina = static_cast<QWidget*>(objeto);
             QTabWidget* fichas = FichasDe(pagina);
-            fichas->setTabEnabled(fichas->indexOf(pagina), f.Habilitado(nombre));
+            fichas->setTabEnabled(fichas->indexOf(pagina), habilitado);
         } else if (tipo == Tipo::Accion) {
-            static_cast<QAction*>(objeto)->setEnabled(f.Habilitado(nombre));
+            static_cast<QAction*>(objeto)->setEnabled(habilitado);
         } else if (tipo != Tipo::Ventana) {
-            static_cast<QWidget*>(objeto)->setEnabled(f.Habilitado(nombre));
+            static_cast<QWidget*>(objeto)->setEnabled(habilitado);
         }
         break;
+    }
     case Propiedad::Visible:
         if (tipo == Tipo::Pagina) {
             auto* pagina = static_cast<QWidget*>(objeto);

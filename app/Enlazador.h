@@ -34,6 +34,9 @@ public:
     // Controles cuyos clics atiende la propia ventana (no van al núcleo).
     void PonSoloVentana(const QStringList& controles);
     QObject* Control(const QString& nombre) const { return controles_.value(nombre); }
+    // Vuelve a aplicar el habilitado de todos: el de cada control en el
+    // núcleo, salvo lo que una secuencia en marcha apaga.
+    void RefrescaHabilitado();
 
 signals:
     // Un botón, opción de menú o botón de barra se pulsó; atendido = lo que devolvió el núcleo.

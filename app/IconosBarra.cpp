@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 #include "base/VersionPrograma.h"
 
@@ -222,6 +224,24 @@ QIcon ValoresFabrica()
         p.setBrush(kOro);
         p.drawRect(QRectF(17, 29, 3, 3));
         p.drawRect(QRectF(23, 29, 3, 3));
+    });
+}
+
+QIcon Detener()
+{
+    return Icono([](QPainter& p) {
+        // Señal de alto: octógono rojo con una barra blanca.
+        QPolygonF octogono;
+        for (int i = 0; i < 8; ++i) {
+            const qreal angulo = (22.5 + 45.0 * i) * std::numbers::pi / 180.0;
+            octogono << QPointF(24 + 20 * std::cos(angulo), 24 + 20 * std::sin(angulo));
+        }
+        p.setPen(QPen(kRojo.darker(140), 1.5));
+        p.setBrush(kRojo);
+        p.drawPolygon(octogono);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(12, 20, 24, 8), 2, 2);
     });
 }
 

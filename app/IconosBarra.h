@@ -14,6 +14,7 @@ QIcon DesconectarPlaca();
 QIcon LeerTarjeta();
 QIcon ProgramarTarjeta();
 QIcon ValoresFabrica();
+QIcon Detener();
 QIcon VerActividad();
 QIcon LimpiarConsola();
 QIcon Aplicacion();

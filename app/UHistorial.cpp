@@ -215,7 +215,9 @@ void TFHistorial::Actualiza()
                                     o.archivo};
         for (int c = 0; c < celdas.size(); ++c) {
             QTableWidgetItem* celda = Celda(celdas.at(c));
-            if (!o.correcta)
+            // En rojo solo lo que falló: una operación detenida o una
+            // comparación con diferencias son resultados.
+            if (ResultadoDe(o) == ResultadoOperacion::Fallida)
                 celda->setForeground(QColor(180, 0, 0));
             operaciones_->setItem(i, c, celda);
         }

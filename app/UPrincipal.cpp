@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -161,7 +162,11 @@ void TForm1::CreaMenu()
           {{}, nullptr, nullptr},
           {Control::MenuProgramacionGlobal, "Programación Global", &IconosBarra::ProgramarTarjeta},
           {{}, nullptr, nullptr},
-          {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica}});
+          {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica},
+          {{}, nullptr, nullptr},
+          {Control::MenuDetener, "Detener", &IconosBarra::Detener}});
+    // Esc corta la secuencia en curso, como el botón de la barra.
+    findChild<QAction*>(Control::MenuDetener)->setShortcut(QKeySequence(Qt::Key_Escape));
     menu("Herramientas",
          {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
           {Control::MenuCompararPlaca, "Comparar con la placa", nullptr},
@@ -213,6 +218,7 @@ void TForm1::CreaBarra()
     boton({Control::BarraLeerTarjeta, "Leer Tarjeta Completa", &IconosBarra::LeerTarjeta});
     boton({Control::BarraProgramarTarjeta, "Programar Tarjeta Completa", &IconosBarra::ProgramarTarjeta});
     boton({Control::BarraValoresFabrica, "Volver a valores de fábrica", &IconosBarra::ValoresFabrica});
+    boton({Control::BarraDetener, "Detener la secuencia en curso (Esc)", &IconosBarra::Detener});
     // Separador ancho antes del registro de actividad.
     auto* hueco = new QWidget(ToolBar1_);
     hueco->setFixedWidth(28);
@@ -322,6 +328,8 @@ void TForm1::FormCreate()
                              Control::MenuHistorial, Control::MenuProgramarVarias, Control::MenuAcercaDe, Control::MenuConexion,
                              Control::OjoClaveWifi1, Control::OjoClaveWifi2, Control::OjoCodigo, Control::MenuCompararPlaca});
     enlace_->Enlaza();
+    // Mientras corre una secuencia, lo que arrancaría otra se apaga y "Detener" se enciende.
+    connect(&p, &Programador::SecuenciaCambiada, enlace_, &Enlazador::RefrescaHabilitado);
     p.form.PonTexto(Control::PanelCabecera, QString());
     p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
     p.buscador->ConfiguraUDPyAbre();
@@ -539,10 +547,16 @@ void TForm1::closeEvent(QCloseEvent* evento)
         evento->accept();
         return;
     }
-    // Como cualquier orden: durante la pausa de una cadena, después de su paso.
-    if (p.pausa.HayQueEsperar()) {
+    // Como cualquier orden: durante la pausa de una cadena, después de su
+    // paso. Cuando le toca, no vuelve a la cola (lo que espera detrás no la
+    // adelantaría nunca).
+    if (!cierreEnSuTurno_ && p.pausa.HayQueEsperar()) {
         evento->ignore();
-        p.pausa.CuandoLibre([this] { close(); });
+        p.pausa.CuandoLibre([this] {
+            cierreEnSuTurno_ = true;
+            close();
+            cierreEnSuTurno_ = false;
+        });
         return;
     }
     if (!ConfirmaCierre()) {

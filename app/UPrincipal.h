@@ -107,4 +107,5 @@ private:
     QString archivoInicial_;
     bool mostrada_ = false;
     bool cerrando_ = false;
+    bool cierreEnSuTurno_ = false;  // el cierre que esperaba en la cola de la pausa ya está en su turno
 };

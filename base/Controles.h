@@ -38,12 +38,13 @@ inline constexpr QLatin1String MenuDesconectarPlaca{"DesconectarPlaca1"};     //
 inline constexpr QLatin1String MenuLecturaGlobal{"LecturaGlobal1"};           // Comandos > Lectura Global
 inline constexpr QLatin1String MenuProgramacionGlobal{"ProgramacinGlobal1"};  // Comandos > Programación Global
 inline constexpr QLatin1String MenuValoresFabrica{"Reinicio"};                // Comandos > Reinicio a Valores de Fábrica
-inline constexpr QLatin1String MenuActividad{"Actividad1"};                   // Herramientas > Actividad: el registro
-inline constexpr QLatin1String MenuCompararPlaca{"CompararPlaca1"};           // Herramientas > Comparar con la placa
-inline constexpr QLatin1String MenuHistorial{"Historial1"};                   // Herramientas > Historial: lo hecho con cada placa
-inline constexpr QLatin1String MenuProgramarVarias{"ProgramarVarias1"};       // Herramientas > Programar varias placas
-inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                     // Ayuda > Acerca de...
-inline constexpr QLatin1String MenuConexion{"Conexion1"};                     // Ayuda > Conexion: cómo conectar una placa
+inline constexpr QLatin1String MenuDetener{"Detener1"};                  // Comandos > Detener (Esc): corta la secuencia en curso
+inline constexpr QLatin1String MenuActividad{"Actividad1"};              // Herramientas > Actividad: el registro
+inline constexpr QLatin1String MenuCompararPlaca{"CompararPlaca1"};      // Herramientas > Comparar con la placa
+inline constexpr QLatin1String MenuHistorial{"Historial1"};              // Herramientas > Historial: lo hecho con cada placa
+inline constexpr QLatin1String MenuProgramarVarias{"ProgramarVarias1"};  // Herramientas > Programar varias placas
+inline constexpr QLatin1String MenuAcercaDe{"Acercade3"};                // Ayuda > Acerca de...
+inline constexpr QLatin1String MenuConexion{"Conexion1"};                // Ayuda > Conexion: cómo conectar una placa
 
 // Barra de herramientas, de izquierda a derecha.
 inline constexpr QLatin1String BarraHerramientas{"ToolBar1"};          // la barra, blanca, iconos de 48 × 48
@@ -53,6 +54,7 @@ inline constexpr QLatin1String BarraDesconectarPlaca{"ToolButton10"};  // "Desco
 inline constexpr QLatin1String BarraLeerTarjeta{"ToolButton3"};        // "Leer Tarjeta Completa": lectura global
 inline constexpr QLatin1String BarraProgramarTarjeta{"ToolButton4"};   // "Programar Tarjeta Completa": programación global
 inline constexpr QLatin1String BarraValoresFabrica{"ToolButton7"};     // "Volver a valores de fábrica"
+inline constexpr QLatin1String BarraDetener{"ToolButtonDetener"};      // "Detener": corta la secuencia en curso
 inline constexpr QLatin1String BarraVerActividad{"ToolButton6"};       // "Ver Actividad": el registro
 
 // Cabecera bajo la barra.

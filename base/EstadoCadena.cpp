@@ -315,6 +315,13 @@ void EstadoCadena::TerminaPorValorIntransmisible()
     c_.Variable_actual = QStringLiteral("000");
 }
 
+void EstadoCadena::TerminaPorUsuario()
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: la detuvo el usuario"));
+    TerminaPorValorIntransmisible();
+    c_.Escribiendo = false;
+}
+
 void EstadoCadena::Espera(const QString& indice) { c_.Variable_actual = indice; }
 
 void EstadoCadena::NoEsperaNada() { c_.Variable_actual = QStringLiteral("000"); }

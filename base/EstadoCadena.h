@@ -120,6 +120,7 @@ public:
     void TerminaEscrituraSinConfirmar();   // venció el plazo del ACK
     void TerminaPorBloqueo();              // el control de envío rechazó una petición
     void TerminaPorValorIntransmisible();  // un valor no podía viajar: no sale ni se espera nada
+    void TerminaPorUsuario();              // "Detener": ninguna cadena sigue ni espera nada
 
     // --- Dentro de un paso ---
     void Espera(const QString& indice);  // Variable_actual := indice

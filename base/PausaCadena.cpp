@@ -17,6 +17,8 @@ void PausaCadena::Pausa(int ms, Tarea luego)
         id_ = 0;
         luego();
         AtiendeCola();
+        if (alTerminarTurno_)
+            alTerminarTurno_();
     });
 }
 
@@ -67,6 +69,8 @@ void PausaCadena::Anula()
         id_ = reloj_.Programa(0, [this] {
             id_ = 0;
             AtiendeCola();
+            if (alTerminarTurno_)
+                alTerminarTurno_();
         });
 }
 

@@ -33,6 +33,10 @@ public:
     // líneas que esperaban se descartan; las órdenes que esperaban se atienden
     // en cuanto vuelva el bucle de eventos, como habrían llegado.
     void Anula();
+    // Quien tiene que enterarse de que terminó un turno del reloj (la
+    // continuación y lo que esperaba en cola): por ejemplo, de que una cadena
+    // ya no tiene nada pendiente. Uno solo.
+    void PonAlTerminarTurno(Tarea aviso) { alTerminarTurno_ = std::move(aviso); }
 
 private:
     struct Retenido {
@@ -47,4 +51,5 @@ private:
     int lineas_ = 0;
     int descartadas_ = 0;  // líneas que no cupieron desde que la cola se vació
     QList<Retenido> cola_;
+    Tarea alTerminarTurno_;
 };

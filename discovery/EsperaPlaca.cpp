@@ -78,6 +78,13 @@ void EsperaPlaca::FormShow()
     Timer1.Inicia();
 }
 
+void EsperaPlaca::AlConectarPlaca()
+{
+    TimeoutTimer.Detiene();
+    // Mostrar una ventana ya visible no vuelve a pasar por FormShow.
+    FormShow();
+}
+
 void EsperaPlaca::Timer1Timer()
 {
     const qint64 ms = e_.reloj.AhoraMs() - FInicio;

@@ -42,8 +42,10 @@ public:
     void TimeoutTimerTimer();
     // Muestra FEsperaPlaca (al conectar una placa) y la cierra.
     void MuestraEsperaPlaca();
-    // Una placa que se conecta termina la espera: la pregunta de reintento ya no toca.
-    void AlConectarPlaca() { TimeoutTimer.Detiene(); }
+    // Una placa que se conecta termina la espera (la pregunta de reintento ya
+    // no toca) y se identifica desde el principio, aunque la ventana de espera
+    // siguiera abierta por una conexión anterior.
+    void AlConectarPlaca();
     void CierraEsperaPlaca();
     // ToolButton8 y BuscarPlaca1; false si el control no es suyo.
     bool Pulsa(const QString& boton);

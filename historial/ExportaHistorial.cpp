@@ -17,7 +17,7 @@ QString TextoOperacion(const RegistroOperacion& r)
     return r.detalle.isEmpty() ? tipo : tipo + QStringLiteral(" (") + r.detalle + u')';
 }
 
-QString TextoResultado(const RegistroOperacion& r) { return r.correcta ? QStringLiteral("Correcta") : QStringLiteral("Fallida"); }
+QString TextoResultado(const RegistroOperacion& r) { return TextoResultadoOperacion(ResultadoDe(r)); }
 
 QString TextoFecha(const QDateTime& fecha) { return fecha.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 

@@ -11,7 +11,7 @@
 
 // "Lectura de ficha (Servidor)".
 QString TextoOperacion(const RegistroOperacion& r);
-QString TextoResultado(const RegistroOperacion& r);  // "Correcta" / "Fallida"
+QString TextoResultado(const RegistroOperacion& r);  // "Correcta", "Fallida", "Detenida", "Con diferencias"
 QString TextoFecha(const QDateTime& fecha);          // "2026-10-06 09:30:00", hora local
 QString SegundosHistorial(qint64 ms);                // "12.3"
 // El valor como se muestra: el de un secreto, "(secreto, huella 1a2b3c4d)".

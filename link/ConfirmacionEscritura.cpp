@@ -33,7 +33,9 @@ void ConfirmacionEscritura::TimerAckTimer()
 {
     // Se detiene antes del mensaje modal: el mismo vencimiento no avisa dos veces.
     FTimerAck.Detiene();
-    if (!e_.cadena.cliente_tarjeta)
+    // Solo corta la escritura que él vigilaba: si ya se espera otra cosa, no
+    // es la suya.
+    if (!e_.cadena.cliente_tarjeta || e_.cadena.Variable_actual != FParamEsperandoAck)
         return;
     ANOTA_DETALLE(RegistroEnlace,
                   QStringLiteral("la placa no confirmó la escritura #%1 en %2 ms")

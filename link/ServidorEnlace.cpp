@@ -1,5 +1,7 @@
 #include "link/ServidorEnlace.h"
 
+#include <memory>
+
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -30,10 +32,14 @@ public:
             socket->disconnectFromHost();
     }
 
+    bool DadaDeBaja() const { return *dadaDeBaja; }
+
     QPointer<QTcpSocket> socket;
     QHostAddress ip;
     LectorLineas lector;
-    bool dadaDeBaja = false;
+    // Compartida: quien recorre las líneas de la conexión la sigue mirando
+    // aunque la baja (en un bucle de eventos anidado) ya haya borrado la conexión.
+    std::shared_ptr<bool> dadaDeBaja = std::make_shared<bool>(false);
 };
 
 ServidorEnlace::ServidorEnlace(OyenteEnlace& oyente, QObject* padre) : QObject(padre), oyente_(oyente) {}
@@ -90,11 +96,12 @@ void ServidorEnlace::Acepta()
                           .arg(conexiones_.size()));
         // Las señales se conectan antes de avisar: ninguna línea se pierde.
         connect(s, &QTcpSocket::readyRead, this, [this, c] {
-            if (c->dadaDeBaja || !c->socket)
+            if (c->DadaDeBaja() || !c->socket)
                 return;
+            const std::shared_ptr<bool> baja = c->dadaDeBaja;
             const QList<QByteArray> lineas = c->lector.Agrega(c->socket->readAll());
             for (const QByteArray& l : lineas) {
-                if (c->dadaDeBaja)
+                if (*baja)
                     break;
                 oyente_.AlRecibirLinea(c, DeCodigo1252(l));
             }
@@ -113,9 +120,9 @@ void ServidorEnlace::Acepta()
 
 void ServidorEnlace::Baja(ConexionTcp* c)
 {
-    if (c->dadaDeBaja)
+    if (c->DadaDeBaja())
         return;
-    c->dadaDeBaja = true;
+    *c->dadaDeBaja = true;
     conexiones_.removeOne(c);
     ANOTA_DETALLE(RegistroEnlace, QStringLiteral("se desconecta la placa de %1").arg(c->Ip()));
     oyente_.AlDesconectar(c);

@@ -68,7 +68,6 @@ ObservadorOperaciones::ObservadorOperaciones(Entorno& e, EnlacePlaca& enlace, Co
                                              const ArchivoConfiguracion& archivo, QObject* padre)
     : QObject(padre), e_(e), enlace_(enlace), confirmacion_(confirmacion), archivoConfiguracion_(archivo)
 {
-    e_.cadena.PonAlArrancar([this](ArranqueCadena a) { AlArrancar(a); });
     connect(&enlace_, &EnlacePlaca::PeticionEnviada, this, &ObservadorOperaciones::AlEnviar);
     connect(&e_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
         if (propiedad == Propiedad::Texto && control == Control::PanelEstado(1))
@@ -80,7 +79,6 @@ ObservadorOperaciones::ObservadorOperaciones(Entorno& e, EnlacePlaca& enlace, Co
 
 ObservadorOperaciones::~ObservadorOperaciones()
 {
-    e_.cadena.PonAlArrancar({});
     if (revision_ != 0)
         e_.reloj.Cancela(revision_);
 }
@@ -294,6 +292,12 @@ void ObservadorOperaciones::InterrumpeEnCurso(const QString& motivo)
         Cierra(false, motivo);
 }
 
+void ObservadorOperaciones::DetieneEnCurso(const QString& hastaDonde)
+{
+    if (curso_)
+        Cierra(false, kMensajeDetenida + u' ' + hastaDonde);
+}
+
 void ObservadorOperaciones::Cierra(bool correcta, const QString& mensaje)
 {
     // El índice de lo que no llegó a salir (un envío bloqueado) dice de qué ficha era.
@@ -306,7 +310,7 @@ void ObservadorOperaciones::Cierra(bool correcta, const QString& mensaje)
     Emite(std::move(r));
 }
 
-void ObservadorOperaciones::RegistraComparacion(const QString& archivo, bool sinDiferencias, const QString& mensaje,
+void ObservadorOperaciones::RegistraComparacion(const QString& archivo, bool hecha, const QString& mensaje,
                                                 const QList<ValorOperacion>& valores, qint64 duracionMs)
 {
     RegistroOperacion r;
@@ -324,7 +328,7 @@ void ObservadorOperaciones::RegistraComparacion(const QString& archivo, bool sin
     // Sin archivo dicho, el de las operaciones que siguen o el último cargado:
     // con él se llenó el formulario con que se compara.
     r.archivo = !archivo.isEmpty() ? archivo : !archivo_.isEmpty() ? archivo_ : archivoConfiguracion_.UltimoArchivo();
-    r.correcta = sinDiferencias;
+    r.correcta = hecha;
     r.mensaje = mensaje;
     for (const ValorOperacion& v : valores)
         r.valores.append(ValorDeCatalogo(v.indice, v.sentido, v.valor));

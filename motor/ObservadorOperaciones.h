@@ -44,13 +44,18 @@ public:
     // La operación en curso termina mal con ese motivo (la placa se da por
     // perdida, el programa se cierra). Sin operación en curso, nada.
     void InterrumpeEnCurso(const QString& motivo);
+    // Quien maneja la placa pulsó "Detener": la operación en curso consta
+    // como detenida, con hasta dónde llegó.
+    void DetieneEnCurso(const QString& hastaDonde);
 
     // Una comparación de la placa con un archivo, hecha por su componente. Los
     // valores van en claro, con su índice, su sentido (Leido: la placa;
     // Esperado: el archivo) y su valor; ficha, campo y significado los pone el
     // catálogo, y los secretos se protegen aquí como en cualquier operación.
-    void RegistraComparacion(const QString& archivo, bool sinDiferencias, const QString& mensaje,
-                             const QList<ValorOperacion>& valores, qint64 duracionMs);
+    // hecha: la comparación llegó al final; lo que encontró (también sus
+    // diferencias) es su resultado, no un fallo.
+    void RegistraComparacion(const QString& archivo, bool hecha, const QString& mensaje, const QList<ValorOperacion>& valores,
+                             qint64 duracionMs);
     // La próxima comparación es la lectura que verifica lo que se acaba de
     // programar, y así se anota.
     void MarcaVerificacion() { verificacion_ = true; }
@@ -59,6 +64,8 @@ public:
     // placa (antes de que la barra de estado vuelva a "Ninguna").
     void AlRecibirLinea(const QString& linea);
     void AlIrsePlaca(bool eraLaActiva, const QString& ip, const QString& programadaEnParte);
+    // Cada arranque de una cadena (el Programador reparte el aviso).
+    void AlArrancar(ArranqueCadena arranque);
 
 signals:
     void OperacionTerminada(const RegistroOperacion& registro);
@@ -72,7 +79,6 @@ private:
         QString lecturaPendiente;  // índice leído que aún no contestó
     };
 
-    void AlArrancar(ArranqueCadena arranque);
     void AlEnviar(const QString& indice, const QString& datos, bool escritura);
     void AlCambiarAccion();
     void AlCompletarAvance();

@@ -11,6 +11,7 @@
 #include "link/PuertaCodigo.h"
 #include "link/Unit_CRC.h"
 #include "motor/ObservadorOperaciones.h"
+#include "motor/SecuenciaEnMarcha.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "params/Despachador.h"
@@ -62,6 +63,20 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     comparador = std::make_unique<Comparador>(e, *globales);
     diferencias = std::make_unique<EnvioDiferencias>(e, *enlace, *avance);
     operaciones = std::make_unique<ObservadorOperaciones>(e, *enlace, *confirmacion, *archivo);
+    secuencia = std::make_unique<SecuenciaEnMarcha>(e, *enlace, *confirmacion, *avance);
+    cadena.PonAlArrancar([this](ArranqueCadena a) {
+        secuencia->AlArrancar(a);
+        operaciones->AlArrancar(a);
+    });
+    secuencia->PonEsperaAparte([this] { return wifi->FTimerTestWifi.Activo(); });
+    connect(secuencia.get(), &SecuenciaEnMarcha::Cambiada, this, &Programador::SecuenciaCambiada);
+    // Cada final posible de una secuencia: un turno del reloj de la pausa, y
+    // una acción que vuelve a reposo, a "no confirmada" o a "bloqueada".
+    pausa.PonAlTerminarTurno([this] { secuencia->Revisa(); });
+    connect(&form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+        if (propiedad == Propiedad::Texto && control == Control::PanelEstado(1) && atendiendo_ == 0)
+            secuencia->Revisa();
+    });
 
     // Lo que las capas de abajo dejan en manos de las de arriba.
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
@@ -84,8 +99,8 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
 void Programador::AnotaComparacion(bool hecha, const QString& motivo)
 {
     QList<ValorOperacion> valores;
-    QString mensaje = motivo;
-    bool sinDiferencias = false;
+    // Cancelada con "Cancelar" o con "Detener": consta como detenida.
+    QString mensaje = !hecha && comparador->EsCancelada() ? kMensajeDetenida + u' ' + motivo : motivo;
     if (hecha) {
         const ResultadoComparacion& r = comparador->Resultado();
         QStringList distintos;
@@ -103,15 +118,16 @@ void Programador::AnotaComparacion(bool hecha, const QString& motivo)
                     valores.append(ValorDeCatalogo(c.indice, SentidoValor::Esperado, c.valorConfiguracion));
             }
         }
-        sinDiferencias = distintos.isEmpty();
-        mensaje = sinDiferencias ? QStringLiteral("Sin diferencias.")
-                                 : QStringLiteral("%1 diferencia(s): %2.").arg(distintos.size()).arg(distintos.join(u", "));
+        mensaje = distintos.isEmpty() ? kMensajeSinDiferencias
+                                      : QStringLiteral("%1 diferencia(s): %2.").arg(distintos.size()).arg(distintos.join(u", "));
     }
-    operaciones->RegistraComparacion(QString(), sinDiferencias, mensaje, valores, comparador->DuracionMs());
+    operaciones->RegistraComparacion(QString(), hecha, mensaje, valores, comparador->DuracionMs());
 }
 
 Programador::~Programador()
 {
+    cadena.PonAlArrancar({});
+    pausa.PonAlTerminarTurno({});
     pausa.Anula();
     // El servidor avisa bajas mientras se destruye: que no encuentre componentes a medias.
     enlace.reset();
@@ -128,11 +144,22 @@ void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
             .arg(conexion ? conexion->Ip() : QStringLiteral("?"), DescribeLinea(linea, enlace->ValorVisibleEnRegistro())));
     emit LineaRecibida(linea);
     operaciones->AlRecibirLinea(linea);
-    pausa.AtiendeLinea([this, linea] { despachador->AtiendeLinea(linea); });
+    pausa.AtiendeLinea([this, linea] {
+        secuencia->AlRecibirLinea(linea);
+        despachador->AtiendeLinea(linea);
+    });
+    secuencia->Revisa();
 }
 
 void Programador::AlConectar(ConexionPlaca* conexion)
 {
+    if (!enlace->ClientList.isEmpty()) {
+        // Ya se atiende una placa: la que llega espera su turno sin quitarle
+        // a la atendida su autorización ni su identificación.
+        enlace->ClientList.append(conexion);
+        Registra(QStringLiteral("Otra placa se conectó (%1): espera a que se desconecte la atendida").arg(conexion->Ip()));
+        return;
+    }
     form.PonVisible(Control::VentanaBuscarPlaca, false);
     enlace->ClientList.append(conexion);
     form.PonEstado(0, QStringLiteral("Placa Conectada"));
@@ -158,22 +185,28 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
 {
     const QString ip = conexion->Ip();
     const bool eraLaActiva = !enlace->ClientList.isEmpty() && enlace->ClientList.first() == conexion;
+    if (!eraLaActiva) {
+        // Una placa que esperaba su turno: la atendida sigue como estaba.
+        enlace->ClientList.removeAll(conexion);
+        Registra(QStringLiteral("Placa Desconectada ") + ip);
+        emit PlacaDesconectada(ip);
+        return;
+    }
     // Una escritura sin confirmar o la pausa antes de la siguiente: la placa
     // se fue con la cadena de escritura a medias.
-    const bool aMedias = eraLaActiva && cadena.Escribiendo && (confirmacion->FTimerAck.Activo() || pausa.EnPausa());
+    const bool aMedias = cadena.Escribiendo && (confirmacion->FTimerAck.Activo() || pausa.EnPausa());
     programadaEnParte_ = aMedias ? TextoProgramadaEnParte() : QString();
     // Antes de que la barra vuelva a "Ninguna": lo que hacía no terminó bien.
-    operaciones->AlIrsePlaca(eraLaActiva, ip, programadaEnParte_);
+    operaciones->AlIrsePlaca(true, ip, programadaEnParte_);
     enlace->ClientList.removeAll(conexion);
-    cadena.SeVaPlaca(eraLaActiva);
-    if (eraLaActiva) {
-        // La cadena de esa conexión no sigue; y el plazo del ACK de una
-        // escritura perdida vencería sobre la conexión nueva con un aviso falso.
-        pausa.Anula();
-        confirmacion->FTimerAck.Detiene();
-        // Lo que hacía ya no sigue: la barra no debe decir que sigue leyendo.
-        form.PonEstado(1, QStringLiteral("Acción: Ninguna "));
-    }
+    cadena.SeVaPlaca(true);
+    // La cadena de esa conexión no sigue; y el plazo del ACK de una
+    // escritura perdida vencería sobre la conexión nueva con un aviso falso.
+    pausa.Anula();
+    confirmacion->FTimerAck.Detiene();
+    secuencia->Termina();
+    // Lo que hacía ya no sigue: la barra no debe decir que sigue leyendo.
+    form.PonEstado(1, QStringLiteral("Acción: Ninguna "));
     enlace->PonBotonesConectada(false);
     Registra(QStringLiteral("Placa Desconectada ") + ip);
     if (aMedias) {
@@ -183,10 +216,8 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     form.PonEstado(0, QStringLiteral("Esperando Tarjeta "));
     cadena.Desconecta();
     form.PonTexto(Control::VentanaPrincipal, TituloBase());
-    if (eraLaActiva) {
-        comparador->AlPerderPlaca();
-        diferencias->AlPerderPlaca();
-    }
+    comparador->AlPerderPlaca();
+    diferencias->AlPerderPlaca();
     emit PlacaDesconectada(ip);
     vista.Mensaje(QStringLiteral("Placa desconectada: ") + ip
                   + (aMedias ? QStringLiteral("\r\n") + programadaEnParte_ : QString()));

@@ -36,6 +36,7 @@ class ValoresFabrica;
 class Comparador;
 class EnvioDiferencias;
 class ObservadorOperaciones;
+class SecuenciaEnMarcha;
 
 class Programador : public QObject, public OyenteEnlace {
     Q_OBJECT
@@ -72,10 +73,22 @@ public:
     std::unique_ptr<Comparador> comparador;               // comparar con la placa
     std::unique_ptr<EnvioDiferencias> diferencias;        // escribir solo lo que difiere
     std::unique_ptr<ObservadorOperaciones> operaciones;   // la cuenta de lo hecho con cada placa
+    std::unique_ptr<SecuenciaEnMarcha> secuencia;         // si corre una secuencia, y cuál
 
     // Pulsación de un botón, opción de menú o botón de la barra por su nombre
     // de control; false si nadie lo atiende.
+    // Mientras corre una secuencia, lo que arrancaría otra se rechaza con su
+    // motivo; "Detener" la corta.
     bool Pulsa(const QString& control);
+
+    // Una sola respuesta para la ventana, quorel y las pruebas: ¿corre una
+    // secuencia con la placa?
+    bool EsSecuenciaEnMarcha() const;
+    // "Detener": la secuencia en curso acaba ya, sin enviar nada más; el
+    // estado dice qué se detuvo y hasta dónde llegó. false si nada corría.
+    bool Detiene();
+    // Lo que la ventana apaga por la secuencia en marcha.
+    bool EsControlApagado(const QString& control) const;
 
     // --- Ayudas ---
     QString Campo(const QString& control) const { return form.Texto(control); }
@@ -100,11 +113,19 @@ signals:
     void LineaRecibida(const QString& linea);
     // Cada petición que salió hacia la placa (datos vacío en una lectura).
     void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
+    // Empezó o terminó una secuencia: las órdenes que la ventana apaga cambian.
+    void SecuenciaCambiada(bool enMarcha);
 
 private:
+    // La orden ya en su turno: no vuelve a preguntar por la pausa.
+    bool Atiende(const QString& control);
+    bool RechazaSiHaySecuencia(const QString& control);
+    // "Desconectar Placa": se cierran las conexiones y se vuelve a escuchar.
+    void DesconectaPlacas();
     QString TextoProgramadaEnParte() const;
     // Una comparación, con su lectura, queda en el historial como cualquier
     // otra operación: lo que tiene la placa y, donde difiere, lo esperado.
     void AnotaComparacion(bool hecha, const QString& motivo);
     QString programadaEnParte_;
+    int atendiendo_ = 0;  // pulsaciones en curso: una que llega dentro de otra no arranca nada
 };

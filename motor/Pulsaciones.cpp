@@ -2,31 +2,112 @@
 // control; la ventana y la línea de órdenes no saben qué hace cada uno.
 // Cada componente atiende los suyos y devuelve false para los ajenos.
 //
-// Durante la pausa de una cadena la pulsación espera su turno: se atiende
-// después de la continuación del paso, como en una interfaz que la pausa
-// hubiera bloqueado. Mientras tanto se da por atendida.
+// Una secuencia a la vez: mientras corre una, lo que arrancaría otra no se
+// atiende (la ventana ya lo tiene apagado; por otro camino se dice por qué),
+// y "Detener" la corta en el acto, también en plena pausa.
+//
+// Durante la pausa de una cadena, lo demás espera su turno: se atiende una
+// sola vez, después de la continuación del paso y en el orden en que llegó.
+// Mientras tanto se da por atendido.
 #include "base/Controles.h"
+#include "base/Registro.h"
+#include "base/Vista.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
+#include "link/ConfirmacionEscritura.h"
 #include "link/EnlacePlaca.h"
+#include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
+#include "motor/SecuenciaEnMarcha.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 #include "tabs/BusDatos.h"
 #include "tabs/ComandosFicha.h"
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
+#include "verify/Comparador.h"
+#include "verify/EnvioDiferencias.h"
+
+bool Programador::EsSecuenciaEnMarcha() const { return secuencia->EsEnMarcha(); }
+
+bool Programador::EsControlApagado(const QString& control) const { return secuencia->EsControlApagado(control); }
 
 bool Programador::Pulsa(const QString& control)
 {
+    if (SecuenciaEnMarcha::EsControlDetener(control)) {
+        Detiene();
+        return true;
+    }
+    if (RechazaSiHaySecuencia(control))
+        return true;
     if (pausa.HayQueEsperar()) {
-        pausa.CuandoLibre([this, control] { Pulsa(control); });
+        pausa.CuandoLibre([this, control] { Atiende(control); });
         return true;
     }
-    if (control == Control::BarraDesconectarPlaca || control == Control::MenuDesconectarPlaca) {
-        enlace->FinalizaEscuchaTarjeta();
+    return Atiende(control);
+}
+
+bool Programador::RechazaSiHaySecuencia(const QString& control)
+{
+    // Una pulsación que llega dentro de otra (mientras esta procesa eventos)
+    // tampoco arranca nada: la primera todavía no terminó de arrancar.
+    if (!SecuenciaEnMarcha::EsControlQueArranca(control) || (!secuencia->EsEnMarcha() && atendiendo_ == 0))
+        return false;
+    const QString motivo = secuencia->MotivoRechazo();
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("no se atiende %1: %2").arg(control, motivo));
+    vista.Mensaje(motivo);
+    return true;
+}
+
+bool Programador::Atiende(const QString& control)
+{
+    // Lo que estaba en cola puede encontrarse ya otra secuencia en marcha.
+    if (RechazaSiHaySecuencia(control))
         return true;
+    ++atendiendo_;
+    bool atendida = true;
+    if (control == Control::BarraDesconectarPlaca || control == Control::MenuDesconectarPlaca)
+        DesconectaPlacas();
+    else
+        atendida = fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control)
+            || fabrica->Pulsa(control) || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
+    --atendiendo_;
+    secuencia->Revisa();
+    return atendida;
+}
+
+void Programador::DesconectaPlacas()
+{
+    enlace->FinalizaEscuchaTarjeta();
+    // Se sigue escuchando: "Esperando Tarjeta" tiene que ser verdad, y una
+    // placa que llama por su cuenta no debe encontrar la puerta cerrada.
+    enlace->IniciaEscuchaTarjeta();
+    Registra(enlace->escucha ? QStringLiteral("Placa desconectada: se sigue esperando la conexión de una placa")
+                             : QStringLiteral("Placa desconectada. No se pudo volver a escuchar a las placas: use \"Buscar "
+                                              "Placa\" para conectar otra."));
+}
+
+bool Programador::Detiene()
+{
+    if (!secuencia->EsEnMarcha())
+        return false;
+    const QString texto = secuencia->TextoDetenida();
+    const bool escribia = secuencia->EsEscritura();
+    // Antes de que la acción vuelva a reposo: en el historial consta como detenida.
+    operaciones->DetieneEnCurso(texto + u'.');
+    pausa.Anula();
+    confirmacion->FTimerAck.Detiene();
+    wifi->Detiene();
+    if (comparador->EstaLeyendo())
+        comparador->Cancela();
+    diferencias->Detiene(texto + u'.');
+    cadena.TerminaPorUsuario();
+    if (escribia) {
+        // Lo que la placa tiene ahora no es lo que se quería escribir.
+        confirmacion->MarcaEscritura(false);
     }
-    return fichas->Pulsa(control) || wifi->Pulsa(control) || globales->Pulsa(control) || bus->Pulsa(control)
-        || fabrica->Pulsa(control) || archivo->Pulsa(control) || espera->Pulsa(control) || buscador->Pulsa(control);
+    secuencia->Termina();
+    Registra(texto + (escribia ? QStringLiteral(". Placa marcada como no escrita.") : QStringLiteral(".")));
+    form.PonEstado(1, texto);
+    return true;
 }

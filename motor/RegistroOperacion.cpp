@@ -88,3 +88,27 @@ QString TextoSentidoValor(SentidoValor sentido)
             return QString::fromUtf8(n.texto);
     return {};
 }
+
+ResultadoOperacion ResultadoDe(const RegistroOperacion& r)
+{
+    if (!r.correcta)
+        return r.mensaje.startsWith(kMensajeDetenida) ? ResultadoOperacion::Detenida : ResultadoOperacion::Fallida;
+    if (r.tipo == TipoOperacion::Comparacion && !r.mensaje.startsWith(kMensajeSinDiferencias))
+        return ResultadoOperacion::ConDiferencias;
+    return ResultadoOperacion::Correcta;
+}
+
+QString TextoResultadoOperacion(ResultadoOperacion resultado)
+{
+    switch (resultado) {
+    case ResultadoOperacion::Correcta:
+        return QStringLiteral("Correcta");
+    case ResultadoOperacion::Fallida:
+        break;
+    case ResultadoOperacion::Detenida:
+        return QStringLiteral("Detenida");
+    case ResultadoOperacion::ConDiferencias:
+        return QStringLiteral("Con diferencias");
+    }
+    return QStringLiteral("Fallida");
+}

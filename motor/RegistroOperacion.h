@@ -65,6 +65,17 @@ Q_DECLARE_METATYPE(RegistroOperacion)
 // valor copiado a otro campo no se descifra.
 inline QByteArray ContextoSecretoHistorial(const QString& campo) { return QByteArrayLiteral("historial/") + campo.toUtf8(); }
 
+// Cómo acabó una operación, para mostrarlo: una comparación que llegó al
+// final con diferencias es un resultado, no un fallo; una operación que el
+// usuario detuvo consta como tal.
+enum class ResultadoOperacion { Correcta, Fallida, Detenida, ConDiferencias };
+// El comienzo del mensaje de una operación detenida con "Detener".
+inline const QString kMensajeDetenida = QStringLiteral("Detenida por el usuario.");
+// El mensaje de una comparación sin diferencias.
+inline const QString kMensajeSinDiferencias = QStringLiteral("Sin diferencias.");
+ResultadoOperacion ResultadoDe(const RegistroOperacion& r);
+QString TextoResultadoOperacion(ResultadoOperacion resultado);  // "Correcta", "Fallida", "Detenida", "Con diferencias"
+
 // Nombre estable de cada tipo (el que se guarda) y el texto que se muestra.
 QString ClaveTipoOperacion(TipoOperacion tipo);
 bool TipoOperacionDeClave(const QString& clave, TipoOperacion* tipo);

@@ -8,7 +8,7 @@
 
 Despachador::Despachador(Entorno& e, EnlacePlaca& enlace, ConfirmacionEscritura& confirmacion, Avance& avance,
                          Identificacion& identificacion)
-    : e_(e), confirmacion_(confirmacion), avance_(avance), identificacion_(identificacion), pasos_{e, enlace, avance}
+    : e_(e), confirmacion_(confirmacion), avance_(avance), identificacion_(identificacion), pasos_{e, enlace, avance, {}, {}}
 {}
 
 void Despachador::AtiendeLinea(const QString& linea)

@@ -1,6 +1,7 @@
 #include "params/Identificacion.h"
 
 #include "base/Controles.h"
+#include "base/Registro.h"
 #include "link/EnlacePlaca.h"
 #include "link/PuertaCodigo.h"
 #include "params/ModelosPlaca.h"
@@ -63,13 +64,23 @@ bool Identificacion::ManejaRespuesta(const QString& indice, const QString& valor
     return false;
 }
 
+void Identificacion::CierraEspera()
+{
+    // Sin nadie que la cierre, la ventana de espera quedaría abierta sin decir por qué.
+    if (!alCerrarEspera_) {
+        ANOTA_AVISO(RegistroCadena, QStringLiteral("identificación sin ventana de espera que cerrar: falta registrarla"));
+        return;
+    }
+    alCerrarEspera_();
+}
+
 void Identificacion::RecibeModelo(const QString& valor)
 {
     e_.placa.ModeloTarjeta = valor;
     e_.PonCampo(kModelo, valor);
     e_.Registra(QStringLiteral("Modelo placa: ") + valor);
     if (e_.Campo(kModelo) == kModeloVerificaPronto) {
-        alCerrarEspera_();
+        CierraEspera();
         puerta_.VerificaCodigoAcceso();
     }
     enlace_.Lee(QStringLiteral("018"));
@@ -123,7 +134,7 @@ void Identificacion::RecibeSerieKorva(const QString& valor)
     e_.cadena.AvanzaContador();
     if (!e_.cadena.Leyendo_Tarjeta)
         return;
-    alCerrarEspera_();
+    CierraEspera();
     e_.cadena.TerminaIdentificacion();
     AnotaEnMemoPlaca(QStringLiteral("Modelo placa: ") + e_.placa.ModeloTarjeta + QStringLiteral("   Serie KORVA: ")
                      + e_.Campo(kSerieKorva) + QStringLiteral("   Mac Address: ") + e_.placa.Mac_Add);

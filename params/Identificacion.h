@@ -27,6 +27,7 @@ public:
     void PonAlCerrarEspera(std::function<void()> f) { alCerrarEspera_ = std::move(f); }
 
 private:
+    void CierraEspera();
     void RecibeModelo(const QString& valor);
     void RecibeFirmware(const QString& valor);
     void RecibeServidorVigia(const QString& valor);
@@ -40,6 +41,6 @@ private:
     Entorno& e_;
     EnlacePlaca& enlace_;
     PuertaCodigo& puerta_;
-    std::function<void()> alCerrarEspera_ = [] {};
+    std::function<void()> alCerrarEspera_;
     QMetaObject::Connection alCambiar_;
 };

@@ -2,6 +2,7 @@
 
 #include "base/Controles.h"
 #include "base/Registro.h"
+#include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
@@ -167,10 +168,10 @@ private:
             EnviaParametro(e_, x_.enlace, QString::fromLatin1(a.x));
             break;
         case Op::LeeBus:
-            x_.leeBus();
+            Llama(x_.leeBus, "la lectura");
             break;
         case Op::EnviaBus:
-            x_.programaBus();
+            Llama(x_.programaBus, "la programación");
             break;
         case Op::FinalizaGlobal:
             x_.avance.FinalizaProcesoGlobal();
@@ -194,6 +195,21 @@ private:
                 e_.placa.CodigoVerificacion = RecortaBlancos(x_.enlace.UltimaEscritura().datos);
             break;
         }
+    }
+
+    void Llama(const std::function<void()>& cadena, const char* que)
+    {
+        if (cadena) {
+            cadena();
+            return;
+        }
+        const QString texto =
+            QStringLiteral("Error interno: nadie lleva %1 del bus de datos; la secuencia se corta.").arg(QString::fromUtf8(que));
+        ANOTA_AVISO(RegistroCadena, texto);
+        pendientes_.clear();
+        e_.cadena.TerminaPorValorIntransmisible();
+        e_.PonEstado(1, QStringLiteral("Acción: Ninguna "));
+        e_.vista.Mensaje(texto);
     }
 
     ContextoPasos& x_;

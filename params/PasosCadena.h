@@ -103,13 +103,14 @@ const QList<Paso>& PasosLectura();
 const QList<Paso>& PasosEscritura();
 
 // Lo que los pasos tocan. La cadena del bus de datos (desde 53) la pone
-// quien lleva esa ficha.
+// quien lleva esa ficha; sin ella, llegar a ese paso corta la secuencia con
+// un aviso en vez de dejarla esperando para siempre.
 struct ContextoPasos {
     Entorno& e;
     EnlacePlaca& enlace;
     Avance& avance;
-    std::function<void()> leeBus = [] {};
-    std::function<void()> programaBus = [] {};
+    std::function<void()> leeBus;
+    std::function<void()> programaBus;
 };
 
 // Busca el paso del índice para el contador actual y lo ejecuta. false si

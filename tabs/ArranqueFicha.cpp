@@ -34,7 +34,6 @@ void LeeFichaComun(const ContextoFicha& f, const LecturaFicha& ficha)
     Entorno& e = f.e;
     if (!HayPlacaConectada(e))
         return;
-    e.pausa.Anula();
     for (const QString& campo : ficha.campos)
         e.PonCampo(campo, QString());
     for (const QString& marca : ficha.marcasQueApaga)
@@ -44,6 +43,9 @@ void LeeFichaComun(const ContextoFicha& f, const LecturaFicha& ficha)
     e.Registra(ficha.registro);
     // Que se vean los campos vacíos y el estado antes de que llegue nada.
     e.vista.ProcesaEventos();
+    // Después de procesar eventos: una respuesta tardía de la cadena anterior
+    // se descarta con su pausa en vez de correr con las marcas de esta.
+    e.pausa.Anula();
     f.avance.PonAvance(0);
     e.cadena.IniciaLecturaFicha(ficha.leerSoloFicha);
     f.enlace.Lee(ficha.primerIndice);

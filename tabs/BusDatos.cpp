@@ -84,13 +84,14 @@ void BusDatos::BLeerBusClick()
         e_.vista.Mensaje(kNoHayPlaca);
         return;
     }
-    e_.pausa.Anula();
     for (int n = PRIMER_PARAM_BUS; n <= ULTIMO_PARAM_BUS; ++n)
         e_.PonCampo(CampoBus(n), QString());
     avance_.PonAvance(0);
     e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     e_.Registra(QStringLiteral("Leyendo Ficha Bus de Datos"));
     e_.vista.ProcesaEventos();
+    // Después de procesar eventos, como en las demás lecturas.
+    e_.pausa.Anula();
     e_.cadena.IniciaLecturaBus();
     LeeParametroBus(PRIMER_PARAM_BUS);
 }

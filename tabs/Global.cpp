@@ -134,7 +134,6 @@ void Global::IniciaLecturaGlobal()
 {
     if (!ConfirmaInicio(QStringLiteral("¿Desea Leer todo el equipo?")))
         return;
-    e_.pausa.Anula();
     e_.cadena.IniciaLecturaGlobal();
     avance_.IniciaAvanceGlobal(false);
     for (QLatin1String campo : kVaciadosAlLeer)
@@ -144,6 +143,10 @@ void Global::IniciaLecturaGlobal()
     e_.Registra(QStringLiteral("Lectura global"));
     // Que los campos vaciados se vean vacíos antes de que lleguen los valores.
     e_.vista.ProcesaEventos();
+    // Después de procesar eventos: una respuesta tardía de una cadena anterior
+    // espera en la cola de su pausa y se descarta aquí, en vez de correr ya
+    // con las marcas de esta.
+    e_.pausa.Anula();
     avance_.PonAvance(0);
     e_.cadena.PonContador(0);
     enlace_.Lee(QStringLiteral("001"));

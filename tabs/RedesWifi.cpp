@@ -207,6 +207,21 @@ void RedesWifi::TWifiTimer()
     e_.form.PonHabilitado(kBuscar, true);
 }
 
+void RedesWifi::Detiene()
+{
+    if (TWifi.Activo()) {
+        TWifi.Detiene();
+        ContWifi = SegundosEscaneo();
+        e_.form.PonTexto(kBuscar, kCaptionBuscar);
+        e_.form.PonHabilitado(kBuscar, true);
+    }
+    if (FTimerTestWifi.Activo()) {
+        FTimerTestWifi.Detiene();
+        PonEtiqueta(EtiquetaDePrueba(FIndiceTestWifi), ColorWifi::Gris, QStringLiteral("Prueba detenida"));
+        ActualizaBotonesProbarWifi();
+    }
+}
+
 void RedesWifi::BorraRedes()
 {
     LimpiaRedesWifi();
@@ -283,6 +298,9 @@ void RedesWifi::TimerTestWifiTimer()
 
 void RedesWifi::MuestraResultadoTestWifi(const QString& indice, const QString& resultado)
 {
+    // Un plazo solo acaba lo que él empezó: si ya se espera otra cosa (otra
+    // cadena arrancó, o se detuvo), la etiqueta dice el resultado y nada más.
+    const bool esLaEspera = e_.cadena.Variable_actual == indice;
     FTimerTestWifi.Detiene();
     const QString etiqueta = EtiquetaDePrueba(indice);
     const QString r = resultado.trimmed().toUpper();
@@ -295,9 +313,11 @@ void RedesWifi::MuestraResultadoTestWifi(const QString& indice, const QString& r
     else
         PonEtiqueta(etiqueta, ColorWifi::Gris, QStringLiteral("Sin respuesta de la placa"));
     e_.Registra(QStringLiteral("Prueba red Wifi (") + indice + QStringLiteral("): ") + e_.Campo(etiqueta));
+    ActualizaBotonesProbarWifi();
+    if (!esLaEspera)
+        return;
     // Una respuesta que llegue tarde ya no se acepta.
     e_.cadena.NoEsperaNada();
-    ActualizaBotonesProbarWifi();
     e_.PonEstado(1, kAccionNinguna);
 }
 

@@ -67,6 +67,8 @@ public:
     // fila < 0 = ninguna fila actual.
     void UpdateSSIDFromSelectedRow(int fila);
     void ActualizaBotonesProbarWifi();
+    // "Detener": ni la cuenta del escaneo ni el plazo de la prueba siguen.
+    void Detiene();
 
     // Lo que muestra la rejilla: una fila por red (una fila vacía si no hay).
     const QList<RedWifi>& Redes() const { return redes_; }

@@ -21,6 +21,7 @@
 #include "params/Identificacion.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/Secretos.h"
+#include "tabs/ComandosFicha.h"
 #include "tabs/RedesWifi.h"
 #include "verify/ComparacionConfiguracion.h"
 #include "verify/Comparador.h"
@@ -305,7 +306,9 @@ private slots:
             e.Pulsa(Control::BotonLeerFichaNtp);
             e.conductor.salidas.clear();
             if (caso == QLatin1String("otra")) {
-                e.Pulsa(Control::BotonLeerFichaCuenta);
+                // Por debajo de la ventana y de Pulsa, que ya no la dejarían
+                // arrancar mientras corre la primera.
+                QVERIFY(b.p->fichas->Pulsa(Control::BotonLeerFichaCuenta));
                 e.conductor.Corre();
             } else {
                 b.p->wifi->BuscaRedes();
@@ -459,7 +462,10 @@ private slots:
         QCOMPARE(e.registros.size(), 1);
         const RegistroOperacion& c = e.registros.first();
         QCOMPARE(c.tipo, TipoOperacion::Comparacion);
-        QVERIFY(!c.correcta);
+        // Las diferencias son su resultado, no un fallo.
+        QVERIFY(c.correcta);
+        QCOMPARE(ResultadoDe(c), ResultadoOperacion::ConDiferencias);
+        QCOMPARE(TextoResultadoOperacion(ResultadoDe(c)), QStringLiteral("Con diferencias"));
         QVERIFY2(c.mensaje.startsWith(QStringLiteral("1 diferencia(s): ")), qPrintable(c.mensaje));
         QVERIFY(Anotado(c).contains(QStringLiteral("R001=viejo.example.com")));
         bool esperado = false;

@@ -1,5 +1,6 @@
 // Órdenes que llegan durante la pausa de una cadena: esperan a que corra la
-// continuación del paso y después se atienden, en el orden en que llegaron.
+// continuación del paso y después se atienden, en el orden en que llegaron;
+// las que arrancarían otra secuencia no se atienden mientras corre una.
 #include <QtTest>
 
 #include "apoyo/Banco.h"
@@ -105,9 +106,8 @@ private slots:
     }
 
     // Programación global, ACK de 001 y "Leer Ficha" de Servidor a 100 ms de la
-    // pausa: la escritura de 002 sale, la lectura después; como nadie confirma
-    // 002 para la cadena que ahora corre, vence el plazo y la placa queda como
-    // no escrita (está a medio programar).
+    // pausa: la lectura no se atiende (hay una secuencia en marcha) y la
+    // escritura sigue con 002 como si nada; su ACK se acepta.
     void leerFichaDuranteProgramacionGlobal()
     {
         Banco b;
@@ -123,20 +123,22 @@ private slots:
         b.reloj.Avanza(100);
         QVERIFY(b.p->Pulsa(QStringLiteral("Button7")));
         QVERIFY(b.Nuevas().isEmpty());
+        QCOMPARE(b.vista.mensajes.size(), 1);
+        QVERIFY2(b.vista.mensajes.first().startsWith(QStringLiteral("Hay una secuencia en marcha")),
+                 qPrintable(b.vista.mensajes.first()));
         TerminaPausa(b);
-        QCOMPARE(Textos(b.Nuevas()), (QStringList{"W002", "R001"}));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W002"});
 
         b.Confirma(QStringLiteral("002"));
         b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs));
-        QVERIFY(!b.p->confirmacion->MacEscritaEnSesion(kMac));
-        QVERIFY(!b.p->cadena.global);
+        QVERIFY(b.p->confirmacion->MacEscritaEnSesion(kMac));
+        QVERIFY(b.p->cadena.global);
         QCOMPARE(b.vista.mensajes.size(), 1);
-        QVERIFY2(b.vista.mensajes.first().contains(QStringLiteral("parámetro 002")), qPrintable(b.vista.mensajes.first()));
     }
 
     // "Leer Ficha" de WiFi y "Buscar Redes" a 200 ms de la respuesta de 049: la
-    // lectura termina (4 de 4, LeerSoloFicha apagado, estado en reposo) y
-    // después sale el escaneo.
+    // lectura termina (4 de 4, LeerSoloFicha apagado, estado en reposo) sin
+    // escaneo, que se rechazó; pulsado después, sale.
     void buscarRedesAlFinalDeLeerFichaWifi()
     {
         Banco b;
@@ -152,15 +154,18 @@ private slots:
         b.reloj.Avanza(200);
         QVERIFY(b.p->Pulsa(QStringLiteral("Button14")));
         TerminaPausa(b);
-        QCOMPARE(Textos(b.Nuevas()), QStringList{"R047"});
+        QVERIFY(b.Nuevas().isEmpty());
         QVERIFY(!b.p->cadena.LeerSoloFicha);
         QCOMPARE(b.p->Campo(QStringLiteral("Label3")), QStringLiteral("4 / 4"));
         QCOMPARE(b.p->form.Posicion(QStringLiteral("ProgressBar1")), 100);
         QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Ninguna "));
+        QVERIFY(b.p->Pulsa(QStringLiteral("Button14")));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R047"});
     }
 
     // "Leer Ficha" de Cuenta y, en la pausa tras 016, "Leer Ficha" de Servidor:
-    // las dos lecturas terminan, y una "Lectura Global" después pide cada
+    // la segunda no se atiende y la primera termina; pulsada después, la de
+    // Servidor termina también, y una "Lectura Global" después pide cada
     // parámetro una sola vez, con una sola petición pendiente a la vez.
     void dosLecturasDeFichaYDespuesLaGlobal()
     {
@@ -178,6 +183,8 @@ private slots:
         QVERIFY(b.p->Pulsa(QStringLiteral("Button7")));
         TerminaPausa(b);
         QVERIFY(!b.p->cadena.LeerSoloFicha);
+        QVERIFY(b.Nuevas().isEmpty());
+        QVERIFY(b.p->Pulsa(QStringLiteral("Button7")));
 
         ConductorCadenas servidor(b);
         b.Nuevas();
@@ -200,9 +207,9 @@ private slots:
         QVERIFY(!b.p->cadena.global);
     }
 
-    // Un botón pulsado durante la pausa se da por atendido y sale después del
-    // paso en curso.
-    void pulsarEnPausaSaleDespuesDelPaso()
+    // Un botón que arrancaría otra lectura, pulsado durante la pausa, no se
+    // atiende: solo sale el paso en curso.
+    void pulsarEnPausaNoArrancaOtraLectura()
     {
         Banco b;
         b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
@@ -213,7 +220,7 @@ private slots:
         QVERIFY(b.p->Pulsa(QStringLiteral("Button9")));
         QVERIFY(b.Nuevas().isEmpty());
         TerminaPausa(b);
-        QCOMPARE(Textos(b.Nuevas()), (QStringList{"R014", "R007"}));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R014"});
     }
 };
 

@@ -231,7 +231,8 @@ void TstuiVentanaPrincipal::barraDeHerramientas()
         orden.append(a->isSeparator() ? QStringLiteral("|") : w->objectName().isEmpty() ? QStringLiteral("_") : w->objectName());
     }
     QCOMPARE(orden.join(QLatin1Char(' ')),
-             QStringLiteral("ToolButton1 | ToolButton8 ToolButton10 | ToolButton3 ToolButton4 ToolButton7 _ | ToolButton6"));
+             QStringLiteral("ToolButton1 | ToolButton8 ToolButton10 | ToolButton3 ToolButton4 ToolButton7 ToolButtonDetener _ | "
+                            "ToolButton6"));
 
     const QList<QPair<QString, QString>> pistas = {
         {"ToolButton1", "Salir Programa"},
@@ -240,6 +241,7 @@ void TstuiVentanaPrincipal::barraDeHerramientas()
         {"ToolButton3", "Leer Tarjeta Completa"},
         {"ToolButton4", "Programar Tarjeta Completa"},
         {"ToolButton7", "Volver a valores de fábrica"},
+        {"ToolButtonDetener", "Detener la secuencia en curso (Esc)"},
         {"ToolButton6", "Ver Actividad"},
     };
     for (const auto& [nombre, pista] : pistas) {
@@ -274,7 +276,7 @@ void TstuiVentanaPrincipal::menus()
     const QStringList esperados = {
         "Archivo:Abrir1=Abrir,Guardar1=Guardar,-,S1=Salir",
         "Comandos:BuscarPlaca1=Buscar Placa,DesconectarPlaca1=Desconectar Placa,-,LecturaGlobal1=Lectura Global,-,"
-        "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica",
+        "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica,-,Detener1=Detener",
         "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa,ProgramarVarias1=Programar varias "
         "placas,Historial1=Historial",
         "Ayuda:Acercade3=Acerca de...,Conexion1=Conexión",
@@ -291,7 +293,7 @@ void TstuiVentanaPrincipal::habilitadosAlArrancar_data()
                           "Conexion1", "LecturaGlobal1", "ProgramacinGlobal1", "Actividad1", "ToolButton1", "ToolButton7", "S1",
                           "Reinicio", "Acercade3", "PageControl1", "ProgramarVarias1"})
         QTest::newRow(c) << QString::fromLatin1(c) << true;
-    for (const char* c : {"ToolButton10", "DesconectarPlaca1", "Button25", "Button27"})
+    for (const char* c : {"ToolButton10", "DesconectarPlaca1", "Button25", "Button27", "ToolButtonDetener", "Detener1"})
         QTest::newRow(c) << QString::fromLatin1(c) << false;
 }
 

@@ -39,6 +39,7 @@ qint64 Comparador::DuracionMs() const { return e_.reloj.AhoraMs() - inicioMs_; }
 void Comparador::Arranca()
 {
     inicioMs_ = e_.reloj.AhoraMs();
+    cancelada_ = false;
     // Una lectura aparte anterior se deja antes de cambiarle el registro.
     if (e_.cadena.LecturaAparte)
         e_.cadena.TerminaLecturaAparte();
@@ -94,6 +95,7 @@ void Comparador::Cancela()
     if (!leyendo_)
         return;
     leyendo_ = false;
+    cancelada_ = true;
     e_.pausa.Anula();
     if (e_.cadena.LecturaAparte)
         e_.cadena.TerminaLecturaAparte();

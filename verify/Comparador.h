@@ -27,6 +27,8 @@ public:
     // Deja la lectura en curso: una respuesta tardía ya no se acepta.
     void Cancela();
     bool EstaLeyendo() const { return leyendo_; }
+    // La última acabó porque quien la lanzó la canceló (o la detuvo).
+    bool EsCancelada() const { return cancelada_; }
     bool HayLectura() const { return hayLectura_; }
     // De la última comparación: desde que arrancó su lectura hasta ahora.
     qint64 DuracionMs() const;
@@ -55,5 +57,6 @@ private:
     ResultadoComparacion resultado_;
     bool leyendo_ = false;
     bool hayLectura_ = false;
+    bool cancelada_ = false;
     qint64 inicioMs_ = 0;
 };

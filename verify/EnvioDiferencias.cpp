@@ -67,8 +67,9 @@ bool EnvioDiferencias::AtiendeConfirmacion(const QString& indice)
         return false;
     confirmados_.append(indice);
     // Lo que la placa acaba de confirmar pasa a ser su código.
-    if (indice == QLatin1String("016"))
-        e_.placa.CodigoVerificacion = RecortaBlancos(e_.Campo(Control::CodigoVerificacion));
+    // Lo que viajó, no lo que el campo diga ahora (pudo cambiar mientras).
+    if (indice == QLatin1String("016") && enlace_.UltimaEscritura().indice == indice)
+        e_.placa.CodigoVerificacion = RecortaBlancos(enlace_.UltimaEscritura().datos);
     avance_.AjustaAvance(total_, int(confirmados_.size()));
     e_.pausa.Pausa(e_.PausaNormal(), [this] {
         if (!activo_ || !e_.cadena.EnviandoLista)
@@ -98,6 +99,12 @@ void EnvioDiferencias::AlPerderPlaca()
         return;
     Termina(false,
             QStringLiteral("La placa se desconectó: confirmó %1 de %2 parámetro(s).").arg(confirmados_.size()).arg(total_));
+}
+
+void EnvioDiferencias::Detiene(const QString& motivo)
+{
+    if (activo_)
+        Termina(false, motivo);
 }
 
 void EnvioDiferencias::Termina(bool hecho, const QString& motivo)

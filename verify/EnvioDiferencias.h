@@ -32,6 +32,8 @@ public:
     // Los finales que no son de la cadena: los avisa quien los ve.
     void AlNoConfirmar();
     void AlPerderPlaca();
+    // "Detener": la lista no sigue; el motivo dice hasta dónde llegó.
+    void Detiene(const QString& motivo);
 
 signals:
     void Terminado(bool hecho, const QString& motivo);

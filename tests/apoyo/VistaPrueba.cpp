@@ -17,8 +17,13 @@ bool VistaPrueba::PideCodigoVerificacion(QString& codigo)
 
 QString VistaPrueba::PideArchivoGuardar(const QString&, const QString& propuesto)
 {
+    dialogos.append(QStringLiteral("guardar"));
     propuestoGuardar = propuesto;
     return archivos.isEmpty() ? QString() : archivos.takeFirst();
 }
 
-QString VistaPrueba::PideArchivoAbrir(const QString&) { return archivos.isEmpty() ? QString() : archivos.takeFirst(); }
+QString VistaPrueba::PideArchivoAbrir(const QString&)
+{
+    dialogos.append(QStringLiteral("abrir"));
+    return archivos.isEmpty() ? QString() : archivos.takeFirst();
+}

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "base/Vista.h"
 
@@ -13,7 +14,12 @@ public:
     bool Pregunta(const QString& texto, const QString& titulo) override;
     void Registra(const QString& linea) override { registro.append(linea); }
     void EnfocaCampo(const QString& control) override { foco = control; }
-    void ProcesaEventos() override { ++eventosProcesados; }
+    void ProcesaEventos() override
+    {
+        ++eventosProcesados;
+        if (alProcesarEventos)
+            alProcesarEventos();
+    }
     bool PideCodigoVerificacion(QString& codigo) override;
     QString PideArchivoGuardar(const QString& carpeta, const QString& propuesto) override;
     QString PideArchivoAbrir(const QString& carpeta) override;
@@ -30,4 +36,7 @@ public:
     QString foco;
     QString propuestoGuardar;
     int eventosProcesados = 0;
+    QStringList dialogos;  // "abrir" / "guardar", en el orden en que se abrieron
+    // Lo que "llega" mientras el núcleo deja correr el bucle de eventos.
+    std::function<void()> alProcesarEventos;
 };

@@ -1,0 +1,494 @@
+// Una secuencia a la vez: ni un doble clic, ni un plazo, ni una segunda placa
+// congelan, cortan o desvían la que corre; "Detener" la corta limpia.
+#include <QtTest>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "apoyo/Banco.h"
+#include "apoyo/ConductorCadenas.h"
+#include "base/Controles.h"
+#include "discovery/EsperaPlaca.h"
+#include "link/ConfirmacionEscritura.h"
+#include "link/ServidorEnlace.h"
+#include "motor/ObservadorOperaciones.h"
+#include "params/Avance.h"
+#include "params/Despachador.h"
+#include "params/PasosCadena.h"
+#include "tabs/ComandosFicha.h"
+#include "tabs/Global.h"
+#include "tabs/RedesWifi.h"
+#include "verify/EnvioDiferencias.h"
+
+namespace {
+const QString kMac = QStringLiteral("00:1A:2B:3C:4D:5E");
+const QString kNinguna = QStringLiteral("Acción: Ninguna ");
+
+void LlenaCampos(Programador& p)
+{
+    const QList<QPair<QLatin1String, const char*>> campos = {
+        {Control::Servidor1, "monitoreo.example.com"},
+        {Control::Puerto1, "9001"},
+        {Control::ServidorTiempo, "pool.ntp.org"},
+        {Control::ZonaHoraria, "(UTC-06:00)\tMéxico Zona Centro"},
+        {Control::Cuenta, "1A2B"},
+        {Control::CodigoVerificacion, "846203917"},
+        {Control::KeepAlive, "30"},
+    };
+    for (const auto& c : campos)
+        p.PonCampo(c.first, QString::fromUtf8(c.second));
+    p.form.PonMarcado(Control::MarcaDhcp, true);
+    // Un protocolo de cada grupo, como los deja la ventana.
+    for (const char* radio : {"RadioButton1", "RadioButton4", "RadioButton5"})
+        p.form.PonMarcado(QString::fromLatin1(radio), true);
+}
+
+// Lo que falta de la pausa en curso: la continuación corre.
+void TerminaPausa(Banco& b)
+{
+    while (b.p->pausa.EnPausa())
+        b.reloj.Avanza(qMax<qint64>(0, b.reloj.ProximoVencimiento() - b.reloj.AhoraMs()));
+}
+
+QStringList Textos(const QList<Peticion>& peticiones)
+{
+    QStringList r;
+    for (const Peticion& p : peticiones)
+        r.append((p.escritura ? QStringLiteral("W") : QStringLiteral("R")) + p.indice);
+    return r;
+}
+
+// Programación global de una LAN1 con sus campos llenos, contestada hasta
+// que la placa confirmó `confirmados` parámetros (y la pausa tras el último
+// ACK en curso).
+void ProgramaHasta(Banco& b, ConductorCadenas& conductor, int confirmados)
+{
+    b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+    b.p->placa.Mac_Add = kMac;
+    LlenaCampos(*b.p);
+    b.vista.respuestas = {true};
+    QVERIFY(b.p->Pulsa(Control::BarraProgramarTarjeta));
+    if (confirmados == 0)
+        return;
+    conductor.Corre(confirmados - 1);
+    b.Confirma(conductor.salidas.last().peticion.indice);
+}
+
+struct Anotadas {
+    explicit Anotadas(Programador& p)
+    {
+        QObject::connect(p.operaciones.get(), &ObservadorOperaciones::OperacionTerminada, p.operaciones.get(),
+                         [this](const RegistroOperacion& r) { lista.append(r); });
+    }
+    QList<RegistroOperacion> lista;
+};
+}
+
+class TstUnaSecuencia : public QObject {
+    Q_OBJECT
+private slots:
+    // --- Órdenes retenidas durante una pausa ---
+
+    // Dos órdenes en la misma pausa de 500 ms (la misma dos veces o dos
+    // distintas) se atienden una vez cada una, en el orden en que llegaron,
+    // después de la continuación del paso. Antes se volvían a encolar una
+    // detrás de otra para siempre.
+    void ordenesRetenidasUnaVezEnOrden_data()
+    {
+        QTest::addColumn<QStringList>("ordenes");
+        QTest::addColumn<QStringList>("dialogos");
+        QTest::newRow("doble clic") << QStringList{Control::MenuAbrir, Control::MenuAbrir} << QStringList{"abrir", "abrir"};
+        QTest::newRow("dos distintas") << QStringList{Control::MenuGuardar, Control::MenuAbrir}
+                                       << QStringList{"guardar", "abrir"};
+        QTest::newRow("tres") << QStringList{Control::MenuAbrir, Control::MenuGuardar, Control::MenuAbrir}
+                              << QStringList{"abrir", "guardar", "abrir"};
+    }
+    void ordenesRetenidasUnaVezEnOrden()
+    {
+        QFETCH(QStringList, ordenes);
+        QFETCH(QStringList, dialogos);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QCOMPARE(b.NuevasTexto().size(), 1);
+        b.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
+        QVERIFY(b.p->pausa.EnPausa());
+        for (const QString& o : ordenes)
+            QVERIFY(b.p->Pulsa(o));
+        QVERIFY(b.vista.dialogos.isEmpty());
+        b.reloj.Avanza(500);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R014"});
+        QCOMPARE(b.vista.dialogos, dialogos);
+        QVERIFY(!b.p->pausa.HayQueEsperar());
+    }
+
+    // --- Una secuencia a la vez ---
+
+    // Mientras corre una secuencia, lo que arrancaría otra se rechaza con su
+    // motivo y la que corre sigue hasta el final, sin una petición de más.
+    // Antes, "Leer Ficha" a 100 ms de un ACK cortaba la programación global y
+    // culpaba a la placa de un ACK que sí había mandado.
+    void otraOrdenNoCortaLaSecuencia_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("Leer Ficha") << QString(Control::BotonLeerFichaServidor);
+        QTest::newRow("Leer Ficha dos veces") << QString(Control::BotonLeerFichaServidor);
+        QTest::newRow("Lectura Global") << QString(Control::MenuLecturaGlobal);
+        QTest::newRow("la misma otra vez") << QString(Control::BarraProgramarTarjeta);
+        QTest::newRow("Enviar un servidor") << QString(Control::BotonEnviarServidor1);
+        QTest::newRow("Desconectar Placa") << QString(Control::BarraDesconectarPlaca);
+    }
+    void otraOrdenNoCortaLaSecuencia()
+    {
+        QFETCH(QString, orden);
+        Banco b;
+        ConductorCadenas conductor(b);
+        ProgramaHasta(b, conductor, 1);
+        QVERIFY(b.p->pausa.EnPausa());
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.reloj.Avanza(100);
+        const qsizetype antes = conductor.salidas.size();
+        QVERIFY(b.p->Pulsa(orden));
+        if (QByteArray(QTest::currentDataTag()).contains("dos veces"))
+            QVERIFY(b.p->Pulsa(orden));
+        QCOMPARE(conductor.salidas.size(), antes);
+        QVERIFY(!b.vista.mensajes.isEmpty());
+        QVERIFY2(b.vista.mensajes.last().startsWith(QStringLiteral("Hay una secuencia en marcha (la programación global)")),
+                 qPrintable(b.vista.mensajes.last()));
+        const qsizetype avisos = b.vista.mensajes.size();
+
+        conductor.Corre();
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs) * 2);
+        QCOMPARE(b.vista.mensajes.size(), avisos);
+        QVERIFY(b.p->confirmacion->MacEscritaEnSesion(kMac));
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        const QStringList pedidos = conductor.Indices();
+        QCOMPARE(QSet<QString>(pedidos.cbegin(), pedidos.cend()).size(), pedidos.size());
+        QVERIFY(!pedidos.contains(QStringLiteral("R001")));
+    }
+
+    // La respuesta única a "¿corre algo?": desde que arranca hasta que no le
+    // queda nada pendiente, también en las pausas y esperando una respuesta.
+    void enMarchaDeLaPrimeraALaUltimaRespuesta()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        QSignalSpy cambios(b.p.get(), &Programador::SecuenciaCambiada);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        TerminaPausa(b);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.Responde(QStringLiteral("014"), QStringLiteral("123"));
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(cambios.size(), 2);
+        // Sin secuencia en marcha, la misma orden vuelve a arrancar.
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QCOMPARE(Textos(b.Nuevas()).last(), QStringLiteral("R013"));
+    }
+
+    // --- Detener ---
+
+    // "Detener" en cualquier momento de la programación global (esperando un
+    // ACK, en la pausa tras él): no sale nada más, el estado dice hasta dónde
+    // llegó, la placa queda como no escrita y el historial la anota detenida.
+    void detenerLaProgramacion_data()
+    {
+        QTest::addColumn<int>("confirmados");
+        QTest::addColumn<bool>("esperandoAck");
+        QTest::newRow("esperando el primer ACK") << 0 << true;
+        QTest::newRow("en la pausa tras el ACK 17") << 17 << false;
+        QTest::newRow("esperando el ACK 18") << 17 << true;
+    }
+    void detenerLaProgramacion()
+    {
+        QFETCH(int, confirmados);
+        QFETCH(bool, esperandoAck);
+        Banco b;
+        Anotadas anotadas(*b.p);
+        ConductorCadenas conductor(b);
+        ProgramaHasta(b, conductor, confirmados);
+        if (esperandoAck)
+            TerminaPausa(b);
+        QCOMPARE(b.p->confirmacion->FTimerAck.Activo(), esperandoAck);
+        const int total = b.p->cadena.TotalGlobal;
+        QVERIFY(total > 20);
+        if (confirmados > 0)
+            QVERIFY(b.p->confirmacion->MacEscritaEnSesion(kMac));
+        const qsizetype salidas = conductor.salidas.size();
+        const qsizetype mensajes = b.vista.mensajes.size();
+
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        const QString texto =
+            QStringLiteral("Programación detenida: la placa confirmó %1 de %2 parámetros").arg(confirmados).arg(total);
+        QCOMPARE(b.p->form.Estado(1), texto);
+        QVERIFY(b.vista.registro.join(u'\n').contains(texto));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(!b.p->confirmacion->MacEscritaEnSesion(kMac));
+        QVERIFY(!b.p->cadena.global);
+        // Ni la continuación ni el plazo del ACK: nada más sale ni se avisa.
+        b.Confirma(b.p->confirmacion->FParamEsperandoAck);
+        b.reloj.Avanza(10000);
+        QCOMPARE(conductor.salidas.size(), salidas);
+        QCOMPARE(b.vista.mensajes.size(), mensajes);
+        QCOMPARE(b.p->form.Estado(1), texto);
+        QCOMPARE(anotadas.lista.size(), 1);
+        QVERIFY(!anotadas.lista.first().correcta);
+        QCOMPARE(anotadas.lista.first().mensaje, QStringLiteral("Detenida por el usuario. ") + texto + u'.');
+        // Y las órdenes vuelven a atenderse.
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(conductor.salidas.last().peticion.indice, QStringLiteral("001"));
+    }
+
+    // Cada clase de secuencia dice lo suyo al detenerse; una lectura, cuántos
+    // parámetros leyó.
+    void detenerDiceQueSeDetuvo_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("respuestas");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("lectura global") << "QRL-LAN1" << QString(Control::BarraLeerTarjeta) << 3
+                                        << "Lectura global detenida: se leyeron 3 de %1 parámetros";
+        QTest::newRow("lectura de una ficha") << "QRL-LAN1" << QString(Control::BotonLeerFichaNtp) << 1
+                                              << "Lectura de la ficha detenida: se leyeron 1 de %1 parámetros";
+        QTest::newRow("búsqueda de redes") << "QRL-AIR2" << QString(Control::BotonBuscarRedes) << 0
+                                           << "Búsqueda de redes WiFi detenida";
+    }
+    void detenerDiceQueSeDetuvo()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QString, orden);
+        QFETCH(int, respuestas);
+        QFETCH(QString, texto);
+        Banco b;
+        b.ConectaAutorizada(modelo);
+        ConductorCadenas conductor(b);
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(orden));
+        conductor.Corre(respuestas);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        const qsizetype salidas = conductor.salidas.size();
+        const int total = b.p->avance->TotalEnCurso();
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QCOMPARE(b.p->form.Estado(1), texto.contains(u'%') ? texto.arg(total) : texto);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        b.Responde(conductor.salidas.last().peticion.indice, QStringLiteral("tarde"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.salidas.size(), salidas);
+        QVERIFY(!b.p->cadena.global && !b.p->cadena.LeerSoloFicha);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
+    }
+
+    // Sin secuencia en marcha, "Detener" no hace nada ni cambia el estado.
+    void detenerSinNadaEnMarcha()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        QVERIFY(!b.p->Detiene());
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QVERIFY(b.vista.mensajes.isEmpty());
+    }
+
+    // --- Plazos que solo acaban lo suyo ---
+
+    // La prueba WiFi que vence cuando ya se espera otra cosa deja la etiqueta
+    // sin respuesta, pero ni el índice esperado ni la acción de la otra.
+    void pruebaWifiVencidaNoAcabaOtraCadena()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        b.p->PonCampo(Control::Ssid1, QStringLiteral("Casa"));
+        b.p->PonCampo(Control::ClaveWifi1, QStringLiteral("secreto1"));
+        b.p->wifi->ActualizaBotonesProbarWifi();
+        QVERIFY(b.p->Pulsa(Control::BotonProbarWifi1));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R062"});
+        // Otra cadena espera ya su respuesta.
+        Cambia(b.p->cadena, [](CamposCadena& c) {
+            c.Variable_actual = QStringLiteral("014");
+            c.global = true;
+        });
+        b.p->PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::PruebaWifiMs));
+        QCOMPARE(b.p->Campo(Control::EtiquetaPruebaWifi1), QStringLiteral("Sin respuesta de la placa"));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("014"));
+        QVERIFY(b.p->cadena.global);
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
+    }
+
+    // --- Orden de los pasos ---
+
+    // Una respuesta tardía de la cadena anterior que llega mientras el
+    // arranque de la siguiente deja correr el bucle de eventos se descarta con
+    // la pausa, en vez de correr con las marcas de la nueva cadena.
+    void respuestaTardiaDuranteElArranque_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<QString>("primera");
+        QTest::newRow("lectura global") << QString(Control::BarraLeerTarjeta) << "R001";
+        QTest::newRow("lectura de una ficha") << QString(Control::BotonLeerFichaServidor) << "R001";
+    }
+    void respuestaTardiaDuranteElArranque()
+    {
+        QFETCH(QString, orden);
+        QFETCH(QString, primera);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        b.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
+        QVERIFY(b.p->pausa.EnPausa());
+        b.Nuevas();
+        b.vista.respuestas = {true};
+        b.vista.alProcesarEventos = [&b] { b.Responde(QStringLiteral("013"), QStringLiteral("tarde")); };
+        // Por debajo de la ventana, como si la orden hubiera llegado igual.
+        QVERIFY(b.p->fichas->Pulsa(orden) || b.p->globales->Pulsa(orden));
+        b.vista.alProcesarEventos = nullptr;
+        QCOMPARE(Textos(b.Nuevas()), QStringList{primera});
+        b.reloj.Avanza(5000);
+        QVERIFY(b.Nuevas().isEmpty());
+    }
+
+    // Otra placa que llega, u otra que se va, durante la pausa de la atendida
+    // no le quita la autorización: la petición pendiente sale.
+    void otraPlacaDuranteLaPausa_data()
+    {
+        QTest::addColumn<bool>("llega");
+        QTest::newRow("llega otra") << true;
+        QTest::newRow("se va otra") << false;
+    }
+    void otraPlacaDuranteLaPausa()
+    {
+        QFETCH(bool, llega);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        ConexionFalsa* otra = llega ? nullptr : b.Conecta(QStringLiteral("10.0.0.9"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        b.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
+        b.Nuevas();
+        if (llega)
+            b.Conecta(QStringLiteral("10.0.0.9"));
+        else
+            b.Desconecta(otra);
+        QVERIFY(b.p->cadena.Autorizado);
+        TerminaPausa(b);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R014"});
+        QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
+        b.Responde(QStringLiteral("014"), QStringLiteral("123"));
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QVERIFY(b.vista.mensajes.isEmpty());
+    }
+
+    // Una placa que corta la conexión mientras se atiende una de sus líneas
+    // (un cuadro modal deja correr los eventos) no deja al servidor leyendo
+    // una conexión ya borrada.
+    void bajaDentroDeUnaLinea()
+    {
+        struct Oyente : OyenteEnlace {
+            ServidorEnlace* servidor = nullptr;
+            QStringList lineas;
+            void AlConectar(ConexionPlaca*) override {}
+            void AlRecibirLinea(ConexionPlaca*, const QString& linea) override
+            {
+                lineas.append(linea);
+                servidor->Cierra();
+            }
+            void AlDesconectar(ConexionPlaca*) override {}
+        } oyente;
+        ServidorEnlace servidor(oyente);
+        oyente.servidor = &servidor;
+        QVERIFY(servidor.Escucha(QHostAddress::LocalHost, 0, 5));
+        QTcpSocket placa;
+        placa.connectToHost(QHostAddress::LocalHost, servidor.Puerto());
+        QVERIFY(placa.waitForConnected(3000));
+        placa.write("#001[a]\r#002[b]\r#003[c]\r");
+        placa.flush();
+        QTRY_COMPARE(oyente.lineas.size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(oyente.lineas.size(), 1);
+    }
+
+    // El código que queda como el de la placa es el que viajó en 016, aunque
+    // el campo cambie antes de que llegue el ACK.
+    void diferenciasGuardanElCodigoQueViajo()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        b.p->PonCampo(Control::CodigoVerificacion, QStringLiteral("111222333"));
+        b.p->diferencias->Envia({QStringLiteral("016")});
+        QCOMPARE(b.NuevasTexto(), QStringList{"W016=111222333"});
+        b.p->PonCampo(Control::CodigoVerificacion, QStringLiteral("999888777"));
+        b.Confirma(QStringLiteral("016"));
+        QCOMPARE(b.p->placa.CodigoVerificacion, QStringLiteral("111222333"));
+    }
+
+    // Sin quien lleve la cadena del bus, llegar a ese paso la corta con un
+    // aviso en vez de dejarla esperando para siempre.
+    void cadenaDelBusSinQuienLaLleve()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1-D"));
+        ContextoPasos pasos{b.p->entorno, *b.p->enlace, *b.p->avance, {}, {}};
+        Cambia(b.p->cadena, [](CamposCadena& c) {
+            c.global = true;
+            c.Variable_actual = QStringLiteral("049");
+            c.Contador_Variable = 3;
+        });
+        QVERIFY(EjecutaPaso(pasos, PasosLectura(), QStringLiteral("049"), QStringLiteral("clave")));
+        b.reloj.Avanza(5000);
+        QVERIFY(!b.p->cadena.global);
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QCOMPARE(b.vista.mensajes.size(), 1);
+        QVERIFY(b.vista.mensajes.first().contains(QStringLiteral("bus de datos")));
+    }
+
+    // --- La espera de la conexión ---
+
+    // Una placa que se va y vuelve a llamar con la ventana de espera todavía
+    // abierta se identifica de nuevo desde 016.
+    void placaQueVuelveDuranteLaEspera()
+    {
+        Banco b;
+        const int espera = b.p->ajustes.Entero(Clave::EsperaIdentificacionMs);
+        ConexionFalsa* primera = b.Conecta();
+        b.reloj.Avanza(espera + INTERVALO_ESPERA_MS);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R016"});
+        b.Desconecta(primera);
+        b.Conecta();
+        QVERIFY(b.p->form.Visible(Control::VentanaEsperaPlaca));
+        b.reloj.Avanza(espera + INTERVALO_ESPERA_MS);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R016"});
+    }
+
+    // Tras "Desconectar Placa" se sigue escuchando: una placa que llama por
+    // su cuenta encuentra la puerta abierta.
+    void desconectarSigueEscuchando()
+    {
+        Ajustes a;
+        a.Pon(Clave::PuertoTcp, 0);
+        Banco b(a);
+        b.p->enlace->IniciaEscuchaTarjeta();
+        QVERIFY(b.p->enlace->escucha);
+        QTcpSocket primera;
+        primera.connectToHost(QHostAddress::LocalHost, b.p->enlace->WSocketServer2().Puerto());
+        QVERIFY(primera.waitForConnected(3000));
+        QTRY_COMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
+        b.p->form.PonVisible(Control::VentanaEsperaPlaca, false);
+        QVERIFY(b.p->Pulsa(Control::MenuDesconectarPlaca));
+        QCOMPARE(b.p->form.Estado(0), QStringLiteral("Esperando Tarjeta "));
+        QVERIFY(b.p->enlace->escucha);
+        QVERIFY(b.p->enlace->WSocketServer2().Escuchando());
+        QTcpSocket otra;
+        otra.connectToHost(QHostAddress::LocalHost, b.p->enlace->WSocketServer2().Puerto());
+        QVERIFY(otra.waitForConnected(3000));
+        QTRY_COMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstUnaSecuencia)
+#include "tst_una_secuencia.moc"
