@@ -5,6 +5,7 @@
 #include "base/Formulario.h"
 #include "params/Catalogo.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "tabs/ReglasValor.h"
 
 namespace {
 // El orden de la programación global: en ese orden se escriben también las
@@ -67,6 +68,18 @@ ParametroComparado Fila(const Parametro& par)
     }
     f.secreto = Control::EsCampoSecreto(par.campo);
     return f;
+}
+
+// Un valor de la placa vale lo mismo que el del archivo si al salir de su
+// campo quedaría igual: la zona 9 que manda la placa es la 009 del archivo, y
+// una cuenta en minúsculas, la de mayúsculas. El keep alive bajo sí difiere:
+// programar lo cambiaría.
+bool MismoValor(const Parametro& par, const QString& deConfiguracion, const QString& dePlaca)
+{
+    if (deConfiguracion == dePlaca)
+        return true;
+    const ReglaValor* regla = ReglaDeCampo(par.campo);
+    return regla && regla->forma != Forma::KeepAlive && NormalizaComoAlSalir(*regla, dePlaca) == deConfiguracion;
 }
 
 void ComparaIdentidad(ResultadoComparacion& r, const QString& indice, const QString& deConfiguracion, const QString& dePlaca,
@@ -150,7 +163,7 @@ ResultadoComparacion ComparaConfiguracion(const Formulario& configuracion, const
         f.valorPlaca = ValorEnCable(leido, indice, &placaTiene);
         if (!seEnvia || (dhcp && EsDireccionFija(indice)))
             f.estado = EstadoParametro::SinEnvio;
-        else if (placaTiene && f.valorConfiguracion == f.valorPlaca)
+        else if (placaTiene && MismoValor(*BuscaParametro(indice), f.valorConfiguracion, f.valorPlaca))
             f.estado = EstadoParametro::Igual;
         else
             f.estado = EstadoParametro::Distinto;
