@@ -208,7 +208,10 @@ bool AlmacenClave::EstaLista(Uso uso) const
         return true;
     if (anterior_.paso != Paso::Contestado)
         return false;
-    if (uso == Uso::Leer || anterior_.Tiene())
+    // Para cifrar se espera a que el almacén guarde la que se le da (también
+    // la de la 2.10 que hereda): se le vuelve a preguntar antes, y un programa
+    // que termina enseguida no debe irse a medias.
+    if (uso == Uso::Leer)
         return true;
     return guardado_ == Paso::Contestado;
 }

@@ -319,8 +319,8 @@ private slots:
             // Antes de guardar, con el cerrojo tomado, se vuelve a preguntar.
             QVERIFY(u.peticiones->guardados.isEmpty());
             u.ContestaLectura(Respuesta::NoHay);
-            // La de la 2.10 ya sirve para cifrar mientras se hereda.
-            QCOMPARE(lista, seGuarda == "anterior");
+            // Se espera a que el almacén la guarde, también la de la 2.10 que hereda.
+            QVERIFY(!lista);
             QCOMPARE(u.peticiones->guardados.size(), 1);
             guardada = u.peticiones->guardados.first().first;
             QCOMPARE(guardada.size(), kLargoClaveSecreto);
