@@ -419,7 +419,7 @@ QString ArchivoConfiguracion::AvisoIlegibles(const EstadoArchivo& estado)
     for (const QString& control : estado.ilegibles)
         if (const ClaveQrl* c = ClaveQrlDeControl(QLatin1String(control.toLatin1())))
             claves.append(c->Visible());
-    return QStringLiteral("Estas contraseñas protegidas no se pudieron recuperar: %1 (%2). Sus campos quedan vacíos; "
+    return QStringLiteral("estas contraseñas protegidas no se pudieron recuperar: %1 (%2). Sus campos quedan vacíos; "
                           "mientras no las escriba de nuevo, no se envían a la placa y Guardar las deja en el archivo "
                           "tal como están.")
         .arg(claves.join(QStringLiteral(", ")), estado.causaIlegibles);
@@ -843,7 +843,7 @@ void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
         if (!e.ok)
             aviso.append(e.mensaje);
         if (e.secretosIlegibles > 0) {
-            aviso.append(AvisoIlegibles(e));
+            aviso.append(QStringLiteral("De \"%1\": ").arg(Nativa(ruta)) + AvisoIlegibles(e));
             e_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
                                        "recuperar y quedaron vacías")
                             .arg(e.secretosIlegibles));
