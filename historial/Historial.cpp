@@ -19,11 +19,11 @@ QString Historial::RutaDelUsuario()
 
 AlmacenClave::Opciones Historial::OpcionesClave()
 {
+    // La misma clave que los archivos .qrl, donde ellos la guardan (el almacén
+    // del escritorio si lo hay). La carpeta propia de antes solo se lee: lo
+    // anotado con su clave sigue abriéndose.
     AlmacenClave::Opciones o = AlmacenClave::DelUsuario();
-    o.carpeta = QDir(o.carpeta).filePath(QStringLiteral("historial"));
-    // Siempre la misma clave, sin esperar a nadie: un resumen de hoy se
-    // compara con uno de hace un año.
-    o.usarEscritorio = false;
+    o.otrasCarpetas.append(QDir(o.carpeta).filePath(QStringLiteral("historial")));
     return o;
 }
 
@@ -32,6 +32,8 @@ Historial::Historial(QString ruta, QObject* padre) : Historial(std::move(ruta), 
 Historial::Historial(QString ruta, int esperaMs, QObject* padre)
     : QObject(padre), ruta_(std::move(ruta)), clave_(std::make_unique<AlmacenClave>(OpcionesClave()))
 {
+    // Que el almacén del escritorio conteste antes de la primera anotación.
+    clave_->Prepara(AlmacenClave::Uso::Escribir);
     hilo_.setObjectName(QStringLiteral("historial"));
     escritor_ = new EscritorHistorial(ruta_, esperaMs);
     escritor_->moveToThread(&hilo_);

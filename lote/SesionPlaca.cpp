@@ -497,7 +497,8 @@ void SesionPlaca::TerminaGlobal()
         EsperaClave(AlmacenClave::Uso::Escribir, [this] {
             const EstadoArchivo e = p_.archivo->GuardaConfiguracion(archivo_);
             datos_.insert(QStringLiteral("archivo"), QFileInfo(archivo_).absoluteFilePath());
-            Termina(e.ok ? SalidaHecho : SalidaArchivo, e.mensaje);
+            // Lo que la placa mandó y no se pudo guardar tal cual no se calla.
+            Termina(e.ok && e.sinGuardar.isEmpty() ? SalidaHecho : SalidaArchivo, e.mensaje);
         });
         break;
     case Trabajo::Programar:

@@ -7,8 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace {
 QString TextoRespuesta(LlaveroEscritorio::Respuesta r)
@@ -18,6 +20,8 @@ QString TextoRespuesta(LlaveroEscritorio::Respuesta r)
         return QStringLiteral("la tiene");
     case LlaveroEscritorio::Respuesta::NoHay:
         return QStringLiteral("no la tiene");
+    case LlaveroEscritorio::Respuesta::Bloqueado:
+        return QStringLiteral("está bloqueado");
     case LlaveroEscritorio::Respuesta::Fallo:
         break;
     }
@@ -28,6 +32,43 @@ QString Ruta(const QString& ruta) { return Registro::Valor(QDir::toNativeSeparat
 
 constexpr QFile::Permissions kSoloDueno = QFile::ReadOwner | QFile::WriteOwner;
 constexpr QFile::Permissions kCarpetaDueno = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+
+// Crea la carpeta de la clave y las que le falten por encima, cada una solo
+// para el usuario (mkpath las haría legibles por todos); una que ya existe
+// pero la pueden leer otros se cierra.
+bool CreaCarpetaPrivada(const QString& ruta)
+{
+    QStringList faltan;
+    QString c = QDir::cleanPath(QDir(ruta).absolutePath());
+    while (!QFileInfo::exists(c) && !QDir(c).isRoot()) {
+        faltan.prepend(c);
+        c = QFileInfo(c).absolutePath();
+    }
+    for (const QString& f : std::as_const(faltan)) {
+        if (!QDir().mkdir(f) && !QFileInfo(f).isDir())
+            return false;
+        QFile::setPermissions(f, kCarpetaDueno);
+    }
+    if (!QFileInfo(ruta).isDir())
+        return false;
+    if ((QFileInfo(ruta).permissions() & ~(kCarpetaDueno | QFile::ReadUser | QFile::WriteUser | QFile::ExeUser)).toInt() != 0)
+        QFile::setPermissions(ruta, kCarpetaDueno);
+    return true;
+}
+
+// La clave de un archivo de clave, si mide lo que debe.
+QByteArray LeeClaveDe(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray clave = f.read(kLargoClaveSecreto + 1);
+    if (clave.size() != kLargoClaveSecreto) {
+        BorraSecreto(clave);
+        return {};
+    }
+    return clave;
+}
 }
 
 AlmacenClave::Opciones AlmacenClave::DelUsuario()
@@ -49,6 +90,7 @@ AlmacenClave::AlmacenClave(Opciones opciones, Planificador* reloj, std::unique_p
 
 AlmacenClave::~AlmacenClave()
 {
+    SueltaCerrojo();
     if (plazo_ != 0 && reloj_)
         reloj_->Cancela(plazo_);
     BorraSecreto(actual_.clave);
@@ -105,11 +147,8 @@ QByteArray AlmacenClave::CreaArchivo()
         ANOTA_AVISO(RegistroSecretos,
                     QStringLiteral("el archivo de clave que no servía queda apartado en %1").arg(Ruta(apartado)));
     }
-    if (!carpeta.exists()) {
-        if (!QDir().mkpath(opciones_.carpeta))
-            return {};
-        QFile::setPermissions(opciones_.carpeta, kCarpetaDueno);
-    }
+    if (!CreaCarpetaPrivada(opciones_.carpeta))
+        return {};
     QByteArray clave = ClaveSecretaNueva();
     if (clave.isEmpty())
         return {};
@@ -144,6 +183,10 @@ void AlmacenClave::Prepara(Uso uso)
         return;
     if (uso == Uso::Escribir)
         quiereEscribir_ = true;
+    // Bloqueado no es "no hay": se le vuelve a preguntar (y el escritorio
+    // vuelve a pedir que se desbloquee) cada vez que hace falta.
+    if (EstaBloqueado())
+        actual_ = Consulta{};
     if (actual_.paso == Paso::SinPedir) {
         if (!llavero_)
             llavero_ = LlaveroDelSistema();
@@ -165,7 +208,10 @@ bool AlmacenClave::EstaLista(Uso uso) const
         return true;
     if (anterior_.paso != Paso::Contestado)
         return false;
-    if (uso == Uso::Leer || anterior_.Tiene())
+    // Para cifrar se espera a que el almacén guarde la que se le da (también
+    // la de la 2.10 que hereda): se le vuelve a preguntar antes, y un programa
+    // que termina enseguida no debe irse a medias.
+    if (uso == Uso::Leer)
         return true;
     return guardado_ == Paso::Contestado;
 }
@@ -213,21 +259,102 @@ void AlmacenClave::AlLeer(Consulta* consulta, LlaveroEscritorio::Respuesta r, co
     Avanza();
 }
 
+bool AlmacenClave::TomaCerrojo()
+{
+    if (cerrojo_)
+        return true;
+    // El almacén es uno por usuario: el cerrojo, en su carpeta de ejecución
+    // (solo suya), sin crear nada en la de la clave.
+    QString carpeta = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (carpeta.isEmpty())
+        carpeta = opciones_.carpeta;
+    if (!QFileInfo(carpeta).isDir() && !CreaCarpetaPrivada(carpeta))
+        return true;  // sin carpeta no hay con quién chocar por ella: se sigue sin cerrojo
+    auto cerrojo = std::make_unique<QLockFile>(QDir(carpeta).filePath(QStringLiteral("quorel-clave.cerrojo")));
+    // Un programa que murió con el cerrojo lo deja viejo: pasado esto se retira.
+    cerrojo->setStaleLockTime(30000);
+    if (!cerrojo->tryLock(0)) {
+        if (cerrojo->error() == QLockFile::LockFailedError)
+            return false;
+        return true;  // no se puede ni crear (carpeta de solo lectura): sin cerrojo
+    }
+    cerrojo_ = std::move(cerrojo);
+    return true;
+}
+
+void AlmacenClave::SueltaCerrojo()
+{
+    if (cerrojo_)
+        cerrojo_->unlock();
+    cerrojo_.reset();
+}
+
+void AlmacenClave::AlReleer(LlaveroEscritorio::Respuesta r, const QByteArray& clave)
+{
+    if (guardado_ != Paso::Pedido)
+        return;
+    // Otro programa se adelantó y la guardó: esa es la de todos. Nunca se
+    // guarda otra encima.
+    if (r == LlaveroEscritorio::Respuesta::Hallada && clave.size() == kLargoClaveSecreto) {
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("otro programa guardó ya la clave en el almacén: se usa esa"));
+        actual_.respuesta = r;
+        actual_.clave = clave;
+        guardado_ = Paso::Contestado;
+        SueltaCerrojo();
+        Avanza();
+        return;
+    }
+    if (r != LlaveroEscritorio::Respuesta::NoHay) {
+        ANOTA_DETALLE(RegistroSecretos, QStringLiteral("el almacén no contestó al volver a leer: no se guarda nada en él"));
+        guardado_ = Paso::Contestado;
+        SueltaCerrojo();
+        Avanza();
+        return;
+    }
+    GuardaCandidata();
+}
+
 void AlmacenClave::Avanza()
 {
-    // Hace falta cifrar y el almacén no tiene la clave de este programa: se le
-    // da la que ya protege archivos, si la hay, para no cambiar de clave.
+    // Hace falta cifrar y el almacén no tiene la clave de este programa: con
+    // el cerrojo tomado se le vuelve a preguntar (otro programa pudo guardarla
+    // entretanto) y solo si sigue sin tenerla se le da la que ya protege
+    // archivos, si la hay, para no cambiar de clave.
     if (quiereEscribir_ && guardado_ == Paso::SinPedir && actual_.paso == Paso::Contestado
         && actual_.respuesta == LlaveroEscritorio::Respuesta::NoHay && anterior_.paso == Paso::Contestado) {
+        if (!TomaCerrojo()) {
+            if (!reintentoPendiente_) {
+                reintentoPendiente_ = true;
+                const std::weak_ptr<int> vivo = vida_;
+                QTimer::singleShot(50, [this, vivo] {
+                    if (vivo.expired())
+                        return;
+                    reintentoPendiente_ = false;
+                    Avanza();
+                });
+            }
+        } else {
+            guardado_ = Paso::Pedido;
+            ReiniciaPlazo();
+            llavero_->Lee([this](LlaveroEscritorio::Respuesta r, const QByteArray& c) { AlReleer(r, c); });
+        }
+    }
+    AvisaListas();
+}
+
+void AlmacenClave::GuardaCandidata()
+{
+    {
+        // Nadie más la guardó mientras se tenía el cerrojo.
         candidata_ = anterior_.Tiene() ? anterior_.clave : LeeArchivo();
         const QString cual = anterior_.Tiene() ? QStringLiteral("la clave de la versión 2.10")
             : candidata_.isEmpty()             ? QStringLiteral("una clave nueva")
                                                : QStringLiteral("la del archivo de clave");
         if (candidata_.isEmpty())
             candidata_ = ClaveSecretaNueva();
-        guardado_ = Paso::Pedido;
         if (candidata_.isEmpty()) {
             guardado_ = Paso::Contestado;
+            SueltaCerrojo();
         } else {
             ANOTA_DETALLE(RegistroSecretos, QStringLiteral("guarda en el almacén del escritorio ") + cual);
             ReiniciaPlazo();
@@ -236,6 +363,7 @@ void AlmacenClave::Avanza()
                     return;
                 guardado_ = Paso::Contestado;
                 guardada_ = guardada;
+                SueltaCerrojo();
                 ANOTA_DETALLE(RegistroSecretos,
                               guardada ? QStringLiteral("el almacén del escritorio guardó la clave")
                                        : QStringLiteral("el almacén del escritorio no guardó la clave"));
@@ -243,7 +371,11 @@ void AlmacenClave::Avanza()
             });
         }
     }
+    Avanza();
+}
 
+void AlmacenClave::AvisaListas()
+{
     const bool pendiente = actual_.paso == Paso::Pedido || anterior_.paso == Paso::Pedido || guardado_ == Paso::Pedido;
     if (!pendiente && plazo_ != 0 && reloj_) {
         reloj_->Cancela(plazo_);
@@ -290,6 +422,7 @@ void AlmacenClave::ReiniciaPlazo()
             }
         if (guardado_ == Paso::Pedido)
             guardado_ = Paso::Contestado;
+        SueltaCerrojo();
         Avanza();
     });
 }
@@ -324,8 +457,19 @@ QList<QByteArray> AlmacenClave::ClavesLectura()
         agrega(anterior_.clave);
     // También la del archivo: los archivos guardados cuando no había almacén.
     agrega(LeeArchivo());
+    for (const QString& carpeta : std::as_const(opciones_.otrasCarpetas)) {
+        QByteArray otra = LeeClaveDe(QDir(carpeta).filePath(NombreArchivo()));
+        agrega(otra);
+        BorraSecreto(otra);
+    }
     ANOTA_DETALLE(RegistroSecretos, QStringLiteral("%1 clave(s) con que probar a descifrar").arg(claves.size()));
     return claves;
+}
+
+bool AlmacenClave::EstaBloqueado() const
+{
+    return opciones_.usarEscritorio && actual_.paso == Paso::Contestado
+        && actual_.respuesta == LlaveroEscritorio::Respuesta::Bloqueado;
 }
 
 QByteArray AlmacenClave::ClaveEscritura()
@@ -338,6 +482,12 @@ QByteArray AlmacenClave::ClaveEscritura()
     if (!delEscritorio.isEmpty()) {
         ANOTA_DETALLE(RegistroSecretos, QStringLiteral("se cifra con la clave del almacén del escritorio"));
         return delEscritorio;
+    }
+    // Con el llavero bloqueado no se sabe qué clave tiene: no se crea ninguna
+    // (después del desbloqueo habría dos). Vale la del archivo, si ya la hay.
+    if (EstaBloqueado()) {
+        ANOTA_AVISO(RegistroSecretos, QStringLiteral("el llavero del escritorio está bloqueado: no se crea ninguna clave"));
+        return LeeArchivo();
     }
     ANOTA_DETALLE(RegistroSecretos, QStringLiteral("se cifra con el archivo de clave: el almacén del escritorio no dio una"));
     // Sin respuesta útil del almacén, el archivo. Se crea antes de pedirle

@@ -36,12 +36,14 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
 #include "persist/LlaveroEscritorio.h"
 
 class Planificador;
+class QLockFile;
 
 class AlmacenClave {
 public:
@@ -49,6 +51,9 @@ public:
         QString carpeta;             // carpeta del archivo de clave
         bool usarEscritorio = true;  // probar antes el almacén del escritorio
         int esperaMs = 120000;       // plazo del almacén, contando con que el usuario lo desbloquee
+        // Carpetas de archivos de clave de antes que solo se leen (lo que
+        // protegieron sigue abriéndose).
+        QStringList otrasCarpetas = {};
     };
     enum class Uso { Leer, Escribir };
 
@@ -80,6 +85,10 @@ public:
     // esa la que toca y no lo hay. Vacía si no se pudo.
     QByteArray ClaveEscritura();
 
+    // ¿Contestó el almacén del escritorio que su llavero está bloqueado? Así
+    // no se confunde con "no tiene clave"; el próximo Prepara vuelve a preguntar.
+    bool EstaBloqueado() const;
+
     QString RutaArchivo() const;
     const Opciones& opciones() const { return opciones_; }
 
@@ -102,7 +111,12 @@ private:
     QByteArray CreaArchivo();
     QByteArray ClaveDelEscritorio() const;
     void AlLeer(Consulta* consulta, LlaveroEscritorio::Respuesta r, const QByteArray& clave);
+    void AlReleer(LlaveroEscritorio::Respuesta r, const QByteArray& clave);
+    void GuardaCandidata();
+    bool TomaCerrojo();
+    void SueltaCerrojo();
     void Avanza();
+    void AvisaListas();
     void ReiniciaPlazo();
 
     Opciones opciones_;
@@ -118,6 +132,10 @@ private:
     QByteArray candidata_;  // la que se le dio al almacén
     QByteArray deArchivo_;  // ya leída en esta sesión
     QList<Espera> esperas_;
+    // Entre leer otra vez el almacén y guardar en él la primera clave: otro
+    // programa del mismo usuario espera, y al entrar encuentra la guardada.
+    std::unique_ptr<QLockFile> cerrojo_;
+    bool reintentoPendiente_ = false;
     // Para saber si un aviso destruyó el almacén.
     std::shared_ptr<int> vida_ = std::make_shared<int>(0);
 };

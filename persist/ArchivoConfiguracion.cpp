@@ -1,14 +1,19 @@
 #include "persist/ArchivoConfiguracion.h"
 
 #include "base/Controles.h"
+#include "base/RecorteBlancos.h"
 #include "base/Registro.h"
+#include "base/TextoImprimible.h"
 #include "base/TextosError.h"
 #include "base/Vista.h"
 #include "link/Codigo1252.h"
+#include "params/Catalogo.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoIni.h"
 #include "persist/Secretos.h"
+#include "tabs/ReglasValor.h"
 #include "tabs/RevisionCampos.h"
+#include "tabs/SecretosRetenidos.h"
 
 #include <QDir>
 #include <QFile>
@@ -209,6 +214,46 @@ QString ProblemaDeOpcion(const ClaveQrl& e, const QString& valor)
 }
 }
 
+namespace {
+// "[COMUNICADOR] SQRL (parámetro 021)": la clave del archivo y, si la lleva
+// alguno, el parámetro de la placa del que sale su valor.
+QString NombreConParametro(const ClaveQrl& e)
+{
+    for (const Parametro& par : CatalogoParametros())
+        if (par.campo == e.campo)
+            return e.Visible() + QStringLiteral(" (parámetro %1)").arg(par.indice);
+    return e.Visible();
+}
+
+// Por qué un valor sin reglas de campo (la identidad de la placa, los
+// códigos de salida) no se volvería a leer tal cual del archivo.
+QString ProblemaSinRegla(const QString& valor)
+{
+    const QString cita = QStringLiteral("«%1»").arg(TextoImprimible(valor, false));
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if (c == QChar(u'\0'))
+            return cita + QStringLiteral(" lleva un carácter nulo (el %1.º)").arg(i + 1);
+        if (c == u'\r' || c == u'\n')
+            return cita + QStringLiteral(" lleva un salto de línea");
+        if (!EsCaracter1252(c))
+            return cita + QStringLiteral(" lleva un carácter que no es de Windows-1252");
+    }
+    return {};
+}
+
+// Qué impediría volver a abrir el valor que se va a guardar; vacío si nada.
+// Es lo mismo que mira la carga: lo que se guarda siempre se vuelve a abrir.
+QString ProblemaAlGuardar(const ClaveQrl& e, const QString& valor)
+{
+    if (valor.isEmpty())
+        return {};
+    if (const ReglaValor* r = ReglaDeCampo(e.campo))
+        return ProblemaDelValor(*r, NormalizaComoAlSalir(*r, valor));
+    return ProblemaSinRegla(valor);
+}
+}
+
 QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale)
 {
     if (bytes.contains('\0'))
@@ -340,9 +385,45 @@ QString GetQuorelDataPath()
 
 QString RemoveColonsFromMAC(const QString& mac) { return QString(mac).remove(QLatin1Char(':')); }
 
-ArchivoConfiguracion::ArchivoConfiguracion(Entorno& e) : e_(e) {}
+ArchivoConfiguracion::ArchivoConfiguracion(Entorno& e) : e_(e)
+{
+    conexion_ = QObject::connect(&e_.form, &Formulario::Cambiado, &e_.form, [this](const QString& control, Propiedad p) {
+        if (p == Propiedad::Texto)
+            AlCambiar(control);
+    });
+}
 
-ArchivoConfiguracion::~ArchivoConfiguracion() = default;
+ArchivoConfiguracion::~ArchivoConfiguracion() { QObject::disconnect(conexion_); }
+
+// Lo que el usuario escribe (o lo que lee de una placa) reemplaza a la
+// contraseña retenida.
+void ArchivoConfiguracion::AlCambiar(const QString& control)
+{
+    if (retenidos_.remove(control) > 0)
+        PonSecretosRetenidos(e_.form, retenidos_.keys());
+}
+
+void ArchivoConfiguracion::RetieneIlegibles(const EstadoArchivo& estado)
+{
+    for (const ClaveQrl& e : ClavesQrl())
+        if (e.forma == FormaClave::Secreto && !estado.noCargados.contains(QString(e.campo)))
+            retenidos_.remove(e.campo);
+    for (qsizetype i = 0; i < estado.ilegibles.size(); ++i)
+        retenidos_.insert(estado.ilegibles.at(i), estado.protegidosIlegibles.value(i));
+    PonSecretosRetenidos(e_.form, retenidos_.keys());
+}
+
+QString ArchivoConfiguracion::AvisoIlegibles(const EstadoArchivo& estado)
+{
+    QStringList claves;
+    for (const QString& control : estado.ilegibles)
+        if (const ClaveQrl* c = ClaveQrlDeControl(QLatin1String(control.toLatin1())))
+            claves.append(c->Visible());
+    return QStringLiteral("estas contraseñas protegidas no se pudieron recuperar: %1 (%2). Sus campos quedan vacíos; "
+                          "mientras no las escriba de nuevo, no se envían a la placa y Guardar las deja en el archivo "
+                          "tal como están.")
+        .arg(claves.join(QStringLiteral(", ")), estado.causaIlegibles);
+}
 
 void ArchivoConfiguracion::PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen) { almacen_ = std::move(almacen); }
 
@@ -395,27 +476,35 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
                      + QStringLiteral("el archivo existente no es una configuración Quorel (%1); no se cambió.").arg(motivo));
     ArchivoIni ini = ArchivoIni::DesdeBytes(anterior);
 
-    // Un salto de línea partiría la línea y el resto se leería como otras
-    // claves; quitarlo guardaría otro valor que el que se ve.
-    for (const ClaveQrl& e : ClavesQrl()) {
-        const QString valor = e_.Campo(e.campo);
-        if ((e.forma == FormaClave::Texto || e.forma == FormaClave::Identidad)
-            && (valor.contains(u'\r') || valor.contains(u'\n')))
-            return Falla(aviso + e.Visible()
-                         + QStringLiteral(" lleva un salto de línea, que en el archivo partiría la línea; no se cambió nada."));
-    }
-
     QByteArray clave;
     bool clavePedida = false;
     int protegidos = 0;
+    EstadoArchivo hecho;
+    // Lo que el programa no podría volver a abrir (lo que mandó una placa) se
+    // guarda vacío y se dice: así el archivo siempre se abre.
+    auto sinGuardar = [&hecho](const ClaveQrl& e, const QString& problema, const QString& queSeGuardo) {
+        hecho.sinGuardar.append(e.Nombre());
+        hecho.motivos.append(NombreConParametro(e) + QStringLiteral(": ") + problema + QStringLiteral("; ") + queSeGuardo + u'.');
+    };
     for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
         QString valor;
         switch (e.forma) {
         case FormaClave::Identidad:
-        case FormaClave::Texto:
+        case FormaClave::Texto: {
             valor = e_.Campo(campo);
+            const QString problema = ProblemaAlGuardar(e, valor);
+            if (!problema.isEmpty()) {
+                sinGuardar(e, problema, QStringLiteral("se guardó vacío"));
+                valor.clear();
+            } else if (RecortaBlancosVista(valor).size() != valor.size()) {
+                // El archivo no conserva los blancos de los extremos.
+                sinGuardar(e, QStringLiteral("«%1» empieza o termina en blanco").arg(TextoImprimible(valor, false)),
+                           QStringLiteral("se guardó sin esos blancos"));
+                valor = RecortaBlancos(valor);
+            }
             break;
+        }
         case FormaClave::Protocolo:
             if (e_.form.Marcado(campo))
                 valor = L(e.si);
@@ -428,6 +517,17 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
             valor = L(e_.form.Marcado(campo) ? e.si : e.no);
             break;
         case FormaClave::Secreto: {
+            // Lo que no se pudo descifrar y nadie cambió vuelve tal cual.
+            if (e_.Campo(campo).isEmpty() && retenidos_.contains(campo)) {
+                valor = retenidos_.value(campo);
+                ++protegidos;
+                break;
+            }
+            const QString problema = ProblemaAlGuardar(e, e_.Campo(campo));
+            if (!problema.isEmpty()) {
+                sinGuardar(e, problema, QStringLiteral("se guardó vacía"));
+                break;
+            }
             QByteArray claro = e_.Campo(campo).toUtf8();
             // Un valor vacío no guarda nada que proteger.
             if (claro.isEmpty())
@@ -438,6 +538,10 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
             }
             if (clave.isEmpty()) {
                 BorraSecreto(claro);
+                if (Almacen().EstaBloqueado())
+                    return Falla(aviso
+                                 + QStringLiteral("El llavero del escritorio está bloqueado; desbloquéelo y vuelva a "
+                                                  "guardar. No se cambió nada."));
                 return Falla(aviso
                              + QStringLiteral("no se pudo obtener la clave de esta cuenta de usuario que "
                                               "protege las contraseñas; no se cambió nada."));
@@ -457,10 +561,14 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
     // el error de vaciar el búfer al cerrar no impide el reemplazo.
     const QString intacto =
         habia ? QStringLiteral("; el archivo anterior no cambió.") : QStringLiteral("; no se creó el archivo.");
+    const QByteArray bytes = ini.ABytes();
+    // La última red: lo que no se abriría no se escribe.
+    motivo = MotivoNoEsConfiguracion(bytes);
+    if (!motivo.isEmpty())
+        return Falla(aviso + QStringLiteral("el resultado no se podría volver a abrir (%1)").arg(motivo) + intacto);
     QSaveFile salida(ruta);
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return Falla(aviso + Motivo(salida) + intacto);
-    const QByteArray bytes = ini.ABytes();
     if (salida.write(bytes) != bytes.size() || salida.error() != QFileDevice::NoError) {
         const QString error = Motivo(salida);
         salida.cancelWriting();
@@ -474,9 +582,13 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
                       .arg(Registro::Valor(Nativa(ruta)), QString::number(bytes.size()), QString::number(protegidos),
                            anterior.isEmpty() ? QString() : QStringLiteral(", actualizando el que había")));
     ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
-    EstadoArchivo hecho;
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\".").arg(Nativa(ruta));
+    if (!hecho.motivos.isEmpty())
+        hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\", salvo estos valores, que el programa no podría "
+                                       "volver a abrir tal cual:\n")
+                            .arg(Nativa(ruta))
+            + hecho.motivos.join(u'\n');
     return hecho;
 }
 
@@ -513,6 +625,8 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
     QMap<qsizetype, QString> problemas;
     QList<QByteArray> claves;
     bool clavesPedidas = false;
+    // Antes de pedir las claves, que vuelven a preguntar a un llavero bloqueado.
+    const bool bloqueado = Almacen().EstaBloqueado();
     int presentes = 0, enClaro = 0, recuperados = 0;
     for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
@@ -529,8 +643,12 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
             // Exacto: "sia" no es "SIA". Una palabra que no es de la opción
             // no se puede dejar de lado como si no estuviera.
             const QString problema = ProblemaDeOpcion(e, valor);
-            if (!problema.isEmpty())
+            if (!problema.isEmpty()) {
                 problemas.insert(&e - ClavesQrl().constData(), e.Visible() + QStringLiteral(": ") + problema + u'.');
+                hecho.noCargados.append(campo);
+                if (e.forma == FormaClave::Protocolo)
+                    hecho.noCargados.append(e.campo2);
+            }
             registro.PonMarcado(campo, valor == L(e.si));
             if (e.forma == FormaClave::Protocolo)
                 registro.PonMarcado(e.campo2, valor == L(e.no));
@@ -559,31 +677,45 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
                     break;
                 }
             }
-            // De otra cuenta o alterado: el campo queda vacío, nunca con el texto cifrado.
+            // De otra cuenta o alterado: el campo queda vacío, nunca con el texto
+            // cifrado, que se guarda aparte para devolverlo tal cual.
             if (!recuperado) {
                 registro.PonTexto(campo, QString());
                 ++hecho.secretosIlegibles;
+                hecho.ilegibles.append(campo);
+                hecho.protegidosIlegibles.append(valor);
             }
             break;
         }
         }
     }
+    if (hecho.secretosIlegibles > 0)
+        hecho.causaIlegibles = bloqueado
+            ? QStringLiteral("El llavero del escritorio está bloqueado; desbloquéelo y vuelva a abrir el archivo")
+            : claves.isEmpty()
+            ? QStringLiteral("no hay ninguna clave de esta cuenta de usuario con que descifrarlas")
+            : QStringLiteral("el archivo se guardó en otra cuenta de usuario, con una clave que ya no está, o se alteró");
     for (QByteArray& c : claves)
         BorraSecreto(c);
 
-    // Lo que no pasaría por el teclado de la ventana tampoco entra por un archivo.
-    // La palabra que no es de una opción ya se dijo: los radios que deja sin
-    // marcar no son otro problema.
+    // Cada valor queda como al salir de su campo (una zona 9 es 009); lo que
+    // el teclado de la ventana nunca habría dejado escribir, o lo que no
+    // viaja en una trama, no entra por un archivo. La palabra que no es de una
+    // opción ya se dijo: los radios que deja sin marcar no son otro problema.
+    NormalizaCampos(registro);
     for (const ProblemaCampo& p : RevisaCampos(registro)) {
         const ClaveQrl* clave = ClaveQrlDeControl(p.control);
         const qsizetype posicion = clave ? clave - ClavesQrl().constData() : ClavesQrl().size();
-        if (!problemas.contains(posicion))
+        if (!problemas.contains(posicion)) {
             problemas.insert(posicion, (clave ? clave->Visible() : QString(p.control)) + QStringLiteral(": ") + p.mensaje + u'.');
+            hecho.noCargados.append(p.control);
+        }
     }
     if (!problemas.isEmpty()) {
+        hecho.motivos = problemas.values();
         hecho.mensaje =
             QStringLiteral("El archivo de configuración \"%1\" no se cargó porque estos valores no sirven:\n").arg(Nativa(ruta))
-            + QStringList(problemas.values()).join(u'\n');
+            + hecho.motivos.join(u'\n');
         return hecho;
     }
 
@@ -598,15 +730,18 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
     hecho.mensaje = QStringLiteral("Configuración cargada de \"%1\".").arg(Nativa(ruta));
     if (hecho.secretosIlegibles > 0)
         hecho.mensaje += QStringLiteral(" %1 contraseña(s) protegida(s) no se pudieron recuperar y quedaron vacías "
-                                        "(archivo guardado en otra cuenta de usuario o alterado).")
-                             .arg(hecho.secretosIlegibles);
+                                        "(%2).")
+                             .arg(hecho.secretosIlegibles)
+                             .arg(hecho.causaIlegibles);
     return hecho;
 }
 
-void CopiaConfiguracion(const Formulario& de, Formulario& a)
+void CopiaConfiguracion(const Formulario& de, Formulario& a, const QStringList& omitidos)
 {
     for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
+        if (omitidos.contains(campo))
+            continue;
         switch (e.forma) {
         case FormaClave::Identidad:
             break;
@@ -642,7 +777,26 @@ EstadoArchivo ArchivoConfiguracion::CargaConfiguracion(const QString& ruta)
     // Cada cambio pasa por el formulario, así que los manejadores de los
     // campos corren como si el usuario lo hubiera tecleado.
     CopiaConfiguracion(registro, e_.form);
+    RetieneIlegibles(estado);
     ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
+    return estado;
+}
+
+EstadoArchivo ArchivoConfiguracion::CargaLoQueSirva(const QString& ruta)
+{
+    Formulario registro;
+    EstadoArchivo estado = LeeConfiguracion(ruta, registro);
+    // Sin claves nombradas, el archivo entero no sirve: nada se toca.
+    if (!estado.ok && estado.noCargados.isEmpty())
+        return estado;
+    CopiaConfiguracion(registro, e_.form, estado.noCargados);
+    RetieneIlegibles(estado);
+    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
+    if (!estado.ok)
+        estado.mensaje = QStringLiteral("De \"%1\" se cargó todo menos estos valores, que no sirven; sus campos "
+                                        "se quedan como estaban:\n")
+                             .arg(Nativa(ruta))
+            + estado.motivos.join(u'\n');
     return estado;
 }
 
@@ -660,7 +814,7 @@ void ArchivoConfiguracion::SaveFormDataWithDialog()
     AvisaSiEspera(e_, Almacen(), AlmacenClave::Uso::Escribir);
     Almacen().CuandoLista(AlmacenClave::Uso::Escribir, nullptr, [this, ruta] {
         const EstadoArchivo e = GuardaConfiguracion(ruta);
-        if (!e.ok)
+        if (!e.ok || !e.sinGuardar.isEmpty())
             e_.vista.Mensaje(e.mensaje);
     });
 }
@@ -679,17 +833,23 @@ void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
     Almacen().Prepara(AlmacenClave::Uso::Leer);
     AvisaSiEspera(e_, Almacen(), AlmacenClave::Uso::Leer);
     Almacen().CuandoLista(AlmacenClave::Uso::Leer, nullptr, [this, ruta] {
-        const EstadoArchivo e = CargaConfiguracion(ruta);
-        if (!e.ok) {
+        const EstadoArchivo e = CargaLoQueSirva(ruta);
+        if (!e.ok && e.noCargados.isEmpty()) {
             e_.vista.Mensaje(e.mensaje);
             return;
         }
-        // Sin cuadro: queda constancia en la actividad para que nadie programe la
-        // placa creyendo que las contraseñas están puestas.
-        if (e.secretosIlegibles > 0)
+        // Un solo cuadro con todo lo que no quedó en los campos.
+        QStringList aviso;
+        if (!e.ok)
+            aviso.append(e.mensaje);
+        if (e.secretosIlegibles > 0) {
+            aviso.append(QStringLiteral("De \"%1\": ").arg(Nativa(ruta)) + AvisoIlegibles(e));
             e_.Registra(QStringLiteral("Archivo de configuración: %1 contraseña(s) protegida(s) no se pudieron "
                                        "recuperar y quedaron vacías")
                             .arg(e.secretosIlegibles));
+        }
+        if (!aviso.isEmpty())
+            e_.vista.Mensaje(aviso.join(QStringLiteral("\n\n")));
     });
 }
 

@@ -2,8 +2,11 @@
 // Archivos de configuración .qrl (INI, CR LF, Windows-1252): guardar lo que
 // muestran los campos y volver a cargarlo. Cargar solo toca los campos; nada
 // llega a la placa hasta que el usuario envía.
+#include <QHash>
 #include <QList>
+#include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "base/Entorno.h"
@@ -42,8 +45,9 @@ const ClaveQrl* BuscaClaveQrl(const QString& seccion, const QString& clave);
 // La clave que guarda un control (también el segundo radio de un protocolo).
 const ClaveQrl* ClaveQrlDeControl(QLatin1String control);
 // Pasa al formulario lo que trae un registro leído de un archivo, campo a
-// campo, como si se tecleara (la identidad no se carga).
-void CopiaConfiguracion(const Formulario& de, Formulario& a);
+// campo, como si se tecleara (la identidad no se carga). Los campos de
+// omitidos se quedan como estaban.
+void CopiaConfiguracion(const Formulario& de, Formulario& a, const QStringList& omitidos = {});
 // Por qué unos bytes no son un archivo .qrl que el programa entienda (datos
 // binarios, líneas que no son de un INI, ninguna sección de la configuración,
 // una sección o una clave repetida); vacío si lo son. Un archivo vacío o de
@@ -64,6 +68,18 @@ struct EstadoArchivo {
     bool ok = false;
     QString mensaje;
     int secretosIlegibles = 0;  // contraseñas protegidas que no se pudieron recuperar
+    // Cargar: los campos (controles) cuyo valor del archivo no sirve, cada
+    // uno con su línea en el mensaje. Guardar: las claves que no se guardaron
+    // tal cual porque el programa no las podría volver a abrir.
+    QStringList noCargados;
+    QStringList sinGuardar;
+    QStringList motivos;  // una línea por clave: qué le pasa
+    // Cargar: las contraseñas protegidas que no se pudieron recuperar (sus
+    // campos), el valor protegido de cada una tal como está en el archivo, y
+    // por qué no se pudieron recuperar.
+    QStringList ilegibles;
+    QStringList protegidosIlegibles;
+    QString causaIlegibles;
 };
 
 class ArchivoConfiguracion {
@@ -83,15 +99,24 @@ public:
 
     // Sin diálogo (línea de órdenes). Guardar actualiza un archivo existente
     // en su sitio y lo reemplaza de una vez: si algo falla, el anterior queda
-    // intacto. Cargar no toca ningún campo si el archivo no existe o no pasa
-    // la revisión de LeeConfiguracion: todo o nada.
+    // intacto. Nunca escribe lo que el programa no podría volver a abrir: un
+    // valor así (lo que mande una placa) se guarda vacío y se nombra en
+    // sinGuardar y en el mensaje, con ok en true. Cargar no toca ningún campo
+    // si el archivo no existe o no pasa la revisión de LeeConfiguracion: todo
+    // o nada.
     EstadoArchivo GuardaConfiguracion(const QString& ruta);
     EstadoArchivo CargaConfiguracion(const QString& ruta);
+    // Lo que hace Abrir en la ventana: carga cada campo que se puede, como al
+    // teclearlo, y deja como estaban los que no (nombrados en noCargados y en
+    // el mensaje, con ok en false). Un archivo que no es una configuración no
+    // toca nada.
+    EstadoArchivo CargaLoQueSirva(const QString& ruta);
     // Lo que dice el archivo, en un registro aparte (con la identidad y las
-    // contraseñas ya descifradas); el formulario no se toca. El archivo entero
-    // pasa las reglas de los campos (tabs/ReglasValor.h) y los valores de cada
-    // opción; si algo no las pasa, ok queda en false, el mensaje nombra cada
-    // clave que falla y el registro no se debe usar.
+    // contraseñas ya descifradas); el formulario no se toca. Cada valor queda
+    // como al salir de su campo (tabs/RevisionCampos.h) y pasa las reglas de
+    // lo tecleado y los valores de cada opción; si algo no las pasa, ok queda
+    // en false, el mensaje nombra cada clave que falla y noCargados sus
+    // campos: el resto del registro se puede usar campo a campo.
     EstadoArchivo LeeConfiguracion(const QString& ruta, Formulario& registro);
 
     // "Cuenta_MAC_aammdd.qrl" con placa conectada o MAC conocida; si no, "config.qrl".
@@ -107,9 +132,18 @@ public:
 
 private:
     EstadoArchivo Guarda(const QString& ruta);
+    // Lo que se cargó en los campos: las contraseñas que no se pudieron
+    // recuperar quedan retenidas hasta que el usuario las escriba.
+    void RetieneIlegibles(const EstadoArchivo& estado);
+    void AlCambiar(const QString& control);
+    // Una línea del cuadro de Abrir con las contraseñas que no se recuperaron.
+    static QString AvisoIlegibles(const EstadoArchivo& estado);
     EstadoArchivo Lee(const QString& ruta, Formulario& registro);
 
     Entorno& e_;
     std::unique_ptr<AlmacenClave> almacen_;
     QString ultimoArchivo_;
+    // Campo -> valor protegido tal como estaba en el archivo.
+    QHash<QString, QString> retenidos_;
+    QMetaObject::Connection conexion_;
 };

@@ -66,10 +66,15 @@ public:
     {
         auto* trabajo = new QKeychain::ReadPasswordJob(kServicio);
         trabajo->setKey(kEntrada);
-        connect(trabajo, &QKeychain::Job::finished, this, [hecho = std::move(hecho)](QKeychain::Job* j) {
+        // qtkeychain ya pide al escritorio que desbloquee el llavero; si no se
+        // pudo leer, se mira si es porque sigue bloqueado.
+        connect(trabajo, &QKeychain::Job::finished, this, [this, hecho = std::move(hecho)](QKeychain::Job* j) {
             const Respuesta r = RespuestaDe(j->error());
-            if (r == Respuesta::Fallo)
+            if (r == Respuesta::Fallo) {
                 ANOTA_DETALLE(RegistroSecretos, QStringLiteral("qtkeychain no pudo leer la clave: ") + j->errorString());
+                ConsultaBloqueo(hecho);
+                return;
+            }
             QByteArray clave = r == Respuesta::Hallada ? static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData() : QByteArray();
             const AlLeer avisa = hecho;
             avisa(r, clave);
@@ -104,6 +109,35 @@ private:
         QPointer<LlaveroSistema> llavero;
         AlLeer hecho;
     };
+
+    // Contesta Bloqueado si alguna colección del servicio de secretos está
+    // bloqueada; si no, Fallo.
+    void ConsultaBloqueo(const AlLeer& hecho)
+    {
+        auto* peticion = new Peticion{this, hecho};
+        secret_service_get(SECRET_SERVICE_LOAD_COLLECTIONS, cancelar_, &LlaveroSistema::AlConsultarBloqueo, peticion);
+    }
+
+    static void AlConsultarBloqueo(GObject*, GAsyncResult* resultado, gpointer datos)
+    {
+        std::unique_ptr<Peticion> peticion(static_cast<Peticion*>(datos));
+        GError* error = nullptr;
+        SecretService* servicio = secret_service_get_finish(resultado, &error);
+        bool bloqueado = false;
+        if (servicio) {
+            GList* colecciones = secret_service_get_collections(servicio);
+            for (GList* c = colecciones; c; c = c->next)
+                bloqueado = bloqueado || secret_collection_get_locked(SECRET_COLLECTION(c->data));
+            g_list_free_full(colecciones, g_object_unref);
+            g_object_unref(servicio);
+        }
+        if (error)
+            g_error_free(error);
+        if (bloqueado)
+            ANOTA_DETALLE(RegistroSecretos, QStringLiteral("el llavero del escritorio está bloqueado"));
+        if (peticion->llavero)
+            peticion->hecho(bloqueado ? Respuesta::Bloqueado : Respuesta::Fallo, {});
+    }
 
     // Llega por el bucle de eventos (Qt despacha el contexto principal de GLib).
     static void AlLeerAnterior(GObject*, GAsyncResult* resultado, gpointer datos)

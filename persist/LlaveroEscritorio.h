@@ -15,9 +15,10 @@
 class LlaveroEscritorio {
 public:
     enum class Respuesta {
-        Hallada,  // la clave está guardada
-        NoHay,    // el almacén contestó y no la tiene
-        Fallo,    // no hay almacén, está cerrado y el usuario no lo abrió, o falló
+        Hallada,    // la clave está guardada
+        NoHay,      // el almacén contestó y no la tiene
+        Bloqueado,  // el llavero está bloqueado (el usuario no lo desbloqueó): no se sabe si la tiene
+        Fallo,      // no hay almacén, o falló
     };
     using AlLeer = std::function<void(Respuesta respuesta, const QByteArray& clave)>;
     using AlGuardar = std::function<void(bool guardada)>;

@@ -25,10 +25,27 @@ echo "== Formato =="
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "Formato: sin diferencias"
 
+# Las pruebas nunca tocan la casa de quien las corre: cada una tiene la suya
+# (tests/CMakeLists.txt), y la batería corre con una casa vacía que tiene que
+# seguir vacía; lo que aparezca en ella lo habría escrito en la de verdad.
+corre_pruebas() {
+  local casa
+  casa="$(mktemp -d)"
+  env -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME -u XDG_STATE_HOME HOME="$casa" \
+    ctest --test-dir "$1" --output-on-failure -j2
+  if [ -n "$(ls -A "$casa")" ]; then
+    echo "Las pruebas escribieron en la casa del usuario:" >&2
+    find "$casa" | head -n 20 >&2
+    rm -rf "$casa"
+    exit 1
+  fi
+  rmdir "$casa"
+}
+
 echo "== Pruebas =="
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Debug -DQUOREL_WERROR=ON "${LANZADOR[@]}" >/dev/null
 cmake --build build -j"$NUCLEOS"
-ctest --test-dir build --output-on-failure -j2
+corre_pruebas build
 
 if [ "${QUOREL_SOLO_PRUEBAS:-0}" = "1" ]; then
   exit 0
@@ -43,7 +60,7 @@ cmake --build build-san -j"$NUCLEOS"
 export ASAN_OPTIONS="abort_on_error=1:detect_stack_use_after_return=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-san --output-on-failure -j2
+corre_pruebas build-san
 
 echo "== Fuzzing =="
 cmake -S . -B build-fuzz -DQUOREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LANZADOR[@]}" >/dev/null

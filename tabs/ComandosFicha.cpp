@@ -6,6 +6,7 @@
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "tabs/ArranqueFicha.h"
+#include "tabs/SecretosRetenidos.h"
 
 #include <QHash>
 #include <functional>
@@ -232,6 +233,14 @@ void ComandosFicha::EnviaFicha(const QString& boton)
     const bool conDhcp = envio->comprobacionesSoloSinDhcp && e_.form.Marcado(Control::MarcaDhcp);
     if (!conDhcp && !PasaComprobaciones(e_, envio->comprobaciones))
         return;
+    // Una contraseña que no se pudo descifrar no se envía vacía.
+    if (const Parametro* primero = BuscaParametro(envio->indice)) {
+        const QString retenido = MotivoSecretoRetenido(e_.form, primero->ficha);
+        if (!retenido.isEmpty()) {
+            e_.vista.Mensaje(retenido);
+            return;
+        }
+    }
 
     e_.pausa.Anula();
     avance_.PonAvance(0);

@@ -9,6 +9,7 @@
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
 #include "tabs/BusDatos.h"
+#include "tabs/SecretosRetenidos.h"
 
 #include <algorithm>
 #include <array>
@@ -176,6 +177,13 @@ bool Global::IniciaLecturaAparte(Formulario& registro)
 
 bool Global::CompruebaCampos()
 {
+    // Una contraseña que no se pudo descifrar no se envía vacía: se dice antes
+    // que el "Revisar..." del campo vacío.
+    const QString retenido = MotivoSecretoRetenido(e_.form);
+    if (!retenido.isEmpty()) {
+        e_.vista.Mensaje(retenido);
+        return false;
+    }
     if (!CamposCompletos())
         return false;
     if (EsModeloWifi(e_.Campo(Control::ModeloPlaca)) && !RedesWifiCorrectas())

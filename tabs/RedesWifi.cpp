@@ -6,6 +6,7 @@
 #include "params/Avance.h"
 #include "params/Catalogo.h"
 #include "tabs/ArranqueFicha.h"
+#include "tabs/SecretosRetenidos.h"
 
 #include <algorithm>
 #include <functional>
@@ -327,7 +328,7 @@ void RedesWifi::EnviaRedWifi(int red)
 {
     if (red != 1 && red != 2)
         return;
-    if (!HayPlacaConectada(e_))
+    if (!HayPlacaConectada(e_) || RechazaSecretoRetenido())
         return;
     const RedConfigurada& r = Red(red);
     const QString ssid = e_.Campo(r.ssid);
@@ -395,9 +396,18 @@ void RedesWifi::LeeFichaWifi()
     LeeFichaComun({e_, enlace_, avance_}, ficha);
 }
 
+// Una contraseña que no se pudo descifrar de un archivo no se envía vacía.
+bool RedesWifi::RechazaSecretoRetenido()
+{
+    const QString motivo = MotivoSecretoRetenido(e_.form, Control::FichaWifi);
+    if (!motivo.isEmpty())
+        e_.vista.Mensaje(motivo);
+    return !motivo.isEmpty();
+}
+
 void RedesWifi::EnviaFichaWifi()
 {
-    if (!HayPlacaConectada(e_))
+    if (!HayPlacaConectada(e_) || RechazaSecretoRetenido())
         return;
     const auto rechaza = [this](const QString& mensaje, const QString& campo) {
         e_.vista.Mensaje(mensaje);

@@ -86,6 +86,7 @@ signals:
     void ColorEtiquetaCambiado(const QString& etiqueta, unsigned rgb);
 
 private:
+    bool RechazaSecretoRetenido();
     void TWifiTimer();
     void TimerTestWifiTimer();
     void AlCambiar(const QString& control, Propiedad propiedad);

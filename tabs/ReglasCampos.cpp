@@ -4,6 +4,7 @@
 #include "base/Vista.h"
 #include "params/Catalogo.h"
 #include "tabs/ComandosFicha.h"
+#include "tabs/ReglasValor.h"
 
 #include <QHash>
 #include <functional>
@@ -23,13 +24,15 @@ bool Rechaza(Entorno& e, const QString& control, const QString& mensaje)
     return false;
 }
 
-// Un cero a la izquierda cuando el texto es más corto que el largo; nunca
-// acorta. Un campo vacío gana un solo cero por paso.
-void AnteponCero(Entorno& e, const QString& control, int largo)
+// Un valor con algo lo completa la misma regla que completa lo que llega de
+// un archivo o de la placa (tabs/ReglasValor.h): así lo tecleado y lo cargado
+// quedan igual.
+void NormalizaTexto(Entorno& e, const QString& control)
 {
+    const ReglaValor* regla = ReglaDeCampo(control);
     const QString texto = e.Campo(control);
-    if (texto.size() < largo)
-        e.PonCampo(control, QLatin1Char('0') + texto);
+    if (regla && !texto.isEmpty())
+        e.PonCampo(control, NormalizaComoAlSalir(*regla, texto));
 }
 
 using ReglaSalida = std::function<bool(Entorno&, const QString&)>;
@@ -41,31 +44,39 @@ bool CuentaValida(Entorno& e, const QString& control)
     return true;
 }
 
+// Un código con cifras se completa con ceros, como una zona; vacío no se puede
+// adivinar.
 bool CodigoReporte(Entorno& e, const QString& control)
 {
-    if (e.Campo(control).size() < 3)
+    if (e.Campo(control).isEmpty())
         return Rechaza(e, control, QStringLiteral("Se requiere un valor de 3 dígitos"));
+    NormalizaTexto(e, control);
     return true;
 }
 
+// Vacía gana un cero, y una zona vacía dos: el programa de siempre lo hacía así.
 bool Particion(Entorno& e, const QString& control)
 {
-    AnteponCero(e, control, 2);
+    if (e.Campo(control).isEmpty())
+        e.PonCampo(control, QStringLiteral("0"));
+    else
+        NormalizaTexto(e, control);
     return true;
 }
 
 bool Zona(Entorno& e, const QString& control)
 {
-    AnteponCero(e, control, 2);
-    AnteponCero(e, control, 3);
+    if (e.Campo(control).isEmpty())
+        e.PonCampo(control, QStringLiteral("00"));
+    else
+        NormalizaTexto(e, control);
     return true;
 }
 
 bool TecladoHW(Entorno& e, const QString& control)
 {
     // Un campo vacío se deja vacío: la dirección del teclado es opcional.
-    if (e.Campo(control).size() == 1)
-        AnteponCero(e, control, 2);
+    NormalizaTexto(e, control);
     return true;
 }
 

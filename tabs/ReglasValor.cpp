@@ -1,7 +1,7 @@
 #include "tabs/ReglasValor.h"
 
 #include "base/Controles.h"
-#include "base/DireccionIpv4.h"
+#include "base/TextoImprimible.h"
 #include "link/Codigo1252.h"
 #include "link/Trama.h"
 #include "params/Catalogo.h"
@@ -89,56 +89,29 @@ QString Cita(const ReglaValor& r, const QString& valor)
     constexpr qsizetype kCitaMaxima = 40;
     if (Control::EsCampoSecreto(r.control) || valor.size() > kCitaMaxima)
         return QStringLiteral("el valor");
-    return QStringLiteral("«%1»").arg(valor);
+    return QStringLiteral("«%1»").arg(TextoImprimible(valor, false));
 }
 
-QString ProblemaDeForma(const ReglaValor& r, const QString& valor, bool dhcp)
+// Solo la zona horaria tiene una forma que comprobar: no se teclea, se elige
+// de la lista o la pone la lectura de la placa.
+QString ProblemaDeForma(const ReglaValor& r, const QString& valor)
 {
-    const QString cita = Cita(r, valor);
-    switch (r.forma) {
-    case Forma::Libre:
+    if (r.forma != Forma::ZonaHoraria)
         return {};
-    case Forma::Puerto:
-    case Forma::PuertoOpcional: {
-        const int puerto = valor.toInt();
-        if (puerto >= 1 && puerto <= 65535)
-            return {};
-        return cita + QStringLiteral(" no es un puerto: se espera un número de 1 a 65535")
-            + (r.forma == Forma::PuertoOpcional ? QStringLiteral(", o 0000 si no se usa") : QString());
-    }
-    case Forma::Ipv4SinDhcp:
-        if (dhcp || LeeIpv4(valor))
-            return {};
-        return cita
-            + QStringLiteral(" no es una dirección IPv4 de cuatro números (como 192.168.1.10), y con DHCP apagado "
-                             "la placa la usa");
-    case Forma::Cuenta:
-        if (valor.size() == 4 && valor != QLatin1String("0000"))
-            return {};
-        return cita + QStringLiteral(" no es una cuenta: se esperan cuatro cifras hexadecimales entre 0001 y FFFF");
-    case Forma::Cifras:
-        if (valor.size() == r.maximo)
-            return {};
-        return cita + QStringLiteral(" debe tener %1 cifras, con sus ceros a la izquierda").arg(r.maximo);
-    case Forma::KeepAlive: {
-        const int segundos = valor.toInt();
-        if (segundos >= KEEPALIVE_MINIMO && segundos <= kKeepAliveMaximo)
-            return {};
-        return cita
-            + QStringLiteral(" no sirve: se espera un número de segundos entre %1 y %2")
-                  .arg(KEEPALIVE_MINIMO)
-                  .arg(kKeepAliveMaximo);
-    }
-    case Forma::ZonaHoraria: {
-        // Solo "±hh:mm" viaja a la placa; lo que sigue al paréntesis es para el instalador.
-        static const QRegularExpression zona(QStringLiteral("^\\(UTC[-+ ][0-9]{2}:[0-9]{2}\\)"));
-        if (zona.match(valor).hasMatch())
-            return {};
-        return cita
-            + QStringLiteral(" no es una zona horaria: se espera como «(UTC-06:00)», con signo o blanco, horas y minutos");
-    }
-    }
-    return {};
+    // Solo "±hh:mm" viaja a la placa; lo que sigue al paréntesis es para el instalador.
+    static const QRegularExpression zona(QStringLiteral("^\\(UTC[-+ ][0-9]{2}:[0-9]{2}\\)"));
+    if (zona.match(valor).hasMatch())
+        return {};
+    return Cita(r, valor)
+        + QStringLiteral(" no es una zona horaria: se espera como «(UTC-06:00)», con signo o blanco, horas y minutos");
+}
+
+// Un valor que no es un número, o que no llega al mínimo, vale el mínimo.
+QString KeepAliveAlSalir(const QString& valor)
+{
+    bool esNumero = false;
+    const int segundos = valor.trimmed().toInt(&esNumero, 10);
+    return esNumero && segundos >= KEEPALIVE_MINIMO ? valor : QString::number(KEEPALIVE_MINIMO);
 }
 }  // namespace
 
@@ -170,7 +143,7 @@ bool AdmiteAlTeclear(const ReglaValor& regla, QChar c)
 {
     switch (regla.caracteres) {
     case Caracteres::Transmisibles:
-        return c != u']' && c != u'\r' && c != u'\n' && EsCaracter1252(c);
+        return c != u']' && c != u'\r' && c != u'\n' && c != QChar(u'\0') && EsCaracter1252(c);
     case Caracteres::Digitos:
         return EsDigito(c);
     case Caracteres::Hexadecimales:
@@ -194,14 +167,42 @@ int LargoMaximoAlTeclear(QAnyStringView control)
     return r ? LargoMaximoAlTeclear(*r) : 0;
 }
 
-QString ProblemaDelValor(const ReglaValor& r, const QString& valor, bool dhcp)
+QString NormalizaComoAlSalir(const ReglaValor& r, const QString& valor)
+{
+    if (valor.isEmpty())
+        return valor;
+    switch (r.forma) {
+    case Forma::Cifras:
+        if (!TodoCumple(valor, EsDigito))
+            return valor;
+        return valor.size() < r.maximo ? QString(r.maximo - valor.size(), u'0') + valor : valor;
+    case Forma::KeepAlive:
+        // Solo lo que se pudo teclear: letras en el keep alive no son un número bajo.
+        return TodoCumple(valor, EsDigito) ? KeepAliveAlSalir(valor) : valor;
+    case Forma::Cuenta:
+        return valor.toUpper();
+    case Forma::Libre:
+    case Forma::Puerto:
+    case Forma::PuertoOpcional:
+    case Forma::Ipv4SinDhcp:
+    case Forma::ZonaHoraria:
+        break;
+    }
+    return valor;
+}
+
+QString ProblemaDelValor(const ReglaValor& r, const QString& valor)
 {
     if (valor.isEmpty())
         return {};
-    // Las palabras de la placa para "sin puerto" no son cifras, pero valen.
-    if (r.forma == Forma::PuertoOpcional && (valor == QLatin1String("0000") || valor == QLatin1String("NULL")))
+    // La palabra de la placa para "sin puerto" no son cifras, pero vale.
+    if (r.forma == Forma::PuertoOpcional && valor == QLatin1String("NULL"))
         return {};
     const QString cita = Cita(r, valor);
+    // Un nulo viaja, pero ni se teclea ni cabe en un archivo de texto.
+    const qsizetype nulo = valor.indexOf(QChar(u'\0'));
+    if (nulo >= 0)
+        return QStringLiteral("%1 lleva un carácter nulo (el %2.º)").arg(cita).arg(nulo + 1);
     switch (r.caracteres) {
     case Caracteres::Transmisibles: {
         const QString motivo = MotivoDatosIntransmisibles(valor, !Control::EsCampoSecreto(r.control));
@@ -215,12 +216,12 @@ QString ProblemaDelValor(const ReglaValor& r, const QString& valor, bool dhcp)
         break;
     case Caracteres::Hexadecimales:
         if (!TodoCumple(valor, EsHexMayuscula))
-            return cita + QStringLiteral(" solo puede llevar cifras hexadecimales en mayúsculas (0 a 9 y A a F)");
+            return cita + QStringLiteral(" solo puede llevar cifras hexadecimales (0 a 9 y A a F)");
         break;
     case Caracteres::Ninguno:
         break;
     }
     if (r.maximo > 0 && valor.size() > r.maximo)
         return cita + QStringLiteral(" tiene %1 caracteres y admite como máximo %2").arg(valor.size()).arg(r.maximo);
-    return ProblemaDeForma(r, valor, dhcp);
+    return ProblemaDeForma(r, valor);
 }

@@ -1,10 +1,17 @@
 #pragma once
 // Las reglas de los valores de los campos de las fichas, en una sola tabla:
 // cuántos caracteres admite cada campo, cuáles, si pasan a mayúsculas, qué
-// forma debe tener su valor y qué parámetro lo lleva a la placa. La ventana
-// filtra con ella lo que se teclea, se pega o se suelta; la revisión de una
-// configuración entera (tabs/RevisionCampos.h) la aplica a lo que llega de un
-// archivo o de un plan, que nunca pasó por el teclado.
+// forma toma su valor al salir del campo y qué parámetro lo lleva a la placa.
+// La ventana filtra con ella lo que se teclea, se pega o se suelta; la
+// revisión de una configuración entera (tabs/RevisionCampos.h) la aplica a lo
+// que llega de un archivo o de un plan, que nunca pasó por el teclado.
+//
+// Lo que llega de fuera se trata como si se hubiera tecleado: se completa como
+// al salir del campo (ceros a la izquierda, el mínimo del keep alive,
+// mayúsculas) y solo se rechaza lo que el teclado nunca habría dejado escribir
+// o lo que no viaja en una trama. Un puerto 0 o una IP rara se pueden teclear:
+// los miran las órdenes de envío, como con lo tecleado. Así la copia de una
+// placa siempre se vuelve a abrir.
 //
 // Un valor vacío no rompe ninguna regla: que un campo obligatorio no esté
 // vacío lo miran las órdenes de envío, cada una con su mensaje.
@@ -21,15 +28,16 @@ enum class Caracteres {
     Ninguno,        // no se teclea: se elige de una lista
 };
 
-// Qué forma tiene un valor que no está vacío.
+// Qué es el valor, para completarlo como al salir del campo y para lo que
+// solo se elige de una lista.
 enum class Forma {
     Libre,
-    Puerto,          // 1 a 65535
-    PuertoOpcional,  // 1 a 65535, o "0000" y "NULL": sin puerto, como lo escribe y lo lee la placa
-    Ipv4SinDhcp,     // cuatro números (192.168.1.10) mientras DHCP está apagado
-    Cuenta,          // cuatro cifras hexadecimales en mayúsculas, 0001 a FFFF
-    Cifras,          // exactamente `maximo` cifras, con sus ceros a la izquierda
-    KeepAlive,       // segundos, de KEEPALIVE_MINIMO a kKeepAliveMaximo
+    Puerto,          // cifras
+    PuertoOpcional,  // cifras, o "NULL": sin puerto, como lo lee la placa
+    Ipv4SinDhcp,     // una dirección, que solo se usa con DHCP apagado
+    Cuenta,          // cifras hexadecimales, en mayúsculas
+    Cifras,          // `maximo` cifras: al salir se completa con ceros a la izquierda
+    KeepAlive,       // segundos: al salir, lo que no llega a KEEPALIVE_MINIMO pasa a serlo
     ZonaHoraria,     // "(UTC" + signo o blanco + hh:mm + ")" y, si se quiere, los lugares
 };
 
@@ -66,7 +74,17 @@ int LargoMaximoAlTeclear(const ReglaValor& regla);
 // Largo máximo al teclear del campo; 0 si no tiene o no está en la tabla.
 int LargoMaximoAlTeclear(QAnyStringView control);
 
-// Qué tiene de malo el valor del campo, en español y en minúscula, listo para
-// ir detrás del nombre del campo o de su clave; vacío si cumple. dhcp dice si
-// la placa toma su dirección por DHCP. Nunca cita el valor de un campo secreto.
-QString ProblemaDelValor(const ReglaValor& regla, const QString& valor, bool dhcp);
+// El valor no vacío como queda al salir del campo: con ceros a la izquierda
+// hasta su largo (particiones, zonas, códigos de reporte, teclado), el
+// mínimo del keep alive y las cifras hexadecimales en mayúsculas. Lo demás,
+// igual. Un valor que ni así se podría teclear no se arregla aquí.
+QString NormalizaComoAlSalir(const ReglaValor& regla, const QString& valor);
+
+// Qué tiene el valor que el teclado nunca habría dejado escribir en el campo
+// (un carácter que el campo no admite, más largo de lo que cabe), que no
+// viaja en una trama (un "]", un salto de línea, un carácter nulo o fuera de
+// Windows-1252) o que no es de la lista del campo; en español y en minúscula,
+// listo para ir detrás del nombre del campo o de su clave; vacío si se puede
+// usar. Se mira el valor ya normalizado (NormalizaComoAlSalir). Nunca cita el
+// valor de un campo secreto.
+QString ProblemaDelValor(const ReglaValor& regla, const QString& valor);

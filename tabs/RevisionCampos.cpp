@@ -7,9 +7,8 @@
 QList<ProblemaCampo> RevisaCampos(const Formulario& registro)
 {
     QList<ProblemaCampo> problemas;
-    const bool dhcp = registro.Marcado(Control::MarcaDhcp);
     for (const ReglaValor& r : ReglasValor()) {
-        const QString problema = ProblemaDelValor(r, registro.Texto(r.control), dhcp);
+        const QString problema = ProblemaDelValor(r, NormalizaComoAlSalir(r, registro.Texto(r.control)));
         if (!problema.isEmpty())
             problemas.append({r.control, problema});
     }
@@ -17,4 +16,14 @@ QList<ProblemaCampo> RevisaCampos(const Formulario& registro)
         if (registro.Marcado(o.primera) && registro.Marcado(o.segunda))
             problemas.append({o.primera, QStringLiteral("tiene marcados a la vez los dos protocolos")});
     return problemas;
+}
+
+void NormalizaCampos(Formulario& registro)
+{
+    for (const ReglaValor& r : ReglasValor()) {
+        const QString valor = registro.Texto(r.control);
+        const QString normal = NormalizaComoAlSalir(r, valor);
+        if (normal != valor && ProblemaDelValor(r, normal).isEmpty())
+            registro.PonTexto(r.control, normal);
+    }
 }

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
+#include "historial/Historial.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/LlaveroEscritorio.h"
@@ -171,6 +172,56 @@ private slots:
         QCOMPARE(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{AlmacenClave::NombreArchivo()});
     }
 
+    // Las carpetas que se crean para la clave, también las de encima (como
+    // ~/.config/Quorel para su historial), y la de la clave que ya existía
+    // abierta, quedan solo para el usuario.
+    void carpetasSoloParaElUsuario_data()
+    {
+        QTest::addColumn<QString>("carpeta");
+        QTest::addColumn<QString>("existente");  // abierta a todos antes de guardar; vacío: ninguna
+        QTest::newRow("dos niveles nuevos") << "cfg/Quorel/historial"
+                                            << "";
+        QTest::newRow("la de la clave, abierta") << "abierta"
+                                                 << "abierta";
+    }
+    void carpetasSoloParaElUsuario()
+    {
+        QFETCH(QString, carpeta);
+        QFETCH(QString, existente);
+        QTemporaryDir dir;
+        const QFile::Permissions soloUsuario = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        const QFile::Permissions mascara = ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        if (!existente.isEmpty()) {
+            QVERIFY(QDir(dir.path()).mkpath(existente));
+            QFile::setPermissions(dir.filePath(existente),
+                                  soloUsuario | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+        }
+        AlmacenClave a(AlmacenClave::Opciones{dir.filePath(carpeta), false});
+        QCOMPARE(a.ClaveEscritura().size(), kLargoClaveSecreto);
+        for (QString c = carpeta; !c.isEmpty() && c != "."; c = QFileInfo(c).path())
+            QCOMPARE(QFileInfo(dir.filePath(c)).permissions() & mascara, soloUsuario);
+    }
+
+    // El historial guarda sus secretos con la clave de los .qrl, en el mismo
+    // almacén; lo protegido con su archivo de clave de antes se sigue leyendo.
+    void historialUsaElMismoAlmacen()
+    {
+        QTemporaryDir dir;
+        qputenv("QUOREL_CARPETA_CLAVE", dir.filePath("clave").toUtf8());
+        const AlmacenClave::Opciones historial = Historial::OpcionesClave();
+        const AlmacenClave::Opciones archivos = AlmacenClave::DelUsuario();
+        qunsetenv("QUOREL_CARPETA_CLAVE");
+        QCOMPARE(historial.carpeta, archivos.carpeta);
+        QCOMPARE(historial.usarEscritorio, archivos.usarEscritorio);
+        AlmacenClave anterior(AlmacenClave::Opciones{dir.filePath("clave/historial"), false});
+        const QByteArray vieja = anterior.ClaveEscritura();
+        AlmacenClave qrl(archivos);
+        const QByteArray nueva = qrl.ClaveEscritura();
+        AlmacenClave deHistorial(historial);
+        QCOMPARE(deHistorial.ClaveEscritura(), nueva);
+        QCOMPARE(deHistorial.ClavesLectura(), (QList<QByteArray>{nueva, vieja}));
+    }
+
     void permisosAbiertosSeCierran()
     {
         QTemporaryDir dir;
@@ -265,8 +316,11 @@ private slots:
         if (seGuarda.isEmpty()) {
             QVERIFY(u.peticiones->guardados.isEmpty());
         } else {
-            // La de la 2.10 ya sirve para cifrar mientras se hereda.
-            QCOMPARE(lista, seGuarda == "anterior");
+            // Antes de guardar, con el cerrojo tomado, se vuelve a preguntar.
+            QVERIFY(u.peticiones->guardados.isEmpty());
+            u.ContestaLectura(Respuesta::NoHay);
+            // Se espera a que el almacén la guarde, también la de la 2.10 que hereda.
+            QVERIFY(!lista);
             QCOMPARE(u.peticiones->guardados.size(), 1);
             guardada = u.peticiones->guardados.first().first;
             QCOMPARE(guardada.size(), kLargoClaveSecreto);
@@ -301,6 +355,60 @@ private slots:
             QVERIFY(lectura.contains(deArchivo));
         // Nadie vuelve a preguntar ni a guardar en la misma sesión.
         QVERIFY(u.peticiones->lecturas.isEmpty() && u.peticiones->guardados.isEmpty());
+    }
+
+    // Dos programas que estrenan el almacén a la vez: el segundo espera el
+    // cerrojo del primero, vuelve a preguntar y usa la clave que el primero
+    // guardó; nunca guarda otra encima.
+    void primeraClaveDeDosProgramas()
+    {
+        QTemporaryDir dir;
+        Puesto uno(dir.path());
+        Puesto dos(dir.path());
+        for (Puesto* u : {&uno, &dos}) {
+            u->almacen.Prepara(AlmacenClave::Uso::Escribir);
+            u->ContestaLectura(Respuesta::NoHay);
+            u->ContestaAnterior(Respuesta::NoHay);
+        }
+        // El primero tiene el cerrojo y vuelve a leer; el segundo espera.
+        QCOMPARE(uno.peticiones->lecturas.size(), 1);
+        QVERIFY(dos.peticiones->lecturas.isEmpty());
+        uno.ContestaLectura(Respuesta::NoHay);
+        QCOMPARE(uno.peticiones->guardados.size(), 1);
+        const QByteArray guardada = uno.peticiones->guardados.first().first;
+        QTest::qWait(120);
+        QVERIFY(dos.peticiones->lecturas.isEmpty());
+        uno.peticiones->guardados.takeFirst().second(true);
+        QCOMPARE(uno.almacen.ClaveEscritura(), guardada);
+        // Suelto el cerrojo, el segundo entra y encuentra la del primero.
+        QTRY_COMPARE(dos.peticiones->lecturas.size(), 1);
+        dos.ContestaLectura(Respuesta::Hallada, guardada);
+        QVERIFY(dos.peticiones->guardados.isEmpty());
+        QVERIFY(dos.almacen.EstaLista(AlmacenClave::Uso::Escribir));
+        QCOMPARE(dos.almacen.ClaveEscritura(), guardada);
+    }
+
+    // Un llavero bloqueado no es uno sin clave: no se crea ninguna (ni en el
+    // almacén ni en un archivo), se sabe por qué, y cuando vuelve a hacer
+    // falta se le vuelve a preguntar: desbloqueado, da la que tenía.
+    void llaveroBloqueado()
+    {
+        QTemporaryDir dir;
+        Puesto u(dir.filePath("k"));
+        u.almacen.Prepara(AlmacenClave::Uso::Escribir);
+        u.ContestaLectura(Respuesta::Bloqueado);
+        QVERIFY(u.peticiones->anteriores.isEmpty());
+        QVERIFY(u.almacen.EstaLista(AlmacenClave::Uso::Escribir));
+        QVERIFY(u.almacen.EstaBloqueado());
+        QVERIFY(u.almacen.ClaveEscritura().isEmpty());
+        QVERIFY(!QFileInfo::exists(dir.filePath("k")));
+        QVERIFY(u.peticiones->guardados.isEmpty());
+        u.almacen.Prepara(AlmacenClave::Uso::Escribir);
+        const QByteArray k(32, 'k');
+        u.ContestaLectura(Respuesta::Hallada, k);
+        QVERIFY(!u.almacen.EstaBloqueado());
+        QCOMPARE(u.almacen.ClaveEscritura(), k);
+        QVERIFY(u.peticiones->guardados.isEmpty());
     }
 
     void leerNoCreaNada()
@@ -405,6 +513,7 @@ private slots:
             u.ContestaAnterior(Respuesta::Fallo);
             QVERIFY(!reloj.HayPendientes());
             u.almacen.Prepara(AlmacenClave::Uso::Escribir);
+            u.ContestaLectura(Respuesta::NoHay);
             QCOMPARE(u.peticiones->guardados.size(), 1);
             QVERIFY(reloj.HayPendientes());
         }

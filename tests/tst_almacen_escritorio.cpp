@@ -5,6 +5,10 @@
 #include <QDBusConnectionInterface>
 #include <QtTest>
 
+#include <QTcpServer>
+#include <memory>
+#include <vector>
+
 #include "apoyo/Banco.h"
 #include "apoyo/ProcesoHijo.h"
 #include "persist/AlmacenClave.h"
@@ -30,6 +34,64 @@ struct Leido {
 };
 
 bool Contesto(const Leido& l) { return l.llego; }
+
+quint16 PuertoLibre()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+}
+
+// Un bus D-Bus privado con un GNOME Keyring recién estrenado (sin llaveros:
+// crea el suyo, abierto con la contraseña que se le da), todo en casa.
+struct AlmacenNuevo {
+    QProcess bus;
+    QProcess llavero;
+    QString direccion;
+    ~AlmacenNuevo()
+    {
+        for (QProcess* p : {&llavero, &bus}) {
+            if (p->state() != QProcess::NotRunning) {
+                p->terminate();
+                p->waitForFinished(10000);
+            }
+        }
+    }
+    bool Arranca(const QString& casa, const QProcessEnvironment& entorno)
+    {
+        QFile conf(QDir(casa).filePath("bus.conf"));
+        if (!conf.open(QIODevice::WriteOnly))
+            return false;
+        conf.write("<busconfig><type>session</type><listen>unix:path=" + QDir(casa).filePath("bus").toUtf8()
+                   + "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                     "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+                     "</policy></busconfig>");
+        conf.close();
+        for (QProcess* p : {&bus, &llavero}) {
+            TerminaConLaPrueba(*p);
+            p->setProcessEnvironment(entorno);
+        }
+        bus.start(QStandardPaths::findExecutable("dbus-daemon"),
+                  {"--config-file=" + conf.fileName(), "--nofork", "--print-address"});
+        if (!bus.waitForStarted() || !bus.waitForReadyRead(10000))
+            return false;
+        direccion = QString::fromUtf8(bus.readLine()).trimmed();
+        QProcessEnvironment conBus = entorno;
+        conBus.insert("DBUS_SESSION_BUS_ADDRESS", direccion);
+        llavero.setProcessEnvironment(conBus);
+        llavero.start(QStandardPaths::findExecutable("gnome-keyring-daemon"),
+                      {"--foreground", "--unlock", "--components=secrets"});
+        if (!llavero.waitForStarted())
+            return false;
+        llavero.write("quorel-prueba");
+        llavero.closeWriteChannel();
+        const QString nombre = QStringLiteral("nuevo-") + QFileInfo(casa).fileName();
+        QDBusConnection c = QDBusConnection::connectToBus(direccion, nombre);
+        const bool listo = QTest::qWaitFor(
+            [&c] { return c.interface() && c.interface()->isServiceRegistered(kServicioSecretos).value(); }, 20000);
+        QDBusConnection::disconnectFromBus(nombre);
+        return listo;
+    }
+};
 }
 
 class TstAlmacenEscritorio : public QObject {
@@ -182,6 +244,90 @@ private slots:
         QCOMPARE(b.p->Campo("LEPSWSSID2"), QStringLiteral("guardada-hoy"));
         QCOMPARE(b.p->archivo->CargaConfiguracion(fixture_).secretosIlegibles, 0);
         QVERIFY(!QFileInfo::exists(casa_.filePath("k3")));
+    }
+
+    // Ocho quorel leer a la vez estrenan un almacén vacío: todos guardan con
+    // la misma clave (la primera que quedó en el almacén, nunca otra encima) y
+    // después otros procesos abren los ocho archivos (comparar no compara si
+    // una contraseña no se recupera). Una ronda aquí; QUOREL_RONDAS_CLAVE=20
+    // repite con un almacén nuevo cada vez.
+    void ochoProgramasEstrenanElAlmacen()
+    {
+        const QString cli = qEnvironmentVariable("QUOREL_CLI");
+        const QString sim = qEnvironmentVariable("QUOREL_PLACA_SIMULADA");
+        if (cli.isEmpty() || sim.isEmpty())
+            QSKIP("Faltan QUOREL_CLI o QUOREL_PLACA_SIMULADA");
+        const int rondas = qMax(1, qEnvironmentVariableIntValue("QUOREL_RONDAS_CLAVE"));
+        constexpr int kProgramas = 8;
+        for (int ronda = 0; ronda < rondas; ++ronda) {
+            QTemporaryDir casa;
+            QVERIFY(QDir().mkpath(casa.filePath("run")));
+            QFile::setPermissions(casa.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+            entorno.insert("HOME", casa.path());
+            entorno.insert("XDG_CONFIG_HOME", casa.filePath(".config"));
+            entorno.insert("XDG_DATA_HOME", casa.filePath(".local/share"));
+            entorno.insert("XDG_RUNTIME_DIR", casa.filePath("run"));
+            entorno.insert("QUOREL_CARPETA_HISTORIAL", casa.filePath("historial"));
+            entorno.remove("QUOREL_CARPETA_CLAVE");
+            AlmacenNuevo almacen;
+            QVERIFY(almacen.Arranca(casa.path(), entorno));
+            entorno.insert("DBUS_SESSION_BUS_ADDRESS", almacen.direccion);
+            QFile ajustes(casa.filePath("ajustes.ini"));
+            QVERIFY(ajustes.open(QIODevice::WriteOnly));
+            ajustes.write("[Red]\nDireccionEscucha=127.0.0.1\nDifusionGeneral=127.0.0.2\nDifusionSubred=false\n"
+                          "[Tiempos]\nPausaMs=10\nPausaLargaMs=10\nAckMs=800\n");
+            ajustes.close();
+            entorno.insert("QUOREL_AJUSTES", ajustes.fileName());
+
+            std::vector<std::unique_ptr<QProcess>> procesos;
+            auto lanza = [&](const QString& programa, const QStringList& args) {
+                auto p = std::make_unique<QProcess>();
+                p->setProcessEnvironment(entorno);
+                p->setProcessChannelMode(QProcess::MergedChannels);
+                p->start(programa, args);
+                procesos.push_back(std::move(p));
+                return procesos.back().get();
+            };
+            // Cada quorel con su placa, cada placa con su contraseña WiFi.
+            auto placaYQuorel = [&](int i, const QStringList& orden) {
+                const quint16 puerto = PuertoLibre();
+                const QString memoria = casa.filePath(QStringLiteral("placa%1.json").arg(i));
+                QFile m(memoria);
+                if (!m.exists() && m.open(QIODevice::WriteOnly))
+                    m.write(QStringLiteral("{\"045\": \"Red %1\", \"046\": \"clave-wifi-%1\"}").arg(i).toUtf8());
+                m.close();
+                lanza(sim,
+                      {"--modelo", "QRL-AIR2", "--mac", QStringLiteral("00:1E:C0:20:00:%1").arg(i, 2, 10, QChar(u'0')),
+                       "--estado", memoria, "--puerto", QString::number(puerto), "--directo", "--una-vez",
+                       "--retardo-respuesta-ms", "0", "--reintento-ms", "50", "--reintento-total-ms", "20000"});
+                return lanza(cli,
+                             orden
+                                 + QStringList{casa.filePath(QStringLiteral("f%1.qrl").arg(i)), "--directo", "--puerto-tcp",
+                                               QString::number(puerto), "--espera", "30", "--espera-identificacion", "0.1",
+                                               "--espera-respuesta", "5"});
+            };
+            QList<QProcess*> lecturas;
+            for (int i = 0; i < kProgramas; ++i)
+                lecturas.append(placaYQuorel(i, {"leer"}));
+            for (QProcess* q : lecturas) {
+                QVERIFY(q->waitForFinished(120000));
+                QVERIFY2(q->exitCode() == 0, q->readAll().constData());
+            }
+            // Otros procesos, después: cada archivo se abre entero.
+            for (int i = 0; i < kProgramas; ++i) {
+                QProcess* q = placaYQuorel(i, {"comparar"});
+                QVERIFY(q->waitForFinished(120000));
+                QVERIFY2(
+                    q->exitCode() == 0,
+                    qPrintable(QStringLiteral("ronda %1, archivo %2: ").arg(ronda).arg(i) + QString::fromUtf8(q->readAll())));
+            }
+            for (auto& p : procesos)
+                if (p->state() != QProcess::NotRunning) {
+                    p->kill();
+                    p->waitForFinished(5000);
+                }
+        }
     }
 
     // La clave es binaria: ceros y bytes altos vuelven tal cual.

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "apoyo/Banco.h"
+#include "apoyo/CasosIdaVuelta.h"
 #include "apoyo/LimiteArchivo.h"
 #include "base/TextosError.h"
 #include "link/Codigo1252.h"
@@ -17,6 +18,7 @@
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 #include "persist/Secretos.h"
+#include "tabs/SecretosRetenidos.h"
 
 namespace {
 const QString kZona25 = QStringLiteral("(UTC-06:00)\tMéxico Zona Centro");
@@ -313,16 +315,19 @@ private slots:
             QCOMPARE(ajeno.p().Campo(s.first), QString());
         QCOMPARE(ajeno.p().Campo("LESSID1"), QStringLiteral("v-LESSID1"));
 
-        // Por el menú: una línea en la actividad, sin cuadro y sin el secreto.
+        // Por el menú: un cuadro que las nombra (no solo la actividad), sin el secreto.
         Puesto menu(otra.path());
         menu.b.vista.archivos = {ruta};
         menu.archivo().LoadFormDataWithDialog();
-        QVERIFY(menu.b.vista.mensajes.isEmpty());
+        QCOMPARE(menu.b.vista.mensajes.size(), 1);
+        QVERIFY2(menu.b.vista.mensajes.first().contains("[CUENTA] COVE, [CELULAR] CONT1"),
+                 qPrintable(menu.b.vista.mensajes.first()));
         QCOMPARE(menu.b.vista.registro.size(), 1);
         QVERIFY(menu.b.vista.registro.first().contains(QStringLiteral("5 contraseña")));
 
         // Nada de los secretos en mensajes, actividad ni consola.
-        const QString todo = e.mensaje + menu.b.vista.registro.join('\n') + u.b.vista.registro.join('\n') + Consola::texto();
+        const QString todo = e.mensaje + menu.b.vista.mensajes.join('\n') + menu.b.vista.registro.join('\n')
+            + u.b.vista.registro.join('\n') + Consola::texto();
         for (const auto& s : kSecretos)
             QVERIFY2(!todo.contains(s.second), qPrintable(s.first));
     }
@@ -431,10 +436,144 @@ private slots:
                  qPrintable(e.mensaje));
         QVERIFY(!e.mensaje.contains("€uro") && !e.mensaje.contains("☃"));
         QVERIFY(!u.archivo().CargaConfiguracion(qrl).ok);
+        // La ventana sí lo abre: todo menos esa contraseña, que se corrige a mano.
+        u.p().PonCampo("LEPSWSSID1", QStringLiteral("a mano"));
+        const EstadoArchivo abierto = u.archivo().CargaLoQueSirva(qrl);
+        QCOMPARE(abierto.noCargados, QStringList{"LEPSWSSID1"});
+        QCOMPARE(u.p().Campo("LEPSWSSID1"), QStringLiteral("a mano"));
+        if (campo != "LEPSWSSID1")
+            QCOMPARE(u.p().Campo(campo), valor);
+        QVERIFY2(abierto.mensaje.contains("[WIFI] CONT1"), qPrintable(abierto.mensaje));
 
         // Sin esa clave no sale nada: lo recuperado viene del archivo de clave.
         Puesto otro(dir.filePath("otra"));
         QCOMPARE(otro.archivo().CargaConfiguracion(qrl).secretosIlegibles, 4);
+    }
+
+    // Lo que muestra la ventana tras leer una placa, guardado y vuelto a abrir:
+    // el campo queda como al salir de él, o el guardado lo nombra (con su
+    // parámetro) y deja la clave vacía; en los dos casos el archivo se abre
+    // entero, también para quorel.
+    void idaYVueltaPorLaVentana_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosIdaVuelta().size(); ++i)
+            QTest::newRow(CasosIdaVuelta().at(i).nombre) << i;
+    }
+    void idaYVueltaPorLaVentana()
+    {
+        QFETCH(int, caso);
+        const CasoIdaVuelta& c = CasosIdaVuelta().at(caso);
+        const QString campo = QString::fromLatin1(c.campo);
+        const QString clave = QString::fromLatin1(c.clave);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("copia.qrl");
+        Puesto u(clave_);
+        LlenaTodo(u.p());
+        u.p().PonCampo(campo, c.valor);
+        const EstadoArchivo guardado = u.archivo().GuardaConfiguracion(ruta);
+        QVERIFY2(guardado.ok, qPrintable(guardado.mensaje));
+        const ArchivoIni ini = ArchivoIni::DesdeBytes(LeeBytes(ruta));
+        if (c.cargado.isEmpty()) {
+            QCOMPARE(guardado.sinGuardar, QStringList{clave});
+            QVERIFY2(guardado.mensaje.contains(QStringLiteral("(parámetro %1): ").arg(c.indice)), qPrintable(guardado.mensaje));
+            QCOMPARE(ini.Lee(clave.section(u'/', 0, 0), clave.section(u'/', 1)), QString());
+        } else {
+            QVERIFY2(guardado.sinGuardar.isEmpty(), qPrintable(guardado.mensaje));
+        }
+
+        Formulario registro;
+        const EstadoArchivo entero = u.archivo().LeeConfiguracion(ruta, registro);
+        QVERIFY2(entero.ok, qPrintable(entero.mensaje));
+        Puesto otro(clave_);
+        otro.p().PonCampo(campo, QStringLiteral("antes"));
+        const EstadoArchivo abierto = otro.archivo().CargaLoQueSirva(ruta);
+        QVERIFY2(abierto.ok && abierto.noCargados.isEmpty(), qPrintable(abierto.mensaje));
+        if (ClaveQrlDeControl(QLatin1String(c.campo))->forma != FormaClave::Identidad)
+            QCOMPARE(otro.p().Campo(campo), c.cargado);
+    }
+
+    // Abrir en la ventana carga cada campo que puede; los que no, se quedan
+    // como estaban y un solo mensaje los nombra a todos con su motivo.
+    void abrirCargaLoQueSirve()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("mezcla.qrl");
+        EscribeBytes(ruta,
+                     "[Servidor]\r\nServidor1=nuevo.example.com\r\nPuerto1=12345678\r\nProtocolo1=talmo\r\n"
+                     "[ENTRADA]\r\nCODZO1=7\r\n[WIFI]\r\nSSID1=Mi]Red\r\nSSID2=Taller\r\n");
+        Puesto u(clave_);
+        u.p().PonCampo("LabeledEdit2", QStringLiteral("7001"));
+        u.p().PonCampo("LESSID1", QStringLiteral("Anterior"));
+        u.p().form.PonMarcado("RadioButton1", true);
+        const EstadoArchivo e = u.archivo().CargaLoQueSirva(ruta);
+        QVERIFY(!e.ok);
+        QCOMPARE(e.motivos.size(), 3);
+        QVERIFY2(e.mensaje.startsWith("De \"" + ruta + "\" se cargó todo menos estos valores"), qPrintable(e.mensaje));
+        for (const char* clave : {"[Servidor] Puerto1: «12345678» tiene 8 caracteres", "[Servidor] Protocolo1: «talmo»",
+                                  "[WIFI] SSID1: «Mi]Red» lleva «]»"})
+            QVERIFY2(e.mensaje.contains(QString::fromUtf8(clave)), qPrintable(e.mensaje));
+        QCOMPARE(u.p().Campo("LabeledEdit1"), "nuevo.example.com");
+        QCOMPARE(u.p().Campo("LabeledEdit31"), "007");
+        QCOMPARE(u.p().Campo("LESSID2"), "Taller");
+        QCOMPARE(u.p().Campo("LabeledEdit2"), "7001");
+        QCOMPARE(u.p().Campo("LESSID1"), "Anterior");
+        QVERIFY(u.p().form.Marcado("RadioButton1"));
+        // quorel, en cambio, no usa nada de él y nombra las tres claves.
+        Formulario registro;
+        const EstadoArchivo todo = u.archivo().LeeConfiguracion(ruta, registro);
+        QVERIFY(!todo.ok);
+        QVERIFY2(todo.mensaje.contains("no se cargó porque estos valores no sirven"), qPrintable(todo.mensaje));
+        QCOMPARE(todo.motivos, e.motivos);
+    }
+
+    // Contraseñas que esta cuenta no puede descifrar: abrir las deja vacías,
+    // lo dice en un cuadro que las nombra, no se envían a la placa y Guardar
+    // encima las devuelve byte a byte; la que el usuario escribe sí cambia.
+    void secretoIlegibleSeConservaAlGuardar()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("ajeno.qrl");
+        {
+            Puesto otra(dir.filePath("otra-cuenta"));
+            LlenaTodo(otra.p());
+            QVERIFY(otra.archivo().GuardaConfiguracion(ruta).ok);
+        }
+        const ArchivoIni antes = ArchivoIni::DesdeBytes(LeeBytes(ruta));
+        Puesto u(clave_);
+        u.b.ConectaAutorizada("QRL-GSM3-WIFI");
+        u.archivo().AbreConfiguracion(ruta);
+        QCOMPARE(u.b.vista.mensajes.size(), 1);
+        const QString cuadro = u.b.vista.mensajes.first();
+        for (const char* clave : {"[CUENTA] COVE", "[CELULAR] CONT1", "[CELULAR] CONT2", "[WIFI] CONT1", "[WIFI] CONT2"})
+            QVERIFY2(cuadro.contains(QString::fromLatin1(clave)), qPrintable(cuadro));
+        QVERIFY2(cuadro.contains("se guardó en otra cuenta de usuario"), qPrintable(cuadro));
+        QCOMPARE(SecretosRetenidos(u.p().form).size(), 5);
+        QCOMPARE(u.p().Campo("LEPSWSSID1"), QString());
+
+        // Nada sale hacia la placa con una contraseña vacía.
+        u.b.Nuevas();
+        u.b.vista.respuestas = {true};
+        u.p().Pulsa(QStringLiteral("ProgramacinGlobal1"));
+        QVERIFY2(u.b.vista.mensajes.last().startsWith("No se puede enviar: el valor de"), qPrintable(u.b.vista.mensajes.last()));
+        QVERIFY(u.b.Nuevas().isEmpty());
+
+        u.p().PonCampo("LEPSWSSID2", QStringLiteral("nueva-clave"));
+        QCOMPARE(SecretosRetenidos(u.p().form).size(), 4);
+        const EstadoArchivo g = u.archivo().GuardaConfiguracion(ruta);
+        QVERIFY2(g.ok, qPrintable(g.mensaje));
+        const ArchivoIni despues = ArchivoIni::DesdeBytes(LeeBytes(ruta));
+        for (const auto& [seccion, clave] : {std::pair{"CUENTA", "COVE"}, std::pair{"CELULAR", "CONT1"},
+                                             std::pair{"CELULAR", "CONT2"}, std::pair{"WIFI", "CONT1"}})
+            QCOMPARE(despues.Lee(seccion, clave), antes.Lee(seccion, clave));
+        QVERIFY(despues.Lee("WIFI", "CONT2") != antes.Lee("WIFI", "CONT2"));
+        // La cuenta que lo escribió sigue leyendo lo suyo.
+        Puesto otra(dir.filePath("otra-cuenta"));
+        Formulario registro;
+        const EstadoArchivo l = otra.archivo().LeeConfiguracion(ruta, registro);
+        QCOMPARE(l.secretosIlegibles, 1);
+        QCOMPARE(registro.Texto("LECodigoVerificacion"), QStringLiteral("123456789"));
+        QCOMPARE(registro.Texto("LEPSWSSID1"), QStringLiteral("wifi ñ€ clave "));
     }
 
     void actualizaArchivoExistente()
@@ -548,10 +687,10 @@ private slots:
                                                    << QStringList{"[CUENTA] REPA1: «si» no vale: se espera SI o NO"};
         QTest::newRow("puerto con letras") << QByteArray("[Servidor]\r\nPuerto1=abc\r\n")
                                            << QStringList{"[Servidor] Puerto1: «abc» solo puede llevar cifras"};
-        QTest::newRow("IP imposible sin DHCP") << cabeza + "[Red]\r\nDHCP=OFF\r\nIP=999.1.1.1\r\n"
-                                               << QStringList{"[Red] IP: «999.1.1.1» no es una dirección IPv4"};
-        QTest::newRow("cuenta 0000") << cabeza + "[CUENTA]\r\nCUENTA=0000\r\n"
-                                     << QStringList{"[CUENTA] CUENTA: «0000» no es una cuenta"};
+        QTest::newRow("zona de 4 cifras") << cabeza + "[ENTRADA]\r\nCODZO1=1234\r\n"
+                                          << QStringList{"[ENTRADA] CODZO1: «1234» tiene 4 caracteres y admite como máximo 3"};
+        QTest::newRow("keep alive con letras") << cabeza + "KEEPALIVE=cinco\r\n"
+                                               << QStringList{"[Servidor] KEEPALIVE: «cinco» solo puede llevar cifras"};
         QTest::newRow("no cabe en una trama") << cabeza + "[NTP]\r\nNTPS=" + QByteArray(5000, 'n')
                 + "\r\n" << QStringList{"[NTP] NTPS: el valor tiene 5000 caracteres y no cabe en una trama (como máximo 4089)"};
         QTest::newRow("SSID fuera de Windows-1252")
@@ -561,11 +700,11 @@ private slots:
             << cabeza + "[WIFI]\r\nSSID1=Casa\xE2\x98\x83\r\n"
             << QStringList{"[WIFI] SSID1: «Casa☃» lleva «☃», que la placa no puede recibir"};
         QTest::newRow("todo lo que falla, en orden")
-            << QByteArray("[Servidor]\r\nPuerto1=abc\r\nProtocolo1=x\r\n[WIFI]\r\nSSID2=a]\r\n[Red]\r\nDHCP=OFF\r\n"
-                          "IP=1.2.3\r\n")
+            << QByteArray("[Servidor]\r\nPuerto1=abc\r\nProtocolo1=x\r\n[WIFI]\r\nSSID2=a]\r\n[ENTRADA]\r\n"
+                          "CODZO1=1x\r\n")
             << QStringList{"no se cargó porque estos valores no sirven:\n[Servidor] Puerto1: «abc» solo puede llevar cifras (0 a "
-                           "9).\n[Servidor] Protocolo1: «x» no es un protocolo: se espera SIA o TALMO, en mayúsculas.\n[Red] "
-                           "IP: «1.2.3» no es una dirección IPv4"};
+                           "9).\n[Servidor] Protocolo1: «x» no es un protocolo: se espera SIA o TALMO, en mayúsculas.\n[ENTRADA] "
+                           "CODZO1: «1x» solo puede llevar cifras (0 a 9).\n[WIFI] SSID2: «a]» lleva «]»"};
         // No es una configuración.
         QTest::newRow("foto") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 12)
                               << QStringList{"no es un archivo de configuración Quorel: tiene datos binarios."};
@@ -619,11 +758,25 @@ private slots:
         QCOMPARE(despues, antes);
         QVERIFY(u.b.Peticiones().isEmpty());
 
-        // El menú Abrir muestra el mismo mensaje y tampoco carga nada.
+        // El menú Abrir: un archivo que no es una configuración no carga nada y
+        // lo dice igual; con valores que no sirven carga lo demás, deja esos
+        // campos como estaban y nombra cada clave en un solo cuadro.
         u.b.vista.archivos = {ruta};
         QVERIFY(u.archivo().Pulsa("Abrir1"));
-        QCOMPARE(u.b.vista.mensajes, QStringList{e.mensaje});
-        QCOMPARE(despues, antes);
+        QCOMPARE(u.b.vista.mensajes.size(), 1);
+        if (e.noCargados.isEmpty()) {
+            QCOMPARE(u.b.vista.mensajes, QStringList{e.mensaje});
+            QCOMPARE(despues, antes);
+            return;
+        }
+        const QString cuadro = u.b.vista.mensajes.first();
+        QVERIFY2(cuadro.startsWith("De \"" + QDir::toNativeSeparators(ruta) + "\" se cargó todo menos"), qPrintable(cuadro));
+        for (const QString& motivo : e.motivos)
+            QVERIFY2(cuadro.contains(motivo), qPrintable(cuadro));
+        for (const QString& campo : e.noCargados)
+            for (const QString& linea : antes)
+                if (linea.startsWith(campo + u'='))
+                    QCOMPARE(u.p().Campo(campo) + (u.p().form.Marcado(campo) ? u'+' : u'-'), linea.mid(campo.size() + 1));
     }
 
     // Solo "SIA" y "TALMO", tal cual: otra palabra no se deja de lado como si
@@ -931,21 +1084,25 @@ private slots:
         QVERIFY(!guardado.contains('\xC3') && !guardado.contains('\xE2'));
     }
 
-    // Un salto de línea en un valor partiría su línea y colaría claves: el
-    // guardado no se hace (ni se quita el salto, que guardaría otro valor), y
-    // el archivo que ya estaba queda igual.
+    // Un salto de línea en un valor partiría su línea y colaría claves: esa
+    // clave se guarda vacía (ni se quita el salto, que guardaría otro valor) y
+    // el mensaje la nombra; nada se cuela en el archivo.
     void valorConSaltoNoSeGuarda()
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath("salto.qrl");
-        const QByteArray antes = "[WIFI]\r\nSSID1=anterior\r\n";
-        EscribeBytes(ruta, antes);
+        EscribeBytes(ruta, "[WIFI]\r\nSSID1=anterior\r\n");
         Puesto u(clave_);
         u.p().PonCampo("LESSID1", QStringLiteral("red\r\n[CUENTA]\r\nCOVE=000"));
         const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);
-        QVERIFY(!e.ok);
-        QVERIFY2(e.mensaje.contains("[WIFI] SSID1 lleva un salto de línea"), qPrintable(e.mensaje));
-        QCOMPARE(LeeBytes(ruta), antes);
+        QVERIFY(e.ok);
+        QCOMPARE(e.sinGuardar, QStringList{"WIFI/SSID1"});
+        QVERIFY2(e.mensaje.contains("[WIFI] SSID1 (parámetro 045): «red\\r\\n[CUENTA]\\r\\nCOVE=000» lleva un salto de línea; "
+                                    "se guardó vacío."),
+                 qPrintable(e.mensaje));
+        const ArchivoIni ini = ArchivoIni::DesdeBytes(LeeBytes(ruta));
+        QCOMPARE(ini.Lee("WIFI", "SSID1"), QString());
+        QVERIFY(!ini.Lee("CUENTA", "COVE").startsWith("000"));
     }
 };
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "apoyo/Banco.h"
+#include "apoyo/CasosIdaVuelta.h"
 #include "apoyo/EscenaLoopback.h"
 #include "apoyo/RedPrueba.h"
 #include "base/Ajustes.h"
@@ -448,6 +449,57 @@ private slots:
         QCOMPARE(b.p->Campo("LECodigoVerificacion"), Ajustes().Texto(Clave::CodigoFabrica));
     }
 
+    // La copia de una placa se vuelve a usar: lo que quorel leer guarda,
+    // programar y comparar lo aceptan (con el valor como quedaría al salir del
+    // campo); lo que no se podría volver a abrir, leer lo nombra con su clave
+    // y su parámetro, termina con 5 y el archivo que deja sí se abre.
+    void idaYVueltaDeUnaPlaca_data()
+    {
+        QTest::addColumn<int>("caso");
+        for (int i = 0; i < CasosIdaVuelta().size(); ++i)
+            QTest::newRow(CasosIdaVuelta().at(i).nombre) << i;
+    }
+    void idaYVueltaDeUnaPlaca()
+    {
+        QFETCH(int, caso);
+        const CasoIdaVuelta& c = CasosIdaVuelta().at(caso);
+        Escena e;
+        const QJsonObject memoria = MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), {{QString::fromLatin1(c.indice), c.valor}});
+        QVERIFY(!memoria.isEmpty());
+        e.PlacaDirecta("QRL-AIR2", kMac1, {"--codigo", kCodigoArchivo}, memoria);
+        const QStringList codigo{"--directo", "--codigo", kCodigoArchivo};
+        const Resultado leer = e.Quorel(QStringList{"leer", "copia.qrl"} + codigo);
+        const QString clave = QString::fromLatin1(c.clave);
+        const QString visible = u'[' + clave.section(u'/', 0, 0) + QStringLiteral("] ") + clave.section(u'/', 1);
+        if (c.cargado.isEmpty()) {
+            VERIFICA_SALIDA(leer, 5);
+            QVERIFY2(leer.errores.contains(visible + QStringLiteral(" (parámetro %1): ").arg(c.indice)), qPrintable(leer.Todo()));
+            QVERIFY2(leer.errores.contains("se guardó vac"), qPrintable(leer.Todo()));
+        } else {
+            VERIFICA_SALIDA(leer, 0);
+        }
+        // Lo guardado se abre entero, como lo abriría programar.
+        qputenv("QUOREL_CARPETA_CLAVE", e.entorno.value("QUOREL_CARPETA_CLAVE").toUtf8());
+        Banco b;
+        Formulario registro;
+        const EstadoArchivo lectura = b.p->archivo->LeeConfiguracion(e.Ruta("copia.qrl"), registro);
+        qunsetenv("QUOREL_CARPETA_CLAVE");
+        QVERIFY2(lectura.ok, qPrintable(lectura.mensaje));
+        if (c.cargado.isEmpty())
+            return;
+        QCOMPARE(registro.Texto(QString::fromLatin1(c.campo)), c.cargado);
+
+        e.PlacaDirecta("QRL-AIR2", kMac1, {"--codigo", kCodigoArchivo}, memoria);
+        const Resultado comparar = e.Quorel(QStringList{"comparar", "copia.qrl"} + codigo);
+        VERIFICA_SALIDA(comparar, 0);
+
+        QProcess* placa = e.PlacaDirecta("QRL-AIR2", kMac1, {"--codigo", kCodigoArchivo}, memoria);
+        const Resultado programar = e.Quorel(QStringList{"programar", "copia.qrl", "--si"} + codigo);
+        VERIFICA_SALIDA(programar, 0);
+        QVERIFY(e.EsperaFin(placa));
+        QCOMPARE(e.Memoria(3).value(QString::fromLatin1(c.indice)).toString(), c.cargado);
+    }
+
     // Un destino donde no se puede guardar se dice antes de leer la placa (que
     // no recibe nada), con el motivo de verdad, en español, y lo que ya estaba
     // ahí queda igual byte a byte.
@@ -682,8 +734,8 @@ private slots:
             << "programar" << con("Protocolo1=SIA", "Protocolo1=talmo") << "[Servidor] Protocolo1: «talmo» no es un protocolo";
         QTest::newRow("puerto con letras") << "programar" << con("Puerto1=7001", "Puerto1=abc")
                                            << "[Servidor] Puerto1: «abc» solo puede llevar cifras";
-        QTest::newRow("IP imposible sin DHCP") << "programar" << con("DHCP=ON\r\nIP=192.168.1.1", "DHCP=OFF\r\nIP=999.1.1.1")
-                                               << "[Red] IP: «999.1.1.1» no es una dirección IPv4";
+        QTest::newRow("zona de 4 cifras") << "programar" << con("CODZO1=009", "CODZO1=1009")
+                                          << "[ENTRADA] CODZO1: «1009» tiene 4 caracteres y admite como máximo 3";
         QTest::newRow("segunda sección [Servidor]") << "programar" << bien + "[Servidor]\r\nServidor1=otro.example.com\r\n"
                                                     << "la sección [Servidor] aparece dos veces";
         QTest::newRow("clave repetida con otro valor") << "programar" << con("Puerto1=7001", "Puerto1=7001\r\npuerto1=7002")
@@ -695,8 +747,8 @@ private slots:
             << "programar" << con("SSID1=Oficina", "SSID1=Oficina \xE2\x98\x83")
             << "[WIFI] SSID1: «Oficina ☃» lleva «☃», que la placa no puede recibir";
         QTest::newRow("tubería") << "programar" << QByteArray("<tubería>") << "no es un archivo normal";
-        QTest::newRow("lote con un archivo malo")
-            << "lote" << con("Puerto1=7001", "Puerto1=70001") << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
+        QTest::newRow("lote con un archivo malo") << "lote" << con("Puerto1=7001", "Puerto1=700010")
+                                                  << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
     }
     void archivoQueNoSeProgramaNiSeAbre()
     {
@@ -1350,7 +1402,7 @@ private slots:
                                           << "Plan, línea 2 (00:1E:C0:10:00:01), columna CUENTA/CUENTA: «12G4» solo puede llevar";
         QTest::newRow("puerto del archivo que no es")
             << QByteArray("MAC,ARCHIVO,CUENTA/CUENTA\n001EC0100001,lan1.qrl,\n001EC0100002,puerto.qrl,4444\n")
-            << "puerto.qrl\" no se cargó porque estos valores no sirven:\n[Servidor] Puerto1: «99999» no es un puerto";
+            << "puerto.qrl\" no se cargó porque estos valores no sirven:\n[Servidor] Puerto1: «999999» tiene 6 caracteres";
         QTest::newRow("contraseña protegida en otra cuenta")
             << QByteArray("MAC,ARCHIVO,WIFI/CONT1\n001EC0100001,lan1.qrl,QRL-CIFRADO-1:AAAAbbbbCCCCddddEEEEffff\n")
             << "columna WIFI/CONT1: el valor protegido no se puede recuperar";
@@ -1370,7 +1422,7 @@ private slots:
         QFETCH(QString, mensaje);
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
-        e.Escribe("puerto.qrl", Qrl("QRL-LAN1").replace("Puerto1=7001", "Puerto1=99999"));
+        e.Escribe("puerto.qrl", Qrl("QRL-LAN1").replace("Puerto1=7001", "Puerto1=999999"));
         e.Escribe("sin-servidor.qrl", Qrl("QRL-LAN1", QString()));
         e.Escribe("air2.qrl", Qrl("QRL-AIR2"));
         if (plan == "<tubería>")

@@ -489,8 +489,9 @@ private slots:
         QCOMPARE(huella(3, "016"), HuellaDe(h, "987650123", Control::CodigoVerificacion));
         QCOMPARE(huella(0, "016"), HuellaDe(h, "417298530", Control::CodigoVerificacion));
 
-        // La clave del historial: aparte de la base, solo para el usuario.
-        const QString archivoClave = QDir(clave.Carpeta()).filePath(QStringLiteral("historial/secretos.clave"));
+        // La clave del historial es la de los .qrl, en su mismo sitio: aparte
+        // de la base, solo para el usuario.
+        const QString archivoClave = QDir(clave.Carpeta()).filePath(QStringLiteral("secretos.clave"));
         QVERIFY(QFileInfo::exists(archivoClave));
         QCOMPARE(QFileInfo(archivoClave).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         QVERIFY(!archivoClave.startsWith(QFileInfo(ruta).absolutePath()));

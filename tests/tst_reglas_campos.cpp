@@ -35,9 +35,15 @@ private slots:
                                       << "000"
                                       << "000"
                                       << "";
+        // Como una zona: lo que llega de un archivo o de la placa se completa igual.
         QTest::newRow("D reporte 1 con 13") << "LabeledEdit29"
                                             << "13"
-                                            << "13" << tresDigitos;
+                                            << "013"
+                                            << "";
+        QTest::newRow("D reporte 2 con 7") << "LabeledEdit32"
+                                           << "7"
+                                           << "007"
+                                           << "";
         QTest::newRow("D reporte 2 vacío") << "LabeledEdit32"
                                            << ""
                                            << "" << tresDigitos;

@@ -61,14 +61,14 @@ private slots:
                                       << "65535" << true << "";
         QTest::newRow("puerto con letras") << "LabeledEdit2"
                                            << "abc" << true << "«abc» solo puede llevar cifras";
-        QTest::newRow("puerto 0") << "LabeledEdit2"
-                                  << "0" << true << "«0» no es un puerto: se espera un número de 1 a 65535";
-        QTest::newRow("puerto 65536") << "LabeledEdit6"
-                                      << "65536" << true << "no es un puerto";
+        QTest::newRow("puerto 0: se teclea") << "LabeledEdit2"
+                                             << "0" << true << "";
+        QTest::newRow("puerto 65536: se teclea") << "LabeledEdit6"
+                                                 << "65536" << true << "";
         QTest::newRow("puerto de 6 cifras") << "LabeledEdit8"
                                             << "007001" << true << "tiene 6 caracteres y admite como máximo 5";
-        QTest::newRow("principal sin 0000") << "LabeledEdit2"
-                                            << "0000" << true << "no es un puerto";
+        QTest::newRow("principal 0000: se teclea") << "LabeledEdit2"
+                                                   << "0000" << true << "";
         QTest::newRow("respaldo sin puerto: 0000") << "LabeledEdit6"
                                                    << "0000" << true << "";
         QTest::newRow("respaldo sin puerto: NULL de la placa") << "LabeledEdit8"
@@ -77,57 +77,67 @@ private slots:
                                                    << "null" << true << "solo puede llevar cifras";
         QTest::newRow("keep alive") << "LEKeepAlive"
                                     << "300" << true << "";
-        QTest::newRow("keep alive bajo") << "LEKeepAlive"
-                                         << "3" << true << "entre 5 y 32767";
-        QTest::newRow("keep alive alto") << "LEKeepAlive"
-                                         << "40000" << true << "entre 5 y 32767";
+        QTest::newRow("keep alive bajo: sube al mínimo") << "LEKeepAlive"
+                                                         << "3" << true << "";
+        QTest::newRow("keep alive alto: se teclea") << "LEKeepAlive"
+                                                    << "40000" << true << "";
         // Direcciones fijas: solo cuentan con DHCP apagado.
         QTest::newRow("IP con DHCP apagado") << "LabeledEdit9"
                                              << "192.168.1.10" << false << "";
-        QTest::newRow("IP imposible") << "LabeledEdit9"
-                                      << "999.1.1.1" << false << "«999.1.1.1» no es una dirección IPv4";
-        QTest::newRow("IP corta") << "LabeledEdit10"
-                                  << "10.1" << false << "no es una dirección IPv4";
+        QTest::newRow("IP imposible: se teclea") << "LabeledEdit9"
+                                                 << "999.1.1.1" << false << "";
+        QTest::newRow("IP corta: se teclea") << "LabeledEdit10"
+                                             << "10.1" << false << "";
         QTest::newRow("IP imposible con DHCP") << "LabeledEdit9"
                                                << "999.1.1.1" << true << "";
         QTest::newRow("corchete con DHCP igual no") << "LabeledEdit13"
                                                     << "255.255]" << true << "lleva «]»";
-        QTest::newRow("NULL de la placa con DHCP apagado") << "LabeledEdit11"
-                                                           << "NULL" << false << "no es una dirección";
+        QTest::newRow("NULL de la placa con DHCP apagado: se teclea") << "LabeledEdit11"
+                                                                      << "NULL" << false << "";
         // Cuentas.
         QTest::newRow("cuenta") << "LabeledEdit16"
                                 << "12AB" << true << "";
-        QTest::newRow("cuenta 0000") << "LabeledEdit16"
-                                     << "0000" << true << "entre 0001 y FFFF";
-        QTest::newRow("cuenta en minúsculas") << "LabeledEdit16"
-                                              << "12ab" << true << "hexadecimales en mayúsculas";
-        QTest::newRow("cuenta de 3") << "LabeledEdit16"
-                                     << "FFF" << true << "cuatro cifras hexadecimales";
+        QTest::newRow("cuenta 0000: se teclea") << "LabeledEdit16"
+                                                << "0000" << true << "";
+        QTest::newRow("cuenta en minúsculas: pasa a mayúsculas") << "LabeledEdit16"
+                                                                 << "12ab" << true << "";
+        QTest::newRow("cuenta de 3: se teclea") << "LabeledEdit16"
+                                                << "FFF" << true << "";
         QTest::newRow("cuenta de 5") << "LabeledEdit16"
                                      << "FFFFF" << true << "admite como máximo 4";
         QTest::newRow("cuenta de partición") << "LECuentaP8"
                                              << "0001" << true << "";
         QTest::newRow("cuenta de partición con g") << "LECuentaP3"
                                                    << "00G1" << true << "hexadecimales";
-        QTest::newRow("cuenta de partición 0000") << "LECuentaP2"
-                                                  << "0000" << true << "entre 0001 y FFFF";
+        QTest::newRow("cuenta de partición 0000: se teclea") << "LECuentaP2"
+                                                             << "0000" << true << "";
         // Entradas y bus: las cifras justas, con sus ceros.
         QTest::newRow("código de reporte") << "LabeledEdit29"
                                            << "130" << true << "";
-        QTest::newRow("código de reporte de 2") << "LabeledEdit32"
-                                                << "13" << true << "debe tener 3 cifras";
+        QTest::newRow("código de reporte de 2: se completa") << "LabeledEdit32"
+                                                             << "13" << true << "";
         QTest::newRow("partición") << "LabeledEdit30"
                                    << "01" << true << "";
-        QTest::newRow("partición sin cero") << "LabeledEdit33"
-                                            << "5" << true << "debe tener 2 cifras";
+        QTest::newRow("partición sin cero: se completa") << "LabeledEdit33"
+                                                         << "5" << true << "";
         QTest::newRow("zona") << "LabeledEdit31"
                               << "009" << true << "";
+        QTest::newRow("zona de 4 cifras") << "LabeledEdit31"
+                                          << "1234" << true << "tiene 4 caracteres y admite como máximo 3";
+        QTest::newRow("keep alive con letras") << "LEKeepAlive"
+                                               << "abc" << true << "solo puede llevar cifras";
+        QTest::newRow("puerto de respaldo 0, como lo manda la placa") << "LabeledEdit6"
+                                                                      << "0" << true << "";
+        QTest::newRow("SSID con un nulo") << "LESSID1" << QString::fromLatin1("Ca\0sa", 5) << true
+                                          << "«Ca\\x00sa» lleva un carácter nulo (el 3.º)";
+        QTest::newRow("contraseña con un nulo: no se cita")
+            << "LEPSWSSID2" << QString::fromLatin1("cl\0ve", 5) << true << "el valor lleva un carácter nulo (el 3.º)";
         QTest::newRow("zona con letra") << "LabeledEdit34"
                                         << "0x9" << true << "solo puede llevar cifras";
         QTest::newRow("teclado") << "LETecladoHW"
                                  << "17" << true << "";
-        QTest::newRow("teclado de 1") << "LETecladoHW"
-                                      << "7" << true << "debe tener 2 cifras";
+        QTest::newRow("teclado de 1: se completa") << "LETecladoHW"
+                                                   << "7" << true << "";
         // Zona horaria: solo "±hh:mm" viaja.
         QTest::newRow("zona de la lista") << "ComboBox1"
                                           << "(UTC-06:00)\tMéxico Zona Centro" << true << "";
@@ -161,6 +171,70 @@ private slots:
             QVERIFY2(!problemas.first().mensaje.contains(valor), qPrintable(problemas.first().mensaje));
     }
 
+    // Lo que llega de fuera queda como quedaría al salir del campo después de
+    // teclearlo; lo que el teclado no deja escribir no se toca (se rechaza).
+    void comoAlSalir_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");
+        QTest::addColumn<QString>("queda");
+        QTest::newRow("zona 9") << "LabeledEdit31"
+                                << "9"
+                                << "009";
+        QTest::newRow("zona 12") << "LabeledEdit34"
+                                 << "12"
+                                 << "012";
+        QTest::newRow("partición 5") << "LabeledEdit30"
+                                     << "5"
+                                     << "05";
+        QTest::newRow("código de reporte 13") << "LabeledEdit29"
+                                              << "13"
+                                              << "013";
+        QTest::newRow("teclado 7") << "LETecladoHW"
+                                   << "7"
+                                   << "07";
+        QTest::newRow("keep alive 0") << "LEKeepAlive"
+                                      << "0"
+                                      << "5";
+        QTest::newRow("keep alive 4") << "LEKeepAlive"
+                                      << "4"
+                                      << "5";
+        QTest::newRow("keep alive 40000") << "LEKeepAlive"
+                                          << "40000"
+                                          << "40000";
+        QTest::newRow("keep alive con letras: no es un número bajo") << "LEKeepAlive"
+                                                                     << "x"
+                                                                     << "x";
+        QTest::newRow("cuenta en minúsculas") << "LabeledEdit16"
+                                              << "ab1f"
+                                              << "AB1F";
+        QTest::newRow("cuenta de partición en minúsculas") << "LECuentaP5"
+                                                           << "00ff"
+                                                           << "00FF";
+        QTest::newRow("puerto 0 se queda") << "LabeledEdit6"
+                                           << "0"
+                                           << "0";
+        QTest::newRow("vacío se queda") << "LabeledEdit31"
+                                        << ""
+                                        << "";
+        QTest::newRow("nunca acorta") << "LabeledEdit31"
+                                      << "1234"
+                                      << "1234";
+    }
+    void comoAlSalir()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, queda);
+        const ReglaValor* regla = ReglaDeCampo(campo);
+        QVERIFY(regla);
+        QCOMPARE(NormalizaComoAlSalir(*regla, valor), queda);
+        Formulario registro;
+        registro.PonTexto(campo, valor);
+        NormalizaCampos(registro);
+        QCOMPARE(registro.Texto(campo), queda);
+    }
+
     // Todos los problemas a la vez, en el orden de la tabla, y los dos
     // protocolos de un servidor marcados a la vez.
     void todosLosProblemasEnOrden()
@@ -169,14 +243,14 @@ private slots:
         registro.PonTexto(Control::ClaveWifi2, QStringLiteral("a]"));
         registro.PonTexto(Control::Puerto1, QStringLiteral("abc"));
         registro.PonTexto(Control::CodigoVerificacion, QStringLiteral("12345678901234567890"));
-        registro.PonTexto(Control::DireccionIp, QStringLiteral("1.2.3"));
+        registro.PonTexto(Control::ZonaEntrada1, QStringLiteral("1234"));
         registro.PonMarcado(Control::RadioSia2, true);
         registro.PonMarcado(Control::RadioKorva2, true);
         QStringList controles;
         for (const ProblemaCampo& p : RevisaCampos(registro))
             controles.append(p.control);
         QCOMPARE(controles,
-                 (QStringList{Control::Puerto1, Control::DireccionIp, Control::CodigoVerificacion, Control::ClaveWifi2,
+                 (QStringList{Control::Puerto1, Control::CodigoVerificacion, Control::ZonaEntrada1, Control::ClaveWifi2,
                               Control::RadioSia2}));
     }
 
@@ -217,7 +291,7 @@ private slots:
         QVERIFY(cuenta && ssid && zona);
         QVERIFY(AdmiteAlTeclear(*cuenta, u'a') && AdmiteAlTeclear(*cuenta, u'F') && !AdmiteAlTeclear(*cuenta, u'g'));
         QVERIFY(AdmiteAlTeclear(*ssid, u'[') && AdmiteAlTeclear(*ssid, QChar(0x20AC)) && AdmiteAlTeclear(*ssid, u'\t'));
-        for (const QChar c : {QChar(u']'), QChar(u'\r'), QChar(u'\n'), QChar(0x2603)})
+        for (const QChar c : {QChar(u']'), QChar(u'\r'), QChar(u'\n'), QChar(u'\0'), QChar(0x2603)})
             QVERIFY2(!AdmiteAlTeclear(*ssid, c), qPrintable(QString(c)));
         QVERIFY(!AdmiteAlTeclear(*zona, u'('));
         QCOMPARE(LargoMaximoAlTeclear(*cuenta), 4);

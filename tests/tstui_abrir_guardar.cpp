@@ -115,36 +115,55 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("cuadro");  // lo que dice el único cuadro
+        QTest::addColumn<QString>("campo");   // el que se queda como estaba; vacío: el archivo entero no sirve
+        const QString cargoLoDemas = QStringLiteral("se cargó todo menos estos valores, que no sirven; sus campos se quedan "
+                                                    "como estaban:\n");
         QTest::newRow("SSID con corchete") << kCabeza + "[WIFI]\r\nSSID1=Mi]Red\r\n"
-                                           << "no se cargó porque estos valores no sirven:\n[WIFI] SSID1: «Mi]Red» lleva «]»";
+                                           << cargoLoDemas + "[WIFI] SSID1: «Mi]Red» lleva «]»"
+                                           << "LESSID1";
         QTest::newRow("código de 20") << kCabeza + "[CUENTA]\r\nCOVE=12345678901234567890\r\n"
-                                      << "[CUENTA] COVE: el valor tiene 20 caracteres y admite como máximo 9.";
+                                      << "[CUENTA] COVE: el valor tiene 20 caracteres y admite como máximo 9."
+                                      << "LECodigoVerificacion";
         QTest::newRow("protocolo en minúsculas") << kCabeza + "Protocolo1=talmo\r\n"
-                                                 << "[Servidor] Protocolo1: «talmo» no es un protocolo";
-        QTest::newRow("IP imposible") << kCabeza + "[Red]\r\nDHCP=OFF\r\nIP=999.1.1.1\r\n"
-                                      << "[Red] IP: «999.1.1.1» no es una dirección IPv4";
+                                                 << "[Servidor] Protocolo1: «talmo» no es un protocolo"
+                                                 << "-";
+        QTest::newRow("zona de 4 cifras") << kCabeza + "[ENTRADA]\r\nCODZO1=1234\r\n"
+                                          << "[ENTRADA] CODZO1: «1234» tiene 4 caracteres y admite como máximo 3"
+                                          << "LabeledEdit31";
         QTest::newRow("segunda sección") << kCabeza + "[Servidor]\r\nServidor1=otro\r\n"
-                                         << "la sección [Servidor] aparece dos veces (líneas 1 y 4).";
+                                         << "la sección [Servidor] aparece dos veces (líneas 1 y 4)."
+                                         << "";
         QTest::newRow("foto") << QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01", 12)
-                              << "no es un archivo de configuración Quorel: tiene datos binarios.";
-        QTest::newRow("tubería") << QByteArray("<tubería>") << "no es un archivo normal";
+                              << "no es un archivo de configuración Quorel: tiene datos binarios."
+                              << "";
+        QTest::newRow("tubería") << QByteArray("<tubería>") << "no es un archivo normal"
+                                 << "";
     }
     void abrirLoQueNoSeCarga()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, cuadro);
+        QFETCH(QString, campo);
         QTemporaryDir dir;
         const QString ruta = dir.filePath(QStringLiteral("placa.qrl"));
         Prepara(ruta, bytes);
         Montaje m;
         QVERIFY(m.Muestra());
         const QStringList antes = Textos(m);
+        const QString campoAntes = campo.startsWith(u'L') ? m.Campo(qPrintable(campo))->text() : QString();
         m.vista.elegido = ruta;
         m.Pulsa("Abrir1");
         QTRY_COMPARE(CuadrosMensaje::Mostrados().size(), 1);
         const QString texto = CuadrosMensaje::Mostrados().first().texto;
         QVERIFY2(texto.contains(QDir::toNativeSeparators(ruta)) && texto.contains(cuadro), qPrintable(texto));
-        QCOMPARE(Textos(m), antes);
+        if (campo.isEmpty()) {
+            QCOMPARE(Textos(m), antes);
+            return;
+        }
+        // Lo demás sí se cargó; el campo del valor malo, como estaba.
+        QCOMPARE(m.Campo("LabeledEdit1")->text(), QStringLiteral("desde.el.archivo"));
+        if (campo.startsWith(u'L'))
+            QCOMPARE(m.Campo(qPrintable(campo))->text(), campoAntes);
     }
 
     void guardarSobreLoQueNoEsUnaConfiguracion_data()

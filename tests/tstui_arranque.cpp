@@ -213,9 +213,10 @@ private slots:
         QTest::addColumn<QString>("registro");  // línea que queda en la actividad
         QTest::newRow("válido") << "valido"
                                 << "desde.el.archivo" << QString() << QString();
-        QTest::newRow("contraseña de otra cuenta")
-            << "secreto"
-            << "con.secreto" << QString() << "1 contraseña(s) protegida(s) no se pudieron recuperar";
+        QTest::newRow("contraseña de otra cuenta") << "secreto"
+                                                   << "con.secreto"
+                                                   << "De \""
+                                                   << "1 contraseña(s) protegida(s) no se pudieron recuperar";
         QTest::newRow("carpeta") << "carpeta" << QString() << "No se pudo cargar la configuración de \"" << QString();
         QTest::newRow("demasiado grande") << "grande" << QString() << "No se pudo cargar la configuración de \"" << QString();
         QTest::newRow("sin permiso de lectura")

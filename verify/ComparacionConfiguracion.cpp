@@ -5,6 +5,7 @@
 #include "base/Formulario.h"
 #include "params/Catalogo.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "tabs/ReglasValor.h"
 
 namespace {
 // El orden de la programación global: en ese orden se escriben también las
@@ -97,6 +98,18 @@ bool EsVacioComoElDeLaPlaca(const Parametro& par, const Formulario& configuracio
         && (dePlaca == QLatin1String("NULL") || dePlaca == QLatin1String("0000") || dePlaca.isEmpty());
 }
 
+// Un valor de la placa vale lo mismo que el del archivo si al salir de su
+// campo quedaría igual: la zona 9 que manda la placa es la 009 del archivo, y
+// una cuenta en minúsculas, la de mayúsculas. El keep alive bajo sí difiere:
+// programar lo cambiaría.
+bool MismoValor(const Parametro& par, const QString& deConfiguracion, const QString& dePlaca)
+{
+    if (deConfiguracion == dePlaca)
+        return true;
+    const ReglaValor* regla = ReglaDeCampo(par.campo);
+    return regla && regla->forma != Forma::KeepAlive && NormalizaComoAlSalir(*regla, dePlaca) == deConfiguracion;
+}
+
 void ComparaIdentidad(ResultadoComparacion& r, const QString& indice, const QString& deConfiguracion, const QString& dePlaca,
                       bool iguales)
 {
@@ -181,7 +194,9 @@ ResultadoComparacion ComparaConfiguracion(const Formulario& configuracion, const
         f.textoPlaca = ComoEnArchivo(leido, par, f.valorPlaca);
         if (!seEnvia || (dhcp && EsDireccionFija(indice)))
             f.estado = EstadoParametro::SinEnvio;
-        else if (placaTiene && (f.valorConfiguracion == f.valorPlaca || EsVacioComoElDeLaPlaca(par, configuracion, f.valorPlaca)))
+        else if (placaTiene
+                 && (MismoValor(par, f.valorConfiguracion, f.valorPlaca)
+                     || EsVacioComoElDeLaPlaca(par, configuracion, f.valorPlaca)))
             f.estado = EstadoParametro::Igual;
         else
             f.estado = EstadoParametro::Distinto;
