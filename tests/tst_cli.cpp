@@ -453,7 +453,8 @@ private slots:
     void leerAUnDestinoQueNoSirve_data()
     {
         QTest::addColumn<QString>("destino");
-        QTest::addColumn<QByteArray>("antes");  // "<tubería>": una tubería con nombre; vacío: no existe
+        QTest::addColumn<QByteArray>("antes");  // "<tubería>": una tubería con nombre; "<ajustes>": los de la escena;
+                                                // vacío: no existe
         QTest::addColumn<QString>("mensaje");
         const QString largo = QString(300, u'n') + QStringLiteral(".qrl");
         QTest::newRow("foto")
@@ -469,6 +470,15 @@ private slots:
         QTest::newRow("configuración con una sección repetida")
             << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\nIP=10.0.0.9\r\n")
             << "no es una configuración Quorel (la sección [RED] aparece dos veces (líneas 1 y 3)); no se toca.";
+        // Una sección con el nombre de una de las nuestras no hace de un INI
+        // ajeno una configuración: hacen falta claves nuestras.
+        QTest::newRow("INI de otro programa con [Red]")
+            << "otro.ini" << QByteArray("[Red]\ncolor=azul\n")
+            << "no es una configuración Quorel (no tiene ninguna clave de una configuración Quorel";
+        QTest::newRow("archivo de ajustes") << "ajustes.ini" << QByteArray("<ajustes>")
+                                            << "ajustes.ini\": es el archivo de ajustes de este programa; no se toca.";
+        QTest::newRow("archivo de ajustes por otro camino")
+            << "./sub/../ajustes.ini" << QByteArray("<ajustes>") << "es el archivo de ajustes de este programa";
         QTest::newRow("carpeta nueva") << "nuevo/" << QByteArray()
                                        << "la ruta termina en una carpeta: falta el nombre del archivo.";
         QTest::newRow("carpeta que existe") << "." << QByteArray() << "es una carpeta.";
@@ -487,7 +497,13 @@ private slots:
         Escena e;
         if (antes == "<tubería>")
             QCOMPARE(mkfifo(QFile::encodeName(e.Ruta(destino)).constData(), 0600), 0);
-        else if (!antes.isEmpty())
+        else if (antes == "<ajustes>") {
+            // Unos ajustes que además llevan una clave de una configuración:
+            // ni así son un destino.
+            e.Escribe("ajustes.ini", e.Lee("ajustes.ini") + "[Servidor]\nServidor1=x\n");
+            QVERIFY(QDir(e.dir.path()).mkdir("sub"));
+            antes = e.Lee("ajustes.ini");
+        } else if (!antes.isEmpty())
             e.Escribe(destino, antes);
         if (destino.startsWith("notas.txt/"))
             e.Escribe("notas.txt", "notas");
