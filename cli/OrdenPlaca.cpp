@@ -358,14 +358,18 @@ void OrdenPlaca::MuestraResultado()
         }
         t = TablaTexto({QStringLiteral("SSID"), QStringLiteral("Señal")}, filas);
     } else if (o_.orden == Orden::WifiProbar) {
-        t = QStringLiteral("Red Wifi %1: %2\n").arg(o_.redWifi).arg(datos.value(QStringLiteral("texto")).toString());
+        t = QStringLiteral("Red Wifi %1: %2\n").arg(o_.redWifi).arg(Valor(QStringLiteral("texto")));
     } else {
         t = QStringLiteral("Placa %1  MAC %2  Firmware %3  Serie %4  IP %5\n%6\n")
-                .arg(datos.value(QStringLiteral("modelo")).toString(), datos.value(QStringLiteral("mac")).toString(),
-                     datos.value(QStringLiteral("firmware")).toString(), datos.value(QStringLiteral("serie")).toString(),
-                     datos.value(QStringLiteral("ip")).toString(), sesion_->Mensaje());
+                .arg(Valor(QStringLiteral("modelo")), Valor(QStringLiteral("mac")), Valor(QStringLiteral("firmware")),
+                     Valor(QStringLiteral("serie")), Valor(QStringLiteral("ip")), sesion_->Mensaje());
     }
     Consola::Salida(t);
+}
+
+QString OrdenPlaca::Valor(const QString& dato) const
+{
+    return Consola::Imprimible(sesion_->Datos().value(dato).toString(), false);
 }
 
 int EjecutaOrdenPlaca(const Opciones& o, const Ajustes& ajustes)

@@ -46,6 +46,8 @@ private:
     void SigueEsperando();
     void DaTurno();
     void MuestraResultado();
+    // Un dato de la placa en una sola línea, para el resultado en texto.
+    QString Valor(const QString& dato) const;
 
     Opciones o_;
     Ajustes ajustes_;

@@ -1082,38 +1082,80 @@ private slots:
 
     // Una placa que manda secuencias de escape en su serie, su firmware y sus
     // redes no llega a la terminal: todo sale escrito como texto, también en
-    // la tabla y en el JSON (que sigue siendo válido y dice lo mismo).
+    // la tabla y en el JSON (que sigue siendo válido y dice lo mismo). Un
+    // salto de línea en un valor no finge otra línea del resultado: cada
+    // valor sale en la suya, con el salto escrito.
     void textoDeLaPlacaSinControles_data()
     {
         QTest::addColumn<QStringList>("orden");
-        QTest::newRow("tabla de redes") << QStringList{"wifi", "escanear"};
-        QTest::newRow("redes en JSON") << QStringList{"wifi", "escanear", "--json"};
-        QTest::newRow("lectura") << QStringList{"leer", "leida.qrl", "--verboso"};
+        QTest::addColumn<QStringList>("placa");  // vacío: serie, firmware y redes con escapes
+        QTest::addColumn<QString>("memoria");    // "001=valor": la placa ya programada con Qrl(), con ese cambio
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("lineas");  // de la salida estándar; -1: no se cuentan
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("tabla de redes") << QStringList{"wifi", "escanear"} << QStringList() << QString() << 0 << -1
+                                        << "Casa\\e[2J\\x7F  5\n";
+        QTest::newRow("redes en JSON") << QStringList{"wifi", "escanear", "--json"} << QStringList() << QString() << 0 << -1
+                                       << "";
+        QTest::newRow("lectura") << QStringList{"leer", "leida.qrl", "--verboso"} << QStringList() << QString() << 0 << 2
+                                 << "Serie S\\e[2JX";
+        QTest::newRow("firmware con salto de línea")
+            << QStringList{"leer", "leida.qrl"}
+            << QStringList{"--firmware", "1.0\nPlaca QRL-GSM3  MAC 66:55:44:33:22:11  Firmware 9  Serie 1  IP 10.0.0.9"}
+            << QString() << 0 << 2 << "Firmware 1.0\\nPlaca QRL-GSM3  MAC 66:55:44:33:22:11";
+        QTest::newRow("prueba WiFi con salto de línea")
+            << QStringList{"wifi", "probar", "2"} << QStringList{"--resultado-prueba", "063:ERROR\nRed Wifi 2: OK"} << QString()
+            << 7 << 1 << "Red Wifi 2: Respuesta: ERROR\\nRed Wifi 2: OK\n";
+        QTest::newRow("comparar con salto de línea")
+            << QStringList{"comparar", "air2.qrl"} << QStringList()
+            << "001=otra.example.com\nServidor/Puerto1: archivo «7001», placa «80»" << 6 << 1
+            << "Servidor/Servidor1: archivo «central.example.com», placa «otra.example.com\\nServidor/Puerto1: archivo "
+               "«7001», placa «80»»\n";
     }
     void textoDeLaPlacaSinControles()
     {
         QFETCH(QStringList, orden);
+        QFETCH(QStringList, placa);
+        QFETCH(QString, memoria);
+        QFETCH(int, codigo);
+        QFETCH(int, lineas);
+        QFETCH(QString, texto);
         const QString serie = QStringLiteral("S\x1b[2JX");
         const QString firmware = QStringLiteral("3.1\x1b[31m\x07");
         const QString ssid = QStringLiteral("Casa\x1b[2J\x7f");
+        const bool escapes = placa.isEmpty();
+        if (escapes)
+            placa = QStringList{"--serie", serie, "--firmware", firmware, "--redes", ssid + ",5|Oficina,3"};
         Escena e;
-        e.PlacaDirecta("QRL-AIR2", kMac1, {"--serie", serie, "--firmware", firmware, "--redes", ssid + ",5|Oficina,3"});
+        QJsonObject programada;
+        if (!memoria.isEmpty()) {
+            e.Escribe("air2.qrl", Qrl("QRL-AIR2"));
+            programada =
+                MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), {{memoria.section(u'=', 0, 0), memoria.section(u'=', 1)}});
+            orden << "--codigo" << kCodigoArchivo;
+        }
+        e.PlacaDirecta("QRL-AIR2", kMac1, placa, programada);
         const Resultado r = e.Quorel(orden << "--directo");
-        VERIFICA_SALIDA(r, 0);
+        VERIFICA_SALIDA(r, codigo);
         for (const QString& t : {r.salida, r.errores})
             for (const QChar c : t)
                 QVERIFY2(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f),
                          qPrintable(QStringLiteral("U+%1 en:\n").arg(c.unicode(), 4, 16, QLatin1Char('0')) + r.Todo()));
-        QVERIFY2(r.errores.contains("firmware 3.1\\e[31m\\a, serie S\\e[2JX"), qPrintable(r.errores));
+        if (escapes)
+            QVERIFY2(r.errores.contains("firmware 3.1\\e[31m\\a, serie S\\e[2JX"), qPrintable(r.errores));
         if (orden.contains("--json")) {
             const QJsonObject j = Json(r.salida);
             QCOMPARE(j.value("serie").toString(), serie);
             QCOMPARE(j.value("redes").toArray().first().toObject().value("ssid").toString(), ssid);
-        } else if (orden.first() == "wifi") {
-            QVERIFY2(r.salida.contains("Casa\\e[2J\\x7F  5\n"), qPrintable(r.salida));
-        } else {
-            QVERIFY2(r.salida.contains("Serie S\\e[2JX"), qPrintable(r.salida));
         }
+        QVERIFY2(r.salida.contains(texto), qPrintable(r.Todo()));
+        if (lineas >= 0)
+            QCOMPARE(r.salida.count(u'\n'), lineas);
+        // Los mensajes, tampoco partidos por lo que dijo la placa.
+        for (const QString& linea : r.errores.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(!linea.startsWith("Placa QRL-GSM3") && !linea.startsWith("Red Wifi 2: OK")
+                         && !linea.startsWith("Servidor/Puerto1"),
+                     qPrintable(r.errores));
     }
 
     // Una red con apóstrofo tipográfico (0x92 en el cable) entre las vistas:
