@@ -676,13 +676,14 @@ private slots:
         QCOMPARE(m.value("016").toString(), "123123123");
     }
 
-    // Un archivo que no pasa las reglas de los campos no llega a ninguna
-    // placa: quorel termina con 5 antes de escuchar, nombra la clave, la placa
+    // Un archivo que no pasa las reglas de los campos, o con el que la
+    // programación no arrancaría, no llega a ninguna placa: quorel (programar
+    // o comparar) termina con 5 antes de escuchar, nombra la clave, la placa
     // (lista para conectarse) no recibe nada y el archivo queda igual. Igual
     // con un lote que lo nombra en una de sus filas.
     void archivoQueNoSeProgramaNiSeAbre_data()
     {
-        QTest::addColumn<QString>("orden");       // programar | lote
+        QTest::addColumn<QString>("orden");       // programar | comparar | lote
         QTest::addColumn<QByteArray>("archivo");  // "<tubería>": una tubería con nombre
         QTest::addColumn<QString>("mensaje");
         const QByteArray bien = Qrl("QRL-AIR2");
@@ -712,6 +713,20 @@ private slots:
         QTest::newRow("tubería") << "programar" << QByteArray("<tubería>") << "no es un archivo normal";
         QTest::newRow("lote con un archivo malo")
             << "lote" << con("Puerto1=7001", "Puerto1=70001") << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
+        // Lo que la programación comprobará al empezar también va antes de
+        // escuchar: un archivo cortado, sin la red o con una sola clave no
+        // programaría la placa (ni tiene con qué compararla).
+        const QByteArray cortado = bien.left(bien.indexOf("\r\n", bien.size() * 4 / 10) + 2);
+        QByteArray sinRed = bien;
+        sinRed.remove(sinRed.indexOf("[Red]"), sinRed.indexOf("[NTP]") - sinRed.indexOf("[Red]"));
+        const QByteArray unaClave = "[Servidor]\r\nServidor1=central.example.com\r\n";
+        QTest::newRow("cortado al 40 %") << "programar" << cortado << "\"config.qrl\" no sirve para programar: ";
+        QTest::newRow("cortado al 40 %, comparar") << "comparar" << cortado << "\"config.qrl\" no sirve para programar: ";
+        QTest::newRow("sin [Red]") << "programar" << sinRed << "no sirve para programar: Revisar dirección IP.";
+        QTest::newRow("una sola clave") << "programar" << unaClave << "no sirve para programar: Revisar dirección Puerto 1";
+        QTest::newRow("una sola clave, comparar") << "comparar" << unaClave << "no sirve para programar: Revisar dirección";
+        QTest::newRow("campo obligatorio vacío")
+            << "programar" << Qrl("QRL-AIR2", "") << "no sirve para programar: Revisar dirección Servidor 1";
     }
     void archivoQueNoSeProgramaNiSeAbre()
     {
@@ -727,7 +742,7 @@ private slots:
         e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;bien.qrl\r\n%2;config.qrl\r\n").arg(kMac1, kMac2).toUtf8());
         e.PlacaDirecta("QRL-AIR2", kMac1, {}, {{"001", "sin.tocar.example"}});
         const Resultado r = orden == "lote" ? e.Quorel({"lote", "plan.csv", "--directo", "--si"})
-                                            : e.Quorel({"programar", "config.qrl", "--directo", "--si"});
+                                            : e.Quorel({orden, "config.qrl", "--directo", "--si"});
         VERIFICA_SALIDA(r, 5);
         QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("123123123"), qPrintable(r.errores));
@@ -759,8 +774,6 @@ private slots:
         QTest::newRow("modelo desconocido") << Qrl("QRL-XYZ9") << "" << true << 5 << "modelo desconocido";
         QTest::newRow("de otro modelo") << Qrl("QRL-AIR2") << "QRL-LAN1" << true << 5
                                         << "es de una placa QRL-AIR2 y la placa conectada es QRL-LAN1";
-        QTest::newRow("campo obligatorio vacío")
-            << Qrl("QRL-LAN1", "") << "QRL-LAN1" << true << 5 << "Revisar dirección Servidor 1";
         QTest::newRow("pregunta sin --si") << Qrl("QRL-AIR2", "central.example.com", "") << "QRL-AIR2" << false << 1
                                            << "¿No hay SSID Principal, desea borrar el parámetro?";
     }
