@@ -176,6 +176,11 @@ std::optional<QByteArray> LeeArchivo(const QString& ruta, bool debeExistir, QStr
         *motivo = QStringLiteral("es una carpeta");
         return std::nullopt;
     }
+    // Abrir una tubería para leerla espera, sin fin, a que alguien escriba.
+    if (!info.isFile()) {
+        *motivo = QStringLiteral("no es un archivo normal (es una tubería, un dispositivo o algo parecido)");
+        return std::nullopt;
+    }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
         *motivo = TextoErrorArchivo(f.error(), f.errorString());
@@ -261,6 +266,8 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
         texto.remove(0, 1);
     texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QStringList lineas = texto.split(u'\n');
+    // La línea donde se dio cada ajuste: uno repetido se avisa.
+    QHash<int, qsizetype> dadas;
     QString seccion;
     for (qsizetype i = 0; i < lineas.size(); ++i) {
         const QString linea = RecortaBlancos(lineas.at(i));
@@ -292,6 +299,14 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
                           QStringLiteral("línea %1: %2 no es un ajuste conocido").arg(QString::number(i + 1), nombre));
             continue;
         }
+        const auto antes = dadas.constFind(int(e->clave));
+        if (antes != dadas.constEnd())
+            inf.problemas.append(donde
+                                 + QStringLiteral("%1 se da dos veces (líneas %2 y %3); la de la línea %2 no se usa.")
+                                       .arg(nombre)
+                                       .arg(*antes + 1)
+                                       .arg(i + 1));
+        dadas.insert(int(e->clave), i);
         const std::optional<QVariant> v = InterpretaEntrada(*e, valor);
         if (!v) {
             const QString dicho = valor.isEmpty() ? QStringLiteral("%1 está vacío").arg(nombre)

@@ -34,8 +34,9 @@ QString AvanceConsola::Barra(int porcentaje, int ancho)
 
 void AvanceConsola::Hito(const QString& texto)
 {
+    // Cada hito, una línea: lo que dijo la placa no la parte.
     if (activo_)
-        Consola::Error(texto);
+        Consola::Error(Consola::Imprimible(texto, false));
 }
 
 void AvanceConsola::Termina()

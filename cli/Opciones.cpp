@@ -1,6 +1,7 @@
 #include "cli/Opciones.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "base/AjusteColumnas.h"
@@ -12,6 +13,9 @@
 #include "motor/Programador.h"
 
 namespace {
+// Lo que admite --desde.
+const QDate kPrimeraFecha(2000, 1, 1);
+const QDate kUltimaFecha(2100, 12, 31);
 // Lo que las placas y los temporizadores distinguen: el milisegundo.
 constexpr double kSegundosMinimos = 0.001;
 
@@ -126,10 +130,19 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         } else if (a == QLatin1String("--csv")) {
             o.csv = true;
         } else if (a == QLatin1String("--desde")) {
-            o.desde = QDate::fromString(RecortaBlancos(v), QStringLiteral("yyyy-MM-dd"));
+            // Cuatro cifras de año: "yyyy" de Qt también toma "-2026" (el año
+            // 2027 antes de Cristo) o "+2026".
+            static const QRegularExpression forma(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+            const QString fecha = RecortaBlancos(v);
+            o.desde = forma.match(fecha).hasMatch() ? QDate::fromString(fecha, QStringLiteral("yyyy-MM-dd")) : QDate();
             if (!o.desde.isValid())
                 return falla(
                     QStringLiteral("--desde necesita una fecha AAAA-MM-DD (por ejemplo 2026-10-06), no %1.").arg(Comillas(v)));
+            // Nada se anotó antes de que existiera el programa; después de
+            // 2100 es una errata.
+            if (o.desde < kPrimeraFecha || o.desde > kUltimaFecha)
+                return falla(QStringLiteral("--desde necesita una fecha entre %1 y %2, no %3.")
+                                 .arg(kPrimeraFecha.toString(Qt::ISODate), kUltimaFecha.toString(Qt::ISODate), Comillas(v)));
         } else if (a == QLatin1String("--si")) {
             o.si = true;
         } else if (a == QLatin1String("--verboso") || a == QLatin1String("-v")) {

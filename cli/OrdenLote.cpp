@@ -105,7 +105,9 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
     config.soloDiferencias = o.soloDiferencias;
     config.aviso = [](const QString& texto) { Consola::Error(texto); };
     config.salidaPlacas.mensaje = [](const QString& texto) { Consola::Error(QStringLiteral("quorel: ") + texto); };
-    config.salidaPlacas.registro = [](const QString& linea) { Consola::Error(QStringLiteral("  ") + linea); };
+    config.salidaPlacas.registro = [](const QString& linea) {
+        Consola::Error(QStringLiteral("  ") + Consola::Imprimible(linea, false));
+    };
     if (o.llegada != Llegada::Directo) {
         config.red = RedDelPc(o);
         if (config.red.isEmpty())

@@ -18,7 +18,9 @@
 #include "discovery/EsperaPlaca.h"
 #include "historial/Historial.h"
 #include "lote/RevisionArchivo.h"
+#include "lote/RevisionProgramacion.h"
 #include "lote/SesionPlaca.h"
+#include "params/ModelosPlaca.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {
@@ -114,12 +116,21 @@ int OrdenPlaca::Ejecuta()
     // debe costar la espera de una placa.
     if (o_.orden == Orden::Programar || o_.orden == Orden::Comparar) {
         RevisionQrl r = RevisaArchivoQrl(o_.archivo);
+        Formulario leido;
         if (r.ok)
-            r = RevisaValoresQrl(o_.archivo, *p_.archivo, [this] {
-                avance_->Hito(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
-            });
+            r = RevisaValoresQrl(
+                o_.archivo, *p_.archivo,
+                [this] {
+                    avance_->Hito(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+                },
+                &leido);
         if (!r.ok)
             return Falla(SalidaArchivo, r.mensaje);
+        const QString motivo = MotivoArchivoNoPrograma(leido);
+        if (!motivo.isEmpty())
+            return Falla(SalidaArchivo,
+                         QStringLiteral("El archivo \"%1\" no sirve para programar: %2 No se llamó a ninguna placa.")
+                             .arg(QDir::toNativeSeparators(o_.archivo), motivo));
     } else if (o_.orden == Orden::Leer) {
         const QString motivo = RevisaDestinoQrl(o_.archivo);
         if (!motivo.isEmpty())
@@ -358,14 +369,35 @@ void OrdenPlaca::MuestraResultado()
         }
         t = TablaTexto({QStringLiteral("SSID"), QStringLiteral("Señal")}, filas);
     } else if (o_.orden == Orden::WifiProbar) {
-        t = QStringLiteral("Red Wifi %1: %2\n").arg(o_.redWifi).arg(datos.value(QStringLiteral("texto")).toString());
+        t = QStringLiteral("Red Wifi %1: %2\n").arg(o_.redWifi).arg(Valor(QStringLiteral("texto")));
     } else {
         t = QStringLiteral("Placa %1  MAC %2  Firmware %3  Serie %4  IP %5\n%6\n")
-                .arg(datos.value(QStringLiteral("modelo")).toString(), datos.value(QStringLiteral("mac")).toString(),
-                     datos.value(QStringLiteral("firmware")).toString(), datos.value(QStringLiteral("serie")).toString(),
-                     datos.value(QStringLiteral("ip")).toString(), sesion_->Mensaje());
+                .arg(Valor(QStringLiteral("modelo")), Valor(QStringLiteral("mac")), Valor(QStringLiteral("firmware")),
+                     Valor(QStringLiteral("serie")), Valor(QStringLiteral("ip")), sesion_->Mensaje());
     }
     Consola::Salida(t);
+}
+
+QString OrdenPlaca::MotivoArchivoNoPrograma(const Formulario& leido) const
+{
+    // Lo que la placa preguntaría se contesta luego con --si o no; aquí solo
+    // cuenta lo que el archivo no trae. Sin modelo, el archivo tiene que
+    // arrancar en alguno: que falle en todos no depende de la placa que llegue.
+    const QString modelo = leido.Texto(Control::ModeloPlaca);
+    QString primero;
+    for (const QString& m : modelo.isEmpty() ? CodigosModelos() : QStringList{modelo}) {
+        const QString motivo = MotivoQueNoArrancaria(leido, m, ajustes_, o_.codigo, true);
+        if (motivo.isEmpty())
+            return {};
+        if (primero.isEmpty())
+            primero = motivo;
+    }
+    return primero;
+}
+
+QString OrdenPlaca::Valor(const QString& dato) const
+{
+    return Consola::Imprimible(sesion_->Datos().value(dato).toString(), false);
 }
 
 int EjecutaOrdenPlaca(const Opciones& o, const Ajustes& ajustes)

@@ -46,6 +46,11 @@ private:
     void SigueEsperando();
     void DaTurno();
     void MuestraResultado();
+    // Lo que diría la programación al empezar con lo leído del archivo; vacío
+    // si arrancaría.
+    QString MotivoArchivoNoPrograma(const Formulario& leido) const;
+    // Un dato de la placa en una sola línea, para el resultado en texto.
+    QString Valor(const QString& dato) const;
 
     Opciones o_;
     Ajustes ajustes_;

@@ -7,7 +7,7 @@ VistaConsola::VistaConsola(Config config) : VistaSesion(config)
 {
     Salida salida;
     salida.mensaje = [](const QString& texto) { Consola::Error(QStringLiteral("quorel: ") + texto); };
-    salida.registro = [](const QString& linea) { Consola::Error(QStringLiteral("  ") + linea); };
+    salida.registro = [](const QString& linea) { Consola::Error(QStringLiteral("  ") + Consola::Imprimible(linea, false)); };
     PonSalida(std::move(salida));
     PonLectorCodigo(&VistaConsola::LeeSinEco);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QVariant>
 
 namespace {
@@ -114,6 +115,49 @@ bool PonEnVersionActual(QSqlDatabase& db, const QString& ruta, QString* error)
     return Ejecuta(q, QStringLiteral("COMMIT"), error) || deshace();
 }
 
+// Otro programa tiene la base tomada (una escritura larga, un bloqueo
+// exclusivo): no es que no sea una base del historial.
+bool EsBloqueo(const QSqlError& e)
+{
+    const QString codigo = e.nativeErrorCode();
+    return codigo == QLatin1String("5") || codigo == QLatin1String("6");  // SQLITE_BUSY, SQLITE_LOCKED
+}
+
+QString Bloqueada(const QString& ruta)
+{
+    return QStringLiteral("la base \"%1\" está bloqueada por otro programa; pruebe de nuevo en un momento")
+        .arg(QDir::toNativeSeparators(ruta));
+}
+
+enum class Contenido { Vacia, Nuestra, Ajena, Error };
+
+// Qué hay en una base abierta, sin cambiar nada: ninguna tabla (un archivo
+// recién creado o vacío), las del historial, o tablas de otro programa.
+Contenido MiraContenido(QSqlDatabase& db, const QString& ruta, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        *error = EsBloqueo(q.lastError()) ? Bloqueada(ruta)
+                                          : QStringLiteral("\"%1\" no es una base del historial: %2")
+                                                .arg(QDir::toNativeSeparators(ruta), Motivo(q.lastError()));
+        return Contenido::Error;
+    }
+    QStringList tablas;
+    while (q.next())
+        tablas.append(q.value(0).toString());
+    if (tablas.isEmpty())
+        return Contenido::Vacia;
+    if (tablas.contains(QLatin1String("esquema")) && tablas.contains(QLatin1String("operaciones")))
+        return Contenido::Nuestra;
+    // Una que solo tiene el esquema quedó así por un primer arranque cortado.
+    if (tablas == QStringList{QStringLiteral("esquema")})
+        return Contenido::Nuestra;
+    *error = QStringLiteral("\"%1\" no es una base del historial: tiene tablas de otro programa (%2)")
+                 .arg(QDir::toNativeSeparators(ruta), tablas.mid(0, 3).join(QStringLiteral(", ")));
+    return Contenido::Ajena;
+}
+
 QString Texto(const QSqlQuery& q, int columna) { return q.value(columna).toString(); }
 
 // Un texto nulo se ataría como NULL, y las columnas de texto no lo admiten.
@@ -165,6 +209,10 @@ bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear,
         *error = QStringLiteral("no se pudo abrir \"%1\": %2").arg(nativa, Motivo(db.lastError()));
         return false;
     }
+    // Solo se escribe en una base vacía o en una del historial: las tablas
+    // de otro programa, ni para cambiarle el modo.
+    if (const Contenido c = MiraContenido(db, ruta, error); c == Contenido::Ajena || c == Contenido::Error)
+        return false;
     // Una base de un programa más nuevo no se toca, ni para cambiarle el modo.
     if (const int version = VersionBaseHistorial(db); version > kVersionHistorial) {
         *error = MasNueva(ruta, version);
@@ -181,6 +229,74 @@ bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear,
     QString motivo;
     if (!PonEnVersionActual(db, ruta, &motivo)) {
         *error = motivo.startsWith(QLatin1String("la base")) ? motivo : QStringLiteral("\"%1\": %2").arg(nativa, motivo);
+        return false;
+    }
+    return true;
+}
+
+bool AbreBaseHistorialLectura(const QString& conexion, const QString& ruta, int esperaMs, QString* error, bool* vacia)
+{
+    const QString nativa = QDir::toNativeSeparators(ruta);
+    *vacia = false;
+    const QFileInfo info(ruta);
+    if (!info.exists()) {
+        *error = QStringLiteral("no existe \"%1\"").arg(nativa);
+        return false;
+    }
+    if (info.isDir()) {
+        *error = QStringLiteral("\"%1\" es una carpeta").arg(nativa);
+        return false;
+    }
+    // Abrir una tubería o un dispositivo puede no terminar nunca.
+    if (!info.isFile()) {
+        *error = QStringLiteral("\"%1\" no es un archivo normal (es una tubería, un dispositivo o algo parecido)").arg(nativa);
+        return false;
+    }
+    // Un archivo vacío es una base recién creada: nada anotado todavía.
+    if (info.size() == 0) {
+        *vacia = true;
+        return true;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conexion);
+    if (!db.isValid()) {
+        *error = QStringLiteral("falta el controlador SQLite de Qt (paquete libqt6sql6-sqlite)");
+        return false;
+    }
+    // Solo lectura: listar nunca crea, pone al día ni cambia el modo de un
+    // archivo; así también se lista una base en un disco de solo lectura.
+    const QString opciones = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(esperaMs);
+    db.setDatabaseName(ruta);
+    db.setConnectOptions(opciones);
+    Contenido contenido = Contenido::Error;
+    if (db.open())
+        contenido = MiraContenido(db, ruta, error);
+    else
+        *error = QStringLiteral("no se pudo abrir \"%1\": %2").arg(nativa, Motivo(db.lastError()));
+    // Una base en modo WAL cerrada del todo, en un disco de solo lectura, no
+    // tiene a su lado el índice compartido que la lectura querría crear: sin
+    // registro pendiente, el archivo tiene todo y se lee tal cual está.
+    if (contenido == Contenido::Error && !error->contains(QLatin1String("bloqueada"))
+        && !QFileInfo::exists(ruta + QStringLiteral("-wal"))) {
+        db.close();
+        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?immutable=1"));
+        db.setConnectOptions(opciones + QStringLiteral(";QSQLITE_OPEN_URI"));
+        QString motivo;
+        if (db.open() && (contenido = MiraContenido(db, ruta, &motivo)) != Contenido::Error)
+            *error = motivo;
+    }
+    switch (contenido) {
+    case Contenido::Error:
+    case Contenido::Ajena:
+        return false;
+    case Contenido::Vacia:
+        *vacia = true;
+        return true;
+    case Contenido::Nuestra:
+        break;
+    }
+    if (const int version = VersionBaseHistorial(db); version > kVersionHistorial) {
+        *error = MasNueva(ruta, version);
         return false;
     }
     return true;
@@ -324,26 +440,28 @@ bool LeeValores(QSqlDatabase& db, qint64 id, QList<ValorOperacion>* salida, QStr
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT indice, ficha, campo, significado, sentido, valor, confirmado, secreto, huella, protegido "
-                             "FROM valores WHERE operacion = ? ORDER BY orden"));
+    // Por nombre: listar no pone al día la base, y una de la versión 1 no
+    // tiene la forma protegida de los secretos.
+    q.prepare(QStringLiteral("SELECT * FROM valores WHERE operacion = ? ORDER BY orden"));
     q.addBindValue(id);
     if (!q.exec()) {
         *error = Motivo(q.lastError());
         return false;
     }
     salida->clear();
+    const auto columna = [&q](const char* nombre) { return q.value(QLatin1String(nombre)); };
     while (q.next()) {
         ValorOperacion v;
-        v.indice = Texto(q, 0);
-        v.ficha = Texto(q, 1);
-        v.campo = Texto(q, 2);
-        v.significado = Texto(q, 3);
-        SentidoValorDeClave(Texto(q, 4), &v.sentido);
-        v.valor = Texto(q, 5);
-        v.confirmado = q.value(6).toInt() != 0;
-        v.secreto = q.value(7).toInt() != 0;
-        v.huella = Texto(q, 8);
-        v.protegido = Texto(q, 9);
+        v.indice = columna("indice").toString();
+        v.ficha = columna("ficha").toString();
+        v.campo = columna("campo").toString();
+        v.significado = columna("significado").toString();
+        SentidoValorDeClave(columna("sentido").toString(), &v.sentido);
+        v.valor = columna("valor").toString();
+        v.confirmado = columna("confirmado").toInt() != 0;
+        v.secreto = columna("secreto").toInt() != 0;
+        v.huella = columna("huella").toString();
+        v.protegido = columna("protegido").toString();
         salida->append(v);
     }
     return true;

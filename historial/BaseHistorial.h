@@ -19,12 +19,19 @@
 inline constexpr int kVersionHistorial = 2;
 
 // Abre (y con crear, crea con su carpeta) la base de la ruta en una conexión
-// con ese nombre, y la deja en la versión actual. Una base de una versión más
-// nueva no se toca. false y el motivo, en español, si no se pudo.
+// con ese nombre para anotar, y la deja en la versión actual. Solo una base
+// vacía o del historial: la de otro programa o de una versión más nueva no se
+// toca. false y el motivo, en español, si no se pudo.
 // esperaMs: cuánto se espera a otro programa que tiene la base tomada.
 inline constexpr int kEsperaBaseOcupadaMs = 5000;
 bool AbreBaseHistorial(const QString& conexion, const QString& ruta, bool crear, QString* error,
                        int esperaMs = kEsperaBaseOcupadaMs);
+// Abre la base de la ruta solo para leerla: nunca la crea, la pone al día ni
+// le cambia el modo. Una base de la versión 1 se lee como está; un archivo
+// vacío o sin tablas es un historial sin nada anotado (vacia, y sin conexión
+// que usar). Si otro programa la tiene tomada, espera esperaMs y dice que
+// está bloqueada. false y el motivo, en español, si no se pudo.
+bool AbreBaseHistorialLectura(const QString& conexion, const QString& ruta, int esperaMs, QString* error, bool* vacia);
 // Cierra la conexión y la olvida.
 void CierraBaseHistorial(const QString& conexion);
 // Versión del esquema de una conexión abierta; 0 si no tiene.

@@ -13,15 +13,16 @@ QString ConexionNueva()
 
 // Abre, hace lo pedido con la conexión y la cierra, pase lo que pase.
 template <class Trabajo>
-ResultadoHistorial ConBase(const QString& ruta, Trabajo trabajo)
+ResultadoHistorial ConBase(const QString& ruta, int esperaMs, Trabajo trabajo)
 {
     ResultadoHistorial r;
     if (!QFileInfo::exists(ruta))
         return r;
     const QString conexion = ConexionNueva();
-    if (!AbreBaseHistorial(conexion, ruta, false, &r.error)) {
+    bool vacia = false;
+    if (!AbreBaseHistorialLectura(conexion, ruta, esperaMs, &r.error, &vacia)) {
         r.ok = false;
-    } else {
+    } else if (!vacia) {
         QSqlDatabase db = QSqlDatabase::database(conexion, false);
         r.ok = trabajo(db, r);
     }
@@ -32,16 +33,16 @@ ResultadoHistorial ConBase(const QString& ruta, Trabajo trabajo)
 }
 }
 
-ResultadoHistorial BuscaEnHistorial(const QString& ruta, const FiltroHistorial& filtro, bool conValores)
+ResultadoHistorial BuscaEnHistorial(const QString& ruta, const FiltroHistorial& filtro, bool conValores, int esperaMs)
 {
-    return ConBase(ruta, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+    return ConBase(ruta, esperaMs, [&](QSqlDatabase& db, ResultadoHistorial& r) {
         return BuscaOperaciones(db, filtro, conValores, &r.entradas, &r.error);
     });
 }
 
 ResultadoHistorial ValoresEnHistorial(const QString& ruta, qint64 id)
 {
-    return ConBase(ruta, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+    return ConBase(ruta, kEsperaBaseBloqueadaMs, [&](QSqlDatabase& db, ResultadoHistorial& r) {
         EntradaHistorial e;
         e.id = id;
         if (!LeeValores(db, id, &e.registro.valores, &r.error))

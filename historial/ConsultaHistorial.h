@@ -1,7 +1,8 @@
 #pragma once
 // Leer el historial desde el hilo de la ventana o de quorel: abre su propia
-// conexión, pregunta y la cierra. En modo WAL leer no espera a quien escribe.
-// Una base que aún no existe no es un error: no hay nada anotado.
+// conexión, solo para leer, pregunta y la cierra; el archivo queda como
+// estaba. En modo WAL leer no espera a quien escribe. Una base que aún no
+// existe, o vacía, no es un error: no hay nada anotado.
 #include <QList>
 #include <QString>
 
@@ -13,6 +14,11 @@ struct ResultadoHistorial {
     QList<EntradaHistorial> entradas;
 };
 
-ResultadoHistorial BuscaEnHistorial(const QString& ruta, const FiltroHistorial& filtro, bool conValores);
+// Lo que se espera a una base que otro programa tiene tomada antes de decir
+// que está bloqueada: poco, porque quien espera es la ventana o quien teclea.
+inline constexpr int kEsperaBaseBloqueadaMs = 1000;
+
+ResultadoHistorial BuscaEnHistorial(const QString& ruta, const FiltroHistorial& filtro, bool conValores,
+                                    int esperaMs = kEsperaBaseBloqueadaMs);
 // Los valores de una operación anotada.
 ResultadoHistorial ValoresEnHistorial(const QString& ruta, qint64 id);

@@ -102,7 +102,8 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta)
     return r;
 }
 
-RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo, const std::function<void()>& espera)
+RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo, const std::function<void()>& espera,
+                             Formulario* leido)
 {
     AlmacenClave& almacen = archivo.Almacen();
     almacen.Prepara(AlmacenClave::Uso::Leer);
@@ -115,7 +116,8 @@ RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo,
         bucle.exec();
     }
     RevisionQrl r;
-    Formulario registro;
+    Formulario propio;
+    Formulario& registro = leido ? *leido : propio;
     const EstadoArchivo e = archivo.LeeConfiguracion(ruta, registro);
     r.modelo = registro.Texto(Control::ModeloPlaca);
     if (!e.ok) {

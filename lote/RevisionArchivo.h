@@ -6,6 +6,7 @@
 #include <functional>
 
 class ArchivoConfiguracion;
+class Formulario;
 
 struct RevisionQrl {
     bool ok = false;
@@ -20,7 +21,9 @@ RevisionQrl RevisaArchivoQrl(const QString& ruta);
 // placa: cada valor con las reglas de los campos y las contraseñas
 // descifradas (por eso espera, si hace falta, al almacén de claves; espera
 // dice que empieza a esperarlo). El formulario no se toca.
-RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo, const std::function<void()>& espera = {});
+// Si registro no es nulo, lo leído queda en él (vacío, nuevo).
+RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo, const std::function<void()>& espera = {},
+                             Formulario* registro = nullptr);
 // Vacío si se puede guardar ahí; si no, el motivo.
 QString RevisaDestinoQrl(const QString& ruta);
 // Mensaje de un archivo que es de otro modelo que la placa.

@@ -13,10 +13,39 @@
 #include "persist/ValoresFabrica.h"
 #include "tabs/Global.h"
 
-QString RevisaProgramacionPlan(const PlanLote& plan, const Ajustes& ajustes, const std::optional<QString>& codigo, bool si)
+QString MotivoQueNoArrancaria(const Formulario& configuracion, const QString& modelo, const Ajustes& ajustes,
+                              const std::optional<QString>& codigo, bool si)
 {
     // Nadie escucha ni espera: el reloj no corre.
     PlanificadorVirtual reloj;
+    VistaSesion::Config vc;
+    vc.si = si;
+    vc.mudo = true;
+    VistaSesion vista(vc);
+    vista.Contesta(QStringLiteral("¿Desea Programar todo el equipo?"), true);
+    Programador p(vista, reloj, ajustes);
+    p.fabrica->datosiniciales();
+    if (codigo)
+        p.PonCampo(Control::CodigoVerificacion, *codigo);
+    p.PonCampo(Control::ModeloPlaca, modelo);
+    CopiaConfiguracion(configuracion, p.form);
+    vista.OlvidaIncidencias();
+    if (p.globales->CompruebaCampos())
+        return QString();
+    QString motivo = vista.PreguntaSinContestar().isEmpty()
+        ? vista.UltimoMensaje()
+        : QStringLiteral("la programación pregunta \"%1\" y nadie contesta Sí").arg(vista.PreguntaSinContestar());
+    if (motivo.isEmpty())
+        motivo = QStringLiteral("la programación no arrancaría");
+    if (!vista.UltimoFoco().isEmpty())
+        motivo += QStringLiteral(" (campo %1)").arg(DescribeCampo(vista.UltimoFoco()));
+    if (!motivo.endsWith(u'.') && !motivo.endsWith(u'!'))
+        motivo += u'.';
+    return motivo;
+}
+
+QString RevisaProgramacionPlan(const PlanLote& plan, const Ajustes& ajustes, const std::optional<QString>& codigo, bool si)
+{
     for (const FilaPlan& f : plan.filas) {
         if (!f.configuracion)
             continue;
@@ -25,29 +54,9 @@ QString RevisaProgramacionPlan(const PlanLote& plan, const Ajustes& ajustes, con
         // que llegue: lo dirá ella.
         if (modelo.isEmpty())
             continue;
-        VistaSesion::Config vc;
-        vc.si = si;
-        vc.mudo = true;
-        VistaSesion vista(vc);
-        vista.Contesta(QStringLiteral("¿Desea Programar todo el equipo?"), true);
-        Programador p(vista, reloj, ajustes);
-        p.fabrica->datosiniciales();
-        if (codigo)
-            p.PonCampo(Control::CodigoVerificacion, *codigo);
-        p.PonCampo(Control::ModeloPlaca, modelo);
-        CopiaConfiguracion(*f.configuracion, p.form);
-        vista.OlvidaIncidencias();
-        if (p.globales->CompruebaCampos())
-            continue;
-        QString motivo = vista.PreguntaSinContestar().isEmpty()
-            ? vista.UltimoMensaje()
-            : QStringLiteral("la programación pregunta \"%1\" y nadie contesta Sí").arg(vista.PreguntaSinContestar());
+        const QString motivo = MotivoQueNoArrancaria(*f.configuracion, modelo, ajustes, codigo, si);
         if (motivo.isEmpty())
-            motivo = QStringLiteral("la programación no arrancaría");
-        if (!vista.UltimoFoco().isEmpty())
-            motivo += QStringLiteral(" (campo %1)").arg(DescribeCampo(vista.UltimoFoco()));
-        if (!motivo.endsWith(u'.') && !motivo.endsWith(u'!'))
-            motivo += u'.';
+            continue;
         return QStringLiteral("Plan, línea %1 (%2), archivo \"%3\": %4 No se llamó a ninguna placa.")
             .arg(f.linea)
             .arg(f.mac, QDir::toNativeSeparators(f.archivo), motivo);

@@ -7,7 +7,14 @@
 #include <optional>
 
 class Ajustes;
+class Formulario;
 struct PlanLote;
+
+// Lo que diría la programación global al empezar con esa configuración en un
+// núcleo aparte, en una placa de ese modelo, con el código dado y las
+// preguntas contestadas con si; vacío si arrancaría.
+QString MotivoQueNoArrancaria(const Formulario& configuracion, const QString& modelo, const Ajustes& ajustes,
+                              const std::optional<QString>& codigo, bool si);
 
 // Cada fila con su configuración armada (PreparaConfiguraciones) se pasa a un
 // núcleo aparte, con el modelo de su archivo, el código dado y las preguntas

@@ -6,6 +6,7 @@
 
 #include "base/Controles.h"
 #include "base/DireccionMac.h"
+#include "base/TextoImprimible.h"
 #include "base/TextoSegundos.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
@@ -48,7 +49,12 @@ QString ResultadoDePrueba(const QString& etiqueta)
     return {};
 }
 
-QString Comillas(const QString& t) { return QStringLiteral("«") + t + QStringLiteral("»"); }
+// Lo que dijo la placa (o un valor que se compara con ella) en una sola
+// línea, con los caracteres de control escritos: un salto de línea en un
+// valor no puede fingir otra línea de la salida.
+QString DePlaca(const QString& valor) { return TextoImprimible(valor, false); }
+
+QString Comillas(const QString& t) { return QStringLiteral("«") + DePlaca(t) + QStringLiteral("»"); }
 }
 
 QJsonObject JsonDiferencia(const ParametroComparado& p)
@@ -291,7 +297,7 @@ void SesionPlaca::IdentificacionHecha()
     if (!encargo_.macPedida.isEmpty() && !MismaMac(p_.placa.Mac_Add, encargo_.macPedida)) {
         vista_.Mensaje(QStringLiteral("Se conectó la placa %1, que no es la pedida (%2): se desconecta y se sigue "
                                       "esperando.")
-                           .arg(p_.placa.Mac_Add, encargo_.macPedida));
+                           .arg(DePlaca(p_.placa.Mac_Add), encargo_.macPedida));
         if (!ajenas_.contains(p_.placa.Mac_Add))
             ajenas_.append(p_.placa.Mac_Add);
         fase_ = Fase::EsperandoConexion;
@@ -305,14 +311,14 @@ void SesionPlaca::IdentificacionHecha()
     if (!p_.cadena.Autorizado) {
         Termina(SalidaCodigoRechazado,
                 QStringLiteral("La placa %1 rechazó el código de verificación: indique el correcto con --codigo%2.")
-                    .arg(p_.placa.Mac_Add,
+                    .arg(DePlaca(p_.placa.Mac_Add),
                          encargo_.configuracionDeMac ? QStringLiteral(" o en la columna CODIGO ACTUAL del plan") : QString()));
         return;
     }
     emit Hito(QStringLiteral("Placa %1, MAC %2, firmware %3, serie %4: código de verificación correcto.")
-                  .arg(modelo, p_.placa.Mac_Add, p_.placa.VersionFirmware, p_.placa.Serie));
+                  .arg(DePlaca(modelo), DePlaca(p_.placa.Mac_Add), DePlaca(p_.placa.VersionFirmware), DePlaca(p_.placa.Serie)));
     if (!EsModeloConocido(modelo)) {
-        Termina(SalidaEscrituraFallida, QStringLiteral("La placa contestó un modelo desconocido: \"%1\".").arg(modelo));
+        Termina(SalidaEscrituraFallida, QStringLiteral("La placa contestó un modelo desconocido: \"%1\".").arg(DePlaca(modelo)));
         return;
     }
     fase_ = Fase::Trabajando;
@@ -506,12 +512,12 @@ void SesionPlaca::TerminaGlobal()
             Verifica();
             break;
         }
-        Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(p_.placa.Mac_Add, Nativa(archivo_)));
+        Termina(SalidaHecho, QStringLiteral("Placa %1 programada con \"%2\".").arg(DePlaca(p_.placa.Mac_Add), Nativa(archivo_)));
         break;
     case Trabajo::Comparar:
         break;
     case Trabajo::Fabrica:
-        Termina(SalidaHecho, QStringLiteral("Placa %1 devuelta a valores de fábrica.").arg(p_.placa.Mac_Add));
+        Termina(SalidaHecho, QStringLiteral("Placa %1 devuelta a valores de fábrica.").arg(DePlaca(p_.placa.Mac_Add)));
         break;
     case Trabajo::WifiEscanear:
     case Trabajo::WifiProbar:
@@ -588,7 +594,7 @@ void SesionPlaca::AlTerminarComparacion(bool hecha, const QString& motivo)
     }
     const ResultadoComparacion& r = p_.comparador->Resultado();
     const QList<ParametroComparado> distintas = r.Diferencias();
-    const QString mac = p_.placa.Mac_Add;
+    const QString mac = DePlaca(p_.placa.Mac_Add);
     switch (para) {
     case Comparacion::Archivo:
         GuardaDiferencias();
@@ -657,7 +663,7 @@ void SesionPlaca::AlTerminarDiferencias(bool hecho, const QString& motivo)
     }
     Termina(SalidaHecho,
             QStringLiteral("Placa %1 programada con \"%2\": %3 parámetro(s) distintos enviados.")
-                .arg(p_.placa.Mac_Add, Nativa(archivo_))
+                .arg(DePlaca(p_.placa.Mac_Add), Nativa(archivo_))
                 .arg(p_.diferencias->Confirmados().size()));
 }
 
@@ -667,7 +673,7 @@ void SesionPlaca::EmpiezaEscaneo()
 {
     const QString modelo = p_.Campo(Control::ModeloPlaca);
     if (!EsModeloWifi(modelo)) {
-        Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
+        Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(DePlaca(modelo)));
         return;
     }
     emit Hito(QStringLiteral("Buscando redes Wifi..."));
@@ -692,7 +698,7 @@ void SesionPlaca::EmpiezaPrueba()
 {
     const QString modelo = p_.Campo(Control::ModeloPlaca);
     if (!EsModeloWifi(modelo)) {
-        Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(modelo));
+        Termina(SalidaUso, QStringLiteral("La placa %1 no tiene WiFi.").arg(DePlaca(modelo)));
         return;
     }
     const QString indice = encargo_.redWifi == 2 ? QStringLiteral("063") : QStringLiteral("062");
@@ -719,5 +725,5 @@ void SesionPlaca::AlCambiarPrueba()
         codigo = SalidaEscrituraFallida;
     else if (resultado.compare(QLatin1String("OK"), Qt::CaseInsensitive) != 0)
         codigo = SalidaPruebaFallida;
-    Termina(codigo, QStringLiteral("Prueba red Wifi %1: %2").arg(encargo_.redWifi).arg(texto));
+    Termina(codigo, QStringLiteral("Prueba red Wifi %1: %2").arg(encargo_.redWifi).arg(DePlaca(texto)));
 }

@@ -68,3 +68,11 @@ QString DescripcionModelo(const QString& Modelo)
         d += QStringLiteral(" a bus de datos");
     return d;
 }
+
+QStringList CodigosModelos()
+{
+    QStringList r;
+    for (const DatosModelo& m : kModelos)
+        r.append(QLatin1String(m.codigo));
+    return r;
+}

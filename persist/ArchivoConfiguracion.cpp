@@ -1,5 +1,6 @@
 #include "persist/ArchivoConfiguracion.h"
 
+#include "base/Ajustes.h"
 #include "base/Controles.h"
 #include "base/RecorteBlancos.h"
 #include "base/Registro.h"
@@ -199,6 +200,16 @@ QSet<QString> SeccionesQrl()
     return r;
 }
 
+// El archivo de ajustes activo, por cualquier camino que lleve a él (un
+// enlace, una ruta relativa); también si aún no existe.
+bool EsArchivoDeAjustes(const QFileInfo& destino)
+{
+    const QFileInfo ajustes(Ajustes::RutaDelUsuario());
+    if (destino.exists() && ajustes.exists())
+        return destino.canonicalFilePath() == ajustes.canonicalFilePath();
+    return QDir::cleanPath(destino.absoluteFilePath()) == QDir::cleanPath(ajustes.absoluteFilePath());
+}
+
 // Qué significa un valor que no es ninguna de las palabras de su opción.
 QString ProblemaDeOpcion(const ClaveQrl& e, const QString& valor)
 {
@@ -311,6 +322,12 @@ QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale)
         return {};
     if (secciones.isEmpty())
         return QStringLiteral("no tiene ninguna sección de una configuración Quorel ([Servidor], [Red], [CUENTA]...)");
+    // Los nombres de sección son corrientes ([Red] lo tienen los ajustes de
+    // este mismo programa y los de muchos otros): lo que dice que el archivo
+    // es nuestro son nuestras claves dentro de ellas.
+    if (claves.isEmpty())
+        return QStringLiteral("no tiene ninguna clave de una configuración Quorel ([COMUNICADOR] MOD, [Servidor] "
+                              "Servidor1, [Red] DHCP...)");
     return {};
 }
 
@@ -334,6 +351,10 @@ QString MotivoDestinoNoSirve(const QString& ruta)
                 .arg(parte.size())
                 .arg(kNombreMaximo);
     }
+    // Los ajustes con que corre el programa no son una configuración aunque
+    // se parezcan: escribir ahí llenaría de avisos cada arranque.
+    if (EsArchivoDeAjustes(info))
+        return QStringLiteral("es el archivo de ajustes de este programa; no se toca");
     // Un archivo que ya existe se actualiza en su sitio: tiene que ser una
     // configuración. Lo demás (una foto, unas notas, un plan) no se toca.
     if (info.exists()) {

@@ -49,15 +49,15 @@ const ClaveQrl* ClaveQrlDeControl(QLatin1String control);
 // omitidos se quedan como estaban.
 void CopiaConfiguracion(const Formulario& de, Formulario& a, const QStringList& omitidos = {});
 // Por qué unos bytes no son un archivo .qrl que el programa entienda (datos
-// binarios, líneas que no son de un INI, ninguna sección de la configuración,
-// una sección o una clave repetida); vacío si lo son. Un archivo vacío o de
+// binarios, líneas que no son de un INI, ninguna clave de la configuración en
+// su sección, una sección o una clave repetida); vacío si lo son. Un archivo vacío o de
 // solo blancos vale si vacioVale: donde se va a guardar no hay nada que
 // estropear.
 QString MotivoNoEsConfiguracion(const QByteArray& bytes, bool vacioVale = false);
 // Por qué no se puede guardar una configuración en esa ruta, en minúscula y
-// sin punto; vacío si se puede. Solo archivos normales; uno que ya existe
-// tiene que ser una configuración (se actualiza en su sitio) y queda sin
-// tocar. Prueba de veras a escribir junto al destino, sin dejar nada: un
+// sin punto; vacío si se puede. Solo archivos normales y nunca el archivo de
+// ajustes activo; uno que ya existe tiene que ser una configuración (se
+// actualiza en su sitio) o queda sin tocar. Prueba de veras a escribir junto al destino, sin dejar nada: un
 // disco lleno, una carpeta sin permiso o un nombre que el sistema no admite
 // se ven antes de leer toda una placa. Lo usan Guardar y quorel leer.
 QString MotivoDestinoNoSirve(const QString& ruta);

@@ -53,13 +53,14 @@ bool Traduce(TipoParametroPlaca tipo, const QString& datos, QString* guarda)
     return false;
 }
 
-// Un valor que no se puede devolver en una trama no entra en la memoria.
+// Un valor que no se puede devolver en una trama no entra en la memoria. Un
+// LF sí se puede (la trama acaba en CR): así se simula una placa que lo manda.
 QString ProblemaDeValor(const QString& valor)
 {
     if (valor.size() > AlmacenParametros::kLargoMaximoValor)
         return QStringLiteral("demasiado largo");
-    if (valor.contains(u'\r') || valor.contains(u'\n'))
-        return QStringLiteral("contiene un fin de línea");
+    if (valor.contains(u'\r'))
+        return QStringLiteral("contiene un fin de línea (CR)");
     if (valor.contains(u']'))
         return QStringLiteral("contiene \"]\"");
     return {};

@@ -28,19 +28,18 @@ QString Ultimo(const QStringList& v) { return v.isEmpty() ? QString() : v.last()
 // Lo que un campo de identidad exige además de poder viajar; vacío si vale.
 using Revisa = std::function<QString(const QString&)>;
 
-// Un campo de identidad viaja en la respuesta UDP (separada por ";") y en tramas.
+// Un campo de identidad viaja en la respuesta UDP (separada por ";") y en
+// tramas (que acaban en CR). Un LF sí viaja: una placa con uno en su firmware
+// es de las que el programa no debe dejar partir una línea de su salida.
 Aplica Identidad(QString IdentidadPlaca::*campo, Revisa revisa = {})
 {
     return [campo, revisa](OpcionesPlaca& o, const QStringList& v) -> QString {
         const QString t = Ultimo(v);
         if (t.isEmpty())
             return QStringLiteral("no puede ir vacío");
-        for (const QChar c : {QChar(u';'), QChar(u']'), QChar(u'\r'), QChar(u'\n')})
+        for (const QChar c : {QChar(u';'), QChar(u']'), QChar(u'\r')})
             if (t.contains(c))
-                return QStringLiteral("no puede contener \"%1\"")
-                    .arg(c == u'\r'       ? QStringLiteral("CR")
-                             : c == u'\n' ? QStringLiteral("LF")
-                                          : QString(c));
+                return QStringLiteral("no puede contener \"%1\"").arg(c == u'\r' ? QStringLiteral("CR") : QString(c));
         if (revisa) {
             const QString problema = revisa(t);
             if (!problema.isEmpty())

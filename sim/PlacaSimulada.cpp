@@ -8,6 +8,7 @@
 #include <QUdpSocket>
 
 #include "base/Planificador.h"
+#include "base/TextoImprimible.h"
 #include "link/Codigo1252.h"
 #include "link/Trama.h"
 #include "link/Unit_CRC.h"
@@ -18,8 +19,8 @@ namespace {
 const QString kOculto = QStringLiteral("********");
 constexpr int kLargoVisible = 200;
 
-// Texto de una línea para el registro: controles a la vista y, si la trama
-// nombra un parámetro secreto, su valor tapado.
+// Una trama para el registro: si nombra un parámetro secreto, su valor
+// tapado; si es muy larga, el principio (los controles los escribe Registra).
 QString Visible(const QString& linea)
 {
     QString t = linea;
@@ -28,18 +29,7 @@ QString Visible(const QString& linea)
     const bool vacio = abre >= 0 && cierra == abre + 1;
     if (abre >= 3 && !vacio && EsSecretoPlaca(t.mid(abre - 3, 3)))
         t = t.left(abre + 1) + kOculto + (cierra < 0 ? QString() : t.mid(cierra));
-    QString v;
-    for (const QChar c : std::as_const(t).left(kLargoVisible)) {
-        if (c == u'\n')
-            v += QStringLiteral("<LF>");
-        else if (c == u'\r')
-            v += QStringLiteral("<CR>");
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            v += QStringLiteral("<%1>").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            v += c;
-    }
-    return t.size() > kLargoVisible ? v + QStringLiteral("...") : v;
+    return t.size() > kLargoVisible ? t.left(kLargoVisible) + QStringLiteral("...") : t;
 }
 
 QString ValorVisible(const QString& indice, const QString& valor) { return EsSecretoPlaca(indice) ? kOculto : valor; }
@@ -65,7 +55,10 @@ PlacaSimulada::~PlacaSimulada()
         udp_->disconnect(this);
 }
 
-void PlacaSimulada::Registra(const QString& linea) { emit registro(linea); }
+// Lo que llega del programa o de la red, y lo que se dio en las opciones,
+// escrito como quorel: una línea por suceso y ningún control que la terminal
+// interprete (un ESC, un C1, una marca de sentido del texto).
+void PlacaSimulada::Registra(const QString& linea) { emit registro(TextoImprimible(linea, false)); }
 
 bool PlacaSimulada::Arranca()
 {

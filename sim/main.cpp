@@ -5,6 +5,7 @@
 
 #include "base/Ajustes.h"
 #include "base/Senales.h"
+#include "base/TextoImprimible.h"
 #include "sim/OpcionesPlaca.h"
 #include "sim/PlacaSimulada.h"
 #include "sim/RegistroPlaca.h"
@@ -13,9 +14,11 @@ namespace {
 // Un error de uso sale con 1, como en quorel y programador-quorel.
 enum Salida { Bien = 0, ErrorDeUso = 1, Fallo = 2 };  // Fallo: no arrancó o no pudo conectarse
 
+// Como quorel: lo que viene de las opciones o de un archivo sale escrito, sin
+// controles que la terminal interprete.
 void Imprime(FILE* f, const QString& texto)
 {
-    std::fputs(texto.toLocal8Bit().constData(), f);
+    std::fputs(TextoImprimible(texto).toLocal8Bit().constData(), f);
     std::fflush(f);
 }
 }
@@ -25,19 +28,30 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("placa-simulada"));
 
-    const Ajustes ajustes = Ajustes::DelUsuario();
+    InformeAjustes informe;
+    const Ajustes ajustes = Ajustes::DelUsuario(&informe);
     OpcionesPlaca opciones;
     QString mensaje;
-    switch (AnalizaOpciones(QCoreApplication::arguments(), ajustes, &opciones, &mensaje)) {
+    const ResultadoOpciones resultado = AnalizaOpciones(QCoreApplication::arguments(), ajustes, &opciones, &mensaje);
+    switch (resultado) {
     case ResultadoOpciones::Ayuda:
     case ResultadoOpciones::Version:
         Imprime(stdout, mensaje);
         return Bien;
     case ResultadoOpciones::Error:
-        Imprime(stderr, QStringLiteral("placa-simulada: %1\n(--help para ver las opciones)\n").arg(mensaje));
-        return ErrorDeUso;
     case ResultadoOpciones::Seguir:
         break;
+    }
+    // Como quorel: un archivo de ajustes que no se pudo leer detiene todo (con
+    // los valores por omisión la placa llamaría a otro puerto), y un valor que
+    // no sirve se avisa.
+    for (const QString& problema : std::as_const(informe.problemas))
+        Imprime(stderr, QStringLiteral("placa-simulada: %1\n").arg(problema));
+    if (informe.ilegible)
+        return ErrorDeUso;
+    if (resultado == ResultadoOpciones::Error) {
+        Imprime(stderr, QStringLiteral("placa-simulada: %1\n(--help para ver las opciones)\n").arg(mensaje));
+        return ErrorDeUso;
     }
 
     RegistroPlaca registro;

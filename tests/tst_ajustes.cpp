@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "base/Ajustes.h"
 #include "base/DireccionIpv4.h"
@@ -78,7 +79,6 @@ private slots:
         QTest::newRow("CR LF, BOM y comentarios")
             << QByteArray("\xEF\xBB\xBF; ajustes de la empresa\r\n[Fabrica]\r\n# código\r\nCodigoAcceso=123456789\r\n")
             << Clave::CodigoFabrica << "123456789";
-        QTest::newRow("la última gana") << QByteArray("[Red]\nPuertoTcp=1000\nPuertoTcp=2000\n") << Clave::PuertoTcp << "2000";
     }
     void valoresQueSirven()
     {
@@ -134,6 +134,14 @@ private slots:
             << QByteArray("[Tiempos]\n") + "PuertoTcp=9990" << Clave::PuertoTcp << "Tiempos/PuertoTcp no es un ajuste conocido";
         QTest::newRow("línea rara") << red + "PuertoTcp 9990" << Clave::PuertoTcp
                                     << "línea 4: no es ni una sección ni \"clave=valor\"; se ignora.";
+        // Dos veces la misma clave, aunque sea en otra sección [Red] más abajo:
+        // vale la última (aquí, la de omisión; la primera no), y se dice.
+        QTest::newRow("clave repetida") << red + "PuertoTcp=9990\nPuertoTcp=9880" << Clave::PuertoTcp
+                                        << "línea 5: Red/PuertoTcp se da dos veces (líneas 4 y 5); la de la línea 4 no "
+                                           "se usa.";
+        QTest::newRow("clave repetida en otra sección igual")
+            << red + "PuertoTcp=9990\n[Tiempos]\nPausaMs=500\n[Red]\nPuertoTcp=9880" << Clave::PuertoTcp
+            << "línea 8: Red/PuertoTcp se da dos veces (líneas 4 y 8)";
         QTest::newRow("sección sin cerrar") << QByteArray("[Red\n") + "PuertoTcp=9990" << Clave::PuertoTcp
                                             << "línea 3: la sección no se cierra con \"]\"";
     }
@@ -167,6 +175,11 @@ private slots:
         QTest::newRow("una carpeta") << "carpeta" << false << true << "es una carpeta.";
         QTest::newRow("binario") << "binario" << true << true << "no es un archivo de texto (tiene datos binarios).";
         QTest::newRow("enorme") << "enorme" << true << true << "es demasiado grande para ser un archivo de ajustes.";
+        // Leer una tubería espera sin fin a quien escriba en ella.
+        QTest::newRow("tubería") << "tuberia" << true << true
+                                 << "no es un archivo normal (es una tubería, un dispositivo o algo parecido).";
+        QTest::newRow("dispositivo") << "/dev/zero" << false << true
+                                     << "no es un archivo normal (es una tubería, un dispositivo o algo parecido).";
     }
     void archivoIlegible()
     {
@@ -174,13 +187,15 @@ private slots:
         QFETCH(bool, debeExistir);
         QFETCH(bool, ilegible);
         QFETCH(QString, problema);
-        QString ruta = dir_.filePath(caso);
+        QString ruta = caso.startsWith(u'/') ? caso : dir_.filePath(caso);
         if (caso == QLatin1String("carpeta"))
             QVERIFY(QDir(dir_.path()).mkpath(caso));
         else if (caso == QLatin1String("binario"))
             ruta = Escribe(caso, QByteArray("[Red]\nPuertoTcp=1\n\x00\x01\x02", 21));
         else if (caso == QLatin1String("enorme"))
             ruta = Escribe(caso, QByteArray("[Red]\n") + QByteArray(2 * 1024 * 1024, ';'));
+        else if (caso == QLatin1String("tuberia"))
+            QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
         InformeAjustes informe;
         const Ajustes a = Ajustes::DesdeArchivo(ruta, &informe, debeExistir);
         QCOMPARE(informe.ilegible, ilegible);

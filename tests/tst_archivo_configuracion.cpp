@@ -803,7 +803,8 @@ private slots:
         QFETCH(bool, rb4);
         QTemporaryDir dir;
         const QString ruta = dir.filePath("p.qrl");
-        EscribeBytes(ruta, "[Servidor]\r\n" + linea + "\r\n");
+        // Con otra clave suya: sin ninguna, el archivo no sería una configuración.
+        EscribeBytes(ruta, "[Servidor]\r\nPuerto1=7001\r\n" + linea + "\r\n");
         Puesto u(clave_);
         // Ambos encendidos antes: así se ve cuál cambió y cuál quedó como estaba.
         u.p().form.PonMarcado("RadioButton3", true);
@@ -864,6 +865,14 @@ private slots:
                                << "no es una configuración Quorel (la línea 1 no es ni una sección ni «clave=valor»)";
         QTest::newRow("sección repetida") << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\n")
                                           << "(la sección [RED] aparece dos veces (líneas 1 y 3))";
+        QTest::newRow("INI de otro programa con [Red]")
+            << "otro.ini" << QByteArray("[Red]\r\ncolor=azul\r\n")
+            << "(no tiene ninguna clave de una configuración Quorel ([COMUNICADOR] MOD";
+        QTest::newRow("solo secciones nuestras")
+            << "vacias.qrl" << QByteArray("[COMUNICADOR]\r\n[Red]\r\n") << "(no tiene ninguna clave de una configuración Quorel";
+        // Los ajustes activos, aunque lleven una clave de una configuración.
+        QTest::newRow("archivo de ajustes") << "ajustes.ini" << QByteArray("[Red]\r\nPuertoTcp=9880\r\nDHCP=ON\r\n")
+                                            << "es el archivo de ajustes de este programa; no se toca.";
         QTest::newRow("tubería") << "tuberia.qrl" << QByteArray("<tubería>") << "no es un archivo normal";
         QTest::newRow("dispositivo") << "/dev/full" << QByteArray() << "no es un archivo normal";
         QTest::newRow("nombre de 300") << QString(300, u'n') + ".qrl" << QByteArray()
@@ -885,6 +894,9 @@ private slots:
             QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
         else if (!antes.isEmpty() || destino == "vacio.qrl")
             EscribeBytes(ruta, antes);
+        const QByteArray ajustesAntes = qgetenv("QUOREL_AJUSTES");
+        qputenv("QUOREL_AJUSTES", QFile::encodeName(dir.filePath("ajustes.ini")));
+        const auto restituye = qScopeGuard([&ajustesAntes] { qputenv("QUOREL_AJUSTES", ajustesAntes); });
         Puesto u(clave_);
         LlenaTodo(u.p());
         const EstadoArchivo e = u.archivo().GuardaConfiguracion(ruta);

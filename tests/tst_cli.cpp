@@ -506,7 +506,8 @@ private slots:
     void leerAUnDestinoQueNoSirve_data()
     {
         QTest::addColumn<QString>("destino");
-        QTest::addColumn<QByteArray>("antes");  // "<tubería>": una tubería con nombre; vacío: no existe
+        QTest::addColumn<QByteArray>("antes");  // "<tubería>": una tubería con nombre; "<ajustes>": los de la escena;
+                                                // vacío: no existe
         QTest::addColumn<QString>("mensaje");
         const QString largo = QString(300, u'n') + QStringLiteral(".qrl");
         QTest::newRow("foto")
@@ -522,6 +523,15 @@ private slots:
         QTest::newRow("configuración con una sección repetida")
             << "doble.qrl" << QByteArray("[Red]\r\nDHCP=ON\r\n[RED]\r\nIP=10.0.0.9\r\n")
             << "no es una configuración Quorel (la sección [RED] aparece dos veces (líneas 1 y 3)); no se toca.";
+        // Una sección con el nombre de una de las nuestras no hace de un INI
+        // ajeno una configuración: hacen falta claves nuestras.
+        QTest::newRow("INI de otro programa con [Red]")
+            << "otro.ini" << QByteArray("[Red]\ncolor=azul\n")
+            << "no es una configuración Quorel (no tiene ninguna clave de una configuración Quorel";
+        QTest::newRow("archivo de ajustes") << "ajustes.ini" << QByteArray("<ajustes>")
+                                            << "ajustes.ini\": es el archivo de ajustes de este programa; no se toca.";
+        QTest::newRow("archivo de ajustes por otro camino")
+            << "./sub/../ajustes.ini" << QByteArray("<ajustes>") << "es el archivo de ajustes de este programa";
         QTest::newRow("carpeta nueva") << "nuevo/" << QByteArray()
                                        << "la ruta termina en una carpeta: falta el nombre del archivo.";
         QTest::newRow("carpeta que existe") << "." << QByteArray() << "es una carpeta.";
@@ -540,7 +550,13 @@ private slots:
         Escena e;
         if (antes == "<tubería>")
             QCOMPARE(mkfifo(QFile::encodeName(e.Ruta(destino)).constData(), 0600), 0);
-        else if (!antes.isEmpty())
+        else if (antes == "<ajustes>") {
+            // Unos ajustes que además llevan una clave de una configuración:
+            // ni así son un destino.
+            e.Escribe("ajustes.ini", e.Lee("ajustes.ini") + "[Servidor]\nServidor1=x\n");
+            QVERIFY(QDir(e.dir.path()).mkdir("sub"));
+            antes = e.Lee("ajustes.ini");
+        } else if (!antes.isEmpty())
             e.Escribe(destino, antes);
         if (destino.startsWith("notas.txt/"))
             e.Escribe("notas.txt", "notas");
@@ -713,13 +729,14 @@ private slots:
         QCOMPARE(m.value("016").toString(), "123123123");
     }
 
-    // Un archivo que no pasa las reglas de los campos no llega a ninguna
-    // placa: quorel termina con 5 antes de escuchar, nombra la clave, la placa
+    // Un archivo que no pasa las reglas de los campos, o con el que la
+    // programación no arrancaría, no llega a ninguna placa: quorel (programar
+    // o comparar) termina con 5 antes de escuchar, nombra la clave, la placa
     // (lista para conectarse) no recibe nada y el archivo queda igual. Igual
     // con un lote que lo nombra en una de sus filas.
     void archivoQueNoSeProgramaNiSeAbre_data()
     {
-        QTest::addColumn<QString>("orden");       // programar | lote
+        QTest::addColumn<QString>("orden");       // programar | comparar | lote
         QTest::addColumn<QByteArray>("archivo");  // "<tubería>": una tubería con nombre
         QTest::addColumn<QString>("mensaje");
         const QByteArray bien = Qrl("QRL-AIR2");
@@ -749,6 +766,20 @@ private slots:
         QTest::newRow("tubería") << "programar" << QByteArray("<tubería>") << "no es un archivo normal";
         QTest::newRow("lote con un archivo malo") << "lote" << con("Puerto1=7001", "Puerto1=700010")
                                                   << "Plan, línea 3 (00:1E:C0:10:00:02): El archivo de configuración";
+        // Lo que la programación comprobará al empezar también va antes de
+        // escuchar: un archivo cortado, sin la red o con una sola clave no
+        // programaría la placa (ni tiene con qué compararla).
+        const QByteArray cortado = bien.left(bien.indexOf("\r\n", bien.size() * 4 / 10) + 2);
+        QByteArray sinRed = bien;
+        sinRed.remove(sinRed.indexOf("[Red]"), sinRed.indexOf("[NTP]") - sinRed.indexOf("[Red]"));
+        const QByteArray unaClave = "[Servidor]\r\nServidor1=central.example.com\r\n";
+        QTest::newRow("cortado al 40 %") << "programar" << cortado << "\"config.qrl\" no sirve para programar: ";
+        QTest::newRow("cortado al 40 %, comparar") << "comparar" << cortado << "\"config.qrl\" no sirve para programar: ";
+        QTest::newRow("sin [Red]") << "programar" << sinRed << "no sirve para programar: Revisar dirección IP.";
+        QTest::newRow("una sola clave") << "programar" << unaClave << "no sirve para programar: Revisar dirección Puerto 1";
+        QTest::newRow("una sola clave, comparar") << "comparar" << unaClave << "no sirve para programar: Revisar dirección";
+        QTest::newRow("campo obligatorio vacío")
+            << "programar" << Qrl("QRL-AIR2", "") << "no sirve para programar: Revisar dirección Servidor 1";
     }
     void archivoQueNoSeProgramaNiSeAbre()
     {
@@ -764,7 +795,7 @@ private slots:
         e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;bien.qrl\r\n%2;config.qrl\r\n").arg(kMac1, kMac2).toUtf8());
         e.PlacaDirecta("QRL-AIR2", kMac1, {}, {{"001", "sin.tocar.example"}});
         const Resultado r = orden == "lote" ? e.Quorel({"lote", "plan.csv", "--directo", "--si"})
-                                            : e.Quorel({"programar", "config.qrl", "--directo", "--si"});
+                                            : e.Quorel({orden, "config.qrl", "--directo", "--si"});
         VERIFICA_SALIDA(r, 5);
         QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("123123123"), qPrintable(r.errores));
@@ -796,8 +827,6 @@ private slots:
         QTest::newRow("modelo desconocido") << Qrl("QRL-XYZ9") << "" << true << 5 << "modelo desconocido";
         QTest::newRow("de otro modelo") << Qrl("QRL-AIR2") << "QRL-LAN1" << true << 5
                                         << "es de una placa QRL-AIR2 y la placa conectada es QRL-LAN1";
-        QTest::newRow("campo obligatorio vacío")
-            << Qrl("QRL-LAN1", "") << "QRL-LAN1" << true << 5 << "Revisar dirección Servidor 1";
         QTest::newRow("pregunta sin --si") << Qrl("QRL-AIR2", "central.example.com", "") << "QRL-AIR2" << false << 1
                                            << "¿No hay SSID Principal, desea borrar el parámetro?";
     }
@@ -1184,38 +1213,80 @@ private slots:
 
     // Una placa que manda secuencias de escape en su serie, su firmware y sus
     // redes no llega a la terminal: todo sale escrito como texto, también en
-    // la tabla y en el JSON (que sigue siendo válido y dice lo mismo).
+    // la tabla y en el JSON (que sigue siendo válido y dice lo mismo). Un
+    // salto de línea en un valor no finge otra línea del resultado: cada
+    // valor sale en la suya, con el salto escrito.
     void textoDeLaPlacaSinControles_data()
     {
         QTest::addColumn<QStringList>("orden");
-        QTest::newRow("tabla de redes") << QStringList{"wifi", "escanear"};
-        QTest::newRow("redes en JSON") << QStringList{"wifi", "escanear", "--json"};
-        QTest::newRow("lectura") << QStringList{"leer", "leida.qrl", "--verboso"};
+        QTest::addColumn<QStringList>("placa");  // vacío: serie, firmware y redes con escapes
+        QTest::addColumn<QString>("memoria");    // "001=valor": la placa ya programada con Qrl(), con ese cambio
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<int>("lineas");  // de la salida estándar; -1: no se cuentan
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("tabla de redes") << QStringList{"wifi", "escanear"} << QStringList() << QString() << 0 << -1
+                                        << "Casa\\e[2J\\x7F  5\n";
+        QTest::newRow("redes en JSON") << QStringList{"wifi", "escanear", "--json"} << QStringList() << QString() << 0 << -1
+                                       << "";
+        QTest::newRow("lectura") << QStringList{"leer", "leida.qrl", "--verboso"} << QStringList() << QString() << 0 << 2
+                                 << "Serie S\\e[2JX";
+        QTest::newRow("firmware con salto de línea")
+            << QStringList{"leer", "leida.qrl"}
+            << QStringList{"--firmware", "1.0\nPlaca QRL-GSM3  MAC 66:55:44:33:22:11  Firmware 9  Serie 1  IP 10.0.0.9"}
+            << QString() << 0 << 2 << "Firmware 1.0\\nPlaca QRL-GSM3  MAC 66:55:44:33:22:11";
+        QTest::newRow("prueba WiFi con salto de línea")
+            << QStringList{"wifi", "probar", "2"} << QStringList{"--resultado-prueba", "063:ERROR\nRed Wifi 2: OK"} << QString()
+            << 7 << 1 << "Red Wifi 2: Respuesta: ERROR\\nRed Wifi 2: OK\n";
+        QTest::newRow("comparar con salto de línea")
+            << QStringList{"comparar", "air2.qrl"} << QStringList()
+            << "001=otra.example.com\nServidor/Puerto1: archivo «7001», placa «80»" << 6 << 1
+            << "Servidor/Servidor1: archivo «central.example.com», placa «otra.example.com\\nServidor/Puerto1: archivo "
+               "«7001», placa «80»»\n";
     }
     void textoDeLaPlacaSinControles()
     {
         QFETCH(QStringList, orden);
+        QFETCH(QStringList, placa);
+        QFETCH(QString, memoria);
+        QFETCH(int, codigo);
+        QFETCH(int, lineas);
+        QFETCH(QString, texto);
         const QString serie = QStringLiteral("S\x1b[2JX");
         const QString firmware = QStringLiteral("3.1\x1b[31m\x07");
         const QString ssid = QStringLiteral("Casa\x1b[2J\x7f");
+        const bool escapes = placa.isEmpty();
+        if (escapes)
+            placa = QStringList{"--serie", serie, "--firmware", firmware, "--redes", ssid + ",5|Oficina,3"};
         Escena e;
-        e.PlacaDirecta("QRL-AIR2", kMac1, {"--serie", serie, "--firmware", firmware, "--redes", ssid + ",5|Oficina,3"});
+        QJsonObject programada;
+        if (!memoria.isEmpty()) {
+            e.Escribe("air2.qrl", Qrl("QRL-AIR2"));
+            programada =
+                MemoriaProgramada("QRL-AIR2", Qrl("QRL-AIR2"), {{memoria.section(u'=', 0, 0), memoria.section(u'=', 1)}});
+            orden << "--codigo" << kCodigoArchivo;
+        }
+        e.PlacaDirecta("QRL-AIR2", kMac1, placa, programada);
         const Resultado r = e.Quorel(orden << "--directo");
-        VERIFICA_SALIDA(r, 0);
+        VERIFICA_SALIDA(r, codigo);
         for (const QString& t : {r.salida, r.errores})
             for (const QChar c : t)
                 QVERIFY2(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f),
                          qPrintable(QStringLiteral("U+%1 en:\n").arg(c.unicode(), 4, 16, QLatin1Char('0')) + r.Todo()));
-        QVERIFY2(r.errores.contains("firmware 3.1\\e[31m\\a, serie S\\e[2JX"), qPrintable(r.errores));
+        if (escapes)
+            QVERIFY2(r.errores.contains("firmware 3.1\\e[31m\\a, serie S\\e[2JX"), qPrintable(r.errores));
         if (orden.contains("--json")) {
             const QJsonObject j = Json(r.salida);
             QCOMPARE(j.value("serie").toString(), serie);
             QCOMPARE(j.value("redes").toArray().first().toObject().value("ssid").toString(), ssid);
-        } else if (orden.first() == "wifi") {
-            QVERIFY2(r.salida.contains("Casa\\e[2J\\x7F  5\n"), qPrintable(r.salida));
-        } else {
-            QVERIFY2(r.salida.contains("Serie S\\e[2JX"), qPrintable(r.salida));
         }
+        QVERIFY2(r.salida.contains(texto), qPrintable(r.Todo()));
+        if (lineas >= 0)
+            QCOMPARE(r.salida.count(u'\n'), lineas);
+        // Los mensajes, tampoco partidos por lo que dijo la placa.
+        for (const QString& linea : r.errores.split(u'\n', Qt::SkipEmptyParts))
+            QVERIFY2(!linea.startsWith("Placa QRL-GSM3") && !linea.startsWith("Red Wifi 2: OK")
+                         && !linea.startsWith("Servidor/Puerto1"),
+                     qPrintable(r.errores));
     }
 
     // Una red con apóstrofo tipográfico (0x92 en el cable) entre las vistas:

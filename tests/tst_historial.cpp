@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "apoyo/Banco.h"
 #include "apoyo/CamposFicha.h"
@@ -64,6 +65,47 @@ QByteArray BytesDeLaBase(const QString& ruta)
     }
     return todo;
 }
+
+// Una base hecha a mano, sentencia a sentencia, y cerrada del todo.
+void CreaBase(const QString& ruta, const QList<const char*>& sentencias)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("a-mano"));
+        db.setDatabaseName(ruta);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        for (const char* sql : sentencias)
+            QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
+        q = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("a-mano"));
+}
+
+// Una base de la versión 1 (sin la forma protegida de los secretos), con una operación.
+const QList<const char*> kBaseVersion1 = {
+    "PRAGMA journal_mode=WAL",
+    "CREATE TABLE esquema (version INTEGER PRIMARY KEY, aplicada_ms INTEGER NOT NULL)",
+    "INSERT INTO esquema VALUES (1, 1790000000000)",
+    "CREATE TABLE operaciones (id INTEGER PRIMARY KEY, inicio_ms INTEGER NOT NULL, programa TEXT NOT NULL,"
+    " operacion TEXT NOT NULL, detalle TEXT NOT NULL, mac TEXT NOT NULL, modelo TEXT NOT NULL,"
+    " serie TEXT NOT NULL, firmware TEXT NOT NULL, ip TEXT NOT NULL, correcta INTEGER NOT NULL,"
+    " mensaje TEXT NOT NULL, archivo TEXT NOT NULL, duracion_ms INTEGER NOT NULL)",
+    "CREATE INDEX operaciones_inicio ON operaciones (inicio_ms)",
+    "CREATE TABLE valores (operacion INTEGER NOT NULL REFERENCES operaciones (id) ON DELETE CASCADE,"
+    " orden INTEGER NOT NULL, indice TEXT NOT NULL, ficha TEXT NOT NULL, campo TEXT NOT NULL,"
+    " significado TEXT NOT NULL, sentido TEXT NOT NULL, valor TEXT, confirmado INTEGER NOT NULL,"
+    " secreto INTEGER NOT NULL, huella TEXT, PRIMARY KEY (operacion, orden))",
+    "INSERT INTO operaciones VALUES (7, 1790000000000, 'ventana', 'programacion_global', '', "
+    "'00:1E:C0:10:00:01', 'QRL-LAN1', '000777', '1.0', '10.0.0.9', 1, 'de antes', '', 4000)",
+    "INSERT INTO valores VALUES (7, 0, '001', 'Servidor', 'LabeledEdit1', 'servidor', 'escrito', "
+    "'viejo.example.com', 1, 0, NULL)",
+    "INSERT INTO valores VALUES (7, 1, '016', 'Cuenta', 'LECodigoVerificacion', 'código', 'escrito', "
+    "NULL, 1, 1, 'ffeeddccbbaa99887766554433221100')"};
+
+// La base de otro programa, sin modo WAL.
+const QList<const char*> kBaseAjena = {"CREATE TABLE clientes (nombre TEXT, telefono TEXT)",
+                                       "INSERT INTO clientes VALUES ('Ana', '555-0101')"};
 
 // Una placa obediente con el historial del programa a su lado.
 struct Escena {
@@ -269,34 +311,7 @@ private slots:
         QTemporaryDir dir_;
         QVERIFY(dir_.isValid());
         const QString ruta = dir_.filePath(QStringLiteral("v1.sqlite"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
-            db.setDatabaseName(ruta);
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            for (const char* sql :
-                 {"PRAGMA journal_mode=WAL", "CREATE TABLE esquema (version INTEGER PRIMARY KEY, aplicada_ms INTEGER NOT NULL)",
-                  "INSERT INTO esquema VALUES (1, 1790000000000)",
-                  "CREATE TABLE operaciones (id INTEGER PRIMARY KEY, inicio_ms INTEGER NOT NULL, programa TEXT NOT NULL,"
-                  " operacion TEXT NOT NULL, detalle TEXT NOT NULL, mac TEXT NOT NULL, modelo TEXT NOT NULL,"
-                  " serie TEXT NOT NULL, firmware TEXT NOT NULL, ip TEXT NOT NULL, correcta INTEGER NOT NULL,"
-                  " mensaje TEXT NOT NULL, archivo TEXT NOT NULL, duracion_ms INTEGER NOT NULL)",
-                  "CREATE INDEX operaciones_inicio ON operaciones (inicio_ms)",
-                  "CREATE TABLE valores (operacion INTEGER NOT NULL REFERENCES operaciones (id) ON DELETE CASCADE,"
-                  " orden INTEGER NOT NULL, indice TEXT NOT NULL, ficha TEXT NOT NULL, campo TEXT NOT NULL,"
-                  " significado TEXT NOT NULL, sentido TEXT NOT NULL, valor TEXT, confirmado INTEGER NOT NULL,"
-                  " secreto INTEGER NOT NULL, huella TEXT, PRIMARY KEY (operacion, orden))",
-                  "INSERT INTO operaciones VALUES (7, 1790000000000, 'ventana', 'programacion_global', '', "
-                  "'00:1E:C0:10:00:01', 'QRL-LAN1', '000777', '1.0', '10.0.0.9', 1, 'de antes', '', 4000)",
-                  "INSERT INTO valores VALUES (7, 0, '001', 'Servidor', 'LabeledEdit1', 'servidor', 'escrito', "
-                  "'viejo.example.com', 1, 0, NULL)",
-                  "INSERT INTO valores VALUES (7, 1, '016', 'Cuenta', 'LECodigoVerificacion', 'código', 'escrito', "
-                  "NULL, 1, 1, 'ffeeddccbbaa99887766554433221100')"})
-                QVERIFY2(q.exec(QString::fromUtf8(sql)), sql);
-            q = QSqlQuery();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+        CreaBase(ruta, kBaseVersion1);
 
         RegistroOperacion nueva = Registro(kMac1, "000777", QDateTime::currentDateTime(), true, "de ahora");
         ValorOperacion secreto = ValorDeCatalogo("046", SentidoValor::Escrito, QString());
@@ -336,6 +351,9 @@ private slots:
                                                 << "es una carpeta";
         QTest::newRow("base de una versión más nueva") << "nueva"
                                                        << "es de una versión más nueva del programa (esquema 9";
+        // La base SQLite de otro programa: ni tablas nuevas ni modo WAL.
+        QTest::newRow("base de otro programa") << "ajena"
+                                               << "no es una base del historial: tiene tablas de otro programa (clientes)";
     }
     void falloAvisaUnaVezYSeSigue()
     {
@@ -355,6 +373,8 @@ private slots:
             f.write(QByteArray(8192, '\x5a'));
         } else if (caso == QLatin1String("es carpeta")) {
             QVERIFY(QDir(dir_.path()).mkpath(QStringLiteral("historial.sqlite")));
+        } else if (caso == QLatin1String("ajena")) {
+            CreaBase(ruta, kBaseAjena);
         } else {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("nueva"));
             db.setDatabaseName(ruta);
@@ -423,6 +443,104 @@ private slots:
         for (const EntradaHistorial& entrada : r.entradas)
             escritos.append(entrada.registro.valores.value(0).valor);
         QCOMPARE(escritos, QStringList({"31", "30"}));
+    }
+
+    // Listar abre la base solo para leer: no crea, no pone al día ni cambia
+    // el modo de ningún archivo (lo que había queda igual byte a byte, sin
+    // archivos nuevos al lado si no era una base en modo WAL). Lo que no es
+    // un historial se dice; uno que otro programa tiene tomado, que está
+    // bloqueado, tras una espera corta.
+    void listarNoCambiaLaBase_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("entradas");  // -1: no se puede listar
+        QTest::addColumn<QString>("error");
+        QTest::newRow("base de otro programa")
+            << "ajena" << -1 << "no es una base del historial: tiene tablas de otro programa (clientes)";
+        QTest::newRow("archivo vacío") << "vacia" << 0 << "";
+        QTest::newRow("basura") << "basura" << -1 << "no es una base del historial";
+        QTest::newRow("versión 1, sin ponerla al día") << "v1" << 1 << "";
+        QTest::newRow("versión más nueva") << "nueva" << -1 << "es de una versión más nueva del programa (esquema 9";
+        QTest::newRow("bloqueada por otro programa") << "bloqueada" << -1 << "está bloqueada por otro programa";
+        QTest::newRow("tubería") << "tuberia" << -1 << "no es un archivo normal";
+    }
+    void listarNoCambiaLaBase()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, entradas);
+        QFETCH(QString, error);
+        QTemporaryDir dir_;
+        QVERIFY(dir_.isValid());
+        const QString ruta = dir_.filePath(QStringLiteral("historial.sqlite"));
+        if (caso == QLatin1String("ajena")) {
+            CreaBase(ruta, kBaseAjena);
+        } else if (caso == QLatin1String("vacia")) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (caso == QLatin1String("basura")) {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(8192, '\x5a'));
+        } else if (caso == QLatin1String("v1")) {
+            CreaBase(ruta, kBaseVersion1);
+        } else if (caso == QLatin1String("nueva")) {
+            CreaBase(ruta,
+                     {"CREATE TABLE esquema (version INTEGER PRIMARY KEY, aplicada_ms INTEGER NOT NULL)",
+                      "CREATE TABLE operaciones (id INTEGER PRIMARY KEY)", "INSERT INTO esquema VALUES (9, 0)"});
+        } else if (caso == QLatin1String("bloqueada")) {
+            CreaBase(ruta, kBaseVersion1);
+        } else {
+            QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        }
+        const bool tuberia = caso == QLatin1String("tuberia");
+        const auto principal = [&ruta] {
+            QFile f(ruta);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = tuberia ? QByteArray() : principal();
+        const QStringList archivos = QDir(dir_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+
+        // Otro programa con la base tomada para él solo, mientras se lista.
+        QSqlDatabase otro;
+        if (caso == QLatin1String("bloqueada")) {
+            otro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otro"));
+            otro.setDatabaseName(ruta);
+            QVERIFY(otro.open());
+            QSqlQuery q(otro);
+            QVERIFY(q.exec("PRAGMA locking_mode=EXCLUSIVE"));
+            QVERIFY(q.exec("BEGIN EXCLUSIVE"));
+            QVERIFY(q.exec("UPDATE operaciones SET mensaje = mensaje"));
+        }
+        QElapsedTimer reloj;
+        reloj.start();
+        const ResultadoHistorial r = BuscaEnHistorial(ruta, {}, true, 50);
+        const qint64 tardo = reloj.elapsed();
+        if (otro.isValid()) {
+            otro.rollback();
+            otro.close();
+            otro = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("otro"));
+            // Esperó lo que se le dijo, y no más de lo razonable.
+            QVERIFY2(tardo >= 40 && tardo < 3000, qPrintable(QString::number(tardo)));
+        }
+        QCOMPARE(r.ok, entradas >= 0);
+        if (entradas >= 0) {
+            QCOMPARE(r.entradas.size(), entradas);
+            if (caso == QLatin1String("v1"))
+                QCOMPARE(r.entradas.first().registro.valores.size(), 2);
+        } else {
+            QVERIFY2(r.error.startsWith(QStringLiteral("No se pudo leer el historial: ")) && r.error.contains(error),
+                     qPrintable(r.error));
+        }
+        if (tuberia)
+            return;
+        // La base principal, igual; a una en modo WAL la lectura le puede
+        // dejar al lado su registro y su índice, a las demás nada.
+        QCOMPARE(principal(), antes);
+        QStringList despues = QDir(dir_.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        if (caso == QLatin1String("v1") || caso == QLatin1String("bloqueada"))
+            despues.removeIf([](const QString& n) { return n.endsWith("-wal") || n.endsWith("-shm"); });
+        QCOMPARE(despues, archivos);
     }
 
     // Ni en la base, ni en su registro WAL, ni en lo que se exporta aparece

@@ -10,9 +10,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
 #include <vector>
 
 #include "link/Codigo1252.h"
@@ -123,7 +126,8 @@ public:
         p->waitForStarted();
         placas.push_back(std::move(p));
     }
-    Resultado Quorel(QStringList args)
+    // Con envoltorio, quorel corre dentro de ese programa (unshare...).
+    Resultado Quorel(QStringList args, const QStringList& envoltorio = {})
     {
         if (!args.startsWith(QStringLiteral("historial")))
             args << "--puerto-tcp" << QString::number(tcp) << "--espera-identificacion"
@@ -135,7 +139,10 @@ public:
         QProcess q;
         q.setProcessEnvironment(entorno);
         q.setWorkingDirectory(dir.path());
-        q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        if (envoltorio.isEmpty())
+            q.start(qEnvironmentVariable("QUOREL_CLI"), args);
+        else
+            q.start(envoltorio.first(), envoltorio.mid(1) + QStringList{qEnvironmentVariable("QUOREL_CLI")} + args);
         Resultado r;
         if (!q.waitForStarted() || !q.waitForFinished(60000)) {
             q.kill();
@@ -329,6 +336,77 @@ private slots:
                           + (v.toObject().value("correcta").toBool() ? u'✓' : u'✗'));
         porMac.sort();
         QCOMPARE(porMac, (QStringList{kMac1 + " a.qrl ✓", kMac2 + " b.qrl ✓"}));
+    }
+
+    // «quorel historial» solo lee: la base de otro programa, un archivo vacío
+    // o una tubería quedan como estaban (sin tablas nuevas, sin modo WAL,
+    // sin archivos al lado), y una base en un disco de solo lectura se lista.
+    void historialQueNoSeToca_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("codigo");
+        QTest::addColumn<QString>("errores");
+        QTest::newRow("base de otro programa")
+            << "ajena" << 5 << "no es una base del historial: tiene tablas de otro programa (clientes)";
+        QTest::newRow("archivo vacío") << "vacia" << 0 << "No hay operaciones anotadas en";
+        QTest::newRow("tubería") << "tuberia" << 5 << "no es un archivo normal";
+        QTest::newRow("base en un disco de solo lectura") << "solo lectura" << 0 << "1 operación en";
+    }
+    void historialQueNoSeToca()
+    {
+        QFETCH(QString, caso);
+        QFETCH(int, codigo);
+        QFETCH(QString, errores);
+        Escena e;
+        QVERIFY(QDir(e.dir.path()).mkpath("historial"));
+        QStringList envoltorio;
+        if (caso == QLatin1String("ajena")) {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ajena"));
+                db.setDatabaseName(e.Base());
+                QVERIFY(db.open());
+                QSqlQuery q(db);
+                QVERIFY(q.exec("CREATE TABLE clientes (nombre TEXT)"));
+                QVERIFY(q.exec("INSERT INTO clientes VALUES ('Ana')"));
+                q = QSqlQuery();
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("ajena"));
+        } else if (caso == QLatin1String("vacia")) {
+            e.Escribe("historial/historial.sqlite", QByteArray());
+        } else if (caso == QLatin1String("tuberia")) {
+            QCOMPARE(mkfifo(QFile::encodeName(e.Base()).constData(), 0600), 0);
+        } else {
+            // Una operación anotada de verdad, y la carpeta del historial
+            // montada de solo lectura en un espacio de montaje propio.
+            e.Escribe("placa.qrl", Qrl("QRL-LAN1", "central.example.com"));
+            e.Placa("QRL-LAN1", kMac1, "placa.json");
+            const Resultado programa = e.Quorel({"programar", "placa.qrl", "--directo", "--si"});
+            VERIFICA_SALIDA(programa, 0);
+            QVERIFY(e.EsperaPlacas());
+            QVERIFY(!QFileInfo::exists(e.Base() + "-wal"));
+            const QString carpeta = e.Ruta("historial");
+            QProcess prueba;
+            prueba.start("unshare", {"-m", "sh", "-c", "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\"", carpeta});
+            if (!prueba.waitForFinished(5000) || prueba.exitStatus() != QProcess::NormalExit || prueba.exitCode() != 0)
+                QSKIP("Sin permiso para montar de solo lectura en un espacio de montaje propio (unshare -m).");
+            envoltorio = {"unshare",
+                          "-m",
+                          "sh",
+                          "-c",
+                          "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 99; exec \"$@\"",
+                          carpeta};
+        }
+        const QStringList antes = QDir(e.Ruta("historial")).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        const QByteArray bytes = caso == QLatin1String("tuberia") ? QByteArray() : e.BytesDeLaBase();
+        const Resultado r = e.Quorel({"historial"}, envoltorio);
+        VERIFICA_SALIDA(r, codigo);
+        QVERIFY2(r.errores.contains(errores), qPrintable(r.Todo()));
+        if (caso == QLatin1String("solo lectura"))
+            QVERIFY2(r.salida.contains(kMac1), qPrintable(r.Todo()));
+        QCOMPARE(QDir(e.Ruta("historial")).entryList(QDir::Files | QDir::System | QDir::Hidden), antes);
+        if (caso != QLatin1String("tuberia"))
+            QCOMPARE(e.BytesDeLaBase(), bytes);
     }
 
     // Un historial que no se puede abrir: un aviso y la placa se programa

@@ -227,6 +227,14 @@ private slots:
             << QStringList{"historial", "--desde", "2026-02-30"}
             << "--desde necesita una fecha AAAA-MM-DD (por ejemplo 2026-10-06), no «2026-02-30».";
         QTest::newRow("fecha al revés") << QStringList{"historial", "--desde", "01/10/2026"} << "no «01/10/2026»";
+        // Un año con signo, o fuera de lo que pudo anotarse, no es una fecha del historial.
+        QTest::newRow("año negativo") << QStringList{"historial", "--desde", "-2026-01-01"}
+                                      << "--desde necesita una fecha AAAA-MM-DD (por ejemplo 2026-10-06), no «-2026-01-01».";
+        QTest::newRow("año con +") << QStringList{"historial", "--desde", "+2026-01-01"} << "no «+2026-01-01»";
+        QTest::newRow("año 0001") << QStringList{"historial", "--desde", "0001-01-01"}
+                                  << "--desde necesita una fecha entre 2000-01-01 y 2100-12-31, no «0001-01-01».";
+        QTest::newRow("año 9999") << QStringList{"historial", "--desde=9999-12-31"}
+                                  << "--desde necesita una fecha entre 2000-01-01 y 2100-12-31, no «9999-12-31».";
         QTest::newRow("--desde en otra orden")
             << QStringList{"leer", "a.qrl", "--directo", "--desde", "2026-10-01"} << "--desde y --csv son solo para «historial».";
         QTest::newRow("--csv en otra orden") << QStringList{"buscar", "--csv"} << "--desde y --csv son solo para «historial».";

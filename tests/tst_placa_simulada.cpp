@@ -13,9 +13,11 @@
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <memory>
+#include <sys/stat.h>
 
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
+#include "base/TextoImprimible.h"
 #include "link/Codigo1252.h"
 #include "link/LectorLineas.h"
 #include "link/Trama.h"
@@ -178,10 +180,12 @@ struct Ejecucion {
     int codigo = -1;
     QString salida, errores;
 };
-Ejecucion EjecutaPlaca(const QStringList& args)
+Ejecucion EjecutaPlaca(const QStringList& args, const QString& ajustes = {})
 {
     QProcess placa;
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    if (!ajustes.isEmpty())
+        entorno.insert(QStringLiteral("QUOREL_AJUSTES"), ajustes);
     for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         entorno.remove(QString::fromLatin1(v));
     placa.setProcessEnvironment(entorno);
@@ -271,6 +275,57 @@ private slots:
         QCOMPARE(e.Lineas("envía "), 4);
         QVERIFY(!e.registro.join('\n').contains("nuevo"));
         QVERIFY(!e.registro.join('\n').contains(kCodigo));
+    }
+
+    // Lo que llega por TCP o por UDP sale en el registro (la terminal de quien
+    // practica) escrito como lo escribe quorel: ni un ESC, ni un C1, ni una
+    // marca de sentido del texto llegan a la terminal, y un salto de línea
+    // no parte la línea del suceso.
+    void registroSinControles_data()
+    {
+        QTest::addColumn<QString>("tcp");  // una trama: la placa la registra al recibirla
+        QTest::addColumn<QString>("udp");  // o un datagrama a su puerto UDP
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("escritura con ESC") << ArmaTrama("#045[Casa\x1b[2J]") << QString() << "recibe escritura 045 [Casa\\e[2J]";
+        QTest::newRow("escritura con salto de línea")
+            << ArmaTrama("#045[a\nconectada a 10.0.0.1:1]") << QString() << "recibe escritura 045 [a\\nconectada a 10.0.0.1:1]";
+        QTest::newRow("trama inválida con ESC")
+            << QStringLiteral("basura\x1b]0;titulo\x07\r") << QString() << "recibe trama inválida: basura\\e]0;titulo\\a";
+        QTest::newRow("orden UDP con ESC en la MAC") << QString() << QStringLiteral("QUOREL:127.0.0.1;00:11:22\x1b[2J:\u008533")
+                                                     << "orden para otra placa (00:11:22\\e[2J:\\x8533)";
+        // Por TCP viajan bytes de Windows-1252, sin C1 ni marcas de sentido;
+        // por UDP, UTF-8 con cualquier cosa.
+        QTest::newRow("orden UDP con marca de sentido en la MAC")
+            << QString() << QStringLiteral("QUOREL:127.0.0.1;00:11:\u202E22:33") << "orden para otra placa (00:11:\\u202E22:33)";
+        QTest::newRow("búsqueda UDP con marca de sentido")
+            << QString() << QStringLiteral("QUOREL_BUSCAR:127.0.0.1;\u2066x") << "recibe UDP de 127.0.0.1:";
+    }
+    void registroSinControles()
+    {
+        QFETCH(QString, tcp);
+        QFETCH(QString, udp);
+        QFETCH(QString, linea);
+        Escena e;
+        if (!tcp.isEmpty()) {
+            QVERIFY(e.Conecta(Rapidas("QRL-AIR2")));
+            e.programa.EnviaCrudo(tcp);
+        } else {
+            OpcionesPlaca o = Rapidas("QRL-AIR2");
+            o.escuchaUdp = true;
+            o.hostUdp = "127.0.0.1";
+            o.puertoUdp = 0;
+            QUdpSocket pc;
+            QVERIFY(pc.bind(QHostAddress::LocalHost, 0));
+            o.puertoPcUdp = pc.localPort();
+            e.Crea(o);
+            QVERIFY2(e.placa->Arranca(), qPrintable(e.placa->Error()));
+            pc.writeDatagram(udp.toUtf8(), QHostAddress::LocalHost, e.placa->PuertoUdp());
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(e.registro.join(u'\n').contains(linea), qPrintable(e.registro.join(u'\n')), kEspera);
+        for (const QString& l : std::as_const(e.registro))
+            for (const QChar c : l)
+                QVERIFY2(!EsCaracterControl(c.unicode()),
+                         qPrintable(QStringLiteral("U+%1 en: ").arg(c.unicode(), 4, 16, QLatin1Char('0')) + l));
     }
 
     void vacioComoEscritura()
@@ -1129,22 +1184,48 @@ private slots:
         QCOMPARE(r.errores, QString());
     }
 
+    // Opciones y ajustes que no sirven: la placa no arranca (ni llama a un
+    // puerto que nadie le dio) y dice por qué, como quorel. Un valor de los
+    // ajustes que no sirve se avisa con su línea.
     void ejecutableRechazaOpcionesInvalidas_data()
     {
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("culpable");
-        QTest::newRow("MAC") << QStringList{"--directo", "--mac", "zz"} << "--mac";
-        QTest::newRow("código largo") << QStringList{"--directo", "--codigo", "1234567890"} << "--codigo";
+        QTest::addColumn<QByteArray>("ajustes");  // vacío: los de las pruebas; "<falta>", "<tubería>"
+        QTest::addColumn<QString>("culpable");    // con lo que empieza la salida de errores
+        QTest::newRow("MAC") << QStringList{"--directo", "--mac", "zz"} << QByteArray() << "--mac:";
+        QTest::newRow("código largo") << QStringList{"--directo", "--codigo", "1234567890"} << QByteArray() << "--codigo:";
+        QTest::newRow("ajustes que no existen") << QStringList{"--directo"} << QByteArray("<falta>")
+                                                << "No se pudo leer el archivo de ajustes \"<ajustes>\": no existe.";
+        QTest::newRow("ajustes en una tubería") << QStringList{"--directo"} << QByteArray("<tubería>")
+                                                << "No se pudo leer el archivo de ajustes \"<ajustes>\": no es un archivo normal";
+        QTest::newRow("ajustes binarios") << QStringList{"--directo"} << QByteArray("[Red]\nPuertoTcp=1\n\0", 19)
+                                          << "No se pudo leer el archivo de ajustes \"<ajustes>\": no es un archivo de texto";
+        QTest::newRow("un ajuste que no sirve")
+            << QStringList{"--directo", "--mac", "zz"} << QByteArray("[Red]\nPuertoTcp=0\nPuertoTcp=0\n")
+            << "Ajustes \"<ajustes>\", línea 2: Red/PuertoTcp=0 no sirve: se espera un puerto entre 1 y 65535. Se usa 9880.\n"
+               "placa-simulada: Ajustes \"<ajustes>\", línea 3: Red/PuertoTcp se da dos veces (líneas 2 y 3)";
     }
     void ejecutableRechazaOpcionesInvalidas()
     {
         QFETCH(QStringList, args);
+        QFETCH(QByteArray, ajustes);
         QFETCH(QString, culpable);
         if (qEnvironmentVariable("QUOREL_PLACA_SIMULADA").isEmpty())
             QSKIP("QUOREL_PLACA_SIMULADA no indica el ejecutable");
-        const Ejecucion r = EjecutaPlaca(args);
+        QTemporaryDir dir;
+        const QString ruta = ajustes.isEmpty() ? QString() : dir.filePath("ajustes.ini");
+        if (ajustes == "<tubería>") {
+            QCOMPARE(mkfifo(QFile::encodeName(ruta).constData(), 0600), 0);
+        } else if (!ajustes.isEmpty() && ajustes != "<falta>") {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ajustes);
+        }
+        // Con pocos reintentos: si llegara a llamar, se rinde enseguida.
+        const Ejecucion r = EjecutaPlaca(args + QStringList{"--reintento-ms", "10", "--reintento-total-ms", "50"}, ruta);
         QCOMPARE(r.codigo, 1);
-        QVERIFY2(r.errores.startsWith("placa-simulada: " + culpable + ":"), qPrintable(r.errores));
+        QVERIFY2(r.errores.startsWith("placa-simulada: " + QString(culpable).replace("<ajustes>", ruta)), qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains("conectando"), qPrintable(r.errores));
         QCOMPARE(r.salida, QString());
     }
 
