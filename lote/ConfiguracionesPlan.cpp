@@ -10,6 +10,7 @@
 #include "lote/RevisionArchivo.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
 #include "tabs/RevisionCampos.h"
 
@@ -39,8 +40,22 @@ bool EsIgual(const QString& valor, const char* esperado)
     return valor.compare(QLatin1String(esperado), Qt::CaseInsensitive) == 0;
 }
 
+// Una celda protegida con una frase para otro equipo (Guardar plan...):
+// vacío si se pudo abrir, si no, por qué.
+QString AbreCeldaDeFrase(const QByteArray& guardado, const QByteArray& contexto, FrasesSesion& frases, QString* texto)
+{
+    QString motivo;
+    std::optional<QByteArray> claro =
+        AbreCeldaConFrase(guardado, contexto, frases, QStringLiteral("las columnas del plan"), &motivo);
+    if (!claro)
+        return QStringLiteral("el valor protegido con una frase no se puede abrir: ") + motivo + u'.';
+    *texto = QString::fromUtf8(*claro);
+    BorraSecreto(*claro);
+    return {};
+}
+
 // Pone el valor de la fila en el registro; vacío si se pudo, si no, por qué.
-QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>& claves, bool* enClaro)
+QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>& claves, FrasesSesion& frases, bool* enClaro)
 {
     const ClaveQrl& c = *v.clave;
     switch (c.forma) {
@@ -71,7 +86,11 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
     case FormaClave::Secreto: {
         QString texto = v.valor;
         const QByteArray guardado = ACodigo1252(v.valor);
-        if (EsSecretoProtegido(guardado)) {
+        if (EsSecretoDeFrase(guardado)) {
+            const QString motivo = AbreCeldaDeFrase(guardado, QByteArray(c.seccion) + '/' + c.clave, frases, &texto);
+            if (!motivo.isEmpty())
+                return motivo;
+        } else if (EsSecretoProtegido(guardado)) {
             // Con su nombre de siempre como dato asociado, igual que en el .qrl.
             const QByteArray contexto = QByteArray(c.seccion) + '/' + c.clave;
             bool recuperado = false;
@@ -142,7 +161,7 @@ InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo
                 clavesPedidas = true;
             }
             bool enClaro = false;
-            const QString motivo = Aplica(v, *registro, claves, &enClaro);
+            const QString motivo = Aplica(v, *registro, claves, archivo.Frases(), &enClaro);
             if (!motivo.isEmpty())
                 return falla(DeColumna(f, v) + motivo);
             if (enClaro && !informe.secretosEnClaro.contains(v.columna))

@@ -5,6 +5,7 @@
 #include "link/Codigo1252.h"
 #include "lote/PlanLote.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/FraseArchivo.h"
 #include "persist/Secretos.h"
 
 namespace {
@@ -113,7 +114,8 @@ int ProtegeSecretos(TablaPlan& tabla, QByteArrayView clave)
         const QByteArray contexto = QByteArray(k->seccion) + '/' + k->clave;
         for (QStringList& f : tabla.filas) {
             QString& celda = f[c];
-            if (celda.isEmpty() || EsSecretoProtegido(ACodigo1252(celda)))
+            // Una celda con frase (de un plan para otro equipo) ya está protegida.
+            if (celda.isEmpty() || EsSecretoProtegido(ACodigo1252(celda)) || EsSecretoDeFrase(ACodigo1252(celda)))
                 continue;
             QByteArray claro = celda.toUtf8();
             const QByteArray protegido = CodificaSecreto(claro, contexto, clave);
