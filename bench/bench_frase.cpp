@@ -6,8 +6,10 @@
 //
 //   bench-frase [--veces N]
 //
-// Salida "clave valor": derivar_ms, derivar_pico_mb y, por modelo,
-// abrir_<MODELO>_ms y abrir_<MODELO>_pico_mb (la mediana de N veces).
+// Salida "clave valor": derivar_ms, derivar_cpu_ms, derivar_pico_mb y, por
+// modelo, abrir_<MODELO>_ms, abrir_<MODELO>_cpu_ms y abrir_<MODELO>_pico_mb
+// (la mediana de N veces). Con la máquina cargada el reloj espera turno de
+// CPU; la CPU del hilo es lo que cuesta de verdad (Argon2id corre en él).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,25 +47,28 @@ double PicoMb()
 }
 
 struct Medida {
-    double ms = 0;
+    double ms = 0;     // reloj
+    double cpuMs = 0;  // CPU del hilo: lo que cuesta sin esperar turno
     double picoMb = 0;
 };
 
 template <class Trabajo>
 Medida Mide(int veces, Trabajo trabajo)
 {
-    QList<double> ms, pico;
+    QList<double> ms, cpu, pico;
     for (int i = 0; i < veces; ++i) {
         ReiniciaPico();
         QElapsedTimer t;
         t.start();
+        const qint64 cpu0 = CpuDelHiloNs();
         trabajo();
+        cpu.append((CpuDelHiloNs() - cpu0) / 1e6);
         ms.append(t.nsecsElapsed() / 1e6);
         pico.append(PicoMb());
     }
-    std::sort(ms.begin(), ms.end());
-    std::sort(pico.begin(), pico.end());
-    return {ms.at(ms.size() / 2), pico.at(pico.size() / 2)};
+    for (QList<double>* l : {&ms, &cpu, &pico})
+        std::sort(l->begin(), l->end());
+    return {ms.at(ms.size() / 2), cpu.at(cpu.size() / 2), pico.at(pico.size() / 2)};
 }
 
 std::unique_ptr<FraseSecreta> Frase()
@@ -77,7 +82,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    int veces = 5;
+    int veces = 3;
     const QStringList args = app.arguments();
     if (const qsizetype i = args.indexOf(QStringLiteral("--veces")); i > 0 && i + 1 < args.size())
         veces = std::max(1, args.at(i + 1).toInt());
@@ -90,7 +95,7 @@ int main(int argc, char* argv[])
     out << "# parametros " << p.Texto().section(QStringLiteral(":sal="), 0, 0) << '\n';
     out << "# reposo_mb " << MemoriaResidenteMb() << '\n';
     const Medida d = Mide(veces, [&] { ClaveFrase::Deriva(*frase, p); });
-    out << "derivar_ms " << d.ms << "\nderivar_pico_mb " << d.picoMb << '\n';
+    out << "derivar_ms " << d.ms << "\nderivar_cpu_ms " << d.cpuMs << "\nderivar_pico_mb " << d.picoMb << '\n';
 
     PlanificadorReal reloj;
     VistaBanco vista;
@@ -118,7 +123,8 @@ int main(int argc, char* argv[])
             if (!destino.archivo->LeeConfiguracion(ruta, registro).ok)
                 QTextStream(stderr) << "no se abrió " << ruta << '\n';
         });
-        out << "abrir_" << modelo << "_ms " << a.ms << "\nabrir_" << modelo << "_pico_mb " << a.picoMb << '\n';
+        out << "abrir_" << modelo << "_ms " << a.ms << "\nabrir_" << modelo << "_cpu_ms " << a.cpuMs << "\nabrir_" << modelo
+            << "_pico_mb " << a.picoMb << '\n';
     }
     return 0;
 }

@@ -8,10 +8,10 @@
 #include "persist/Secretos.h"
 
 namespace {
-// Medidos con bench-frase en los PC de la empresa: medio segundo y 64 MiB
-// (ver la tabla de medidas del README).
+// Medidos en una máquina de 2 núcleos: 0,58 s de CPU y 129 MiB de memoria
+// máxima (ver la tabla de medidas del README). Con 64 MiB eran 0,28 s.
 constexpr quint64 kOperacionesMedidas = 3;
-constexpr quint64 kMemoriaMedidaKiB = 64 * 1024;
+constexpr quint64 kMemoriaMedidaKiB = 128 * 1024;
 // Un archivo ajeno no puede pedir más que esto: abrirlo no debe colgar el PC.
 constexpr quint64 kOperacionesMaximas = 16;
 constexpr quint64 kMemoriaMaximaKiB = 256 * 1024;

@@ -7,7 +7,7 @@
 // y los parámetros viajan con los datos, en su propia sección del .qrl:
 //
 //   [FRASE]
-//   DERIVACION=argon2id13:t=3:m=65536:sal=<Base64url de 16 bytes>
+//   DERIVACION=argon2id13:t=3:m=131072:sal=<Base64url de 16 bytes>
 //   COMPROBACION=QRL-FRASE-1:<...>
 //
 // COMPROBACION es un texto fijo sellado con esa clave: dice si la frase es la
@@ -83,11 +83,11 @@ struct ParametrosFrase {
     quint64 memoriaKiB = 0;   // memoria de Argon2id (m)
     QByteArray sal;           // 16 bytes
 
-    // Los medidos en los PC de la empresa (medio segundo, 64 MiB), con sal nueva.
+    // Los medidos (medio segundo de CPU, 128 MiB), con sal nueva.
     static ParametrosFrase Medidos();
     // Para las pruebas: lo mínimo que admite Argon2id, con sal nueva.
     static ParametrosFrase Ligeros();
-    // "argon2id13:t=3:m=65536:sal=..."
+    // "argon2id13:t=3:m=131072:sal=..."
     QString Texto() const;
     // nullopt y el motivo si el texto no es eso, o pide más de lo que se admite.
     static std::optional<ParametrosFrase> DeTexto(const QString& texto, QString* motivo);
