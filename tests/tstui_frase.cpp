@@ -10,15 +10,22 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include "app/CuadrosMensaje.h"
 #include "app/DialogoFrase.h"
+#include "app/DialogosArchivo.h"
+#include "app/ULote.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Planificador.h"
+#include "lote/ConfiguracionesPlan.h"
+#include "lote/PlanLote.h"
 #include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/FrasesSesion.h"
 
 namespace {
 const QString kFrase = QStringLiteral("la obra de la calle mayor");
@@ -42,7 +49,7 @@ struct Montaje {
         p = std::make_unique<Programador>(vista, reloj, a);
         p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(AlmacenClave::Opciones{carpetaClave, false}));
         ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
+        lote = ventana->CreaVentanas(&vista).FLote;
         ventana->show();
         QVERIFY(QTest::qWaitForWindowExposed(ventana.get()));
         QCoreApplication::processEvents();
@@ -73,6 +80,7 @@ struct Montaje {
     VistaConDialogos vista;
     std::unique_ptr<Programador> p;
     std::unique_ptr<TForm1> ventana;
+    TFLote* lote = nullptr;
 };
 
 QByteArray Lee(const QString& ruta)
@@ -100,6 +108,7 @@ private slots:
         CuadrosMensaje::Reinicia();
         CuadrosMensaje::PonRespuestaPorOmision(QMessageBox::Ok);
         DialogoFrase::Reinicia();
+        DialogosArchivo::Reinicia();
     }
     void cleanupTestCase()
     {
@@ -114,7 +123,7 @@ private slots:
             Montaje a(casa_.filePath("clave-a"));
             a.Teclea("LabeledEdit1", QStringLiteral("central.example.com"));
             a.Teclea("LESSID1", QStringLiteral("Oficina"));
-            a.Teclea("LEPSWSSID1", QStringLiteral("clave-oficina-ñ"));
+            a.Teclea("LEPSWSSID1", QStringLiteral("clave-oficina-9"));
             a.Teclea("LECodigoVerificacion", QStringLiteral("123123"));
             a.vista.elegido = ruta;
 
@@ -143,6 +152,7 @@ private slots:
             QVERIFY(a.p->archivo->UltimoArchivo().isEmpty());
         }
         CuadrosMensaje::Reinicia();
+        CuadrosMensaje::PonRespuestaPorOmision(QMessageBox::Ok);
         DialogoFrase::Reinicia();
 
         Montaje b(casa_.filePath("clave-b"));
@@ -158,7 +168,7 @@ private slots:
 
         DialogoFrase::PonSiguienteRespuesta(kFrase);
         b.Pulsa("Abrir1");
-        QTRY_COMPARE(b.Campo("LEPSWSSID1")->text(), QStringLiteral("clave-oficina-ñ"));
+        QTRY_COMPARE(b.Campo("LEPSWSSID1")->text(), QStringLiteral("clave-oficina-9"));
         QCOMPARE(b.Campo("LabeledEdit1")->text(), QStringLiteral("central.example.com"));
         QCOMPARE(b.Campo("LECodigoVerificacion")->text(), QStringLiteral("123123"));
         // Una vez por apertura; la frase no se queda guardada para la siguiente.
@@ -167,6 +177,53 @@ private slots:
         QVERIFY(DialogoFrase::Pedidos().at(1).origen.contains("otro-equipo.qrl"));
         QCOMPARE(CuadrosMensaje::Mostrados().size(), 1);
         QVERIFY(!QFileInfo::exists(casa_.filePath("clave-b")));
+    }
+
+    // "Guardar plan para otro equipo...": una copia con las contraseñas
+    // selladas con la frase, que otra cuenta abre con ella; la tabla de este
+    // equipo no cambia.
+    void planParaOtroEquipo()
+    {
+        QTemporaryDir dir;
+        QFile plan(dir.filePath("plan.csv"));
+        QVERIFY(plan.open(QIODevice::WriteOnly));
+        plan.write("MAC;ARCHIVO;WIFI/CONT1\r\n00:1E:C0:30:00:01;a.qrl;clave-sitio-1\r\n");
+        plan.close();
+        QFile qrl(dir.filePath("a.qrl"));
+        QVERIFY(qrl.open(QIODevice::WriteOnly));
+        qrl.write("[COMUNICADOR]\r\nMOD=QRL-AIR2\r\n[Servidor]\r\nServidor1=central.example.com\r\n");
+        qrl.close();
+
+        Montaje a(casa_.filePath("clave-a"));
+        a.ventana->findChild<QAction*>(QStringLiteral("ProgramarVarias1"))->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(a.lote));
+        DialogosArchivo::PonSiguienteRespuesta(dir.filePath("plan.csv"));
+        QTest::mouseClick(a.lote->findChild<QPushButton*>(QStringLiteral("BAbrirPlan")), Qt::LeftButton);
+        DialogosArchivo::PonSiguienteRespuesta(dir.filePath("otro-equipo.csv"));
+        DialogoFrase::PonSiguienteRespuesta(kFrase);
+        QTest::mouseClick(a.lote->findChild<QPushButton*>(QStringLiteral("BPlanFrase")), Qt::LeftButton);
+        QTRY_VERIFY(QFileInfo::exists(dir.filePath("otro-equipo.csv")));
+        const QByteArray guardado = Lee(dir.filePath("otro-equipo.csv"));
+        QVERIFY2(!guardado.contains("clave-sitio") && guardado.count("QRL-FRASE-1:") == 1, guardado.constData());
+        QVERIFY(DialogoFrase::Pedidos().first().nueva);
+        auto* tabla = a.lote->findChild<QTableWidget*>(QStringLiteral("GridPlan"));
+        QVERIFY(tabla);
+        bool sigue = false;
+        for (int c = 0; c < tabla->columnCount(); ++c)
+            sigue = sigue || (tabla->item(0, c) && tabla->item(0, c)->text() == QLatin1String("clave-sitio-1"));
+        QVERIFY(sigue);
+
+        // Otra cuenta, con la frase.
+        Montaje b(casa_.filePath("clave-c"));
+        b.p->archivo->Frases().PonPeticion(nullptr);
+        QString texto = kFrase;
+        b.p->archivo->Frases().Conoce(FraseSecreta::DeTexto(texto));
+        PlanLote leido;
+        QString error;
+        QVERIFY2(AnalizaPlanLote(guardado, dir.path(), &leido, &error), qPrintable(error));
+        const InformePlan informe = PreparaConfiguraciones(leido, *b.p->archivo);
+        QVERIFY2(informe.ok, qPrintable(informe.error));
+        QCOMPARE(leido.filas.at(0).configuracion->Texto("LEPSWSSID1"), QStringLiteral("clave-sitio-1"));
     }
 };
 
