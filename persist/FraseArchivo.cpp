@@ -8,8 +8,9 @@
 #include "persist/Secretos.h"
 
 namespace {
-// Medidos en una máquina de 2 núcleos: 0,58 s de CPU y 129 MiB de memoria
-// máxima (ver la tabla de medidas del README). Con 64 MiB eran 0,28 s.
+// Medidos con bench-frase en una máquina de 2 núcleos: 0,48 s de CPU y 143 MB
+// de memoria máxima del proceso (ver la tabla de medidas del README). Con
+// 64 MiB eran 0,25 s.
 constexpr quint64 kOperacionesMedidas = 3;
 constexpr quint64 kMemoriaMedidaKiB = 128 * 1024;
 // Un archivo ajeno no puede pedir más que esto: abrirlo no debe colgar el PC.
