@@ -18,18 +18,21 @@
 #include <QVBoxLayout>
 
 #include "app/CuadrosMensaje.h"
+#include "app/DialogoFrase.h"
 #include "app/DialogosArchivo.h"
 #include "base/Controles.h"
 #include "discovery/BuscarPlaca.h"
 #include "link/EnlacePlaca.h"
 #include "lote/ConfiguracionesPlan.h"
 #include "lote/Lote.h"
+#include "lote/PlanConFrase.h"
 #include "lote/PlanLote.h"
 #include "lote/RevisionProgramacion.h"
 #include "motor/Programador.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/Csv.h"
+#include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
 
 namespace {
@@ -103,6 +106,9 @@ void TFLote::CreaControles()
 {
     BAbrirPlan_ = Boton(this, Control::BotonAbrirPlan, QStringLiteral("Abrir plan..."));
     BGuardarPlan_ = Boton(this, Control::BotonGuardarPlan, QStringLiteral("Guardar plan..."));
+    BGuardarPlanFrase_ = Boton(this, Control::BotonPlanFrase, QStringLiteral("Guardar plan para otro equipo..."));
+    BGuardarPlanFrase_->setToolTip(QStringLiteral("Guarda una copia del plan con sus contraseñas protegidas con una frase, "
+                                                  "para abrirlo en otro PC"));
     BAgregarPlaca_ = Boton(this, Control::BotonAgregarPlaca, QStringLiteral("Agregar placa"));
     BQuitarPlaca_ = Boton(this, Control::BotonQuitarPlaca, QStringLiteral("Quitar placa"));
     BArchivoPlaca_ = Boton(this, Control::BotonArchivoPlaca, QStringLiteral("Archivo .qrl..."));
@@ -155,7 +161,8 @@ void TFLote::CreaControles()
     MemoLote_->setMaximumBlockCount(5000);
 
     auto* plan = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(BAbrirPlan_), static_cast<QWidget*>(BGuardarPlan_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(BAbrirPlan_), static_cast<QWidget*>(BGuardarPlan_), static_cast<QWidget*>(BGuardarPlanFrase_)})
         plan->addWidget(w);
     plan->addSpacing(12);
     for (QWidget* w : {BAgregarPlaca_, BQuitarPlaca_, BArchivoPlaca_})
@@ -191,6 +198,7 @@ void TFLote::CreaControles()
 
     connect(BAbrirPlan_, &QPushButton::clicked, this, &TFLote::AbrePlan);
     connect(BGuardarPlan_, &QPushButton::clicked, this, &TFLote::GuardaPlan);
+    connect(BGuardarPlanFrase_, &QPushButton::clicked, this, &TFLote::GuardaPlanConFrase);
     connect(BAgregarPlaca_, &QPushButton::clicked, this, &TFLote::AgregaPlaca);
     connect(BQuitarPlaca_, &QPushButton::clicked, this, &TFLote::QuitaPlacas);
     connect(BArchivoPlaca_, &QPushButton::clicked, this, &TFLote::EligeArchivo);
@@ -297,6 +305,49 @@ void TFLote::AbrePlan()
     PonTabla(t);
     LblEstado_->setText(QStringLiteral("Plan \"%1\": %2 placa(s).").arg(QFileInfo(ruta).fileName()).arg(t.filas.size()));
     Habilita();
+}
+
+void TFLote::GuardaPlanConFrase()
+{
+    const QString propuesto =
+        QDir(Carpeta()).filePath((rutaPlan_.isEmpty() ? QStringLiteral("plan") : QFileInfo(rutaPlan_).completeBaseName())
+                                 + QStringLiteral("-otro-equipo.csv"));
+    const QString ruta = DialogosArchivo::Guarda(this, QStringLiteral("Guardar plan para otro equipo"), propuesto, kTipoPlan);
+    if (ruta.isEmpty())
+        return;
+    const std::unique_ptr<FraseSecreta> frase = DialogoFrase::PideNueva(this);
+    if (!frase)
+        return;
+    // Las celdas ya protegidas con la clave de esta cuenta se abren primero.
+    AlmacenClave& almacen = p_.archivo->Almacen();
+    almacen.Prepara(AlmacenClave::Uso::Leer);
+    if (!almacen.EstaLista(AlmacenClave::Uso::Leer))
+        Anota(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    almacen.CuandoLista(AlmacenClave::Uso::Leer, this, [this, ruta, f = std::shared_ptr<FraseSecreta>(frase->Copia())] {
+        TablaPlan t = Tabla();
+        const ParametrosFrase parametros = ParametrosFrase::Medidos();
+        const std::unique_ptr<ClaveFrase> clave = ClaveFrase::Deriva(*f, parametros);
+        QList<QByteArray> claves = p_.archivo->Almacen().ClavesLectura();
+        QString motivo = QStringLiteral("no hubo memoria para proteger las contraseñas con la frase");
+        const int selladas = clave ? SellaPlanConFrase(t, claves, p_.archivo->Frases(), *clave, parametros, &motivo) : -1;
+        for (QByteArray& c : claves)
+            BorraSecreto(c);
+        p_.archivo->Frases().Olvida();
+        if (selladas < 0) {
+            Falla(QStringLiteral("No se guardó el plan para otro equipo: %1.").arg(motivo));
+            return;
+        }
+        QSaveFile salida(ruta);
+        const QByteArray bytes = EscribeTablaPlan(t);
+        if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit()) {
+            Falla(QStringLiteral("No se pudo guardar el plan en \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+            return;
+        }
+        // La tabla sigue siendo la de este equipo: la copia es para el otro.
+        LblEstado_->setText(QStringLiteral("Plan para otro equipo guardado en \"%1\" (%2 contraseña(s) con la frase).")
+                                .arg(QDir::toNativeSeparators(ruta))
+                                .arg(selladas));
+    });
 }
 
 void TFLote::GuardaPlan()
@@ -453,6 +504,8 @@ void TFLote::Inicia()
 void TFLote::Arranca(PlanLote plan)
 {
     const InformePlan informe = PreparaConfiguraciones(plan, *p_.archivo);
+    // Las frases se pidieron una vez para todo el plan; ya no hacen falta.
+    p_.archivo->Frases().Olvida();
     if (!informe.ok) {
         Habilita();
         Falla(informe.error);

@@ -36,6 +36,7 @@ public:
     // Lo que hacen los botones.
     void AbrePlan();
     void GuardaPlan();
+    void GuardaPlanConFrase();
     void AgregaPlaca();
     void QuitaPlacas();
     void EligeArchivo();
@@ -88,6 +89,7 @@ private:
 
     QPushButton* BAbrirPlan_ = nullptr;
     QPushButton* BGuardarPlan_ = nullptr;
+    QPushButton* BGuardarPlanFrase_ = nullptr;
     QPushButton* BAgregarPlaca_ = nullptr;
     QPushButton* BQuitarPlaca_ = nullptr;
     QPushButton* BArchivoPlaca_ = nullptr;

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/CuadrosMensaje.h"
+#include "app/DialogoFrase.h"
 #include "app/Enlazador.h"
 #include "app/EtiquetaRecortable.h"
 #include "app/IconosBarra.h"
@@ -44,6 +45,7 @@
 #include "motor/Programador.h"
 #include "motor/RelojEstado.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/FrasesSesion.h"
 #include "persist/ValoresFabrica.h"
 
 #include "app/FiltrosCampos.h"
@@ -98,6 +100,11 @@ TForm1::TForm1(Programador& p_, QWidget* padre) : QMainWindow(padre), p(p_)
 {
     setObjectName(Control::VentanaPrincipal);
     setWindowIcon(IconosBarra::Aplicacion());
+    // La frase de los archivos para otro equipo: una vez por archivo al
+    // abrirlo, dos veces (y no una débil) al exportar.
+    p.archivo->Frases().PonPeticion(
+        [this](const PeticionFrase& q) { return DialogoFrase::PideParaAbrir(this, q.origen, q.otra); });
+    p.archivo->PonPeticionFraseNueva([this] { return DialogoFrase::PideNueva(this); });
     CreaMenu();
     CreaBarra();
 
@@ -152,6 +159,7 @@ void TForm1::CreaMenu()
     menu("Archivo",
          {{Control::MenuAbrir, "Abrir", nullptr},
           {Control::MenuGuardar, "Guardar", nullptr},
+          {Control::MenuExportar, "Exportar para otro equipo...", nullptr},
           {{}, nullptr, nullptr},
           {Control::MenuSalir, "Salir", &IconosBarra::Salir}});
     menu("Comandos",
@@ -384,8 +392,8 @@ void TForm1::showEvent(QShowEvent* evento)
 void TForm1::Habilitabotones()
 {
     for (QLatin1String c : {Control::BarraLeerTarjeta, Control::BarraProgramarTarjeta, Control::BarraVerActividad,
-                            Control::MenuAbrir, Control::MenuGuardar, Control::MenuConexion, Control::MenuLecturaGlobal,
-                            Control::MenuProgramacionGlobal, Control::MenuActividad})
+                            Control::MenuAbrir, Control::MenuGuardar, Control::MenuExportar, Control::MenuConexion,
+                            Control::MenuLecturaGlobal, Control::MenuProgramacionGlobal, Control::MenuActividad})
         p.form.PonHabilitado(c, true);
 }
 

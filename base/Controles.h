@@ -32,6 +32,7 @@ inline constexpr QLatin1String VentanaPrincipal{"Form1"};  // en el Formulario, 
 inline constexpr QLatin1String MenuPrincipal{"MainMenu1"};                    // la barra de menús
 inline constexpr QLatin1String MenuAbrir{"Abrir1"};                           // Archivo > Abrir: carga un .qrl
 inline constexpr QLatin1String MenuGuardar{"Guardar1"};                       // Archivo > Guardar: guarda un .qrl
+inline constexpr QLatin1String MenuExportar{"Exportar1"};                     // Archivo > Exportar para otro equipo...
 inline constexpr QLatin1String MenuSalir{"S1"};                               // Archivo > Salir: cierra, tras preguntar
 inline constexpr QLatin1String MenuBuscarPlaca{"BuscarPlaca1"};               // Comandos > Buscar Placa; apagado con placa
 inline constexpr QLatin1String MenuDesconectarPlaca{"DesconectarPlaca1"};     // Comandos > Desconectar Placa; solo con placa
@@ -295,6 +296,7 @@ inline constexpr QLatin1String BotonCerrarHistorial{"BCerrarHistorial"};        
 inline constexpr QLatin1String VentanaLote{"FLote"};                    // la ventana, no modal
 inline constexpr QLatin1String BotonAbrirPlan{"BAbrirPlan"};            // "Abrir plan...": un CSV a la tabla
 inline constexpr QLatin1String BotonGuardarPlan{"BGuardarPlan"};        // "Guardar plan...": con las contraseñas protegidas
+inline constexpr QLatin1String BotonPlanFrase{"BPlanFrase"};            // "Guardar plan para otro equipo...": con una frase
 inline constexpr QLatin1String BotonAgregarPlaca{"BAgregarPlaca"};      // "Agregar placa": una fila al final
 inline constexpr QLatin1String BotonQuitarPlaca{"BQuitarPlaca"};        // "Quitar placa": las filas elegidas
 inline constexpr QLatin1String BotonArchivoPlaca{"BArchivoPlaca"};      // "Archivo .qrl...": el de las filas elegidas

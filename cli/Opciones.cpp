@@ -49,6 +49,7 @@ const QStringList& ConValor()
         QStringLiteral("--espera-identificacion"),
         QStringLiteral("--espera-respuesta"),
         QStringLiteral("--desde"),
+        QStringLiteral("--frase-archivo"),
     };
     return lista;
 }
@@ -60,7 +61,8 @@ bool PareceOpcion(const QString& a)
     return a.startsWith(QLatin1String("--")) || a == QLatin1String("-h") || a == QLatin1String("-v");
 }
 
-const QString kOrdenes = QStringLiteral("las órdenes son buscar, leer, programar, comparar, fabrica, wifi, lote e historial");
+const QString kOrdenes =
+    QStringLiteral("las órdenes son buscar, leer, programar, comparar, fabrica, wifi, lote, exportar e historial");
 
 const QString kSoloUnaLlegada = QStringLiteral("Use solo una de --mac, --cualquiera o --directo.");
 }
@@ -101,6 +103,9 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             pegado = a.mid(igual + 1);
             a = a.left(igual);
         }
+        if (a == QLatin1String("--frase"))
+            return falla(QStringLiteral("La frase no se escribe en la línea de órdenes (la vería cualquiera que liste los "
+                                        "procesos): use --frase-archivo RUTA, QUOREL_FRASE o tecléela cuando se pida."));
         QString v;
         if (ConValor().contains(a)) {
             if (pegado)
@@ -143,6 +148,10 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             if (o.desde < kPrimeraFecha || o.desde > kUltimaFecha)
                 return falla(QStringLiteral("--desde necesita una fecha entre %1 y %2, no %3.")
                                  .arg(kPrimeraFecha.toString(Qt::ISODate), kUltimaFecha.toString(Qt::ISODate), Comillas(v)));
+        } else if (a == QLatin1String("--frase-archivo")) {
+            if (v.isEmpty())
+                return falla(QStringLiteral("--frase-archivo necesita la ruta del archivo que tiene la frase."));
+            o.fraseArchivo = v;
         } else if (a == QLatin1String("--si")) {
             o.si = true;
         } else if (a == QLatin1String("--verboso") || a == QLatin1String("-v")) {
@@ -236,6 +245,12 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     } else if (orden == QLatin1String("lote")) {
         if (!necesitaArchivo(Orden::Lote))
             return falla(QStringLiteral("Uso: quorel lote PLAN.csv"));
+    } else if (orden == QLatin1String("exportar")) {
+        if (posicionales.size() != 2 || posicionales.at(0).isEmpty() || posicionales.at(1).isEmpty())
+            return falla(QStringLiteral("Uso: quorel exportar ARCHIVO.qrl DESTINO.qrl"));
+        o.orden = Orden::Exportar;
+        o.archivo = posicionales.at(0);
+        o.destino = posicionales.at(1);
     } else if (orden == QLatin1String("historial")) {
         if (!posicionales.isEmpty())
             return falla(QStringLiteral("«historial» no lleva argumentos: filtre con --mac y --desde."));
@@ -270,6 +285,10 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         if (o.llegada == Llegada::Mac)
             return falla(QStringLiteral("«lote» toma las MAC del plan: use --cualquiera, --directo o ninguna."));
         break;
+    case Orden::Exportar:
+        if (o.llegada != Llegada::Ninguna)
+            return falla(QStringLiteral("«exportar» no llama a ninguna placa: no usa --mac, --cualquiera ni --directo."));
+        break;
     case Orden::Historial:
         // Aquí --mac no llama a ninguna placa: elige las operaciones de esa.
         if (o.llegada == Llegada::Cualquiera || o.llegada == Llegada::Directo)
@@ -284,9 +303,12 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
     }
     // En la línea de órdenes el código queda a la vista de cualquiera que
     // liste los procesos; en el entorno, no.
+    if (!o.fraseArchivo.isEmpty() && o.orden != Orden::Programar && o.orden != Orden::Comparar && o.orden != Orden::Lote
+        && o.orden != Orden::Exportar)
+        return falla(QStringLiteral("--frase-archivo es de «programar», «comparar», «lote» y «exportar»."));
     if (o.orden != Orden::Historial && (o.csv || o.desde.isValid()))
         return falla(QStringLiteral("--desde y --csv son solo para «historial»."));
-    if (!o.codigo && o.orden != Orden::Buscar && o.orden != Orden::Historial) {
+    if (!o.codigo && o.orden != Orden::Buscar && o.orden != Orden::Historial && o.orden != Orden::Exportar) {
         const QString delEntorno = qEnvironmentVariable("QUOREL_CODIGO");
         if (delEntorno.size() > 9)
             return falla(QStringLiteral("QUOREL_CODIGO: el código de verificación tiene como máximo 9 caracteres."));
@@ -332,6 +354,11 @@ QString TextoAyudaSinAjustar()
                           "                         revisa antes de llamar a ninguna placa. Manda una orden\n"
                           "                         de conexión por MAC, o solo escucha con --directo.\n"
                           "                         Admite --verificar y --solo-diferencias.\n"
+                          "  exportar ARCHIVO.qrl DESTINO.qrl\n"
+                          "                         Copia la configuración para otro equipo: sus contraseñas\n"
+                          "                         se protegen con una frase (al menos 12 caracteres) en\n"
+                          "                         lugar de la clave de esta cuenta, y se abren en cualquier\n"
+                          "                         PC con esa frase.\n"
                           "  historial [--mac MAC] [--desde AAAA-MM-DD] [--json|--csv]\n"
                           "                         Lo hecho con las placas desde la ventana, quorel o el\n"
                           "                         lote: fecha, operación, placa, resultado y valores (de\n"
@@ -358,6 +385,11 @@ QString TextoAyudaSinAjustar()
                           "  --espera-identificacion S\n"
                           "                         Segundos desde la conexión hasta identificar (13).\n"
                           "  --espera-respuesta S   Silencio de la placa que se da por perdida (10).\n"
+                          "  --frase-archivo RUTA   La frase de los archivos para otro equipo (exportar,\n"
+                          "                         programar, comparar, lote): la primera línea del archivo.\n"
+                          "                         Si no, QUOREL_FRASE; si no, se pide en la terminal sin\n"
+                          "                         mostrarla (dos veces al exportar). Nunca como valor en la\n"
+                          "                         línea de órdenes.\n"
                           "  --desde AAAA-MM-DD     historial: solo desde ese día (incluido).\n"
                           "  --csv                  historial: en CSV, una fila por operación.\n"
                           "  --json                 Resultado en JSON.\n"

@@ -19,12 +19,17 @@ enum class Orden {
     WifiEscanear,
     WifiProbar,
     Lote,
-    Historial
+    Historial,
+    Exportar
 };
 
 struct Opciones {
     Orden orden = Orden::Ninguna;
-    QString archivo;  // leer, programar, comparar, lote
+    QString archivo;  // leer, programar, comparar, lote, exportar
+    QString destino;  // exportar
+    // Dónde está la frase de los archivos para otro equipo (nunca la frase
+    // misma: en la línea de órdenes la vería cualquiera que liste procesos).
+    QString fraseArchivo;
     int redWifi = 0;  // wifi probar 1|2
     Llegada llegada = Llegada::Ninguna;
     QString mac;  // normalizada: "00:1A:2B:3C:4D:5E"; en historial, el filtro

@@ -8,6 +8,7 @@
 #include "base/Planificador.h"
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
+#include "cli/FraseConsola.h"
 #include "cli/TablaTexto.h"
 #include "historial/Historial.h"
 #include "lote/ConfiguracionesPlan.h"
@@ -84,6 +85,9 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
     {
         VistaSesion callada({});
         Programador archivero(callada, reloj, ajustesOrden);
+        const QString sinFrase = PreparaFrases(o, archivero.archivo->Frases());
+        if (!sinFrase.isEmpty())
+            return falla(SalidaUso, sinFrase);
         if (!EsperaClaves(archivero.archivo->Almacen()))
             return falla(SalidaArchivo, QStringLiteral("El almacén de claves del escritorio no contestó."));
         const InformePlan informe = PreparaConfiguraciones(plan, *archivero.archivo);

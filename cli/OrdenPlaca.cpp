@@ -13,6 +13,7 @@
 #include "cli/AjustesOrden.h"
 #include "cli/AvanceConsola.h"
 #include "cli/Consola.h"
+#include "cli/FraseConsola.h"
 #include "cli/TablaTexto.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
@@ -21,6 +22,7 @@
 #include "lote/RevisionProgramacion.h"
 #include "lote/SesionPlaca.h"
 #include "params/ModelosPlaca.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
 
 namespace {
@@ -115,6 +117,11 @@ int OrdenPlaca::Ejecuta()
     // Los archivos se revisan antes de tocar la red: un error de archivo no
     // debe costar la espera de una placa.
     if (o_.orden == Orden::Programar || o_.orden == Orden::Comparar) {
+        // La frase, si el archivo la lleva, se pide aquí: con una placa
+        // conectada no se espera a nadie que teclee.
+        const QString sinFrase = PreparaFrases(o_, p_.archivo->Frases());
+        if (!sinFrase.isEmpty())
+            return Falla(SalidaUso, sinFrase);
         RevisionQrl r = RevisaArchivoQrl(o_.archivo);
         Formulario leido;
         if (r.ok)

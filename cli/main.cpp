@@ -7,6 +7,7 @@
 #include "cli/Consola.h"
 #include "cli/Opciones.h"
 #include "cli/OrdenBuscar.h"
+#include "cli/OrdenExportar.h"
 #include "cli/OrdenHistorial.h"
 #include "cli/OrdenLote.h"
 #include "cli/OrdenPlaca.h"
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
         return EjecutaBuscar(r.opciones, ajustes);
     case Orden::Lote:
         return EjecutaLote(r.opciones, ajustes);
+    case Orden::Exportar:
+        return EjecutaExportar(r.opciones, ajustes);
     default:
         return EjecutaOrdenPlaca(r.opciones, ajustes);
     }

@@ -11,6 +11,7 @@
 #include "lote/SecretoPlan.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
 #include "tabs/RevisionCampos.h"
 
@@ -40,8 +41,22 @@ bool EsIgual(const QString& valor, const char* esperado)
     return valor.compare(QLatin1String(esperado), Qt::CaseInsensitive) == 0;
 }
 
+// Una celda protegida con una frase para otro equipo (Guardar plan...):
+// vacío si se pudo abrir, si no, por qué.
+QString AbreCeldaDeFrase(const QByteArray& guardado, const QByteArray& contexto, FrasesSesion& frases, QString* texto)
+{
+    QString motivo;
+    std::optional<QByteArray> claro =
+        AbreCeldaConFrase(guardado, contexto, frases, QStringLiteral("las columnas del plan"), &motivo);
+    if (!claro)
+        return QStringLiteral("el valor protegido con una frase no se puede abrir: ") + motivo + u'.';
+    *texto = QString::fromUtf8(*claro);
+    BorraSecreto(*claro);
+    return {};
+}
+
 // Pone el valor de la fila en el registro; vacío si se pudo, si no, por qué.
-QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>& claves, bool* enClaro)
+QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>& claves, FrasesSesion& frases, bool* enClaro)
 {
     const ClaveQrl& c = *v.clave;
     switch (c.forma) {
@@ -70,10 +85,20 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
         return {};
     }
     case FormaClave::Secreto: {
-        const SecretoDePlan secreto = LeeSecretoDePlan(v.valor, QByteArray(c.seccion) + '/' + c.clave, claves);
-        if (!secreto.ok)
-            return secreto.motivo + u'.';
-        *enClaro = secreto.enClaro;
+        const QByteArray contexto = QByteArray(c.seccion) + '/' + c.clave;
+        SecretoDePlan secreto;
+        if (EsSecretoDeFrase(ACodigo1252(v.valor))) {
+            // Una celda de un plan para otro equipo se abre con su frase.
+            const QString motivo = AbreCeldaDeFrase(ACodigo1252(v.valor), contexto, frases, &secreto.texto);
+            if (!motivo.isEmpty())
+                return motivo;
+            secreto.ok = true;
+        } else {
+            secreto = LeeSecretoDePlan(v.valor, contexto, claves);
+            if (!secreto.ok)
+                return secreto.motivo + u'.';
+            *enClaro = secreto.enClaro;
+        }
         // El motivo nunca repite el valor: es un secreto.
         const QString motivo = MotivoDatosIntransmisibles(secreto.texto, false);
         if (!motivo.isEmpty())
@@ -140,7 +165,7 @@ InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo
             if (v.clave->forma == FormaClave::Secreto)
                 pideClaves();
             bool enClaro = false;
-            const QString motivo = Aplica(v, *registro, claves, &enClaro);
+            const QString motivo = Aplica(v, *registro, claves, archivo.Frases(), &enClaro);
             if (!motivo.isEmpty())
                 return falla(DeColumna(f, v) + motivo);
             if (enClaro && !informe.secretosEnClaro.contains(v.columna))

@@ -1,9 +1,15 @@
 #include "lote/SecretoPlan.h"
 
 #include "link/Codigo1252.h"
+#include "persist/FraseArchivo.h"
 #include "persist/Secretos.h"
 
-bool EsCeldaProtegida(const QString& celda) { return EsSecretoProtegido(ACodigo1252(celda)); }
+// Con la clave de esta cuenta o, en un plan para otro equipo, con una frase.
+bool EsCeldaProtegida(const QString& celda)
+{
+    const QByteArray guardado = ACodigo1252(celda);
+    return EsSecretoProtegido(guardado) || EsSecretoDeFrase(guardado);
+}
 
 SecretoDePlan LeeSecretoDePlan(const QString& celda, const QByteArray& contexto, const QList<QByteArray>& claves)
 {

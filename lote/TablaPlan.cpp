@@ -5,6 +5,8 @@
 #include "lote/SecretoPlan.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/Csv.h"
+#include "persist/FraseArchivo.h"
+#include "persist/Secretos.h"
 
 namespace {
 // El nombre de siempre de la clave, como en el .qrl, con el que se protege

@@ -11,6 +11,7 @@
 #include "params/Catalogo.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoIni.h"
+#include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
 #include "tabs/ReglasValor.h"
 #include "tabs/RevisionCampos.h"
@@ -448,6 +449,15 @@ QString ArchivoConfiguracion::AvisoIlegibles(const EstadoArchivo& estado)
 
 void ArchivoConfiguracion::PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen) { almacen_ = std::move(almacen); }
 
+FrasesSesion& ArchivoConfiguracion::Frases()
+{
+    if (!frases_)
+        frases_ = std::make_shared<FrasesSesion>();
+    return *frases_;
+}
+
+void ArchivoConfiguracion::PonFrases(std::shared_ptr<FrasesSesion> frases) { frases_ = std::move(frases); }
+
 AlmacenClave& ArchivoConfiguracion::Almacen()
 {
     if (!almacen_)
@@ -472,11 +482,33 @@ EstadoArchivo ArchivoConfiguracion::GuardaConfiguracion(const QString& ruta)
     return r;
 }
 
-EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
+EstadoArchivo ArchivoConfiguracion::ExportaConfiguracion(const QString& ruta, const FraseSecreta& frase)
+{
+    return ExportaConfiguracion(ruta, frase, ParametrosFrase::Medidos());
+}
+
+EstadoArchivo ArchivoConfiguracion::ExportaConfiguracion(const QString& ruta, const FraseSecreta& frase,
+                                                         const ParametrosFrase& parametros)
+{
+    const std::unique_ptr<ClaveFrase> clave = ClaveFrase::Deriva(frase, parametros);
+    if (!clave)
+        return Falla(QStringLiteral("No se pudo exportar la configuración a \"%1\": no hubo memoria para proteger las "
+                                    "contraseñas con la frase; no se cambió nada.")
+                         .arg(Nativa(ruta)));
+    const SelladoFrase sellado{*clave, parametros};
+    const EstadoArchivo r = Guarda(ruta, &sellado);
+    if (!r.ok)
+        ANOTA_DETALLE(RegistroArchivo, QStringLiteral("no se exportó: ") + r.mensaje);
+    return r;
+}
+
+EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta, const SelladoFrase* frase)
 {
     if (ruta.isEmpty())
         return Falla(QStringLiteral("No se indicó el archivo donde guardar la configuración."));
-    const QString aviso = QStringLiteral("No se pudo guardar la configuración en \"%1\": ").arg(Nativa(ruta));
+    const QString aviso = (frase ? QStringLiteral("No se pudo exportar la configuración a \"%1\": ")
+                                 : QStringLiteral("No se pudo guardar la configuración en \"%1\": "))
+                              .arg(Nativa(ruta));
     QString motivo = MotivoDestinoNoSirve(ruta);
     if (!motivo.isEmpty())
         return Falla(aviso + motivo + u'.');
@@ -550,6 +582,15 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
                 break;
             }
             QByteArray claro = e_.Campo(campo).toUtf8();
+            // Para otro equipo se sellan también las vacías: no se sabe cuál
+            // lo está, y una versión que no conoce la frase no carga el
+            // código de acceso sellado (no cabe en sus 9 caracteres).
+            if (frase) {
+                valor = QString::fromLatin1(SellaConFrase(claro, Contexto(e), frase->clave));
+                BorraSecreto(claro);
+                ++protegidos;
+                break;
+            }
             // Un valor vacío no guarda nada que proteger.
             if (claro.isEmpty())
                 break;
@@ -576,6 +617,13 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
         ini.Escribe(L(e.seccion), L(e.clave), valor);
     }
     BorraSecreto(clave);
+    // Un archivo para otro equipo lleva con qué derivar la clave; uno de esta
+    // cuenta, nada de una frase anterior.
+    ini.QuitaSeccion(L(kSeccionFrase));
+    if (frase) {
+        ini.Escribe(L(kSeccionFrase), L(kClaveDerivacion), frase->parametros.Texto());
+        ini.Escribe(L(kSeccionFrase), L(kClaveComprobacion), QString::fromLatin1(ComprobacionFrase(frase->clave)));
+    }
 
     // Todo o nada: se escribe aparte y se pone en el sitio del anterior de una
     // vez. Sin búfer, para que una escritura corta (disco lleno) se vea aquí:
@@ -599,11 +647,22 @@ EstadoArchivo ArchivoConfiguracion::Guarda(const QString& ruta)
         return Falla(aviso + Motivo(salida) + intacto);
 
     ANOTA_DETALLE(RegistroArchivo,
-                  QStringLiteral("guardado %1: %2 bytes, %3 contraseña(s) protegida(s)%4")
-                      .arg(Registro::Valor(Nativa(ruta)), QString::number(bytes.size()), QString::number(protegidos),
+                  QStringLiteral("%1 %2: %3 bytes, %4 contraseña(s) protegida(s)%5%6")
+                      .arg(frase ? QStringLiteral("exportado") : QStringLiteral("guardado"), Registro::Valor(Nativa(ruta)),
+                           QString::number(bytes.size()), QString::number(protegidos),
+                           frase ? QStringLiteral(" con una frase") : QString(),
                            anterior.isEmpty() ? QString() : QStringLiteral(", actualizando el que había")));
-    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
     hecho.ok = true;
+    if (frase) {
+        hecho.mensaje =
+            QStringLiteral("Configuración exportada a \"%1\": sus contraseñas se abren con la frase en cualquier equipo.")
+                .arg(Nativa(ruta));
+        if (!hecho.motivos.isEmpty())
+            hecho.mensaje += QStringLiteral("\nSalvo estos valores, que el programa no podría volver a abrir tal cual:\n")
+                + hecho.motivos.join(u'\n');
+        return hecho;
+    }
+    ultimoArchivo_ = QFileInfo(ruta).absoluteFilePath();
     hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\".").arg(Nativa(ruta));
     if (!hecho.motivos.isEmpty())
         hecho.mensaje = QStringLiteral("Configuración guardada en \"%1\", salvo estos valores, que el programa no podría "
@@ -619,6 +678,26 @@ EstadoArchivo ArchivoConfiguracion::LeeConfiguracion(const QString& ruta, Formul
     if (!r.ok)
         ANOTA_DETALLE(RegistroArchivo, QStringLiteral("no se leyó: ") + r.mensaje);
     return r;
+}
+
+const ClaveFrase* ArchivoConfiguracion::ClaveDeFrase(const ArchivoIni& ini, const QString& ruta, QString* motivo)
+{
+    const QString seccion = L(kSeccionFrase);
+    if (!ini.Tiene(seccion, L(kClaveDerivacion))) {
+        *motivo = QStringLiteral("las contraseñas están protegidas con una frase, pero falta la sección [%1]").arg(seccion);
+        return nullptr;
+    }
+    const std::optional<ParametrosFrase> p = ParametrosFrase::DeTexto(ini.Lee(seccion, L(kClaveDerivacion)), motivo);
+    if (!p)
+        return nullptr;
+    const QByteArray comprobacion = ACodigo1252(ini.Lee(seccion, L(kClaveComprobacion)));
+    if (!EsSecretoDeFrase(comprobacion)) {
+        *motivo = QStringLiteral("falta la comprobación de la frase ([%1] %2)").arg(seccion, L(kClaveComprobacion));
+        return nullptr;
+    }
+    return Frases().Clave(
+        *p, [&comprobacion](const ClaveFrase& c) { return EsComprobacionDe(comprobacion, c); }, u'"' + Nativa(ruta) + u'"',
+        motivo);
 }
 
 EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registro)
@@ -648,7 +727,8 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
     bool clavesPedidas = false;
     // Antes de pedir las claves, que vuelven a preguntar a un llavero bloqueado.
     const bool bloqueado = Almacen().EstaBloqueado();
-    int presentes = 0, enClaro = 0, recuperados = 0;
+    const ClaveFrase* claveFrase = nullptr;
+    int presentes = 0, enClaro = 0, recuperados = 0, conFrase = 0;
     for (const ClaveQrl& e : ClavesQrl()) {
         const QString campo = e.campo;
         const QString valor = ini.Lee(L(e.seccion), L(e.clave));
@@ -677,6 +757,26 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
         }
         case FormaClave::Secreto: {
             const QByteArray guardado = ACodigo1252(valor);
+            if (EsSecretoDeFrase(guardado)) {
+                // Sin la frase correcta no se carga nada: ni las contraseñas
+                // ni el resto, que sin ellas dejaría la placa sin red.
+                QString motivoFrase;
+                if (!claveFrase)
+                    claveFrase = ClaveDeFrase(ini, ruta, &motivoFrase);
+                if (!claveFrase)
+                    return Falla(aviso + motivoFrase + QStringLiteral("; no se cargó nada."));
+                std::optional<QByteArray> claro = AbreConFrase(guardado, Contexto(e), *claveFrase);
+                if (!claro) {
+                    problemas.insert(&e - ClavesQrl().constData(),
+                                     e.Visible() + QStringLiteral(": el valor protegido con la frase está alterado."));
+                    registro.PonTexto(campo, QString());
+                    break;
+                }
+                registro.PonTexto(campo, QString::fromUtf8(*claro));
+                BorraSecreto(*claro);
+                ++conFrase;
+                break;
+            }
             if (!EsSecretoProtegido(guardado)) {
                 registro.PonTexto(campo, valor);
                 if (!valor.isEmpty())
@@ -743,10 +843,10 @@ EstadoArchivo ArchivoConfiguracion::Lee(const QString& ruta, Formulario& registr
     ANOTA_DETALLE(
         RegistroArchivo,
         QStringLiteral("leído %1: %2 bytes, %3 de %4 claves; contraseñas: %5 protegida(s) recuperada(s), %6 ilegible(s), "
-                       "%7 en claro")
+                       "%7 en claro, %8 con frase")
             .arg(Registro::Valor(Nativa(ruta)), QString::number(bytes.size()), QString::number(presentes),
                  QString::number(ClavesQrl().size()), QString::number(recuperados), QString::number(hecho.secretosIlegibles),
-                 QString::number(enClaro)));
+                 QString::number(enClaro), QString::number(conFrase)));
     hecho.ok = true;
     hecho.mensaje = QStringLiteral("Configuración cargada de \"%1\".").arg(Nativa(ruta));
     if (hecho.secretosIlegibles > 0)
@@ -855,6 +955,8 @@ void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
     AvisaSiEspera(e_, Almacen(), AlmacenClave::Uso::Leer);
     Almacen().CuandoLista(AlmacenClave::Uso::Leer, nullptr, [this, ruta] {
         const EstadoArchivo e = CargaLoQueSirva(ruta);
+        // La frase sirvió para este archivo; el siguiente la vuelve a pedir.
+        Frases().Olvida();
         if (!e.ok && e.noCargados.isEmpty()) {
             e_.vista.Mensaje(e.mensaje);
             return;
@@ -874,8 +976,26 @@ void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
     });
 }
 
+void ArchivoConfiguracion::ExportaConDialogo()
+{
+    QString ruta = e_.vista.PideArchivoGuardar(GetQuorelDataPath(), NombrePropuesto());
+    if (ruta.isEmpty() || !pideNueva_)
+        return;
+    if (QFileInfo(ruta).suffix().isEmpty())
+        ruta += QStringLiteral(".qrl");
+    const std::unique_ptr<FraseSecreta> frase = pideNueva_();
+    if (!frase)
+        return;
+    const EstadoArchivo e = ExportaConfiguracion(ruta, *frase);
+    e_.vista.Mensaje(e.mensaje);
+}
+
 bool ArchivoConfiguracion::Pulsa(const QString& control)
 {
+    if (control == Control::MenuExportar) {
+        ExportaConDialogo();
+        return true;
+    }
     if (control == Control::MenuGuardar) {
         SaveFormDataWithDialog();
         return true;

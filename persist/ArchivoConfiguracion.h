@@ -7,10 +7,14 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "base/Entorno.h"
+#include "persist/FraseArchivo.h"
 class AlmacenClave;
+class ArchivoIni;
+class FrasesSesion;
 
 // Carpeta "Quorel" de los documentos del usuario; la crea si falta.
 QString GetQuorelDataPath();
@@ -94,7 +98,11 @@ public:
     // Lo que hace Abrir con el archivo elegido, con sus mensajes; también para
     // el archivo con que se arranca la ventana (doble clic en un .qrl).
     void AbreConfiguracion(const QString& ruta);
-    // Guardar1 y Abrir1; false si el control no es suyo.
+    // Archivo > Exportar para otro equipo...: dónde, y la frase nueva (que
+    // pide quien registró PonPeticionFraseNueva).
+    void ExportaConDialogo();
+    void PonPeticionFraseNueva(std::function<std::unique_ptr<FraseSecreta>()> pide) { pideNueva_ = std::move(pide); }
+    // Guardar1, Abrir1 y Exportar1; false si el control no es suyo.
     bool Pulsa(const QString& control);
 
     // Sin diálogo (línea de órdenes). Guardar actualiza un archivo existente
@@ -119,6 +127,13 @@ public:
     // campos: el resto del registro se puede usar campo a campo.
     EstadoArchivo LeeConfiguracion(const QString& ruta, Formulario& registro);
 
+    // Para otro equipo: como GuardaConfiguracion, pero cada contraseña (también
+    // las vacías) se sella con la clave que sale de la frase, con la sal y los
+    // parámetros en la sección [FRASE]. La frase no se comprueba aquí: quien
+    // la pide rechaza antes una débil (MotivoFraseDebil).
+    EstadoArchivo ExportaConfiguracion(const QString& ruta, const FraseSecreta& frase);
+    EstadoArchivo ExportaConfiguracion(const QString& ruta, const FraseSecreta& frase, const ParametrosFrase& parametros);
+
     // "Cuenta_MAC_aammdd.qrl" con placa conectada o MAC conocida; si no, "config.qrl".
     QString NombrePropuesto() const;
 
@@ -129,9 +144,18 @@ public:
     // De dónde sale la clave que protege las contraseñas (pruebas, línea de órdenes).
     void PonAlmacenClave(std::unique_ptr<AlmacenClave> almacen);
     AlmacenClave& Almacen();
+    // Las frases de los archivos protegidos con una frase: quien abre los
+    // archivos registra en ellas cómo pedirla. Se comparten entre los archivos
+    // de un lote para preguntar una sola vez.
+    FrasesSesion& Frases();
+    void PonFrases(std::shared_ptr<FrasesSesion> frases);
 
 private:
-    EstadoArchivo Guarda(const QString& ruta);
+    struct SelladoFrase {
+        const ClaveFrase& clave;
+        const ParametrosFrase& parametros;
+    };
+    EstadoArchivo Guarda(const QString& ruta, const SelladoFrase* frase = nullptr);
     // Lo que se cargó en los campos: las contraseñas que no se pudieron
     // recuperar quedan retenidas hasta que el usuario las escriba.
     void RetieneIlegibles(const EstadoArchivo& estado);
@@ -139,9 +163,12 @@ private:
     // Una línea del cuadro de Abrir con las contraseñas que no se recuperaron.
     static QString AvisoIlegibles(const EstadoArchivo& estado);
     EstadoArchivo Lee(const QString& ruta, Formulario& registro);
+    const ClaveFrase* ClaveDeFrase(const ArchivoIni& ini, const QString& ruta, QString* motivo);
 
     Entorno& e_;
     std::unique_ptr<AlmacenClave> almacen_;
+    std::shared_ptr<FrasesSesion> frases_;
+    std::function<std::unique_ptr<FraseSecreta>()> pideNueva_;
     QString ultimoArchivo_;
     // Campo -> valor protegido tal como estaba en el archivo.
     QHash<QString, QString> retenidos_;

@@ -187,3 +187,9 @@ void ArchivoIni::Escribe(const QString& seccion, const QString& clave, const QSt
         --donde;
     lineas_.insert(donde, clave + QLatin1Char('=') + SinSaltos(valor));
 }
+
+void ArchivoIni::QuitaSeccion(const QString& seccion)
+{
+    for (Tramo t = BuscaSeccion(seccion); t.inicio >= 0; t = BuscaSeccion(seccion))
+        lineas_.remove(t.inicio, t.fin - t.inicio);
+}

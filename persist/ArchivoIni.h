@@ -28,6 +28,8 @@ public:
     // Un CR o LF dentro del valor partiría la línea y colaría claves ajenas:
     // se quitan.
     void Escribe(const QString& seccion, const QString& clave, const QString& valor);
+    // Quita la sección entera (todas las veces que aparezca), con su cabecera.
+    void QuitaSeccion(const QString& seccion);
 
     const QStringList& Lineas() const { return lineas_; }
 

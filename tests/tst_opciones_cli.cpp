@@ -50,6 +50,10 @@ private slots:
         QTest::newRow("historial de una placa, desde un día, en CSV")
             << QStringList{"historial", "--mac", "001a2b3c4d5e", "--desde", "2026-10-01", "--csv"} << Orden::Historial
             << Llegada::Mac << "";
+        QTest::newRow("exportar") << QStringList{"exportar", "a.qrl", "otro.qrl"} << Orden::Exportar << Llegada::Ninguna
+                                  << "a.qrl";
+        QTest::newRow("lote con la frase en un archivo")
+            << QStringList{"lote", "plan.csv", "--frase-archivo", "frase.txt"} << Orden::Lote << Llegada::Ninguna << "plan.csv";
         QTest::newRow("archivo que empieza con guion, tras --")
             << QStringList{"leer", "--directo", "--", "-raro.qrl"} << Orden::Leer << Llegada::Directo << "-raro.qrl";
     }
@@ -153,7 +157,7 @@ private slots:
         QTest::newRow("sin orden") << QStringList{} << "Falta la orden";
         QTest::newRow("orden desconocida") << QStringList{"borrar"}
                                            << "Orden desconocida: borrar (las órdenes son buscar, leer, programar, comparar, "
-                                              "fabrica, wifi, lote e historial).";
+                                              "fabrica, wifi, lote, exportar e historial).";
         QTest::newRow("opción desconocida") << QStringList{"buscar", "--rapido"} << "Opción desconocida: --rapido";
         QTest::newRow("leer sin archivo") << QStringList{"leer", "--directo"} << "Uso: quorel leer";
         QTest::newRow("programar con dos archivos") << QStringList{"programar", "a", "b", "--directo"} << "Uso: quorel programar";
@@ -190,7 +194,7 @@ private slots:
                                          << "--espera necesita un valor, y «-h» es otra opción";
         QTest::newRow("orden vacía") << QStringList{"", "--directo"}
                                      << "La orden está vacía: las órdenes son buscar, leer, programar, comparar, fabrica, "
-                                        "wifi, lote e historial.";
+                                        "wifi, lote, exportar e historial.";
         QTest::newRow("orden en blanco") << QStringList{"  "} << "La orden está vacía";
         QTest::newRow("puerto negativo") << QStringList{"buscar", "--puerto-udp", "-5"}
                                          << "--puerto-udp necesita un puerto entre 1 y 65535, no «-5».";
@@ -238,6 +242,16 @@ private slots:
         QTest::newRow("--desde en otra orden")
             << QStringList{"leer", "a.qrl", "--directo", "--desde", "2026-10-01"} << "--desde y --csv son solo para «historial».";
         QTest::newRow("--csv en otra orden") << QStringList{"buscar", "--csv"} << "--desde y --csv son solo para «historial».";
+        QTest::newRow("exportar sin destino") << QStringList{"exportar", "a.qrl"} << "Uso: quorel exportar";
+        QTest::newRow("exportar con llegada")
+            << QStringList{"exportar", "a.qrl", "b.qrl", "--directo"} << "«exportar» no llama a ninguna placa";
+        // La frase nunca en la línea de órdenes: la vería quien liste procesos.
+        QTest::newRow("frase como valor") << QStringList{"exportar", "a.qrl", "b.qrl", "--frase", "una frase bien larga"}
+                                          << "La frase no se escribe en la línea de órdenes";
+        QTest::newRow("frase pegada") << QStringList{"programar", "a.qrl", "--directo", "--frase=una frase bien larga"}
+                                      << "La frase no se escribe en la línea de órdenes";
+        QTest::newRow("--frase-archivo en leer") << QStringList{"leer", "a.qrl", "--directo", "--frase-archivo", "f"}
+                                                 << "--frase-archivo es de «programar», «comparar», «lote» y «exportar».";
     }
     void invalidas()
     {
