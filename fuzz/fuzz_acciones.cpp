@@ -78,22 +78,13 @@ const QString kOtroCodigo = QStringLiteral("123456789");
 const QString kAccionNinguna = QStringLiteral("Acción: Ninguna ");
 
 // ============================================================================
-// Lo que el motor dice de sí mismo. Lo único que hay que tocar cuando el motor
-// diga por su cuenta si corre una secuencia.
+// Lo que el motor dice de sí mismo.
 // ============================================================================
 
-// Una secuencia del usuario en curso (la identificación no lo es: no la
-// arranca nadie y no se muestra en la barra). El motor no lo dice por sí
-// mismo: el índice esperado queda puesto cuando una cadena termina, así que
-// cuenta solo si hay una petición de ese índice sin contestar
-// (peticionEsperada, que sabe la escena), o una pausa o un plazo en marcha.
-bool EsSecuenciaEnCurso(const Programador& p, bool peticionEsperada)
-{
-    if (p.cadena.Leyendo_Tarjeta)
-        return false;
-    return peticionEsperada || p.pausa.EnPausa() || p.confirmacion->FTimerAck.Activo() || p.wifi->TWifi.Activo()
-        || p.wifi->FTimerTestWifi.Activo();
-}
+// Una secuencia del usuario en curso, como la cuenta el motor (la
+// identificación no lo es: no la arranca nadie). Con ella se decide qué
+// pulsaciones se rechazan y cuándo "Detener" está encendido.
+bool EsSecuenciaEnCurso(const Programador& p) { return p.EsSecuenciaEnMarcha(); }
 
 // Un texto de la barra que dice que algo está en marcha ("Acción: Leyendo ... ").
 bool EsTextoEnCurso(const QString& texto) { return texto.trimmed().endsWith(QLatin1String("...")); }
@@ -508,7 +499,7 @@ private:
         }
         return false;
     }
-    bool EnCurso() const { return EsSecuenciaEnCurso(*p, pendienteDe_ && pendiente_.indice == p->cadena.Variable_actual); }
+    bool EnCurso() const { return EsSecuenciaEnCurso(*p); }
     int Conectadas() const
     {
         int n = 0;
@@ -685,6 +676,7 @@ const QList<Pulsable>& Pulsables()
         PRINCIPAL(MenuLecturaGlobal), PRINCIPAL(BarraLeerTarjeta),
         PRINCIPAL(MenuProgramacionGlobal), PRINCIPAL(BarraProgramarTarjeta),
         PRINCIPAL(MenuValoresFabrica), PRINCIPAL(BarraValoresFabrica),
+        PRINCIPAL(MenuDetener), PRINCIPAL(BarraDetener),
         {"MenuCompararPlaca", Control::MenuCompararPlaca, C::Principal, {}, [](Escena& e, int) { e.Compara(); }},
         EN_FICHA(BotonEnviarServidor1, FichaServidor), EN_FICHA(BotonEnviarServidor2, FichaServidor),
         EN_FICHA(BotonEnviarServidor3, FichaServidor), EN_FICHA(BotonEnviarKeepAlive, FichaServidor),

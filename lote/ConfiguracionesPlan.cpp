@@ -5,6 +5,7 @@
 
 #include "base/Formulario.h"
 #include "base/TextoImprimible.h"
+#include "link/Codigo1252.h"
 #include "link/Trama.h"
 #include "lote/PlanLote.h"
 #include "lote/RevisionArchivo.h"
