@@ -332,7 +332,7 @@ private slots:
         const QByteArray bien;
         QTest::newRow("ayuda") << QStringList{"--help"} << bien << 0 << "Códigos de salida"
                                << "";
-        QTest::newRow("versión") << QStringList{"--version"} << bien << 0 << "quorel (Programador Quorel 2.10"
+        QTest::newRow("versión") << QStringList{"--version"} << bien << 0 << "quorel (Programador Quorel) 2.10"
                                  << "";
         QTest::newRow("ayuda con ajustes que no existen") << QStringList{"--help"} << QByteArray("<falta>") << 0 << "Uso: quorel"
                                                           << "";

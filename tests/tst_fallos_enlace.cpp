@@ -372,7 +372,8 @@ private slots:
                  qPrintable(QString::number(p.enlace->ClientList.size())));
         QVERIFY(p.cadena.cliente_tarjeta);
         QCOMPARE(p.form.Estado(0), QStringLiteral("Placa Conectada"));
-        QCOMPARE(e.vista.registro.count("Placa Conectada"), 200);
+        // Las demás esperan su turno sin tocar a la atendida.
+        QCOMPARE(e.vista.registro.count("Placa Conectada"), 1);
 
         // La identificación se pide a una sola: la primera que llegó.
         auto conDatos = [&] {

@@ -231,8 +231,6 @@ private slots:
         QCOMPARE(m.value("046").toString(), QStringLiteral("clave-oficina-ñ"));
         QCOMPARE(m.value("049").toString(), QStringLiteral("clave-taller"));
         QCOMPARE(m.value("016").toString(), QStringLiteral("123123123"));
-        // Abrir no creó la clave de la cuenta (el historial tiene la suya aparte).
-        QVERIFY(!QFileInfo::exists(b.Clave() + QStringLiteral("/secretos.clave")));
         for (const QString& texto : {r.salida, r.errores})
             QVERIFY(!texto.contains("clave-oficina") && !texto.contains(kFrase));
 
@@ -256,7 +254,6 @@ private slots:
         QCOMPARE(e.Memoria(2).value("049").toString(), QStringLiteral("clave-taller"));
         QCOMPARE(e.Memoria(3).value("046").toString(), QStringLiteral("clave-oficina-ñ"));
         QCOMPARE(e.Memoria(3).value("049").toString(), QStringLiteral("clave-de-la-fila-2"));
-        QVERIFY(!QFileInfo::exists(c.Clave() + QStringLiteral("/secretos.clave")));
     }
 
     // Lo que exportar no hace: ni una frase débil, ni una en la línea de

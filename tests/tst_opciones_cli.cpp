@@ -331,12 +331,13 @@ private slots:
                                              "de fábrica de los ajustes).");
         QTest::newRow("opción: sigue bajo la descripción")
             << larga
-            << QStringLiteral("  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el de\n"
-                              "                         fábrica de los ajustes).");
+            << QStringLiteral("  --codigo C             Código de verificación (por omisión QUOREL_CODIGO o el\n"
+                              "                         de fábrica de los ajustes).");
         QTest::newRow("párrafo sin sangría")
             << QStringLiteral("QT_LOGGING_RULES (por ejemplo QT_LOGGING_RULES=\"quorel.enlace=true\"), que también vale")
             << QStringLiteral("QT_LOGGING_RULES (por ejemplo QT_LOGGING_RULES=\"quorel.enlace=true\"), que\ntambién vale");
-        QTest::newRow("cabe: igual") << QStringLiteral("  -h, --help   Esta ayuda.\n") << QStringLiteral("  -h, --help   Esta ayuda.\n");
+        QTest::newRow("cabe: igual") << QStringLiteral("  -h, --help   Esta ayuda.\n")
+                                     << QStringLiteral("  -h, --help   Esta ayuda.\n");
         const QString palabra(90, u'x');
         QTest::newRow("una palabra más ancha: entera") << palabra << palabra;
     }
