@@ -272,7 +272,7 @@ void TstuiVentanaPrincipal::menus()
         menus.append(raiz->text() + QLatin1Char(':') + elementos.join(QLatin1Char(',')));
     }
     const QStringList esperados = {
-        "Archivo:Abrir1=Abrir,Guardar1=Guardar,-,S1=Salir",
+        "Archivo:Abrir1=Abrir,Guardar1=Guardar,Exportar1=Exportar para otro equipo...,-,S1=Salir",
         "Comandos:BuscarPlaca1=Buscar Placa,DesconectarPlaca1=Desconectar Placa,-,LecturaGlobal1=Lectura Global,-,"
         "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica",
         "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa,ProgramarVarias1=Programar varias "
