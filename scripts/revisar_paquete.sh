@@ -132,10 +132,11 @@ for programa in "${CON_VERSION[@]}"; do
   [[ "$(head -n1 <<<"$salida")" == "$programa "*" $VERSION" ]] || mal "$programa --version dice: $salida"
 done
 for programa in programador-quorel quorel placa-simulada; do
-  # Columnas en caracteres, no en bytes: la ayuda está en UTF-8.
-  while IFS= read -r linea; do
-    ((${#linea} <= 80)) || mal "$programa --help, línea de ${#linea} columnas: $linea"
-  done < <(LC_ALL=C.UTF-8 cat "$trabajo/ayuda-$programa")
+  # Columnas en caracteres, no en bytes: la ayuda está en UTF-8 (y un bash
+  # nuevo toma el idioma del entorno al arrancar).
+  anchas="$(LC_ALL=C.UTF-8 bash -c 'while IFS= read -r l; do ((${#l} <= 80)) || printf "%s\n" "${#l} columnas: $l"; done' \
+    <"$trabajo/ayuda-$programa")"
+  [ -z "$anchas" ] || mal "$programa --help, líneas de más de 80 columnas: $anchas"
   # Un error de uso sale igual en los tres, también sin pantalla.
   codigo=0
   sin_pantalla "$programa" --opcion-que-no-existe >/dev/null 2>&1 || codigo=$?
