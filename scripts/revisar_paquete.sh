@@ -172,7 +172,7 @@ completado="$datos/bash-completion/completions/quorel"
 [ -f "$completado" ] || completado=/dev/null
 mkdir "$trabajo/carpeta" "$trabajo/carpeta/sub"
 touch "$trabajo/carpeta/a.qrl" "$trabajo/carpeta/b.csv" "$trabajo/carpeta/c.txt"
-ordenes='buscar comparar fabrica historial leer lote programar wifi'
+ordenes='buscar comparar exportar fabrica historial leer lote programar wifi'
 while IFS='|' read -r linea esperado; do
   obtenido="$(cd "$trabajo/carpeta" && completa "$linea")"
   [ "$obtenido" = "$esperado" ] || mal "completado de «$linea»: «$obtenido», no «$esperado»"
