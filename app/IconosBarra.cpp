@@ -328,7 +328,8 @@ QPixmap Banner()
     lema.setBold(true);
     p.setFont(lema);
     p.setPen(QColor(0x90, 0xa4, 0xae));
-    p.drawText(QRectF(0, 0, tamano.width() - 10, tamano.height()), Qt::AlignVCenter | Qt::AlignRight, QStringLiteral(QUOREL_VERSION));
+    p.drawText(QRectF(0, 0, tamano.width() - 10, tamano.height()), Qt::AlignVCenter | Qt::AlignRight,
+               QStringLiteral(QUOREL_VERSION));
     p.end();
     return px;
 }
