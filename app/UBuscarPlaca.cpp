@@ -30,7 +30,7 @@ TFBuscarPlaca::TFBuscarPlaca(Programador& p, QWidget* principal) : QDialog(princ
     setObjectName(Control::VentanaBuscarPlaca);
     setWindowTitle(p_.form.Texto(ControlBuscar::Ventana));
     setModal(true);
-    resize(635, 420);
+    resize(790, 420);  // todas las columnas de la lista a la vista
 
     Label1 = new QLabel(QStringLiteral("Buscar Placa"), this);
     Label1->setObjectName(Control::EtiquetaTituloBuscar);

@@ -1,7 +1,8 @@
 // Arranque y memoria del programa con su ventana (offscreen): tiempo hasta
-// escuchar en el puerto de placas, memoria residente en reposo y con 1 000
+// escuchar en el puerto de placas, memoria residente en reposo y con 10 000
 // placas en la lista de búsqueda, y el mayor atasco del bucle de eventos
-// mientras llegan esas 1 000 respuestas por UDP (loopback).
+// mientras llegan esas 10 000 respuestas por UDP (loopback), todas de golpe
+// como contestan las placas de una red muy poblada a una misma búsqueda.
 //
 //   BENCH_T0_NS=$(date +%s%N) bench-arranque
 //
@@ -22,7 +23,7 @@
 #include "motor/Programador.h"
 
 namespace {
-constexpr int kPlacas = 1000;
+constexpr int kPlacas = 10000;
 
 quint16 PuertoUdpLibre()
 {
@@ -49,7 +50,6 @@ int main(int argc, char* argv[])
     PonRedLoopback(a);
     const quint16 puertoUdp = PuertoUdpLibre();
     a.Pon(Clave::PuertoUdp, puertoUdp);
-    a.Pon(Clave::BusquedaMs, 10000);
     Programador p(vista, reloj, a);
     p.form.PonElementos(ControlBuscar::Red, {QStringLiteral("127.0.0.1")});
 
@@ -70,7 +70,7 @@ int main(int argc, char* argv[])
     EsperaQue([] { return false; }, 1500);
     const double reposoMb = MemoriaResidenteMb();
 
-    // Búsqueda con 1 000 respuestas, al ritmo de una LAN muy poblada. La
+    // Búsqueda con 10 000 respuestas seguidas, sin pausas entre ellas. La
     // ventana de búsqueda se abre y se pinta antes de empezar a medir.
     p.form.PonVisible(ControlBuscar::Ventana, true);
     EsperaQue([] { return false; }, 300);
@@ -86,11 +86,9 @@ int main(int argc, char* argv[])
                 + ";QRL-AIR2;2.10;Q" + QByteArray::number(i) + ";127.0.0.3";
             if (s.writeDatagram(d, QHostAddress::LocalHost, puertoUdp) == d.size())
                 ++enviadas;
-            if (i % 20 == 19)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    EsperaQue([&] { return p.buscador->Tarjetas().Cuenta() >= kPlacas; }, 8000);
+    EsperaQue([&] { return p.buscador->Tarjetas().Cuenta() >= kPlacas; }, 9000);
     placas.join();
     EsperaQue([] { return false; }, 300);  // que la lista se pinte
     bucle.Detiene();
@@ -98,15 +96,16 @@ int main(int argc, char* argv[])
     const double conPlacasMb = MemoriaResidenteMb();
     p.buscador->Button2Click();
 
-    out << "# " << enviadas.load() << " respuestas enviadas por UDP\n";
     out << "arranque_ms " << QString::number(arranqueMs, 'f', 1) << "\n";
     if (const qint64 t0 = qEnvironmentVariable("BENCH_T0_NS").toLongLong(); t0 > 0)
         out << "arranque_proceso_ms " << QString::number(double(listoNs - t0) / 1e6, 'f', 1) << "\n";
     out << "rss_reposo_mb " << QString::number(reposoMb, 'f', 1) << "\n"
-        << "placas_listadas " << listadas << "\n"
-        << "rss_1000_placas_mb " << QString::number(conPlacasMb, 'f', 1) << "\n"
-        << "bloqueo_busqueda_ms " << QString::number(bucle.MayorRetrasoMs(), 'f', 2) << "\n"
-        << "trabajo_seguido_busqueda_ms " << QString::number(bucle.MayorTrabajoSeguidoMs(), 'f', 2) << "\n";
+        << "descubrimiento_enviadas " << enviadas.load() << "\n"
+        << "descubrimiento_listadas " << listadas << "\n"
+        << "descubrimiento_rss_mb " << QString::number(conPlacasMb, 'f', 1) << "\n"
+        << "descubrimiento_demora_max_ms " << QString::number(bucle.MayorRetrasoMs(), 'f', 2) << "\n"
+        << "descubrimiento_demora_cpu_ms " << QString::number(bucle.CpuEnMayorRetrasoMs(), 'f', 2) << "\n"
+        << "descubrimiento_trabajo_seguido_ms " << QString::number(bucle.MayorTrabajoSeguidoMs(), 'f', 2) << "\n";
     vista.PonCerrando(true);
     return 0;
 }

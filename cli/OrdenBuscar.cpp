@@ -78,16 +78,22 @@ int EjecutaBuscar(const Opciones& o, const Ajustes& ajustes)
         bucle.exec();
 
     const TarjetasEncontradas& t = p.buscador->Tarjetas();
+    // Con una sola red en el PC la columna no dice nada; con cable y WiFi a la
+    // vez dice por cuál contestó cada placa.
+    const bool conRedPc = redes.size() > 1;
     QJsonArray lista;
     QList<QStringList> filas;
     for (int i = 0; i < t.Cuenta(); ++i) {
         const TarjetaEncontrada& f = t.Fila(i);
         filas.append({f.MAC, f.Modelo, f.Firmware, f.Serie, f.IP});
+        if (conRedPc)
+            filas.last().append(f.RedPC);
         lista.append(QJsonObject{{QStringLiteral("mac"), f.MAC},
                                  {QStringLiteral("modelo"), f.Modelo},
                                  {QStringLiteral("firmware"), f.Firmware},
                                  {QStringLiteral("serie"), f.Serie},
-                                 {QStringLiteral("ip"), f.IP}});
+                                 {QStringLiteral("ip"), f.IP},
+                                 {QStringLiteral("red_pc"), f.RedPC}});
     }
     // El estado de la ventana habla de sus botones; aquí se habla de las
     // opciones. Si la escucha se perdió por el camino, lo que cuenta es su error.
@@ -96,9 +102,12 @@ int EjecutaBuscar(const Opciones& o, const Ajustes& ajustes)
     Consola::Error(estado);
     if (o.json)
         Consola::SalidaJson(QJsonDocument(lista));
-    else if (!filas.isEmpty())
-        Consola::Salida(TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Firmware"),
-                                    QStringLiteral("Serie"), QStringLiteral("IP")},
-                                   filas));
+    else if (!filas.isEmpty()) {
+        QStringList titulos = {QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Firmware"),
+                               QStringLiteral("Serie"), QStringLiteral("IP")};
+        if (conRedPc)
+            titulos.append(QStringLiteral("Red del PC"));
+        Consola::Salida(TablaTexto(titulos, filas));
+    }
     return SalidaHecho;
 }

@@ -10,6 +10,7 @@
 #include "base/Registro.h"
 #include "base/TextosError.h"
 #include "base/Vista.h"
+#include "discovery/BufferRecepcion.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
 
@@ -20,6 +21,11 @@ const QString kEspera = QStringLiteral("QLR_Prog is waiting for client connectio
 // Datagramas atendidos por vuelta del bucle de eventos: una inundación del
 // puerto no deja a la ventana sin pintar ni a los botones sin responder.
 constexpr int kLoteDatagramas = 64;
+
+// Cuánto puede alargarse una búsqueda, en veces su duración, para leer las
+// respuestas que llegaron a tiempo y esperan en el búfer; quien inunda el
+// puerto sin parar no la alarga para siempre.
+constexpr int kProrrogaMaxima = 2;
 
 bool EmpiezaSinMayusculas(const QString& texto, const QString& prefijo)
 {
@@ -251,6 +257,7 @@ void BuscarPlaca::AbreEscuchaUDP()
     // Se comparte el puerto: otro programa del instalador puede estar escuchando en él.
     if (FUDPServer->bind(QHostAddress::AnyIPv4, Puerto(), QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("escucha respuestas en el puerto UDP %1").arg(Puerto()));
+        AgrandaBuffer();
         return;
     }
     ANOTA_DETALLE(
@@ -260,6 +267,22 @@ void BuscarPlaca::AbreEscuchaUDP()
     e_.form.PonTexto(ControlBuscar::Estado, texto + TextoErrorSocket(FUDPServer->error()));
     e_.Registra(texto + FUDPServer->errorString());
     FUDPServer->close();
+}
+
+void BuscarPlaca::AgrandaBuffer()
+{
+    const int concedido = AgrandaBufferRecepcion(FUDPServer->socketDescriptor(), BUFFER_RECEPCION_PEDIDO);
+    bufferConcedido_ = concedido;
+    const auto kib = [](int bytes) { return QString::number(bytes / 1024); };
+    ANOTA_DETALLE(RegistroBusqueda,
+                  QStringLiteral("búfer de recepción UDP: pedidos %1 KiB, concedidos %2 KiB")
+                      .arg(kib(BUFFER_RECEPCION_PEDIDO), concedido < 0 ? QStringLiteral("?") : kib(concedido)));
+    if (concedido < 0 || concedido >= BUFFER_RECEPCION_PEDIDO || avisoBuffer_)
+        return;
+    avisoBuffer_ = true;
+    e_.Registra(QStringLiteral("El sistema solo concede %1 KiB para guardar respuestas de placas: si cientos contestan a "
+                               "la vez, algunas pueden perderse (repita la búsqueda, o suba net.core.rmem_max).")
+                    .arg(kib(concedido)));
 }
 
 void BuscarPlaca::CierraEscuchaUDP()
@@ -298,6 +321,7 @@ bool BuscarPlaca::EnviaBusqueda(const QString& IPPC)
 void BuscarPlaca::LeeDatagramas()
 {
     lecturaEnCola_ = false;
+    tarjetas_.AbreTanda();
     for (int n = 0; n < kLoteDatagramas && FUDPServer->hasPendingDatagrams(); ++n) {
         const QNetworkDatagram d = FUDPServer->receiveDatagram();
         QHostAddress origen = d.senderAddress();
@@ -305,7 +329,16 @@ void BuscarPlaca::LeeDatagramas()
         const quint32 v4 = origen.toIPv4Address(&ok);
         if (ok)
             origen = QHostAddress(v4);
+        interfazActual_ = int(d.interfaceIndex());
         UDPRead(d.data(), origen.isNull() ? QString() : origen.toString());
+    }
+    interfazActual_ = 0;
+    tarjetas_.CierraTanda();
+    if (tarjetas_.Seleccion() < 0 && tarjetas_.Cuenta() > 0)
+        tarjetas_.PonSeleccion(0);
+    if (prorrogada_ && FBuscando && !FUDPServer->hasPendingDatagrams()) {
+        TerminaBusqueda();
+        return;
     }
     if (FUDPServer->hasPendingDatagrams() && !lecturaEnCola_) {
         lecturaEnCola_ = true;
@@ -367,8 +400,10 @@ void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const
     t.Firmware = Firmware;
     t.Serie = Serie;
     t.IP = IP;
+    t.RedPC = redesPc_.Texto(interfazActual_, IP);
     tarjetas_.Actualiza(t);
-    if (tarjetas_.Seleccion() < 0 && tarjetas_.Cuenta() > 0)
+    // En una tanda, la vista aún no tiene la fila: se elige al cerrarla.
+    if (!tarjetas_.EnTanda() && tarjetas_.Seleccion() < 0 && tarjetas_.Cuenta() > 0)
         tarjetas_.PonSeleccion(0);
 }
 
@@ -396,6 +431,7 @@ void BuscarPlaca::FormShow()
         e_.PonCampo(ControlBuscar::Red, redes.first());
     ConfiguraUDPyAbre();
     tarjetas_.Vacia();
+    redUltimaBusqueda_.clear();
     e_.form.PonHabilitado(ControlBuscar::Conectar, false);
     e_.PonCampo(ControlBuscar::Estado, QString());
     BBuscarClick();
@@ -404,6 +440,7 @@ void BuscarPlaca::FormShow()
 void BuscarPlaca::FormClose()
 {
     FBuscando = false;
+    prorrogada_ = false;
     TimerBusqueda.Detiene();
     e_.form.PonHabilitado(ControlBuscar::Buscar, true);
     e_.form.PonHabilitado(ControlBuscar::Lista, true);
@@ -414,7 +451,14 @@ void BuscarPlaca::FormClose()
 
 void BuscarPlaca::BBuscarClick()
 {
-    tarjetas_.Vacia();
+    // Repetir la búsqueda en la misma red completa la lista con las placas
+    // cuya respuesta se perdió la primera vez, sin repetir las ya listadas;
+    // otra red empieza de cero.
+    const QString red = e_.Campo(ControlBuscar::Red);
+    if (red != redUltimaBusqueda_)
+        tarjetas_.Vacia();
+    redUltimaBusqueda_ = red;
+    redesPc_.Actualiza();
     AbreEscuchaUDP();
     FBuscando = true;
     const bool enviada = EnviaBusqueda(e_.Campo(ControlBuscar::Red));
@@ -435,6 +479,7 @@ void BuscarPlaca::BBuscarClick()
         e_.form.PonHabilitado(c, false);
     PonAvanceBusqueda(0);
     FInicioBusqueda = quint32(e_.reloj.AhoraMs());
+    prorrogada_ = false;
     TimerBusqueda.Detiene();
     TimerBusqueda.Inicia();
 }
@@ -454,6 +499,21 @@ void BuscarPlaca::TimerBusquedaTimer()
         PonAvanceBusqueda(int(quint64(transcurrido) * 100 / total));
         return;
     }
+    // Lo que llegó a tiempo cuenta aunque aún espere en el búfer: se lee una
+    // tanda ahora y, si aún queda, la lectura termina la búsqueda al vaciarlo.
+    if (QuedanPorLeer() && !prorrogada_) {
+        LeeDatagramas();
+        if (!FBuscando)
+            return;
+    }
+    prorrogada_ = QuedanPorLeer() && quint64(transcurrido) < quint64(total) * kProrrogaMaxima;
+    if (!prorrogada_)
+        TerminaBusqueda();
+}
+
+void BuscarPlaca::TerminaBusqueda()
+{
+    prorrogada_ = false;
     PonAvanceBusqueda(100);
     TimerBusqueda.Detiene();
     FBuscando = false;
@@ -470,6 +530,8 @@ void BuscarPlaca::TimerBusquedaTimer()
                 n > 0 ? QString::number(n) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar.")
                       : QStringLiteral("No se encontraron tarjetas. Para firmware anterior use \"Conectar cualquiera\"."));
 }
+
+bool BuscarPlaca::QuedanPorLeer() const { return EscuchaActiva() && FUDPServer->hasPendingDatagrams(); }
 
 void BuscarPlaca::BConectarClick()
 {

@@ -18,6 +18,7 @@
 #include "base/Controles.h"
 #include "base/Formulario.h"
 #include "base/Planificador.h"
+#include "discovery/RedesDelPc.h"
 #include "discovery/TarjetasEncontradas.h"
 
 #include "base/Entorno.h"
@@ -132,11 +133,17 @@ public:
     // false si la última búsqueda no pudo salir (el estado de la ventana dice por qué).
     bool BusquedaEnviada() const { return busquedaEnviada_; }
     QString UltimaRedUsada() const { return UltimaRedUsada_; }
+    // Bytes que el sistema dio al búfer de recepción de la escucha (-1 sin saberlo).
+    int BufferConcedido() const { return bufferConcedido_; }
     quint16 Puerto() const;
 
 private:
     void AlCambiar(const QString& control, Propiedad propiedad);
     void LeeDatagramas();
+    void AgrandaBuffer();
+    void TerminaBusqueda();
+    // Quedan respuestas que llegaron a tiempo y aún no se leyeron.
+    bool QuedanPorLeer() const;
 
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
@@ -151,4 +158,10 @@ private:
     QString errorEnvio_;
     bool lecturaEnCola_ = false;
     bool busquedaEnviada_ = true;
+    RedesDelPc redesPc_;
+    int interfazActual_ = 0;     // la interfaz por la que llegó el datagrama que se atiende
+    QString redUltimaBusqueda_;  // una búsqueda repetida en la misma red conserva la lista
+    int bufferConcedido_ = -1;
+    bool avisoBuffer_ = false;  // el búfer pequeño se dice una vez
+    bool prorrogada_ = false;   // pasó su tiempo y aún se leen respuestas que llegaron a tiempo
 };

@@ -7,7 +7,7 @@ struct DefColumna {
 };
 // Títulos y anchos de LVTarjetas, de izquierda a derecha.
 const DefColumna kColumnas[TarjetasEncontradas::NumColumnas] = {
-    {"\u2714", 30}, {"MAC", 130}, {"Modelo", 120}, {"Firmware", 80}, {"Serie", 100}, {"IP", 115},
+    {"\u2714", 30}, {"MAC", 130}, {"Modelo", 120}, {"Firmware", 80}, {"Serie", 100}, {"IP", 115}, {"Red del PC", 170},
 };
 }
 
@@ -20,6 +20,7 @@ void TarjetasEncontradas::Vacia()
     beginResetModel();
     filas_.clear();
     indice_.clear();
+    visibles_ = 0;
     endResetModel();
     PonSeleccion(-1);
 }
@@ -39,6 +40,8 @@ QString TarjetasEncontradas::Celda(const TarjetaEncontrada& t, int columna)
         return t.Serie;
     case ColIp:
         return t.IP;
+    case ColRedPc:
+        return t.RedPC;
     default:
         return {};
     }
@@ -51,12 +54,16 @@ int TarjetasEncontradas::Actualiza(const TarjetaEncontrada& t)
         if (filas_.size() >= MAX_TARJETAS)
             return -1;
         fila = int(filas_.size());
-        beginInsertRows({}, fila, fila);
-        TarjetaEncontrada nueva;
-        nueva.MAC = t.MAC;
+        TarjetaEncontrada nueva = t;
+        if (!enTanda_)
+            beginInsertRows({}, fila, fila);
         filas_.append(nueva);
         indice_.insert(t.MAC, fila);
-        endInsertRows();
+        if (!enTanda_) {
+            visibles_ = int(filas_.size());
+            endInsertRows();
+        }
+        return fila;
     }
     // Una respuesta repetida no toca nada: sin repintado.
     TarjetaEncontrada& f = filas_[fila];
@@ -74,9 +81,20 @@ int TarjetasEncontradas::Actualiza(const TarjetaEncontrada& t)
     pon(f.Firmware, t.Firmware, ColFirmware);
     pon(f.Serie, t.Serie, ColSerie);
     pon(f.IP, t.IP, ColIp);
-    if (primera >= 0)
+    pon(f.RedPC, t.RedPC, ColRedPc);
+    if (primera >= 0 && fila < visibles_)
         emit dataChanged(index(fila, primera), index(fila, ultima), {Qt::DisplayRole});
     return fila;
+}
+
+void TarjetasEncontradas::CierraTanda()
+{
+    enTanda_ = false;
+    if (visibles_ == filas_.size())
+        return;
+    beginInsertRows({}, visibles_, int(filas_.size()) - 1);
+    visibles_ = int(filas_.size());
+    endInsertRows();
 }
 
 void TarjetasEncontradas::PonSeleccion(int fila)
@@ -96,13 +114,13 @@ QString TarjetasEncontradas::Titulo(int columna)
 
 int TarjetasEncontradas::Ancho(int columna) { return columna >= 0 && columna < NumColumnas ? kColumnas[columna].ancho : 0; }
 
-int TarjetasEncontradas::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : int(filas_.size()); }
+int TarjetasEncontradas::rowCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : visibles_; }
 
 int TarjetasEncontradas::columnCount(const QModelIndex& padre) const { return padre.isValid() ? 0 : NumColumnas; }
 
 QVariant TarjetasEncontradas::data(const QModelIndex& indice, int rol) const
 {
-    if (!indice.isValid() || indice.row() >= filas_.size() || rol != Qt::DisplayRole)
+    if (!indice.isValid() || indice.row() >= visibles_ || rol != Qt::DisplayRole)
         return {};
     return Celda(filas_.at(indice.row()), indice.column());
 }

@@ -14,12 +14,13 @@ struct TarjetaEncontrada {
     QString Firmware;
     QString Serie;
     QString IP;
+    QString RedPC;  // por qué red del PC llegó la respuesta: "192.168.1.10 (wlan0)"
 };
 
 class TarjetasEncontradas : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Columna { ColMarca, ColMac, ColModelo, ColFirmware, ColSerie, ColIp, NumColumnas };
+    enum Columna { ColMarca, ColMac, ColModelo, ColFirmware, ColSerie, ColIp, ColRedPc, NumColumnas };
 
     // Una LAN de verdad no llega ni de lejos; el tope solo frena a quien
     // inunda el puerto con MACs inventadas.
@@ -33,6 +34,15 @@ public:
     int Actualiza(const TarjetaEncontrada& t);
     int Busca(const QString& MAC) const { return indice_.value(MAC, -1); }
     int Cuenta() const { return int(filas_.size()); }
+
+    // Altas en tanda: entre AbreTanda y CierraTanda las filas nuevas ya están
+    // en la lista (Busca, Cuenta y Fila las ven) pero la vista se entera de
+    // todas juntas al cerrar, con un solo aviso. Con miles de respuestas
+    // seguidas, un aviso por fila hace que la vista recoloque la lista entera
+    // miles de veces.
+    void AbreTanda() { enTanda_ = true; }
+    void CierraTanda();
+    bool EnTanda() const { return enTanda_; }
     const TarjetaEncontrada& Fila(int fila) const { return filas_.at(fila); }
 
     // Fila elegida por el usuario (o la primera al llegar la primera respuesta); -1 ninguna.
@@ -56,4 +66,6 @@ private:
     QList<TarjetaEncontrada> filas_;
     QHash<QString, int> indice_;
     int seleccion_ = -1;
+    int visibles_ = 0;  // las filas de las que la vista ya sabe
+    bool enTanda_ = false;
 };

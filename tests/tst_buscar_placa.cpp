@@ -1,5 +1,6 @@
 // Búsqueda de placas por UDP: análisis de respuestas, lista, avance, destinos,
 // órdenes de conexión y un descubrimiento completo por loopback.
+#include <QAbstractItemModelTester>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QTcpSocket>
@@ -9,6 +10,7 @@
 #include "apoyo/Banco.h"
 #include "apoyo/RedPrueba.h"
 #include "base/DireccionMac.h"
+#include "discovery/BufferRecepcion.h"
 #include "discovery/BuscarPlaca.h"
 #include "discovery/EsperaPlaca.h"
 #include "link/ConfirmacionEscritura.h"
@@ -452,6 +454,11 @@ private slots:
     void inundacion()
     {
         auto b = BancoBusqueda(puerto_);
+        // La lista cumple el contrato de un modelo con altas en tanda, y la
+        // vista se entera de cada tanda con un solo aviso, no de cada fila.
+        QAbstractItemModelTester revisor(&b->p->buscador->Tarjetas(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        int avisosDeAlta = 0;
+        QObject::connect(&b->p->buscador->Tarjetas(), &QAbstractItemModel::rowsInserted, [&] { ++avisosDeAlta; });
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         QUdpSocket fuente;
         const int enviados = 3000;
@@ -469,16 +476,105 @@ private slots:
         const int despues = int(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size());
         QVERIFY(despues > antes);
         QVERIFY2(despues - antes <= 64, qPrintable(QString::number(despues - antes)));
-        // Lo que cupo en el búfer del sistema se atiende entero, lote a lote.
-        QTRY_VERIFY_WITH_TIMEOUT(b->p->buscador->Tarjetas().Cuenta() > 64, 5000);
-        // Acabada la búsqueda, lo que siga llegando se lee y se descarta.
+        // Lo que llegó durante la búsqueda se atiende entero, lote a lote,
+        // aunque su tiempo acabe con respuestas aún en el búfer: la búsqueda
+        // se alarga hasta leerlas.
         b->reloj.Avanza(3000);
+        QVERIFY(b->p->buscador->Buscando());
+        QTRY_VERIFY_WITH_TIMEOUT(!b->p->buscador->Buscando(), 10000);
         const int filas = b->p->buscador->Tarjetas().Cuenta();
+        // Con el búfer que se pide caben todas; si el sistema da menos, las
+        // que cupieron.
+        if (b->p->buscador->BufferConcedido() >= BUFFER_RECEPCION_PEDIDO)
+            QCOMPARE(filas, enviados - (enviados + 2) / 3);
+        else
+            QVERIFY2(filas > 64, qPrintable(QString::number(filas)));
+        QCOMPARE(b->p->form.Texto(ControlBuscar::Estado),
+                 QString::number(filas) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar."));
+        QCOMPARE(b->p->buscador->Tarjetas().rowCount(), filas);
+        QVERIFY2(avisosDeAlta <= enviados / 64 + 1, qPrintable(QString::number(avisosDeAlta)));
+        QCOMPARE(b->p->buscador->Tarjetas().Seleccion(), 0);
+        // Acabada la búsqueda, lo que siga llegando se lee y se descarta.
         for (int i = 0; i < 200; ++i)
             fuente.writeDatagram("QUOREL_INFO:0A:00:00:00:" + QByteArray::number(i, 16).rightJustified(4, '0').insert(2, ':'),
                                  QHostAddress::LocalHost, puerto_);
         QTest::qWait(100);
         QCOMPARE(b->p->buscador->Tarjetas().Cuenta(), filas);
+    }
+
+    // Repetir la búsqueda en la misma red completa la lista (las placas cuya
+    // respuesta se perdió aparecen; las ya listadas no se repiten); otra red
+    // empieza de cero.
+    void busquedaRepetida()
+    {
+        auto b = BancoBusqueda(puerto_);
+        Formulario& f = b->p->form;
+        BuscarPlaca& bp = *b->p->buscador;
+        f.PonElementos(ControlBuscar::Red, {QStringLiteral("127.0.0.1"), QStringLiteral("10.9.0.1")});
+        f.PonVisible(ControlBuscar::Ventana, true);
+        const auto contesta = [&](const QByteArray& mac) {
+            bp.UDPRead("QUOREL_INFO:" + mac + ";M;F;S;", QStringLiteral("1.1.1.1"));
+        };
+        contesta("AA:00:00:00:00:01");
+        b->reloj.Avanza(3000);
+        QVERIFY(!bp.Buscando());
+        QVERIFY(bp.Pulsa(ControlBuscar::Buscar));
+        QVERIFY(bp.Buscando());
+        // La respuesta de la 01 se pierde esta vez; la 02, que faltaba, llega dos veces.
+        contesta("AA:00:00:00:00:02");
+        contesta("AA:00:00:00:00:02");
+        b->reloj.Avanza(3000);
+        QCOMPARE(TextoFilas(bp.Tarjetas()),
+                 (QStringList{"|AA:00:00:00:00:01|M|F|S|1.1.1.1", "|AA:00:00:00:00:02|M|F|S|1.1.1.1"}));
+        QCOMPARE(f.Texto(ControlBuscar::Estado),
+                 QStringLiteral("2 tarjeta(s) encontrada(s). Seleccione una y presione Conectar."));
+
+        b->p->PonCampo(ControlBuscar::Red, QStringLiteral("10.9.0.1"));
+        QVERIFY(bp.Pulsa(ControlBuscar::Buscar));
+        QCOMPARE(bp.Tarjetas().Cuenta(), 0);
+        b->reloj.Avanza(3000);
+        // Cerrar y volver a abrir la ventana también empieza de cero.
+        b->p->PonCampo(ControlBuscar::Red, QStringLiteral("127.0.0.1"));
+        QVERIFY(bp.Pulsa(ControlBuscar::Buscar));
+        contesta("AA:00:00:00:00:03");
+        b->reloj.Avanza(3000);
+        f.PonVisible(ControlBuscar::Ventana, false);
+        f.PonVisible(ControlBuscar::Ventana, true);
+        QCOMPARE(bp.Tarjetas().Cuenta(), 0);
+    }
+
+    // La red del PC por la que contestó cada placa: la dirección de esa
+    // interfaz que está en la red de la placa, o la primera que tenga.
+    void redDelPc_data()
+    {
+        QTest::addColumn<int>("interfaz");
+        QTest::addColumn<QString>("ipPlaca");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cable") << 2 << "192.168.1.50"
+                               << "192.168.1.10 (eth0)";
+        QTest::newRow("WiFi, segunda dirección") << 3 << "10.1.0.7"
+                                                 << "10.1.0.2 (wlan0)";
+        QTest::newRow("WiFi, fuera de sus redes: la primera") << 3 << "172.16.0.9"
+                                                              << "192.168.50.2 (wlan0)";
+        QTest::newRow("interfaz desconocida") << 99 << "192.168.1.50"
+                                              << "";
+        QTest::newRow("sin interfaz") << 0 << "192.168.1.50"
+                                      << "";
+    }
+    void redDelPc()
+    {
+        QFETCH(int, interfaz);
+        QFETCH(QString, ipPlaca);
+        QFETCH(QString, texto);
+        RedesDelPc redes;
+        const auto direccion = [](const char* ip, const char* mascara) {
+            const quint32 m = QHostAddress(QString::fromLatin1(mascara)).toIPv4Address();
+            return RedesDelPc::Direccion{QString::fromLatin1(ip), QHostAddress(QString::fromLatin1(ip)).toIPv4Address() & m, m};
+        };
+        redes.Pon(2, {QStringLiteral("eth0"), {direccion("192.168.1.10", "255.255.255.0")}});
+        redes.Pon(3,
+                  {QStringLiteral("wlan0"), {direccion("192.168.50.2", "255.255.255.0"), direccion("10.1.0.2", "255.255.0.0")}});
+        QCOMPARE(redes.Texto(interfaz, ipPlaca), texto);
     }
 
     // De punta a punta por loopback: una placa de prueba contesta a la
@@ -501,6 +597,8 @@ private slots:
                               QHostAddress(QStringLiteral("127.255.255.255")), puerto_);
         QTRY_COMPARE(p.buscador->Tarjetas().Cuenta(), 1);
         QCOMPARE(TextoFilas(p.buscador->Tarjetas()), QStringList{"|AA:BB:CC:00:11:22|QRL-AIR2|2.10|Q777|127.0.0.1"});
+        // Por qué red del PC contestó: aquí, la de loopback.
+        QCOMPARE(p.buscador->Tarjetas().Fila(0).RedPC, QStringLiteral("127.0.0.1 (lo)"));
         b->reloj.Avanza(3000);
         QCOMPARE(p.form.Texto(ControlBuscar::Estado),
                  QStringLiteral("1 tarjeta(s) encontrada(s). Seleccione una y presione Conectar."));
