@@ -18,14 +18,16 @@ namespace {
 const QString kPrefijoRespuesta = QStringLiteral("QUOREL_INFO:");
 const QString kEspera = QStringLiteral("QLR_Prog is waiting for client connection");
 
-// Datagramas atendidos por vuelta del bucle de eventos: una inundación del
-// puerto no deja a la ventana sin pintar ni a los botones sin responder.
-constexpr int kLoteDatagramas = 64;
-
 // Cuánto puede alargarse una búsqueda, en veces su duración, para leer las
 // respuestas que llegaron a tiempo y esperan en el búfer; quien inunda el
 // puerto sin parar no la alarga para siempre.
 constexpr int kProrrogaMaxima = 2;
+
+// Respuestas que se anotan una a una en el registro en cada búsqueda. Con
+// miles, anotarlas todas no dice nada que la lista no diga y es lo que más
+// cuesta a la ventana (componer cada línea del registro); las demás se
+// cuentan al final.
+constexpr int kRespuestasAnotadas = 200;
 
 bool EmpiezaSinMayusculas(const QString& texto, const QString& prefijo)
 {
@@ -322,7 +324,7 @@ void BuscarPlaca::LeeDatagramas()
 {
     lecturaEnCola_ = false;
     tarjetas_.AbreTanda();
-    for (int n = 0; n < kLoteDatagramas && FUDPServer->hasPendingDatagrams(); ++n) {
+    for (int n = 0; n < DATAGRAMAS_POR_VUELTA && FUDPServer->hasPendingDatagrams(); ++n) {
         const QNetworkDatagram d = FUDPServer->receiveDatagram();
         QHostAddress origen = d.senderAddress();
         bool ok = false;
@@ -380,7 +382,8 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
         RegistroBusqueda,
         QStringLiteral("respuesta de %1: MAC %2, modelo %3, firmware %4, serie %5, IP %6")
             .arg(remitente, t.MAC, Registro::Valor(t.Modelo), Registro::Valor(t.Firmware), Registro::Valor(t.Serie), t.IP));
-    e_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
+    if (++respuestasAtendidas_ <= kRespuestasAnotadas)
+        e_.Registra(QStringLiteral("Respuesta: ") + t.MAC);
     if (!r.ipSinForma.isNull())
         e_.Registra(QStringLiteral("Respuesta de %1: IP no válida «%2»; se usa la de su remitente, %3")
                         .arg(t.MAC, muestra(r.ipSinForma), t.IP));
@@ -480,6 +483,7 @@ void BuscarPlaca::BBuscarClick()
     PonAvanceBusqueda(0);
     FInicioBusqueda = quint32(e_.reloj.AhoraMs());
     prorrogada_ = false;
+    respuestasAtendidas_ = 0;
     TimerBusqueda.Detiene();
     TimerBusqueda.Inicia();
 }
@@ -517,6 +521,9 @@ void BuscarPlaca::TerminaBusqueda()
     PonAvanceBusqueda(100);
     TimerBusqueda.Detiene();
     FBuscando = false;
+    if (respuestasAtendidas_ > kRespuestasAnotadas)
+        e_.Registra(
+            QStringLiteral("... y %1 respuestas más (la lista las muestra)").arg(respuestasAtendidas_ - kRespuestasAnotadas));
     const int n = tarjetas_.Cuenta();
     ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("termina la búsqueda: %1 tarjeta(s)").arg(n));
     e_.form.PonHabilitado(ControlBuscar::Buscar, true);

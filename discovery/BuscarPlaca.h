@@ -29,6 +29,10 @@ class QUdpSocket;
 
 inline constexpr int TIEMPO_BUSQUEDA_MS = 3000;  // por omisión; manda el ajuste BusquedaMs
 inline constexpr int INTERVALO_AVANCE_MS = 100;  // tic del avance de la búsqueda
+// Datagramas atendidos por vuelta del bucle de eventos: miles de respuestas
+// seguidas, o una inundación del puerto, no dejan a la ventana sin pintar ni
+// a los botones sin responder (cada tanda cuesta unos pocos milisegundos).
+inline constexpr int DATAGRAMAS_POR_VUELTA = 32;
 // Lo que se muestra de un campo de texto libre (modelo, firmware, serie). Una
 // placa no manda campos así de largos; lo que pase de aquí se corta (y se
 // dice en el registro) en vez de perder la placa, y acota la memoria que
@@ -162,6 +166,7 @@ private:
     int interfazActual_ = 0;     // la interfaz por la que llegó el datagrama que se atiende
     QString redUltimaBusqueda_;  // una búsqueda repetida en la misma red conserva la lista
     int bufferConcedido_ = -1;
+    int respuestasAtendidas_ = 0;
     bool avisoBuffer_ = false;  // el búfer pequeño se dice una vez
     bool prorrogada_ = false;   // pasó su tiempo y aún se leen respuestas que llegaron a tiempo
 };

@@ -475,7 +475,7 @@ private slots:
         QCoreApplication::processEvents();
         const int despues = int(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size());
         QVERIFY(despues > antes);
-        QVERIFY2(despues - antes <= 64, qPrintable(QString::number(despues - antes)));
+        QVERIFY2(despues - antes <= DATAGRAMAS_POR_VUELTA, qPrintable(QString::number(despues - antes)));
         // Lo que llegó durante la búsqueda se atiende entero, lote a lote,
         // aunque su tiempo acabe con respuestas aún en el búfer: la búsqueda
         // se alarga hasta leerlas.
@@ -488,12 +488,18 @@ private slots:
         if (b->p->buscador->BufferConcedido() >= BUFFER_RECEPCION_PEDIDO)
             QCOMPARE(filas, enviados - (enviados + 2) / 3);
         else
-            QVERIFY2(filas > 64, qPrintable(QString::number(filas)));
+            QVERIFY2(filas > DATAGRAMAS_POR_VUELTA, qPrintable(QString::number(filas)));
         QCOMPARE(b->p->form.Texto(ControlBuscar::Estado),
                  QString::number(filas) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar."));
         QCOMPARE(b->p->buscador->Tarjetas().rowCount(), filas);
-        QVERIFY2(avisosDeAlta <= enviados / 64 + 1, qPrintable(QString::number(avisosDeAlta)));
+        QVERIFY2(avisosDeAlta <= enviados / DATAGRAMAS_POR_VUELTA + 1, qPrintable(QString::number(avisosDeAlta)));
         QCOMPARE(b->p->buscador->Tarjetas().Seleccion(), 0);
+        // El registro anota las primeras una a una y cuenta las demás: miles
+        // de líneas no dirían nada que la lista no diga.
+        QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")).size(), qMin(filas, 200));
+        if (filas > 200)
+            QVERIFY(
+                b->vista.registro.contains(QStringLiteral("... y %1 respuestas más (la lista las muestra)").arg(filas - 200)));
         // Acabada la búsqueda, lo que siga llegando se lee y se descarta.
         for (int i = 0; i < 200; ++i)
             fuente.writeDatagram("QUOREL_INFO:0A:00:00:00:" + QByteArray::number(i, 16).rightJustified(4, '0').insert(2, ':'),
