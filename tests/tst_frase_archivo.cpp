@@ -309,7 +309,7 @@ private slots:
     }
 
     // "Guardar plan para otro equipo": las celdas en claro y las de esta
-    // cuenta se sellan con la frase; en otra cuenta el lote las abre
+    // cuenta se sellan con la frase, también las del código actual; en otra cuenta el lote las abre
     // pidiendo la frase una vez, y "Guardar plan" allí no las toca.
     void planParaOtroEquipo()
     {
@@ -321,21 +321,27 @@ private slots:
         Puesto origen(dir.filePath("clave-a"));
         QByteArray deCuenta = origen.archivo().Almacen().ClaveEscritura();
         const QString protegida = QString::fromLatin1(CodificaSecreto("clave-dos", "WIFI/CONT1", deCuenta));
+        // El código actual se protege como el código de acceso del .qrl.
+        const QString codigoProtegido = QString::fromLatin1(CodificaSecreto("734612", "CUENTA/COVE", deCuenta));
         BorraSecreto(deCuenta);
         TablaPlan t = TablaPlanNueva();
-        t.cabecera << "WIFI/CONT1";
-        t.filas = {{"00:1E:C0:30:00:01", "a.qrl", "clave-uno"},
-                   {"00:1E:C0:30:00:02", "a.qrl", protegida},
-                   {"00:1E:C0:30:00:03", "a.qrl", ""}};
+        t.cabecera << "WIFI/CONT1"
+                   << "Codigo Actual";
+        t.filas = {{"00:1E:C0:30:00:01", "a.qrl", "clave-uno", "918253"},
+                   {"00:1E:C0:30:00:02", "a.qrl", protegida, codigoProtegido},
+                   {"00:1E:C0:30:00:03", "a.qrl", "", ""}};
         const ParametrosFrase p = ParametrosFrase::Ligeros();
         const std::unique_ptr<ClaveFrase> clave = ClaveFrase::Deriva(*Frase(kFrase), p);
         QString motivo;
         QCOMPARE(SellaPlanConFrase(t, origen.archivo().Almacen().ClavesLectura(), origen.archivo().Frases(), *clave, p, &motivo),
-                 2);
-        QVERIFY(t.filas.at(0).at(2).startsWith(kMarcaFrase) && t.filas.at(1).at(2).startsWith(kMarcaFrase));
-        QCOMPARE(t.filas.at(2).at(2), QString());
+                 4);
+        for (int fila : {0, 1})
+            for (int columna : {2, 3})
+                QVERIFY(t.filas.at(fila).at(columna).startsWith(kMarcaFrase));
+        QCOMPARE(t.filas.at(2).mid(2), QStringList({"", ""}));
         const QByteArray csv = EscribeTablaPlan(t);
         QVERIFY(!csv.contains("clave-uno") && !csv.contains("clave-dos") && !csv.contains(kMarcaSecreto));
+        QVERIFY(!csv.contains("918253") && !csv.contains("734612"));
 
         // En la otra cuenta, "Guardar plan" deja las celdas con frase como están.
         Puesto destino(dir.filePath("clave-b"));
@@ -351,7 +357,7 @@ private slots:
         QVERIFY2(AnalizaPlanLote(csv, dir.path(), &plan, &error), qPrintable(error));
         InformePlan informe = PreparaConfiguraciones(plan, destino.archivo());
         QVERIFY(!informe.ok);
-        QVERIFY2(informe.error.contains("columna WIFI/CONT1") && informe.error.contains("la frase no es la correcta"),
+        QVERIFY2(informe.error.contains("columna CODIGO ACTUAL") && informe.error.contains("la frase no es la correcta"),
                  qPrintable(informe.error));
 
         destino.Contesta(kFrase);
@@ -362,6 +368,10 @@ private slots:
         QVERIFY2(informe.ok, qPrintable(informe.error));
         QCOMPARE(otraVez.filas.at(0).configuracion->Texto("LEPSWSSID1"), QStringLiteral("clave-uno"));
         QCOMPARE(otraVez.filas.at(1).configuracion->Texto("LEPSWSSID1"), QStringLiteral("clave-dos"));
+        QCOMPARE(otraVez.filas.at(0).codigoAcceso, QStringLiteral("918253"));
+        QCOMPARE(otraVez.filas.at(1).codigoAcceso, QStringLiteral("734612"));
+        QCOMPARE(otraVez.filas.at(2).codigoAcceso, QString());
+        QVERIFY(informe.secretosEnClaro.isEmpty());
         QCOMPARE(destino.peticiones.size(), 1);
         QCOMPARE(destino.peticiones.first().origen, QStringLiteral("las columnas del plan"));
     }
