@@ -9,12 +9,17 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
+#include "apoyo/EscenaLoopback.h"
 #include "link/Codigo1252.h"
+#include "lote/CodigoSalida.h"
 #include "lote/ConfiguracionesPlan.h"
 #include "lote/PlanConFrase.h"
 #include "lote/PlanLote.h"
+#include "lote/SesionPlaca.h"
 #include "lote/TablaPlan.h"
+#include "lote/VistaSesion.h"
 #include "persist/AlmacenClave.h"
+#include "persist/ValoresFabrica.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 #include "persist/FraseArchivo.h"
@@ -374,6 +379,35 @@ private slots:
         QVERIFY(informe.secretosEnClaro.isEmpty());
         QCOMPARE(destino.peticiones.size(), 1);
         QCOMPARE(destino.peticiones.first().origen, QStringLiteral("las columnas del plan"));
+    }
+
+    // Comparar una placa con un archivo para otro equipo (quorel comparar,
+    // programar): la frase y su clave sirven para esa placa y se olvidan al
+    // terminar, como al abrir en la ventana; no esperan en memoria a que el
+    // programa salga.
+    void comparaYOlvidaLaFrase()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("plantilla.qrl");
+        {
+            Puesto origen(dir.filePath("clave-a"));
+            LlenaSecretos(origen.p());
+            QCOMPARE(Exporta(origen, ruta), QString());
+        }
+        EscenaLoopback e;
+        e.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.filePath("clave-b"), false}));
+        e.p->fabrica->datosiniciales();
+        e.p->archivo->Frases().Conoce(Frase(kFrase));
+        VistaSesion vista({});
+        EncargoPlaca encargo;
+        encargo.trabajo = Trabajo::Comparar;
+        encargo.archivo = ruta;
+        SesionPlaca sesion(*e.p, vista, encargo);
+        QVERIFY(e.ConectaPlaca(OpcionesLoopback("QRL-AIR2")));
+        QVERIFY(EsperaQue([&] { return sesion.EstaTerminada(); }, 60000));
+        // Comparó (con diferencias: la placa tiene otros valores), no se quedó en el archivo.
+        QVERIFY2(sesion.Datos().contains("diferencias"), qPrintable(sesion.Mensaje()));
+        QVERIFY(!e.p->archivo->Frases().ConoceAlguna());
     }
 
     // Las celdas de un plan llevan los parámetros delante.
