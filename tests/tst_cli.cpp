@@ -251,11 +251,7 @@ public:
     Resultado Ejecuta(const QStringList& args) { return EjecutaPrograma(Llamada(args)); }
     Ejecucion Llamada(const QStringList& args) const
     {
-        Ejecucion e;
-        e.programa = qEnvironmentVariable("QUOREL_CLI");
-        e.argumentos = args;
-        e.entorno = entorno;
-        e.carpeta = dir.path();
+        Ejecucion e = EjecucionQuorel(args, entorno, dir.path());
         e.envoltorio = envoltorio;
         e.plazoMs = kPlazoProcesoMs;
         return e;

@@ -123,11 +123,7 @@ public:
                  << "0.1"
                  << "--espera-respuesta"
                  << "2";
-        Ejecucion e;
-        e.programa = qEnvironmentVariable("QUOREL_CLI");
-        e.argumentos = args;
-        e.entorno = entorno;
-        e.carpeta = dir.path();
+        Ejecucion e = EjecucionQuorel(args, entorno, dir.path());
         e.sinEntrada = true;  // sin terminal: nada se puede teclear
         e.plazoMs = kPlazoMs;
         return EjecutaPrograma(e);

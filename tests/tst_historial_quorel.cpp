@@ -130,11 +130,7 @@ public:
                  << "8"
                  << "--espera-respuesta"
                  << "2";
-        Ejecucion e;
-        e.programa = qEnvironmentVariable("QUOREL_CLI");
-        e.argumentos = args;
-        e.entorno = entorno;
-        e.carpeta = dir.path();
+        Ejecucion e = EjecucionQuorel(args, entorno, dir.path());
         e.envoltorio = envoltorio;
         return EjecutaPrograma(e);
     }

@@ -1,5 +1,15 @@
 #include "apoyo/EjecucionPrograma.h"
 
+Ejecucion EjecucionQuorel(const QStringList& argumentos, const QProcessEnvironment& entorno, const QString& carpeta)
+{
+    Ejecucion e;
+    e.programa = qEnvironmentVariable("QUOREL_CLI");
+    e.argumentos = argumentos;
+    e.entorno = entorno;
+    e.carpeta = carpeta;
+    return e;
+}
+
 void LanzaPrograma(QProcess& q, const Ejecucion& e)
 {
     q.setProcessEnvironment(e.entorno);

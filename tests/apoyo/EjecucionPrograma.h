@@ -25,6 +25,9 @@ struct Ejecucion {
     int plazoMs = 60000;
 };
 
+// quorel (QUOREL_CLI) con esos argumentos, ese entorno y en esa carpeta.
+Ejecucion EjecucionQuorel(const QStringList& argumentos, const QProcessEnvironment& entorno, const QString& carpeta);
+
 // Lo lanza sin esperar a que termine.
 void LanzaPrograma(QProcess& q, const Ejecucion& e);
 // Espera a que termine (o lo mata al acabar el plazo) y recoge lo que escribió.
