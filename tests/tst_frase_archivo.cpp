@@ -19,12 +19,12 @@
 #include "lote/TablaPlan.h"
 #include "lote/VistaSesion.h"
 #include "persist/AlmacenClave.h"
-#include "persist/ValoresFabrica.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 #include "persist/FraseArchivo.h"
 #include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
+#include "persist/ValoresFabrica.h"
 
 namespace {
 const QString kFrase = QStringLiteral("caballo grapa batería ñu");
