@@ -326,9 +326,11 @@ void TFLote::GuardaPlanConFrase()
     almacen.CuandoLista(AlmacenClave::Uso::Leer, this, [this, ruta, f = std::shared_ptr<FraseSecreta>(frase->Copia())] {
         TablaPlan t = Tabla();
         const ParametrosFrase parametros = ParametrosFrase::Medidos();
-        const std::unique_ptr<ClaveFrase> clave = ClaveFrase::Deriva(*f, parametros);
+        const ClaveDerivada derivada = p_.archivo->Frases().Deriva(*f, parametros);
+        const std::shared_ptr<ClaveFrase> clave = derivada.clave;
         QList<QByteArray> claves = p_.archivo->Almacen().ClavesLectura();
-        QString motivo = QStringLiteral("no hubo memoria para proteger las contraseñas con la frase");
+        QString motivo = derivada.cancelada ? QStringLiteral("se canceló")
+                                            : QStringLiteral("no hubo memoria para proteger las contraseñas con la frase");
         const int selladas = clave ? SellaPlanConFrase(t, claves, p_.archivo->Frases(), *clave, parametros, &motivo) : -1;
         for (QByteArray& c : claves)
             BorraSecreto(c);

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/CuadroDerivacion.h"
 #include "app/CuadrosMensaje.h"
 #include "app/DialogoFrase.h"
 #include "app/Enlazador.h"
@@ -105,6 +106,12 @@ TForm1::TForm1(Programador& p_, QWidget* padre) : QMainWindow(padre), p(p_)
     p.archivo->Frases().PonPeticion(
         [this](const PeticionFrase& q) { return DialogoFrase::PideParaAbrir(this, q.origen, q.otra); });
     p.archivo->PonPeticionFraseNueva([this] { return DialogoFrase::PideNueva(this); });
+    // Calcular la clave cuesta segundos en un PC cargado: en otro hilo.
+    p.archivo->Frases().PonDerivacion([this](const FraseSecreta& frase, const ParametrosFrase& parametros) {
+        return DerivaEnOtroHilo(frase, parametros, [this](std::function<void()> cancela) {
+            return CuadroDerivacion::Muestra(this, std::move(cancela));
+        });
+    });
     CreaMenu();
     CreaBarra();
 
@@ -131,7 +138,13 @@ TForm1::TForm1(Programador& p_, QWidget* padre) : QMainWindow(padre), p(p_)
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // El núcleo puede vivir más que la ventana (las pruebas la cierran antes).
+    p.archivo->Frases().PonPeticion(nullptr);
+    p.archivo->Frases().PonDerivacion(nullptr);
+    p.archivo->PonPeticionFraseNueva(nullptr);
+}
 
 void TForm1::CreaMenu()
 {

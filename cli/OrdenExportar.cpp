@@ -1,10 +1,10 @@
 #include "cli/OrdenExportar.h"
 
-#include <QEventLoop>
 #include <QFileInfo>
 
 #include "base/Planificador.h"
 #include "cli/Consola.h"
+#include "cli/EsperaAlmacen.h"
 #include "cli/FraseConsola.h"
 #include "cli/Opciones.h"
 #include "lote/CodigoSalida.h"
@@ -15,25 +15,6 @@
 #include "persist/FrasesSesion.h"
 
 namespace {
-// Las contraseñas del archivo de origen se descifran con la clave de esta
-// cuenta, que puede estar en el almacén del escritorio.
-bool EsperaAlmacen(AlmacenClave& almacen)
-{
-    almacen.Prepara(AlmacenClave::Uso::Leer);
-    if (almacen.EstaLista(AlmacenClave::Uso::Leer))
-        return true;
-    Consola::Error(QStringLiteral("quorel: Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
-    QEventLoop espera;
-    bool lista = false;
-    almacen.CuandoLista(AlmacenClave::Uso::Leer, &espera, [&] {
-        lista = true;
-        espera.quit();
-    });
-    if (!lista)
-        espera.exec();
-    return lista;
-}
-
 bool EsElMismo(const QString& a, const QString& b)
 {
     const QFileInfo ia(a), ib(b);
@@ -65,7 +46,7 @@ int EjecutaExportar(const Opciones& o, const Ajustes& ajustes)
         archivo.Frases().Conoce(indicada->Copia());
     else
         PreparaFrases(o, archivo.Frases());
-    if (!EsperaAlmacen(archivo.Almacen()))
+    if (!EsperaClavesDeLectura(archivo.Almacen()))
         return falla(SalidaArchivo, QStringLiteral("El almacén de claves del escritorio no contestó."));
     // Todo el archivo, identidad incluida: el modelo decide en qué placas se
     // puede programar.

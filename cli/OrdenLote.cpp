@@ -8,6 +8,7 @@
 #include "base/Planificador.h"
 #include "cli/AjustesOrden.h"
 #include "cli/Consola.h"
+#include "cli/EsperaAlmacen.h"
 #include "cli/FraseConsola.h"
 #include "cli/TablaTexto.h"
 #include "historial/Historial.h"
@@ -21,25 +22,6 @@
 namespace {
 // Los mensajes de la ventana traen saltos de línea; en una tabla, no.
 QString EnUnaLinea(const QString& texto) { return texto.simplified(); }
-
-// Las contraseñas protegidas de los archivos y del plan se descifran con la
-// clave de esta cuenta, que puede estar en el almacén del escritorio.
-bool EsperaClaves(AlmacenClave& almacen)
-{
-    almacen.Prepara(AlmacenClave::Uso::Leer);
-    if (almacen.EstaLista(AlmacenClave::Uso::Leer))
-        return true;
-    Consola::Error(QStringLiteral("quorel: Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
-    QEventLoop espera;
-    bool lista = false;
-    almacen.CuandoLista(AlmacenClave::Uso::Leer, &espera, [&] {
-        lista = true;
-        espera.quit();
-    });
-    if (!lista)
-        espera.exec();
-    return lista;
-}
 }
 
 QString ResumenLote(const Lote& lote)
@@ -88,7 +70,7 @@ int EjecutaLote(const Opciones& o, const Ajustes& ajustes)
         const QString sinFrase = PreparaFrases(o, archivero.archivo->Frases());
         if (!sinFrase.isEmpty())
             return falla(SalidaUso, sinFrase);
-        if (!EsperaClaves(archivero.archivo->Almacen()))
+        if (!EsperaClavesDeLectura(archivero.archivo->Almacen()))
             return falla(SalidaArchivo, QStringLiteral("El almacén de claves del escritorio no contestó."));
         const InformePlan informe = PreparaConfiguraciones(plan, *archivero.archivo);
         if (!informe.ok)

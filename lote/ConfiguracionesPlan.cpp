@@ -42,20 +42,6 @@ bool EsIgual(const QString& valor, const char* esperado)
     return valor.compare(QLatin1String(esperado), Qt::CaseInsensitive) == 0;
 }
 
-// Una celda protegida con una frase para otro equipo (Guardar plan...):
-// vacío si se pudo abrir, si no, por qué.
-QString AbreCeldaDeFrase(const QByteArray& guardado, const QByteArray& contexto, FrasesSesion& frases, QString* texto)
-{
-    QString motivo;
-    std::optional<QByteArray> claro =
-        AbreCeldaConFrase(guardado, contexto, frases, QStringLiteral("las columnas del plan"), &motivo);
-    if (!claro)
-        return QStringLiteral("el valor protegido con una frase no se puede abrir: ") + motivo + u'.';
-    *texto = QString::fromUtf8(*claro);
-    BorraSecreto(*claro);
-    return {};
-}
-
 // Pone el valor de la fila en el registro; vacío si se pudo, si no, por qué.
 QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>& claves, FrasesSesion& frases, bool* enClaro)
 {
@@ -87,19 +73,10 @@ QString Aplica(const ValorPlan& v, Formulario& registro, const QList<QByteArray>
     }
     case FormaClave::Secreto: {
         const QByteArray contexto = QByteArray(c.seccion) + '/' + c.clave;
-        SecretoDePlan secreto;
-        if (EsSecretoDeFrase(ACodigo1252(v.valor))) {
-            // Una celda de un plan para otro equipo se abre con su frase.
-            const QString motivo = AbreCeldaDeFrase(ACodigo1252(v.valor), contexto, frases, &secreto.texto);
-            if (!motivo.isEmpty())
-                return motivo;
-            secreto.ok = true;
-        } else {
-            secreto = LeeSecretoDePlan(v.valor, contexto, claves);
-            if (!secreto.ok)
-                return secreto.motivo + u'.';
-            *enClaro = secreto.enClaro;
-        }
+        const SecretoDePlan secreto = LeeSecretoDePlan(v.valor, contexto, claves, frases);
+        if (!secreto.ok)
+            return secreto.motivo + u'.';
+        *enClaro = secreto.enClaro;
         // El motivo nunca repite el valor: es un secreto.
         const QString motivo = MotivoDatosIntransmisibles(secreto.texto, false);
         if (!motivo.isEmpty())
@@ -154,7 +131,8 @@ InformePlan PreparaConfiguraciones(PlanLote& plan, ArchivoConfiguracion& archivo
         if (!f.celdaCodigo.isEmpty()) {
             pideClaves();
             // Protegido como el código de acceso del .qrl.
-            const SecretoDePlan codigo = LeeSecretoDePlan(f.celdaCodigo, QByteArrayLiteral("CUENTA/COVE"), claves);
+            const SecretoDePlan codigo =
+                LeeSecretoDePlan(f.celdaCodigo, ContextoDeColumna(QLatin1String(kColumnaCodigoActual)), claves, archivo.Frases());
             if (!codigo.ok)
                 return falla(DeFila(f) + QStringLiteral(", columna %1: ").arg(QLatin1String(kColumnaCodigoActual)) + codigo.motivo
                              + u'.');

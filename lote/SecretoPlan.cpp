@@ -1,7 +1,10 @@
 #include "lote/SecretoPlan.h"
 
 #include "link/Codigo1252.h"
+#include "lote/PlanLote.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "persist/FraseArchivo.h"
+#include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
 
 // Con la clave de esta cuenta o, en un plan para otro equipo, con una frase.
@@ -11,7 +14,18 @@ bool EsCeldaProtegida(const QString& celda)
     return EsSecretoProtegido(guardado) || EsSecretoDeFrase(guardado);
 }
 
-SecretoDePlan LeeSecretoDePlan(const QString& celda, const QByteArray& contexto, const QList<QByteArray>& claves)
+QByteArray ContextoDeColumna(const QString& nombre)
+{
+    if (EsColumnaCodigoActual(nombre))
+        return QByteArrayLiteral("CUENTA/COVE");
+    const ClaveQrl* k = ClaveDeColumna(nombre);
+    if (!k || k->forma != FormaClave::Secreto)
+        return {};
+    return QByteArray(k->seccion) + '/' + k->clave;
+}
+
+SecretoDePlan LeeSecretoDePlan(const QString& celda, const QByteArray& contexto, const QList<QByteArray>& claves,
+                               FrasesSesion& frases)
 {
     SecretoDePlan s;
     if (!EsCeldaProtegida(celda)) {
@@ -21,6 +35,18 @@ SecretoDePlan LeeSecretoDePlan(const QString& celda, const QByteArray& contexto,
         return s;
     }
     const QByteArray guardado = ACodigo1252(celda);
+    if (EsSecretoDeFrase(guardado)) {
+        std::optional<QByteArray> claro =
+            AbreCeldaConFrase(guardado, contexto, frases, QStringLiteral("las columnas del plan"), &s.motivo);
+        if (!claro) {
+            s.motivo = QStringLiteral("el valor protegido con una frase no se puede abrir: ") + s.motivo;
+            return s;
+        }
+        s.texto = QString::fromUtf8(*claro);
+        BorraSecreto(*claro);
+        s.ok = true;
+        return s;
+    }
     for (const QByteArray& clave : claves) {
         SecretoLeido leido = DecodificaSecreto(guardado, contexto, clave);
         if (leido.forma == FormaSecreto::Protegido) {

@@ -20,6 +20,7 @@
 #include "params/ModelosPlaca.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/FrasesSesion.h"
 #include "persist/ValoresFabrica.h"
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
@@ -138,6 +139,9 @@ void SesionPlaca::Termina(int codigo, const QString& mensaje)
     mensaje_ = mensaje;
     finMs_ = p_.reloj.AhoraMs();
     silencio_.Detiene();
+    // Como al abrir en la ventana: la frase del archivo, y su clave, sirvieron
+    // para esta placa; no se quedan en memoria hasta que el programa salga.
+    p_.archivo->Frases().Olvida();
     datos_.insert(QStringLiteral("codigo"), codigo);
     datos_.insert(QStringLiteral("mensaje"), mensaje);
     emit Terminada(codigo, mensaje);

@@ -8,21 +8,6 @@
 #include "persist/FraseArchivo.h"
 #include "persist/Secretos.h"
 
-namespace {
-// El nombre de siempre de la clave, como en el .qrl, con el que se protege
-// la celda: así el valor sirve en cualquier columna que se llame igual. El
-// código actual se protege como el código de acceso.
-QByteArray ContextoDeColumna(const QString& nombre)
-{
-    if (EsColumnaCodigoActual(nombre))
-        return QByteArrayLiteral("CUENTA/COVE");
-    const ClaveQrl* k = ClaveDeColumna(nombre);
-    if (!k || k->forma != FormaClave::Secreto)
-        return {};
-    return QByteArray(k->seccion) + '/' + k->clave;
-}
-}
-
 int TablaPlan::Columna(const QString& nombre) const
 {
     for (int i = 0; i < cabecera.size(); ++i)

@@ -490,7 +490,10 @@ EstadoArchivo ArchivoConfiguracion::ExportaConfiguracion(const QString& ruta, co
 EstadoArchivo ArchivoConfiguracion::ExportaConfiguracion(const QString& ruta, const FraseSecreta& frase,
                                                          const ParametrosFrase& parametros)
 {
-    const std::unique_ptr<ClaveFrase> clave = ClaveFrase::Deriva(frase, parametros);
+    const ClaveDerivada derivada = Frases().Deriva(frase, parametros);
+    const std::shared_ptr<ClaveFrase> clave = derivada.clave;
+    if (derivada.cancelada)
+        return Falla(QStringLiteral("No se exportó la configuración: se canceló."));
     if (!clave)
         return Falla(QStringLiteral("No se pudo exportar la configuración a \"%1\": no hubo memoria para proteger las "
                                     "contraseñas con la frase; no se cambió nada.")

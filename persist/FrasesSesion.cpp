@@ -10,6 +10,21 @@ void FrasesSesion::Conoce(std::unique_ptr<FraseSecreta> frase)
     conocidas_.append(std::move(frase));
 }
 
+ClaveDerivada FrasesSesion::Deriva(const FraseSecreta& frase, const ParametrosFrase& parametros) const
+{
+    // Una copia: quien la registró puede quitarla mientras se espera.
+    const DerivaClave deriva = deriva_;
+    return deriva ? deriva(frase, parametros) : DerivaAqui(frase, parametros);
+}
+
+namespace {
+QString MotivoSinClave(const ClaveDerivada& d)
+{
+    return d.cancelada ? QStringLiteral("se canceló la comprobación de la frase")
+                       : QStringLiteral("no hubo memoria para comprobar la frase");
+}
+}
+
 const ClaveFrase* FrasesSesion::Clave(const ParametrosFrase& parametros, const std::function<bool(const ClaveFrase&)>& esCorrecta,
                                       const QString& origen, QString* motivo)
 {
@@ -23,12 +38,18 @@ const ClaveFrase* FrasesSesion::Clave(const ParametrosFrase& parametros, const s
         return nullptr;
     }
     bool sinMemoria = false;
-    for (const auto& f : std::as_const(conocidas_)) {
-        std::shared_ptr<ClaveFrase> c = ClaveFrase::Deriva(*f, parametros);
-        sinMemoria = sinMemoria || !c;
-        if (c && esCorrecta(*c)) {
-            claves_.insert(id, c);
-            return c.get();
+    // Se copia: cancelar puede dejar que alguien olvide las frases mientras tanto.
+    const QList<std::shared_ptr<FraseSecreta>> conocidas = conocidas_;
+    for (const auto& f : conocidas) {
+        const ClaveDerivada d = Deriva(*f, parametros);
+        if (d.cancelada) {
+            *motivo = MotivoSinClave(d);
+            return nullptr;
+        }
+        sinMemoria = sinMemoria || !d.clave;
+        if (d.clave && esCorrecta(*d.clave)) {
+            claves_.insert(id, d.clave);
+            return d.clave.get();
         }
     }
     if (!pide_) {
@@ -42,9 +63,10 @@ const ClaveFrase* FrasesSesion::Clave(const ParametrosFrase& parametros, const s
         *motivo = QStringLiteral("no se dio la frase que protege las contraseñas");
         return nullptr;
     }
-    std::shared_ptr<ClaveFrase> c = ClaveFrase::Deriva(*nueva, parametros);
+    const ClaveDerivada d = Deriva(*nueva, parametros);
+    const std::shared_ptr<ClaveFrase> c = d.clave;
     if (!c) {
-        *motivo = QStringLiteral("no hubo memoria para comprobar la frase");
+        *motivo = MotivoSinClave(d);
         return nullptr;
     }
     if (!esCorrecta(*c)) {

@@ -8,7 +8,9 @@
 // registró la petición (la ventana, la terminal). Sin petición, solo sirven
 // las conocidas (quorel con QUOREL_FRASE o --frase-archivo).
 //
-// Derivar cuesta medio segundo: por eso se guarda la clave de cada sal.
+// Derivar cuesta medio segundo: por eso se guarda la clave de cada sal, y la
+// ventana registra cómo derivar sin parar su bucle de eventos
+// (DerivacionFrase.h).
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+#include "persist/DerivacionFrase.h"
 #include "persist/FraseArchivo.h"
 
 struct PeticionFrase {
@@ -28,6 +31,9 @@ using PideFrase = std::function<std::unique_ptr<FraseSecreta>(const PeticionFras
 class FrasesSesion {
 public:
     void PonPeticion(PideFrase pide) { pide_ = std::move(pide); }
+    // Sin registrar, se deriva en el hilo que llama.
+    void PonDerivacion(DerivaClave deriva) { deriva_ = std::move(deriva); }
+    ClaveDerivada Deriva(const FraseSecreta& frase, const ParametrosFrase& parametros) const;
     // Una frase que ya se sabe (de un archivo o del entorno).
     void Conoce(std::unique_ptr<FraseSecreta> frase);
     bool ConoceAlguna() const { return !conocidas_.isEmpty(); }
@@ -41,6 +47,7 @@ public:
 
 private:
     PideFrase pide_;
+    DerivaClave deriva_;
     QList<std::shared_ptr<FraseSecreta>> conocidas_;
     QHash<QString, std::shared_ptr<ClaveFrase>> claves_;  // por ParametrosFrase::Texto()
 };

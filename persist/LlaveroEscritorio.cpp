@@ -67,12 +67,15 @@ public:
         auto* trabajo = new QKeychain::ReadPasswordJob(kServicio);
         trabajo->setKey(kEntrada);
         // qtkeychain ya pide al escritorio que desbloquee el llavero; si no se
-        // pudo leer, se mira si es porque sigue bloqueado.
+        // pudo leer, se mira si es porque sigue bloqueado. "No está" tampoco
+        // basta: gnome-keyring no busca en un llavero bloqueado (sin pantalla
+        // no puede pedir que se desbloquee) y contesta que no hay nada.
         connect(trabajo, &QKeychain::Job::finished, this, [this, hecho = std::move(hecho)](QKeychain::Job* j) {
             const Respuesta r = RespuestaDe(j->error());
-            if (r == Respuesta::Fallo) {
+            if (r == Respuesta::Fallo)
                 ANOTA_DETALLE(RegistroSecretos, QStringLiteral("qtkeychain no pudo leer la clave: ") + j->errorString());
-                ConsultaBloqueo(hecho);
+            if (r != Respuesta::Hallada) {
+                ConsultaBloqueo(hecho, r);
                 return;
             }
             QByteArray clave = r == Respuesta::Hallada ? static_cast<QKeychain::ReadPasswordJob*>(j)->binaryData() : QByteArray();
@@ -108,14 +111,42 @@ private:
     struct Peticion {
         QPointer<LlaveroSistema> llavero;
         AlLeer hecho;
+        Respuesta siNoBloqueado = Respuesta::Fallo;
     };
 
-    // Contesta Bloqueado si alguna colección del servicio de secretos está
-    // bloqueada; si no, Fallo.
-    void ConsultaBloqueo(const AlLeer& hecho)
+    // Contesta Bloqueado si el llavero está bloqueado; si no, lo que dijo la
+    // lectura. Tras un fallo cuenta cualquier colección; tras "no está", solo
+    // la predeterminada, donde se guarda la clave: otro llavero que el usuario
+    // tenga siempre cerrado no impide crearla.
+    void ConsultaBloqueo(const AlLeer& hecho, Respuesta siNo)
     {
-        auto* peticion = new Peticion{this, hecho};
-        secret_service_get(SECRET_SERVICE_LOAD_COLLECTIONS, cancelar_, &LlaveroSistema::AlConsultarBloqueo, peticion);
+        auto* peticion = new Peticion{this, hecho, siNo};
+        if (siNo == Respuesta::NoHay)
+            secret_collection_for_alias(nullptr, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, cancelar_,
+                                        &LlaveroSistema::AlConsultarPredeterminada, peticion);
+        else
+            secret_service_get(SECRET_SERVICE_LOAD_COLLECTIONS, cancelar_, &LlaveroSistema::AlConsultarBloqueo, peticion);
+    }
+
+    static void AlConsultarPredeterminada(GObject*, GAsyncResult* resultado, gpointer datos)
+    {
+        std::unique_ptr<Peticion> peticion(static_cast<Peticion*>(datos));
+        GError* error = nullptr;
+        SecretCollection* coleccion = secret_collection_for_alias_finish(resultado, &error);
+        const bool bloqueado = coleccion && secret_collection_get_locked(coleccion);
+        if (coleccion)
+            g_object_unref(coleccion);
+        if (error)
+            g_error_free(error);
+        Contesta(*peticion, bloqueado);
+    }
+
+    static void Contesta(const Peticion& peticion, bool bloqueado)
+    {
+        if (bloqueado)
+            ANOTA_DETALLE(RegistroSecretos, QStringLiteral("el llavero del escritorio está bloqueado"));
+        if (peticion.llavero)
+            peticion.hecho(bloqueado ? Respuesta::Bloqueado : peticion.siNoBloqueado, {});
     }
 
     static void AlConsultarBloqueo(GObject*, GAsyncResult* resultado, gpointer datos)
@@ -133,10 +164,7 @@ private:
         }
         if (error)
             g_error_free(error);
-        if (bloqueado)
-            ANOTA_DETALLE(RegistroSecretos, QStringLiteral("el llavero del escritorio está bloqueado"));
-        if (peticion->llavero)
-            peticion->hecho(bloqueado ? Respuesta::Bloqueado : Respuesta::Fallo, {});
+        Contesta(*peticion, bloqueado);
     }
 
     // Llega por el bucle de eventos (Qt despacha el contexto principal de GLib).

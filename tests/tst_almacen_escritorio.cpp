@@ -1,8 +1,12 @@
 // La clave en un almacén de secretos de verdad: GNOME Keyring en un bus
 // D-Bus privado de la prueba, con el llavero que dejó la versión 2.10 (su
 // contraseña: quorel-prueba). Nada del escritorio de quien corre las pruebas.
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QtTest>
 
 #include <QTcpServer>
@@ -19,6 +23,45 @@
 
 namespace {
 const QString kServicioSecretos = QStringLiteral("org.freedesktop.secrets");
+const QString kRutaSecretos = QStringLiteral("/org/freedesktop/secrets");
+// El llavero de la sesión que deja la 2.10 (login.keyring).
+const QString kLlaveroSesion = QStringLiteral("/org/freedesktop/secrets/collection/login");
+
+// Bloquea el llavero de la sesión como lo hace el escritorio (el salvapantallas,
+// "Bloquear" en Contraseñas y claves). Vacío si se pudo; si no, por qué.
+QString BloqueaLlavero()
+{
+    QDBusMessage m = QDBusMessage::createMethodCall(kServicioSecretos, kRutaSecretos,
+                                                    QStringLiteral("org.freedesktop.Secret.Service"), "Lock");
+    m << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(kLlaveroSesion)});
+    const QDBusMessage r = QDBusConnection::sessionBus().call(m, QDBus::Block, 20000);
+    return r.type() == QDBusMessage::ErrorMessage ? r.errorMessage() : QString();
+}
+
+// Lo desbloquea con su contraseña, como el cuadro que el escritorio muestra al
+// usuario: sin pantalla no hay cuadro, así que se da por la interfaz con que
+// gnome-keyring desbloquea al iniciar la sesión. Vacío si se pudo.
+QString DesbloqueaLlavero()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusMessage abre = QDBusMessage::createMethodCall(kServicioSecretos, kRutaSecretos,
+                                                       QStringLiteral("org.freedesktop.Secret.Service"), "OpenSession");
+    abre << QStringLiteral("plain") << QVariant::fromValue(QDBusVariant(QString()));
+    const QDBusMessage sesion = bus.call(abre, QDBus::Block, 20000);
+    if (sesion.type() == QDBusMessage::ErrorMessage || sesion.arguments().size() < 2)
+        return QStringLiteral("OpenSession: ") + sesion.errorMessage();
+    QDBusArgument secreto;
+    secreto.beginStructure();
+    secreto << sesion.arguments().at(1).value<QDBusObjectPath>() << QByteArray() << QByteArray("quorel-prueba")
+            << QStringLiteral("text/plain");
+    secreto.endStructure();
+    QDBusMessage m = QDBusMessage::createMethodCall(kServicioSecretos, kRutaSecretos,
+                                                    QStringLiteral("org.gnome.keyring.InternalUnsupportedGuiltRiddenInterface"),
+                                                    "UnlockWithMasterPassword");
+    m << QVariant::fromValue(QDBusObjectPath(kLlaveroSesion)) << QVariant::fromValue(secreto);
+    const QDBusMessage r = bus.call(m, QDBus::Block, 20000);
+    return r.type() == QDBusMessage::ErrorMessage ? QStringLiteral("UnlockWithMasterPassword: ") + r.errorMessage() : QString();
+}
 
 QByteArray LeeBytes(const QString& ruta)
 {
@@ -244,6 +287,63 @@ private slots:
         QCOMPARE(b.p->Campo("LEPSWSSID2"), QStringLiteral("guardada-hoy"));
         QCOMPARE(b.p->archivo->CargaConfiguracion(fixture_).secretosIlegibles, 0);
         QVERIFY(!QFileInfo::exists(casa_.filePath("k3")));
+    }
+
+    // Bloqueado mientras se abre un archivo, desbloqueado después y guardado
+    // en el mismo programa: no se crea ninguna clave mientras está bloqueado,
+    // lo que no se pudo descifrar se escribe tal cual, lo nuevo va con la
+    // clave de siempre, y otro programa abre después todo lo guardado.
+    void bloqueadoAlAbrirDesbloqueadoAlGuardar()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("obra.qrl");
+        QByteArray clave;
+        {
+            Banco a;
+            a.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(ConEscritorio("k-antes"), &a.reloj));
+            a.p->archivo->Almacen().Prepara(AlmacenClave::Uso::Escribir);
+            EsperaLista(a.p->archivo->Almacen(), AlmacenClave::Uso::Escribir);
+            clave = a.p->archivo->Almacen().ClaveEscritura();
+            a.p->PonCampo("LEPSWSSID1", QStringLiteral("de-antes-1"));
+            QVERIFY(a.p->archivo->GuardaConfiguracion(ruta).ok);
+        }
+        QVERIFY(!clave.isEmpty());
+        const QByteArray antes = ArchivoIni::DesdeBytes(LeeBytes(ruta)).Lee("WIFI", "CONT1").toLatin1();
+
+        const QString bloqueo = BloqueaLlavero();
+        QVERIFY2(bloqueo.isEmpty(), qPrintable(bloqueo));
+        Banco b;
+        b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(ConEscritorio("k-bloqueado"), &b.reloj));
+        AlmacenClave& almacen = b.p->archivo->Almacen();
+        almacen.Prepara(AlmacenClave::Uso::Leer);
+        EsperaLista(almacen, AlmacenClave::Uso::Leer);
+        QVERIFY(almacen.EstaBloqueado());
+        const EstadoArchivo abierto = b.p->archivo->CargaLoQueSirva(ruta);
+        QVERIFY(abierto.secretosIlegibles > 0);
+        QVERIFY2(abierto.causaIlegibles.contains("bloqueado"), qPrintable(abierto.causaIlegibles));
+        QCOMPARE(b.p->Campo("LEPSWSSID1"), QString());
+
+        const QString desbloqueo = DesbloqueaLlavero();
+        QVERIFY2(desbloqueo.isEmpty(), qPrintable(desbloqueo));
+        b.p->PonCampo("LEPSWSSID2", QStringLiteral("de-despues-2"));
+        almacen.Prepara(AlmacenClave::Uso::Escribir);
+        EsperaLista(almacen, AlmacenClave::Uso::Escribir);
+        QVERIFY(!almacen.EstaBloqueado());
+        QVERIFY(b.p->archivo->GuardaConfiguracion(ruta).ok);
+        // Ninguna clave nueva: ni en el almacén ni en un archivo de clave.
+        QCOMPARE(Lee(false).clave, clave);
+        QVERIFY(!QFileInfo::exists(casa_.filePath("k-bloqueado")));
+        QCOMPARE(ArchivoIni::DesdeBytes(LeeBytes(ruta)).Lee("WIFI", "CONT1").toLatin1(), antes);
+
+        Banco c;
+        c.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(ConEscritorio("k-despues"), &c.reloj));
+        c.p->archivo->Almacen().Prepara(AlmacenClave::Uso::Leer);
+        EsperaLista(c.p->archivo->Almacen(), AlmacenClave::Uso::Leer);
+        const EstadoArchivo e = c.p->archivo->CargaConfiguracion(ruta);
+        QVERIFY2(e.ok && e.secretosIlegibles == 0, qPrintable(e.mensaje));
+        QCOMPARE(c.p->Campo("LEPSWSSID1"), QStringLiteral("de-antes-1"));
+        QCOMPARE(c.p->Campo("LEPSWSSID2"), QStringLiteral("de-despues-2"));
+        QCOMPARE(c.p->archivo->CargaConfiguracion(fixture_).secretosIlegibles, 0);
     }
 
     // Ocho quorel leer a la vez estrenan un almacén vacío: todos guardan con

@@ -21,6 +21,7 @@
 
 #include "apoyo/Banco.h"
 #include "apoyo/CasosIdaVuelta.h"
+#include "apoyo/EjecucionPrograma.h"
 #include "apoyo/EscenaLoopback.h"
 #include "apoyo/RedPrueba.h"
 #include "base/Ajustes.h"
@@ -96,13 +97,6 @@ quint16 PuertoTcpLibre()
     QTcpServer s;
     return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
 }
-
-struct Resultado {
-    int codigo = -1;
-    QString salida;
-    QString errores;
-    QString Todo() const { return QStringLiteral("salida:\n") + salida + QStringLiteral("\nerrores:\n") + errores; }
-};
 
 class Escena {
 public:
@@ -225,26 +219,10 @@ public:
     std::unique_ptr<QProcess> Lanza(QStringList args)
     {
         auto q = std::make_unique<QProcess>();
-        q->setProcessEnvironment(entorno);
-        q->setWorkingDirectory(dir.path());
-        q->start(qEnvironmentVariable("QUOREL_CLI"), ConOpciones(std::move(args)));
-        q->waitForStarted();
+        LanzaPrograma(*q, Llamada(ConOpciones(std::move(args))));
         return q;
     }
-    static Resultado Recoge(QProcess& q)
-    {
-        Resultado r;
-        if (!q.waitForFinished(kPlazoProcesoMs)) {
-            q.kill();
-            q.waitForFinished();
-            r.errores = QStringLiteral("quorel no terminó");
-            return r;
-        }
-        r.codigo = q.exitStatus() == QProcess::NormalExit ? q.exitCode() : -2;
-        r.salida = QString::fromUtf8(q.readAllStandardOutput());
-        r.errores = QString::fromUtf8(q.readAllStandardError());
-        return r;
-    }
+    static Resultado Recoge(QProcess& q) { return RecogePrograma(q, kPlazoProcesoMs); }
     QStringList ConOpciones(QStringList args)
     {
         auto falta = [&args](const char* opcion) { return !args.contains(QString::fromLatin1(opcion)); };
@@ -270,27 +248,13 @@ public:
                  << "0.5";
         return args;
     }
-    Resultado Ejecuta(const QStringList& args)
+    Resultado Ejecuta(const QStringList& args) { return EjecutaPrograma(Llamada(args)); }
+    Ejecucion Llamada(const QStringList& args) const
     {
-        QProcess q;
-        q.setProcessEnvironment(entorno);
-        q.setWorkingDirectory(dir.path());
-        // Con envoltorio, quorel corre dentro de ese programa (unshare...).
-        if (envoltorio.isEmpty())
-            q.start(qEnvironmentVariable("QUOREL_CLI"), args);
-        else
-            q.start(envoltorio.first(), envoltorio.mid(1) + QStringList{qEnvironmentVariable("QUOREL_CLI")} + args);
-        Resultado r;
-        if (!q.waitForStarted() || !q.waitForFinished(kPlazoProcesoMs)) {
-            q.kill();
-            q.waitForFinished();
-            r.errores = QStringLiteral("quorel no terminó");
-            return r;
-        }
-        r.codigo = q.exitStatus() == QProcess::NormalExit ? q.exitCode() : -2;
-        r.salida = QString::fromUtf8(q.readAllStandardOutput());
-        r.errores = QString::fromUtf8(q.readAllStandardError());
-        return r;
+        Ejecucion e = EjecucionQuorel(args, entorno, dir.path());
+        e.envoltorio = envoltorio;
+        e.plazoMs = kPlazoProcesoMs;
+        return e;
     }
 
     QTemporaryDir dir;
@@ -303,9 +267,6 @@ public:
 
 QJsonObject Json(const QString& texto) { return QJsonDocument::fromJson(texto.toUtf8()).object(); }
 
-#define VERIFICA_SALIDA(r, esperado)                                                                                             \
-    QVERIFY2((r).codigo == (esperado),                                                                                           \
-             qPrintable(QStringLiteral("código %1, esperado %2\n").arg((r).codigo).arg(esperado) + (r).Todo()))
 }
 
 class TstCli : public QObject {

@@ -9,17 +9,22 @@
 #include <QtTest>
 
 #include "apoyo/Banco.h"
+#include "apoyo/EscenaLoopback.h"
 #include "link/Codigo1252.h"
+#include "lote/CodigoSalida.h"
 #include "lote/ConfiguracionesPlan.h"
 #include "lote/PlanConFrase.h"
 #include "lote/PlanLote.h"
+#include "lote/SesionPlaca.h"
 #include "lote/TablaPlan.h"
+#include "lote/VistaSesion.h"
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
 #include "persist/FraseArchivo.h"
 #include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
+#include "persist/ValoresFabrica.h"
 
 namespace {
 const QString kFrase = QStringLiteral("caballo grapa batería ñu");
@@ -309,7 +314,7 @@ private slots:
     }
 
     // "Guardar plan para otro equipo": las celdas en claro y las de esta
-    // cuenta se sellan con la frase; en otra cuenta el lote las abre
+    // cuenta se sellan con la frase, también las del código actual; en otra cuenta el lote las abre
     // pidiendo la frase una vez, y "Guardar plan" allí no las toca.
     void planParaOtroEquipo()
     {
@@ -321,21 +326,27 @@ private slots:
         Puesto origen(dir.filePath("clave-a"));
         QByteArray deCuenta = origen.archivo().Almacen().ClaveEscritura();
         const QString protegida = QString::fromLatin1(CodificaSecreto("clave-dos", "WIFI/CONT1", deCuenta));
+        // El código actual se protege como el código de acceso del .qrl.
+        const QString codigoProtegido = QString::fromLatin1(CodificaSecreto("734612", "CUENTA/COVE", deCuenta));
         BorraSecreto(deCuenta);
         TablaPlan t = TablaPlanNueva();
-        t.cabecera << "WIFI/CONT1";
-        t.filas = {{"00:1E:C0:30:00:01", "a.qrl", "clave-uno"},
-                   {"00:1E:C0:30:00:02", "a.qrl", protegida},
-                   {"00:1E:C0:30:00:03", "a.qrl", ""}};
+        t.cabecera << "WIFI/CONT1"
+                   << "Codigo Actual";
+        t.filas = {{"00:1E:C0:30:00:01", "a.qrl", "clave-uno", "918253"},
+                   {"00:1E:C0:30:00:02", "a.qrl", protegida, codigoProtegido},
+                   {"00:1E:C0:30:00:03", "a.qrl", "", ""}};
         const ParametrosFrase p = ParametrosFrase::Ligeros();
         const std::unique_ptr<ClaveFrase> clave = ClaveFrase::Deriva(*Frase(kFrase), p);
         QString motivo;
         QCOMPARE(SellaPlanConFrase(t, origen.archivo().Almacen().ClavesLectura(), origen.archivo().Frases(), *clave, p, &motivo),
-                 2);
-        QVERIFY(t.filas.at(0).at(2).startsWith(kMarcaFrase) && t.filas.at(1).at(2).startsWith(kMarcaFrase));
-        QCOMPARE(t.filas.at(2).at(2), QString());
+                 4);
+        for (int fila : {0, 1})
+            for (int columna : {2, 3})
+                QVERIFY(t.filas.at(fila).at(columna).startsWith(kMarcaFrase));
+        QCOMPARE(t.filas.at(2).mid(2), QStringList({"", ""}));
         const QByteArray csv = EscribeTablaPlan(t);
         QVERIFY(!csv.contains("clave-uno") && !csv.contains("clave-dos") && !csv.contains(kMarcaSecreto));
+        QVERIFY(!csv.contains("918253") && !csv.contains("734612"));
 
         // En la otra cuenta, "Guardar plan" deja las celdas con frase como están.
         Puesto destino(dir.filePath("clave-b"));
@@ -351,7 +362,7 @@ private slots:
         QVERIFY2(AnalizaPlanLote(csv, dir.path(), &plan, &error), qPrintable(error));
         InformePlan informe = PreparaConfiguraciones(plan, destino.archivo());
         QVERIFY(!informe.ok);
-        QVERIFY2(informe.error.contains("columna WIFI/CONT1") && informe.error.contains("la frase no es la correcta"),
+        QVERIFY2(informe.error.contains("columna CODIGO ACTUAL") && informe.error.contains("la frase no es la correcta"),
                  qPrintable(informe.error));
 
         destino.Contesta(kFrase);
@@ -362,8 +373,41 @@ private slots:
         QVERIFY2(informe.ok, qPrintable(informe.error));
         QCOMPARE(otraVez.filas.at(0).configuracion->Texto("LEPSWSSID1"), QStringLiteral("clave-uno"));
         QCOMPARE(otraVez.filas.at(1).configuracion->Texto("LEPSWSSID1"), QStringLiteral("clave-dos"));
+        QCOMPARE(otraVez.filas.at(0).codigoAcceso, QStringLiteral("918253"));
+        QCOMPARE(otraVez.filas.at(1).codigoAcceso, QStringLiteral("734612"));
+        QCOMPARE(otraVez.filas.at(2).codigoAcceso, QString());
+        QVERIFY(informe.secretosEnClaro.isEmpty());
         QCOMPARE(destino.peticiones.size(), 1);
         QCOMPARE(destino.peticiones.first().origen, QStringLiteral("las columnas del plan"));
+    }
+
+    // Comparar una placa con un archivo para otro equipo (quorel comparar,
+    // programar): la frase y su clave sirven para esa placa y se olvidan al
+    // terminar, como al abrir en la ventana; no esperan en memoria a que el
+    // programa salga.
+    void comparaYOlvidaLaFrase()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("plantilla.qrl");
+        {
+            Puesto origen(dir.filePath("clave-a"));
+            LlenaSecretos(origen.p());
+            QCOMPARE(Exporta(origen, ruta), QString());
+        }
+        EscenaLoopback e;
+        e.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.filePath("clave-b"), false}));
+        e.p->fabrica->datosiniciales();
+        e.p->archivo->Frases().Conoce(Frase(kFrase));
+        VistaSesion vista({});
+        EncargoPlaca encargo;
+        encargo.trabajo = Trabajo::Comparar;
+        encargo.archivo = ruta;
+        SesionPlaca sesion(*e.p, vista, encargo);
+        QVERIFY(e.ConectaPlaca(OpcionesLoopback("QRL-AIR2")));
+        QVERIFY(EsperaQue([&] { return sesion.EstaTerminada(); }, 60000));
+        // Comparó (con diferencias: la placa tiene otros valores), no se quedó en el archivo.
+        QVERIFY2(sesion.Datos().contains("diferencias"), qPrintable(sesion.Mensaje()));
+        QVERIFY(!e.p->archivo->Frases().ConoceAlguna());
     }
 
     // Las celdas de un plan llevan los parámetros delante.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "apoyo/Banco.h"
+#include "apoyo/EjecucionPrograma.h"
 #include "base/Controles.h"
 #include "link/Codigo1252.h"
 #include "persist/AlmacenClave.h"
@@ -30,17 +31,6 @@ constexpr int kPlazoMs = 60000;
 const QString kFrase = QStringLiteral("la obra de la calle mayor");
 const QString kMac1 = QStringLiteral("00:1E:C0:10:00:01");
 const QString kMac2 = QStringLiteral("00:1E:C0:10:00:02");
-
-struct Resultado {
-    int codigo = -1;
-    QString salida;
-    QString errores;
-    QString Todo() const { return QStringLiteral("salida:\n") + salida + QStringLiteral("\nerrores:\n") + errores; }
-};
-
-#define VERIFICA_SALIDA(r, esperado)                                                                                             \
-    QVERIFY2((r).codigo == (esperado),                                                                                           \
-             qPrintable(QStringLiteral("código %1, esperado %2\n").arg((r).codigo).arg(esperado) + (r).Todo()))
 
 quint16 PuertoTcpLibre()
 {
@@ -133,23 +123,10 @@ public:
                  << "0.1"
                  << "--espera-respuesta"
                  << "2";
-        QProcess q;
-        q.setProcessEnvironment(entorno);
-        q.setWorkingDirectory(dir.path());
-        // Sin terminal: nada se puede teclear.
-        q.setStandardInputFile(QProcess::nullDevice());
-        q.start(qEnvironmentVariable("QUOREL_CLI"), args);
-        Resultado r;
-        if (!q.waitForStarted() || !q.waitForFinished(kPlazoMs)) {
-            q.kill();
-            q.waitForFinished();
-            r.errores = QStringLiteral("quorel no terminó");
-            return r;
-        }
-        r.codigo = q.exitStatus() == QProcess::NormalExit ? q.exitCode() : -2;
-        r.salida = QString::fromUtf8(q.readAllStandardOutput());
-        r.errores = QString::fromUtf8(q.readAllStandardError());
-        return r;
+        Ejecucion e = EjecucionQuorel(args, entorno, dir.path());
+        e.sinEntrada = true;  // sin terminal: nada se puede teclear
+        e.plazoMs = kPlazoMs;
+        return EjecutaPrograma(e);
     }
     bool EsperaFin(QProcess* p) { return p->state() == QProcess::NotRunning || p->waitForFinished(10000); }
 

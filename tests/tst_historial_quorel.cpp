@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "apoyo/EjecucionPrograma.h"
 #include "link/Codigo1252.h"
 
 namespace {
@@ -37,13 +38,6 @@ QByteArray Qrl(const QString& modelo, const QString& servidor)
                                       "CONT2=clave-taller\r\n")
                            .arg(modelo, servidor));
 }
-
-struct Resultado {
-    int codigo = -1;
-    QString salida;
-    QString errores;
-    QString Todo() const { return QStringLiteral("salida:\n") + salida + QStringLiteral("\nerrores:\n") + errores; }
-};
 
 class Escena {
 public:
@@ -136,24 +130,9 @@ public:
                  << "8"
                  << "--espera-respuesta"
                  << "2";
-        QProcess q;
-        q.setProcessEnvironment(entorno);
-        q.setWorkingDirectory(dir.path());
-        if (envoltorio.isEmpty())
-            q.start(qEnvironmentVariable("QUOREL_CLI"), args);
-        else
-            q.start(envoltorio.first(), envoltorio.mid(1) + QStringList{qEnvironmentVariable("QUOREL_CLI")} + args);
-        Resultado r;
-        if (!q.waitForStarted() || !q.waitForFinished(60000)) {
-            q.kill();
-            q.waitForFinished();
-            r.errores = QStringLiteral("quorel no terminó");
-            return r;
-        }
-        r.codigo = q.exitStatus() == QProcess::NormalExit ? q.exitCode() : -2;
-        r.salida = QString::fromUtf8(q.readAllStandardOutput());
-        r.errores = QString::fromUtf8(q.readAllStandardError());
-        return r;
+        Ejecucion e = EjecucionQuorel(args, entorno, dir.path());
+        e.envoltorio = envoltorio;
+        return EjecutaPrograma(e);
     }
     bool EsperaPlacas()
     {
@@ -168,10 +147,6 @@ public:
     quint16 tcp = 0;
     std::vector<std::unique_ptr<QProcess>> placas;
 };
-
-#define VERIFICA_SALIDA(r, esperado)                                                                                             \
-    QVERIFY2((r).codigo == (esperado),                                                                                           \
-             qPrintable(QStringLiteral("código %1, esperado %2\n").arg((r).codigo).arg(esperado) + (r).Todo()))
 
 QJsonArray Lista(const Resultado& r) { return QJsonDocument::fromJson(r.salida.toUtf8()).array(); }
 

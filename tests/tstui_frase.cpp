@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -83,6 +84,15 @@ struct Montaje {
     TFLote* lote = nullptr;
 };
 
+// El cuadro de ocupado que se ve mientras se calcula la clave; nullptr si no hay.
+QProgressDialog* CuadroOcupado()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* cuadro = qobject_cast<QProgressDialog*>(w); cuadro && cuadro->isVisible())
+            return cuadro;
+    return nullptr;
+}
+
 QByteArray Lee(const QString& ruta)
 {
     QFile f(ruta);
@@ -90,9 +100,29 @@ QByteArray Lee(const QString& ruta)
 }
 }
 
+enum class Durante { Nada, Cancela, DestruyeVentana };
+
 class TstuiFrase : public QObject {
     Q_OBJECT
     QTemporaryDir casa_;
+    QString exportado_;
+
+    // Un .qrl exportado con la frase y los parámetros medidos (la derivación
+    // tarda lo bastante para ver qué pasa mientras tanto); uno para todos.
+    QString Exportado()
+    {
+        if (exportado_.isEmpty()) {
+            Montaje a(casa_.filePath("clave-a"));
+            a.Teclea("LESSID1", QStringLiteral("Oficina"));
+            a.Teclea("LEPSWSSID1", QStringLiteral("clave-oficina-9"));
+            QString texto = kFrase;
+            const auto frase = FraseSecreta::DeTexto(texto);
+            const QString ruta = casa_.filePath("derivar.qrl");
+            if (a.p->archivo->ExportaConfiguracion(ruta, *frase).ok)
+                exportado_ = ruta;
+        }
+        return exportado_;
+    }
 
 private slots:
     void initTestCase()
@@ -177,6 +207,66 @@ private slots:
         QVERIFY(DialogoFrase::Pedidos().at(1).origen.contains("otro-equipo.qrl"));
         QCOMPARE(CuadrosMensaje::Mostrados().size(), 1);
         QVERIFY(!QFileInfo::exists(casa_.filePath("clave-b")));
+    }
+
+    // La clave de la frase se calcula en otro hilo: mientras tanto la ventana
+    // sigue atendiendo su bucle de eventos (un temporizador corre y se ve el
+    // cuadro de ocupado); cancelar, o destruir la ventana, deja de esperar
+    // sin cargar nada a medias.
+    void derivaSinPararLaVentana_data()
+    {
+        QTest::addColumn<Durante>("durante");
+        QTest::addColumn<QString>("contrasena");  // la del campo al terminar
+        QTest::addColumn<QString>("mensaje");     // parte del cuadro que se muestra; vacío: ninguno
+        QTest::newRow("se espera") << Durante::Nada << QStringLiteral("clave-oficina-9") << QString();
+        QTest::newRow("Cancelar") << Durante::Cancela << QString() << QStringLiteral("se canceló");
+        QTest::newRow("se destruye la ventana") << Durante::DestruyeVentana << QString() << QStringLiteral("se canceló");
+    }
+    void derivaSinPararLaVentana()
+    {
+        QFETCH(Durante, durante);
+        QFETCH(QString, contrasena);
+        QFETCH(QString, mensaje);
+        const QString ruta = Exportado();
+        QVERIFY(!ruta.isEmpty());
+        CuadrosMensaje::Reinicia();
+        CuadrosMensaje::PonRespuestaPorOmision(QMessageBox::Ok);
+        DialogoFrase::Reinicia();
+
+        Montaje b(casa_.filePath("clave-b"));
+        DialogoFrase::PonSiguienteRespuesta(kFrase);
+        int vueltas = 0;
+        bool cuadroVisto = false;
+        QTimer tic;
+        tic.setInterval(0);
+        connect(&tic, &QTimer::timeout, this, [&] {
+            ++vueltas;
+            QProgressDialog* cuadro = CuadroOcupado();
+            if (cuadro == nullptr || cuadroVisto)
+                return;
+            cuadroVisto = true;
+            QVERIFY(cuadro->isModal());
+            if (durante == Durante::Cancela)
+                QTest::mouseClick(cuadro->findChild<QPushButton*>(), Qt::LeftButton);
+            if (durante == Durante::DestruyeVentana)
+                b.ventana.reset();
+        });
+        tic.start();
+        // Como al arrancar con un archivo: sin pasar por el menú de la ventana.
+        b.p->archivo->AbreConfiguracion(ruta);
+        const int vueltasAlVolver = vueltas;
+        tic.stop();
+
+        QVERIFY2(cuadroVisto && vueltasAlVolver > 0, "el bucle de eventos se paró mientras se calculaba la clave");
+        QVERIFY(CuadroOcupado() == nullptr);
+        if (b.ventana)
+            QCOMPARE(b.Campo("LEPSWSSID1")->text(), contrasena);
+        QCOMPARE(CuadrosMensaje::Mostrados().size(), mensaje.isEmpty() ? 0 : 1);
+        if (!mensaje.isEmpty())
+            QVERIFY2(CuadrosMensaje::Mostrados().first().texto.contains(mensaje),
+                     qPrintable(CuadrosMensaje::Mostrados().first().texto));
+        // Lo que se canceló no deja la frase para el siguiente archivo.
+        QVERIFY(!b.p->archivo->Frases().ConoceAlguna());
     }
 
     // "Guardar plan para otro equipo...": una copia con las contraseñas
