@@ -88,7 +88,9 @@ void EnviadorCentral::Envia()
         }
         r.enviadas += int(lote.size());
     }
-    AnotaResultadoEnvio(local, QDateTime::currentMSecsSinceEpoch(), r.ok ? QString() : r.fallo, &error);
+    // Solo lo que llegó a intentarse: sin nada que enviar no hay nada que contar.
+    if (r.enviadas > 0 || !r.ok)
+        AnotaResultadoEnvio(local, QDateTime::currentMSecsSinceEpoch(), r.ok ? QString() : r.fallo, &error);
     EstadoEnvio estado;
     if (LeeEstadoEnvio(local, &estado, &error))
         r.pendientes = estado.pendientes;

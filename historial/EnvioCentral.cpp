@@ -37,10 +37,16 @@ EnvioCentral::~EnvioCentral()
 {
     if (reintento_)
         planificador_.Cancela(reintento_);
+    // Tras lo que esté en cola: cerrar las conexiones en su hilo y terminar.
     EnviadorCentral* enviador = enviador_;
+    QThread* hilo = hilo_;
     QMetaObject::invokeMethod(
-        enviador_, [enviador] { enviador->Cierra(); }, Qt::QueuedConnection);
-    hilo_->quit();
+        enviador_,
+        [enviador, hilo] {
+            enviador->Cierra();
+            hilo->quit();
+        },
+        Qt::QueuedConnection);
     if (hilo_->wait(kEsperaCierreMs)) {
         delete hilo_;
         return;
@@ -107,7 +113,9 @@ void EnvioCentral::AlTerminar(const ResultadoEnvio& r)
         ++fallos_;
         if (r.masNueva)
             detenido_ = true;
-        if (!avisado_) {
+        // Un esquema más nuevo se dice aunque antes se avisara de otro fallo:
+        // es el único que no se arregla solo.
+        if (!avisado_ || r.masNueva) {
             avisado_ = true;
             emit Aviso(r.masNueva ? QStringLiteral("Historial de la empresa: %1.").arg(r.fallo)
                                   : QStringLiteral("No se pudo enviar al historial de la empresa: %1. Las operaciones "
@@ -115,17 +123,16 @@ void EnvioCentral::AlTerminar(const ResultadoEnvio& r)
                                         .arg(r.fallo));
         }
     }
-    const bool repetir = otraVez_ && r.ok;
+    // Lo anotado mientras se enviaba sale enseguida; quien espera el final
+    // (EnviaYEspera) ve que sigue en marcha.
+    const bool repetir = otraVez_ && r.ok && !detenido_;
     otraVez_ = false;
-    emit Terminado(r);
-    if (detenido_)
-        return;
-    if (!r.ok) {
+    if (repetir)
+        Lanza();
+    else if (!r.ok && !detenido_)
         reintento_ = planificador_.Programa(EsperaTrasFallosMs(fallos_), [this] {
             reintento_ = 0;
             Envia();
         });
-    } else if (repetir) {
-        Lanza();
-    }
+    emit Terminado(r);
 }
