@@ -20,6 +20,7 @@
 #include "base/Planificador.h"
 #include "base/TraduccionQt.h"
 #include "base/VersionPrograma.h"
+#include "historial/EnvioCentral.h"
 #include "historial/Historial.h"
 #include "motor/Programador.h"
 
@@ -99,13 +100,24 @@ int main(int argc, char* argv[])
     InformeAjustes informe;
     // Antes que el programador: lo último que haga al cerrarse también se anota.
     Historial historial;
-    Programador p(vista, reloj, Ajustes::DelUsuario(&informe));
+    const Ajustes ajustes = Ajustes::DelUsuario(&informe);
+    Programador p(vista, reloj, ajustes);
     historial.Vigila(p, QStringLiteral("ventana"));
 
     TForm1 Form1(p);
     Form1.CreaVentanas(&vista);
     Form1.PonHistorial(&historial);
     QObject::connect(&Form1, &TForm1::Terminado, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+    // El historial de la empresa: lo pendiente sale al arrancar y después
+    // de cada operación anotada, en su propio hilo; un fallo se reintenta solo.
+    std::unique_ptr<EnvioCentral> envio;
+    if (const QString conexion = ajustes.Texto(Clave::HistorialConexion); !conexion.isEmpty()) {
+        envio = std::make_unique<EnvioCentral>(historial.Ruta(), conexion, reloj);
+        QObject::connect(&historial, &Historial::Anotada, envio.get(), &EnvioCentral::Envia);
+        QObject::connect(envio.get(), &EnvioCentral::Aviso, &Form1, [&vista](const QString& aviso) { vista.Registra(aviso); });
+        envio->Envia();
+    }
 
     if (!argumentos.archivo.isEmpty())
         Form1.AbreAlMostrar(QFileInfo(argumentos.archivo).absoluteFilePath());

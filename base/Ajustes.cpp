@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include "base/DireccionIpv4.h"
@@ -19,6 +20,8 @@ enum class Tipo {
     DireccionDestino,  // IPv4 de difusión o de un equipo
     Servidor,          // nombre o dirección, sin blancos ni controles
     Codigo,            // código de acceso de una placa
+    ConexionBase,      // cadena de conexión de libpq, sin contraseña; vacía: no se usa
+    Nombre,            // un nombre corto para mostrar; vacío: el del sistema
 };
 
 struct Entrada {
@@ -35,6 +38,8 @@ constexpr int kMinuto = 60 * kSegundo;
 constexpr int kHora = 60 * kMinuto;
 constexpr int kMaximoServidor = 253;  // un nombre DNS completo
 constexpr int kMaximoCodigo = 9;      // lo que admite el campo del código
+constexpr int kMaximoConexion = 1000;
+constexpr int kMaximoNombre = 64;
 constexpr qint64 kTamanoMaximo = 1024 * 1024;
 
 // Los límites de los tiempos atrapan erratas (un cero de más o de menos), no
@@ -60,6 +65,9 @@ const QList<Entrada>& Tabla()
         {Clave::ServidorPrincipal, "Fabrica/ServidorPrincipal", QStringLiteral("monitoreo.quorel.com"), Tipo::Servidor},
         {Clave::ServidorTiempo, "Fabrica/ServidorTiempo", QStringLiteral("pool.ntp.org"), Tipo::Servidor},
         {Clave::CodigoFabrica, "Fabrica/CodigoAcceso", QStringLiteral("846203917"), Tipo::Codigo},
+        {Clave::HistorialConexion, "HistorialCentral/Conexion", QString(), Tipo::ConexionBase},
+        {Clave::HistorialTecnico, "HistorialCentral/Tecnico", QString(), Tipo::Nombre},
+        {Clave::HistorialEquipo, "HistorialCentral/Equipo", QString(), Tipo::Nombre},
     };
     return tabla;
 }
@@ -86,6 +94,26 @@ bool TieneControles(const QString& t)
         if (c.category() == QChar::Other_Control)
             return true;
     return false;
+}
+
+// Una contraseña en la cadena de conexión, como clave o dentro de una URI:
+// en el archivo de ajustes quedaría en claro.
+const QRegularExpression& ContrasenaComoClave()
+{
+    static const QRegularExpression r(QStringLiteral(R"((^|[\s?&])(password\s*=\s*)('[^']*'|[^\s&]*))"),
+                                      QRegularExpression::CaseInsensitiveOption);
+    return r;
+}
+
+const QRegularExpression& ContrasenaEnUri()
+{
+    static const QRegularExpression r(QStringLiteral(R"((://[^/@\s:]*):[^/@\s]*@)"));
+    return r;
+}
+
+bool TieneContrasena(const QString& conexion)
+{
+    return conexion.contains(ContrasenaComoClave()) || conexion.contains(ContrasenaEnUri());
 }
 
 std::optional<QVariant> InterpretaEntrada(const Entrada& e, const QString& bruto)
@@ -128,6 +156,16 @@ std::optional<QVariant> InterpretaEntrada(const Entrada& e, const QString& bruto
         if (t.isEmpty() || t.size() > kMaximoCodigo || TieneControles(t))
             return std::nullopt;
         return QVariant(t);
+    // Qt separa las opciones de la conexión con ";": uno dentro de un valor
+    // partiría la cadena.
+    case Tipo::ConexionBase:
+        if (t.size() > kMaximoConexion || TieneControles(t) || t.contains(u';') || TieneContrasena(t))
+            return std::nullopt;
+        return QVariant(t);
+    case Tipo::Nombre:
+        if (t.size() > kMaximoNombre || TieneControles(t))
+            return std::nullopt;
+        return QVariant(t);
     }
     return std::nullopt;
 }
@@ -149,6 +187,12 @@ QString AdmiteEntrada(const Entrada& e)
         return QStringLiteral("un nombre de servidor o una dirección, sin espacios, de hasta %1 caracteres").arg(kMaximoServidor);
     case Tipo::Codigo:
         return QStringLiteral("un código de 1 a %1 caracteres").arg(kMaximoCodigo);
+    case Tipo::ConexionBase:
+        return QStringLiteral("una conexión de PostgreSQL como \"host=servidor dbname=quorel user=tecnico\" (o "
+                              "\"service=...\"), sin \";\" y sin contraseña: la contraseña va en ~/.pgpass (o el "
+                              "archivo de PGPASSFILE), nunca en los ajustes");
+    case Tipo::Nombre:
+        return QStringLiteral("un nombre de hasta %1 caracteres").arg(kMaximoNombre);
     }
     return {};
 }
@@ -206,6 +250,8 @@ std::optional<QByteArray> LeeArchivo(const QString& ruta, bool debeExistir, QStr
 // solo por su largo.
 QString ParaRegistro(const Entrada& e, const QString& valor)
 {
+    if (e.tipo == Tipo::ConexionBase)
+        return Registro::Valor(OcultaContrasenaConexion(valor));
     return e.tipo == Tipo::Codigo ? Registro::Oculto(valor) : Registro::Valor(valor);
 }
 
@@ -216,6 +262,14 @@ QString SinComillas(const QString& v)
         return v.mid(1, v.size() - 2);
     return v;
 }
+}
+
+QString OcultaContrasenaConexion(const QString& conexion)
+{
+    QString t = conexion;
+    t.replace(ContrasenaComoClave(), QStringLiteral("\\1\\2***"));
+    t.replace(ContrasenaEnUri(), QStringLiteral("\\1:***@"));
+    return t;
 }
 
 QString InformeAjustes::Texto() const
@@ -309,10 +363,12 @@ Ajustes Ajustes::DesdeArchivo(const QString& ruta, InformeAjustes* informe, bool
         dadas.insert(int(e->clave), i);
         const std::optional<QVariant> v = InterpretaEntrada(*e, valor);
         if (!v) {
+            const QString visto = e->tipo == Tipo::ConexionBase ? OcultaContrasenaConexion(valor) : valor;
             const QString dicho = valor.isEmpty() ? QStringLiteral("%1 está vacío").arg(nombre)
-                                                  : QStringLiteral("%1=%2 no sirve").arg(nombre, valor);
-            inf.problemas.append(
-                donde + QStringLiteral("%1: se espera %2. Se usa %3.").arg(dicho, AdmiteEntrada(*e), ComoTexto(e->omision)));
+                                                  : QStringLiteral("%1=%2 no sirve").arg(nombre, visto);
+            const QString usado = ComoTexto(e->omision).isEmpty() ? QStringLiteral("No se usa.")
+                                                                  : QStringLiteral("Se usa %1.").arg(ComoTexto(e->omision));
+            inf.problemas.append(donde + QStringLiteral("%1: se espera %2. %3").arg(dicho, AdmiteEntrada(*e), usado));
             a.valores_.insert(int(e->clave), e->omision);
             ANOTA_DETALLE(
                 RegistroAjustes,

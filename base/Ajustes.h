@@ -33,7 +33,14 @@ enum class Clave {
     ServidorPrincipal,       // servidor principal por omisión
     ServidorTiempo,          // servidor de tiempo por omisión
     CodigoFabrica,           // código de acceso de fábrica de las placas
+    HistorialConexion,       // conexión libpq del historial de la empresa; vacía: no hay
+    HistorialTecnico,        // quién trabaja; vacío: el usuario del sistema
+    HistorialEquipo,         // el nombre de este PC; vacío: el del sistema
 };
+
+// La cadena de conexión con cualquier contraseña que lleve cambiada por
+// asteriscos, para mensajes y registro.
+QString OcultaContrasenaConexion(const QString& conexion);
 
 // Lo que hubo que decir al leer el archivo de ajustes.
 struct InformeAjustes {

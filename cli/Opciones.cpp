@@ -134,6 +134,10 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             o.json = true;
         } else if (a == QLatin1String("--csv")) {
             o.csv = true;
+        } else if (a == QLatin1String("--central")) {
+            o.central = true;
+        } else if (a == QLatin1String("--pendientes")) {
+            o.pendientes = true;
         } else if (a == QLatin1String("--desde")) {
             // Cuatro cifras de año: "yyyy" de Qt también toma "-2026" (el año
             // 2027 antes de Cristo) o "+2026".
@@ -295,6 +299,9 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
             return falla(QStringLiteral("«historial» no llama a ninguna placa: no usa --cualquiera ni --directo."));
         if (o.json && o.csv)
             return falla(QStringLiteral("Use solo una de --json o --csv."));
+        if (o.pendientes && (o.central || o.csv || o.llegada == Llegada::Mac || o.desde.isValid()))
+            return falla(QStringLiteral("--pendientes solo cuenta lo que espera: no va con --central, --csv, --mac ni "
+                                        "--desde."));
         break;
     default:
         if (o.llegada == Llegada::Ninguna)
@@ -308,6 +315,8 @@ AnalisisOpciones AnalizaOpciones(const QStringList& args)
         return falla(QStringLiteral("--frase-archivo es de «programar», «comparar», «lote» y «exportar»."));
     if (o.orden != Orden::Historial && (o.csv || o.desde.isValid()))
         return falla(QStringLiteral("--desde y --csv son solo para «historial»."));
+    if (o.orden != Orden::Historial && (o.central || o.pendientes))
+        return falla(QStringLiteral("--central y --pendientes son solo para «historial»."));
     if (!o.codigo && o.orden != Orden::Buscar && o.orden != Orden::Historial && o.orden != Orden::Exportar) {
         const QString delEntorno = qEnvironmentVariable("QUOREL_CODIGO");
         if (delEntorno.size() > 9)
@@ -359,10 +368,15 @@ QString TextoAyudaSinAjustar()
                           "                         se protegen con una frase (al menos 12 caracteres) en\n"
                           "                         lugar de la clave de esta cuenta, y se abren en cualquier\n"
                           "                         PC con esa frase.\n"
-                          "  historial [--mac MAC] [--desde AAAA-MM-DD] [--json|--csv]\n"
+                          "  historial [--central] [--mac MAC] [--desde AAAA-MM-DD] [--json|--csv]\n"
                           "                         Lo hecho con las placas desde la ventana, quorel o el\n"
                           "                         lote: fecha, operación, placa, resultado y valores (de\n"
                           "                         las contraseñas, solo su huella). La más nueva primero.\n"
+                          "                         Con --central, el de toda la empresa (técnico y PC de\n"
+                          "                         cada operación), del servidor de [HistorialCentral].\n"
+                          "  historial --pendientes [--json]\n"
+                          "                         Cuántas operaciones de este PC esperan para enviarse al\n"
+                          "                         historial de la empresa, y por qué falló el último envío.\n"
                           "\n"
                           "Cómo llegar a la placa (todas las órdenes salvo buscar, lote e historial):\n"
                           "  --mac MAC              Busca y manda la orden de conexión para esa placa.\n"
@@ -392,6 +406,8 @@ QString TextoAyudaSinAjustar()
                           "                         línea de órdenes.\n"
                           "  --desde AAAA-MM-DD     historial: solo desde ese día (incluido).\n"
                           "  --csv                  historial: en CSV, una fila por operación.\n"
+                          "  --central              historial: el de toda la empresa.\n"
+                          "  --pendientes           historial: lo que espera para enviarse a la empresa.\n"
                           "  --json                 Resultado en JSON.\n"
                           "  --si                   Contesta Sí a las preguntas.\n"
                           "  --verboso, -v          Registro de actividad y registro para soporte en la\n"
@@ -415,6 +431,10 @@ QString TextoAyudaSinAjustar()
                           "Un valor que no sirve se avisa y se usa el de siempre.\n"
                           "Historial: ~/.local/share/Quorel/historial.sqlite, o en la carpeta que indique\n"
                           "QUOREL_CARPETA_HISTORIAL. Si no se puede escribir se avisa y se programa igual.\n"
+                          "Historial de la empresa: con [HistorialCentral] Conexion=... (cadena de libpq; la\n"
+                          "contraseña en ~/.pgpass) en los ajustes, cada operación se anota primero en este\n"
+                          "PC y se envía al servidor; quorel envía lo pendiente al empezar y al terminar\n"
+                          "(como mucho unos segundos, sin cambiar el código de salida).\n"
                           "\n"
                           "Códigos de salida:\n"
                           "  0  hecho (buscar también sin placas encontradas)\n"

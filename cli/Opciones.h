@@ -44,6 +44,8 @@ struct Opciones {
     double esperaRespuesta = 10;  // silencio de la placa que se da por perdida
     QDate desde;                  // historial: desde ese día
     bool csv = false;
+    bool central = false;     // historial: el de toda la empresa
+    bool pendientes = false;  // historial: lo que espera para enviarse
     bool json = false;
     bool si = false;
     bool verboso = false;

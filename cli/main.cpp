@@ -5,12 +5,29 @@
 #include "base/Registro.h"
 #include "base/TraduccionQt.h"
 #include "cli/Consola.h"
+#include "cli/EnvioAlTerminar.h"
 #include "cli/Opciones.h"
 #include "cli/OrdenBuscar.h"
 #include "cli/OrdenExportar.h"
 #include "cli/OrdenHistorial.h"
 #include "cli/OrdenLote.h"
 #include "cli/OrdenPlaca.h"
+
+namespace {
+int EjecutaOrden(const Opciones& o, const Ajustes& ajustes)
+{
+    switch (o.orden) {
+    case Orden::Buscar:
+        return EjecutaBuscar(o, ajustes);
+    case Orden::Lote:
+        return EjecutaLote(o, ajustes);
+    case Orden::Exportar:
+        return EjecutaExportar(o, ajustes);
+    default:
+        return EjecutaOrdenPlaca(o, ajustes);
+    }
+}
+}
 
 int main(int argc, char* argv[])
 {
@@ -37,9 +54,9 @@ int main(int argc, char* argv[])
     if (r.opciones.verboso)
         Registro::EnciendeTodo();
 
-    // Leer el historial no usa la red ni los ajustes.
-    if (r.opciones.orden == Orden::Historial)
-        return EjecutaHistorial(r.opciones);
+    // Leer el historial de este PC no usa la red ni los ajustes.
+    if (r.opciones.orden == Orden::Historial && !r.opciones.central && !r.opciones.pendientes)
+        return EjecutaHistorial(r.opciones, Ajustes());
 
     InformeAjustes informe;
     const Ajustes ajustes = Ajustes::DelUsuario(&informe);
@@ -52,14 +69,8 @@ int main(int argc, char* argv[])
     for (const QString& problema : std::as_const(informe.problemas))
         Consola::Error(QStringLiteral("quorel: ") + problema);
 
-    switch (r.opciones.orden) {
-    case Orden::Buscar:
-        return EjecutaBuscar(r.opciones, ajustes);
-    case Orden::Lote:
-        return EjecutaLote(r.opciones, ajustes);
-    case Orden::Exportar:
-        return EjecutaExportar(r.opciones, ajustes);
-    default:
-        return EjecutaOrdenPlaca(r.opciones, ajustes);
-    }
+    if (r.opciones.orden == Orden::Historial)
+        return EjecutaHistorial(r.opciones, ajustes);
+    EnvioAlTerminar envio(ajustes);
+    return EjecutaOrden(r.opciones, ajustes);
 }

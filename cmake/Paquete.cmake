@@ -32,7 +32,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # El logotipo y el encabezado se dibujan con DejaVu Sans; sin ella Qt usa otra.
 # Los botones y diálogos propios de Qt (Sí, No, Cancelar) en castellano vienen
 # en qt6-translations-l10n; sin él salen en inglés y el resto sigue igual.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n")
+# libqt6sql6-psql: el historial de la empresa, solo si se configura [HistorialCentral].
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, qt6-translations-l10n, libqt6sql6-psql")
 
 # Sin guiones de instalación: los disparadores de Debian ya refrescan las
 # entradas de menú, los tipos de archivo, los iconos y los manuales.

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 
 namespace {
@@ -51,6 +52,19 @@ const QList<PasoEsquema>& PasosEsquema()
         {2,
          {QStringLiteral("ALTER TABLE valores ADD COLUMN protegido TEXT"),
           QStringLiteral("CREATE INDEX operaciones_mac ON operaciones (mac, inicio_ms)")}},
+        {3,
+         {QStringLiteral("ALTER TABLE operaciones ADD COLUMN uuid TEXT"),
+          // Lo anotado antes también se envía: cada operación, su UUID (versión 4, al azar).
+          QStringLiteral("UPDATE operaciones SET uuid = lower(hex(randomblob(4)) || '-' || hex(randomblob(2)) || '-4' || "
+                         "substr(hex(randomblob(2)), 2) || '-' || substr('89ab', 1 + (abs(random()) % 4), 1) || "
+                         "substr(hex(randomblob(2)), 2) || '-' || hex(randomblob(6))) WHERE uuid IS NULL"),
+          QStringLiteral("CREATE UNIQUE INDEX operaciones_uuid ON operaciones (uuid)"),
+          QStringLiteral("ALTER TABLE operaciones ADD COLUMN tecnico TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE operaciones ADD COLUMN equipo TEXT NOT NULL DEFAULT ''"),
+          QStringLiteral("ALTER TABLE operaciones ADD COLUMN enviada INTEGER NOT NULL DEFAULT 0"),
+          QStringLiteral("CREATE INDEX operaciones_por_enviar ON operaciones (id) WHERE enviada = 0"),
+          QStringLiteral("CREATE TABLE envio (id INTEGER PRIMARY KEY CHECK (id = 1), intento_ms INTEGER NOT NULL,"
+                         " fallo TEXT NOT NULL)")}},
     };
     return pasos;
 }
@@ -163,6 +177,26 @@ QString Texto(const QSqlQuery& q, int columna) { return q.value(columna).toStrin
 // Un texto nulo se ataría como NULL, y las columnas de texto no lo admiten.
 QString NoNulo(const QString& t) { return t.isNull() ? QString::fromLatin1("") : t; }
 QVariant NuloSiVacio(const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t); }
+
+// Las catorce primeras columnas de una operación, en el orden de la tabla.
+void LeeFila(const QSqlQuery& q, EntradaHistorial* e)
+{
+    e->id = q.value(0).toLongLong();
+    RegistroOperacion& r = e->registro;
+    r.inicio = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong());
+    r.programa = Texto(q, 2);
+    TipoOperacionDeClave(Texto(q, 3), &r.tipo);
+    r.detalle = Texto(q, 4);
+    r.mac = Texto(q, 5);
+    r.modelo = Texto(q, 6);
+    r.serie = Texto(q, 7);
+    r.firmware = Texto(q, 8);
+    r.ip = Texto(q, 9);
+    r.correcta = q.value(10).toInt() != 0;
+    r.mensaje = Texto(q, 11);
+    r.archivo = Texto(q, 12);
+    r.duracionMs = q.value(13).toLongLong();
+}
 }
 
 int VersionBaseHistorial(QSqlDatabase& db)
@@ -312,7 +346,7 @@ void CierraBaseHistorial(const QString& conexion)
     QSqlDatabase::removeDatabase(conexion);
 }
 
-qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* error)
+qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* error, const AutorOperacion& autor)
 {
     if (!db.transaction()) {
         *error = Motivo(db.lastError());
@@ -325,7 +359,8 @@ qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* er
     };
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO operaciones (inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, "
-                             "ip, correcta, mensaje, archivo, duracion_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             "ip, correcta, mensaje, archivo, duracion_ms, uuid, tecnico, equipo) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     q.addBindValue(r.inicio.toMSecsSinceEpoch());
     for (const QString& t : {r.programa, ClaveTipoOperacion(r.tipo), r.detalle, r.mac, r.modelo, r.serie, r.firmware, r.ip})
         q.addBindValue(NoNulo(t));
@@ -333,6 +368,9 @@ qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* er
     q.addBindValue(NoNulo(r.mensaje));
     q.addBindValue(NoNulo(r.archivo));
     q.addBindValue(r.duracionMs);
+    q.addBindValue(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    q.addBindValue(NoNulo(autor.tecnico));
+    q.addBindValue(NoNulo(autor.equipo));
     if (!q.exec())
         return deshace(q);
     const qint64 id = q.lastInsertId().toLongLong();
@@ -412,21 +450,7 @@ bool BuscaOperaciones(QSqlDatabase& db, const FiltroHistorial& filtro, bool conV
     salida->clear();
     while (q.next()) {
         EntradaHistorial e;
-        e.id = q.value(0).toLongLong();
-        RegistroOperacion& r = e.registro;
-        r.inicio = QDateTime::fromMSecsSinceEpoch(q.value(1).toLongLong());
-        r.programa = Texto(q, 2);
-        TipoOperacionDeClave(Texto(q, 3), &r.tipo);
-        r.detalle = Texto(q, 4);
-        r.mac = Texto(q, 5);
-        r.modelo = Texto(q, 6);
-        r.serie = Texto(q, 7);
-        r.firmware = Texto(q, 8);
-        r.ip = Texto(q, 9);
-        r.correcta = q.value(10).toInt() != 0;
-        r.mensaje = Texto(q, 11);
-        r.archivo = Texto(q, 12);
-        r.duracionMs = q.value(13).toLongLong();
+        LeeFila(q, &e);
         salida->append(e);
     }
     if (conValores)
@@ -463,6 +487,96 @@ bool LeeValores(QSqlDatabase& db, qint64 id, QList<ValorOperacion>* salida, QStr
         v.huella = columna("huella").toString();
         v.protegido = columna("protegido").toString();
         salida->append(v);
+    }
+    return true;
+}
+
+bool LeePorEnviar(QSqlDatabase& db, int maximo, QList<EntradaHistorial>* salida, QString* error)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT id, inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, ip, "
+                             "correcta, mensaje, archivo, duracion_ms, uuid, tecnico, equipo FROM operaciones "
+                             "WHERE enviada = 0 ORDER BY id LIMIT ?"));
+    q.addBindValue(maximo);
+    if (!q.exec()) {
+        *error = Motivo(q.lastError());
+        return false;
+    }
+    salida->clear();
+    while (q.next()) {
+        EntradaHistorial e;
+        LeeFila(q, &e);
+        e.uuid = Texto(q, 14);
+        e.autor.tecnico = Texto(q, 15);
+        e.autor.equipo = Texto(q, 16);
+        salida->append(e);
+    }
+    for (EntradaHistorial& e : *salida)
+        if (!LeeValores(db, e.id, &e.registro.valores, error))
+            return false;
+    return true;
+}
+
+bool MarcaEnviadas(QSqlDatabase& db, const QList<EntradaHistorial>& enviadas, QString* error)
+{
+    if (!db.transaction()) {
+        *error = Motivo(db.lastError());
+        return false;
+    }
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("UPDATE operaciones SET enviada = 1 WHERE id = ?"));
+    for (const EntradaHistorial& e : enviadas) {
+        q.addBindValue(e.id);
+        if (!q.exec()) {
+            *error = Motivo(q.lastError());
+            db.rollback();
+            return false;
+        }
+    }
+    if (db.commit())
+        return true;
+    *error = Motivo(db.lastError());
+    db.rollback();
+    return false;
+}
+
+bool AnotaResultadoEnvio(QSqlDatabase& db, qint64 cuandoMs, const QString& fallo, QString* error)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO envio (id, intento_ms, fallo) VALUES (1, ?, ?)"));
+    q.addBindValue(cuandoMs);
+    q.addBindValue(NoNulo(fallo));
+    if (q.exec())
+        return true;
+    *error = Motivo(q.lastError());
+    return false;
+}
+
+bool LeeEstadoEnvio(QSqlDatabase& db, EstadoEnvio* estado, QString* error)
+{
+    *estado = EstadoEnvio();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    const bool conEnvio = VersionBaseHistorial(db) >= 3;
+    if (!q.exec(conEnvio ? QStringLiteral("SELECT count(*) FROM operaciones WHERE enviada = 0")
+                         : QStringLiteral("SELECT count(*) FROM operaciones"))
+        || !q.next()) {
+        *error = Motivo(q.lastError());
+        return false;
+    }
+    estado->pendientes = q.value(0).toInt();
+    if (!conEnvio)
+        return true;
+    QSqlQuery u(db);
+    u.setForwardOnly(true);
+    if (!u.exec(QStringLiteral("SELECT intento_ms, fallo FROM envio WHERE id = 1"))) {
+        *error = Motivo(u.lastError());
+        return false;
+    }
+    if (u.next()) {
+        estado->ultimoIntentoMs = u.value(0).toLongLong();
+        estado->ultimoFallo = u.value(1).toString();
     }
     return true;
 }

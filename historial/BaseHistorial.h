@@ -9,6 +9,9 @@
 //   1  operaciones y sus valores; de cada secreto, su resumen con clave.
 //   2  la forma protegida de cada secreto, para abrir una operación como
 //      configuración con sus contraseñas, y el índice por MAC.
+//   3  de cada operación, un identificador único (UUID) que la nombra en el
+//      historial de la empresa, quién la hizo y desde qué PC, y si ya se
+//      envió; y el motivo del último envío fallido.
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -16,7 +19,7 @@
 
 #include "motor/RegistroOperacion.h"
 
-inline constexpr int kVersionHistorial = 2;
+inline constexpr int kVersionHistorial = 3;
 
 // Abre (y con crear, crea con su carpeta) la base de la ruta en una conexión
 // con ese nombre para anotar, y la deja en la versión actual. Solo una base
@@ -37,8 +40,15 @@ void CierraBaseHistorial(const QString& conexion);
 // Versión del esquema de una conexión abierta; 0 si no tiene.
 int VersionBaseHistorial(QSqlDatabase& db);
 
-// Una operación con sus valores, en una sola transacción. El id nuevo, o -1.
-qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* error);
+// Quién hizo la operación y desde qué PC.
+struct AutorOperacion {
+    QString tecnico;
+    QString equipo;
+};
+
+// Una operación con sus valores, en una sola transacción, con un UUID nuevo y
+// por enviar. El id nuevo, o -1.
+qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* error, const AutorOperacion& autor = {});
 
 // Qué operaciones se buscan. Lo vacío no filtra.
 struct FiltroHistorial {
@@ -53,6 +63,9 @@ struct FiltroHistorial {
 struct EntradaHistorial {
     qint64 id = -1;
     RegistroOperacion registro;  // valores solo si se pidieron
+    // Vacíos en una base anterior a la versión 3.
+    QString uuid;
+    AutorOperacion autor;
 };
 
 // Las operaciones que pasan el filtro, de la más nueva a la más vieja.
@@ -60,3 +73,20 @@ bool BuscaOperaciones(QSqlDatabase& db, const FiltroHistorial& filtro, bool conV
                       QString* error);
 // Los valores de una operación, en el orden en que viajaron.
 bool LeeValores(QSqlDatabase& db, qint64 id, QList<ValorOperacion>* salida, QString* error);
+
+// Las operaciones aún no enviadas al historial de la empresa, las más viejas
+// primero, como mucho maximo, con sus valores.
+bool LeePorEnviar(QSqlDatabase& db, int maximo, QList<EntradaHistorial>* salida, QString* error);
+// Las marca como enviadas: solo después de que el servidor las confirmó.
+bool MarcaEnviadas(QSqlDatabase& db, const QList<EntradaHistorial>& enviadas, QString* error);
+// Recuerda por qué falló el último envío (vacío: el último salió bien).
+bool AnotaResultadoEnvio(QSqlDatabase& db, qint64 cuandoMs, const QString& fallo, QString* error);
+
+struct EstadoEnvio {
+    int pendientes = 0;
+    qint64 ultimoIntentoMs = 0;  // 0: nunca se intentó
+    QString ultimoFallo;         // vacío si el último intento salió bien
+};
+// Cuántas esperan y cómo fue el último intento. Una base anterior a la
+// versión 3 tiene todas por enviar.
+bool LeeEstadoEnvio(QSqlDatabase& db, EstadoEnvio* estado, QString* error);

@@ -4,6 +4,8 @@
 #include <QSqlDatabase>
 #include <atomic>
 
+#include "historial/BaseCentral.h"
+
 namespace {
 QString ConexionNueva()
 {
@@ -50,4 +52,34 @@ ResultadoHistorial ValoresEnHistorial(const QString& ruta, qint64 id)
         r.entradas.append(e);
         return true;
     });
+}
+
+bool LeeEstadoEnvioHistorial(const QString& ruta, EstadoEnvio* estado, QString* error)
+{
+    *estado = EstadoEnvio();
+    const ResultadoHistorial r = ConBase(ruta, kEsperaBaseBloqueadaMs, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+        return LeeEstadoEnvio(db, estado, &r.error);
+    });
+    if (!r.ok)
+        *error = r.error;
+    return r.ok;
+}
+
+ResultadoHistorial BuscaEnHistorialCentral(const QString& conexion, const FiltroHistorial& filtro, bool conValores)
+{
+    ResultadoHistorial r;
+    const QString nombre = ConexionNueva();
+    FalloCentral fallo;
+    bool vacia = false;
+    if (!AbreBaseCentralLectura(nombre, conexion, &fallo, &vacia)) {
+        r.ok = false;
+        r.error = fallo.motivo;
+    } else if (!vacia) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        r.ok = BuscaOperacionesCentral(db, filtro, conValores, &r.entradas, &r.error);
+    }
+    CierraBaseCentral(nombre);
+    if (!r.ok)
+        r.error = QStringLiteral("No se pudo leer el historial de la empresa: ") + r.error + u'.';
+    return r;
 }

@@ -22,3 +22,9 @@ ResultadoHistorial BuscaEnHistorial(const QString& ruta, const FiltroHistorial& 
                                     int esperaMs = kEsperaBaseBloqueadaMs);
 // Los valores de una operación anotada.
 ResultadoHistorial ValoresEnHistorial(const QString& ruta, qint64 id);
+
+// Lo que espera para enviarse al historial de la empresa y cómo fue el
+// último intento. Sin base, nada espera.
+bool LeeEstadoEnvioHistorial(const QString& ruta, EstadoEnvio* estado, QString* error);
+// El historial de toda la empresa, del servidor de la cadena de conexión.
+ResultadoHistorial BuscaEnHistorialCentral(const QString& conexion, const FiltroHistorial& filtro, bool conValores);

@@ -4,8 +4,9 @@
 
 #include "historial/BaseHistorial.h"
 
-EscritorHistorial::EscritorHistorial(QString ruta, int esperaMs)
-    : ruta_(std::move(ruta)), esperaMs_(esperaMs), conexion_(QStringLiteral("historial-escritor-%1").arg(quintptr(this), 0, 16))
+EscritorHistorial::EscritorHistorial(QString ruta, AutorOperacion autor, int esperaMs)
+    : ruta_(std::move(ruta)), autor_(std::move(autor)), esperaMs_(esperaMs),
+      conexion_(QStringLiteral("historial-escritor-%1").arg(quintptr(this), 0, 16))
 {}
 
 EscritorHistorial::~EscritorHistorial() = default;
@@ -43,7 +44,7 @@ void EscritorHistorial::EscribePendientes()
     QSqlDatabase db = QSqlDatabase::database(conexion_, false);
     while (!pendientes_.isEmpty()) {
         QString error;
-        const qint64 id = GuardaOperacion(db, pendientes_.constFirst(), &error);
+        const qint64 id = GuardaOperacion(db, pendientes_.constFirst(), &error, autor_);
         if (id < 0) {
             emit Fallo(error);
             return;

@@ -17,7 +17,7 @@
 class EscritorHistorial : public QObject {
     Q_OBJECT
 public:
-    explicit EscritorHistorial(QString ruta, int esperaMs = kEsperaBaseOcupadaMs);
+    EscritorHistorial(QString ruta, AutorOperacion autor, int esperaMs = kEsperaBaseOcupadaMs);
     ~EscritorHistorial() override;
 
     // Todo esto corre en el hilo del escritor.
@@ -33,6 +33,7 @@ private:
     void EscribePendientes();
 
     QString ruta_;
+    AutorOperacion autor_;
     int esperaMs_;
     QString conexion_;
     bool abierta_ = false;

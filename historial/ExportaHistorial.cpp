@@ -46,48 +46,66 @@ QString TextoValores(const QList<ValorOperacion>& valores)
     return partes.join(QStringLiteral("; "));
 }
 
-QStringList CabeceraTablaHistorial()
+QStringList CabeceraTablaHistorial(bool conAutor)
 {
+    if (conAutor)
+        return {QStringLiteral("Fecha"),     QStringLiteral("Técnico"),  QStringLiteral("PC"),     QStringLiteral("Programa"),
+                QStringLiteral("Operación"), QStringLiteral("MAC"),      QStringLiteral("Modelo"), QStringLiteral("Serie"),
+                QStringLiteral("Resultado"), QStringLiteral("Segundos"), QStringLiteral("Mensaje")};
     return {QStringLiteral("Fecha"),     QStringLiteral("Programa"), QStringLiteral("Operación"),
             QStringLiteral("MAC"),       QStringLiteral("Modelo"),   QStringLiteral("Serie"),
             QStringLiteral("Resultado"), QStringLiteral("Segundos"), QStringLiteral("Mensaje")};
 }
 
-QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas)
+QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas, bool conAutor)
 {
     QList<QStringList> filas;
     for (const EntradaHistorial& e : entradas) {
         const RegistroOperacion& r = e.registro;
-        filas.append({TextoFecha(r.inicio), r.programa, TextoOperacion(r), r.mac, r.modelo, r.serie, TextoResultado(r),
-                      SegundosHistorial(r.duracionMs), r.mensaje.simplified()});
+        QStringList fila = {TextoFecha(r.inicio),
+                            r.programa,
+                            TextoOperacion(r),
+                            r.mac,
+                            r.modelo,
+                            r.serie,
+                            TextoResultado(r),
+                            SegundosHistorial(r.duracionMs),
+                            r.mensaje.simplified()};
+        if (conAutor)
+            fila = fila.mid(0, 1) + QStringList{e.autor.tecnico, e.autor.equipo} + fila.mid(1);
+        filas.append(fila);
     }
     return filas;
 }
 
-QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea)
+QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea, bool conAutor)
 {
-    const QStringList cabecera = {QStringLiteral("fecha"),     QStringLiteral("programa"), QStringLiteral("operacion"),
-                                  QStringLiteral("detalle"),   QStringLiteral("mac"),      QStringLiteral("modelo"),
-                                  QStringLiteral("serie"),     QStringLiteral("firmware"), QStringLiteral("ip"),
-                                  QStringLiteral("resultado"), QStringLiteral("mensaje"),  QStringLiteral("archivo"),
-                                  QStringLiteral("segundos"),  QStringLiteral("valores")};
+    QStringList cabecera = {QStringLiteral("fecha"),     QStringLiteral("programa"), QStringLiteral("operacion"),
+                            QStringLiteral("detalle"),   QStringLiteral("mac"),      QStringLiteral("modelo"),
+                            QStringLiteral("serie"),     QStringLiteral("firmware"), QStringLiteral("ip"),
+                            QStringLiteral("resultado"), QStringLiteral("mensaje"),  QStringLiteral("archivo"),
+                            QStringLiteral("segundos"),  QStringLiteral("valores")};
+    if (conAutor)
+        cabecera = cabecera.mid(0, 1) + QStringList{QStringLiteral("tecnico"), QStringLiteral("equipo")} + cabecera.mid(1);
     QString t = cabecera.join(u',') + finDeLinea;
     for (const EntradaHistorial& e : entradas) {
         const RegistroOperacion& r = e.registro;
-        const QStringList celdas = {TextoFecha(r.inicio),
-                                    r.programa,
-                                    TextoTipoOperacion(r.tipo),
-                                    r.detalle,
-                                    r.mac,
-                                    r.modelo,
-                                    r.serie,
-                                    r.firmware,
-                                    r.ip,
-                                    TextoResultado(r),
-                                    r.mensaje,
-                                    r.archivo,
-                                    SegundosHistorial(r.duracionMs),
-                                    TextoValores(r.valores)};
+        QStringList celdas = {TextoFecha(r.inicio),
+                              r.programa,
+                              TextoTipoOperacion(r.tipo),
+                              r.detalle,
+                              r.mac,
+                              r.modelo,
+                              r.serie,
+                              r.firmware,
+                              r.ip,
+                              TextoResultado(r),
+                              r.mensaje,
+                              r.archivo,
+                              SegundosHistorial(r.duracionMs),
+                              TextoValores(r.valores)};
+        if (conAutor)
+            celdas = celdas.mid(0, 1) + QStringList{e.autor.tecnico, e.autor.equipo} + celdas.mid(1);
         QStringList fila;
         for (const QString& c : celdas)
             fila.append(CampoCsv(c, u',', FormulasCsv::Protegidas));
@@ -96,7 +114,7 @@ QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& fin
     return t;
 }
 
-QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas)
+QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas, bool conAutor)
 {
     QJsonArray lista;
     for (const EntradaHistorial& e : entradas) {
@@ -109,7 +127,8 @@ QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas)
                           {QStringLiteral("sentido"), ClaveSentidoValor(v.sentido)}};
             if (v.secreto) {
                 o.insert(QStringLiteral("secreto"), true);
-                o.insert(QStringLiteral("huella"), v.huella);
+                if (!v.huella.isEmpty())
+                    o.insert(QStringLiteral("huella"), v.huella);
             } else {
                 o.insert(QStringLiteral("valor"), v.valor);
             }
@@ -117,21 +136,26 @@ QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas)
                 o.insert(QStringLiteral("confirmado"), v.confirmado);
             valores.append(o);
         }
-        lista.append(
-            QJsonObject{{QStringLiteral("fecha"), r.inicio.toOffsetFromUtc(r.inicio.offsetFromUtc()).toString(Qt::ISODate)},
-                        {QStringLiteral("programa"), r.programa},
-                        {QStringLiteral("operacion"), ClaveTipoOperacion(r.tipo)},
-                        {QStringLiteral("detalle"), r.detalle},
-                        {QStringLiteral("mac"), r.mac},
-                        {QStringLiteral("modelo"), r.modelo},
-                        {QStringLiteral("serie"), r.serie},
-                        {QStringLiteral("firmware"), r.firmware},
-                        {QStringLiteral("ip"), r.ip},
-                        {QStringLiteral("correcta"), r.correcta},
-                        {QStringLiteral("mensaje"), r.mensaje},
-                        {QStringLiteral("archivo"), r.archivo},
-                        {QStringLiteral("segundos"), std::round(double(r.duracionMs) / 100.0) / 10.0},
-                        {QStringLiteral("valores"), valores}});
+        QJsonObject operacion{{QStringLiteral("fecha"), r.inicio.toOffsetFromUtc(r.inicio.offsetFromUtc()).toString(Qt::ISODate)},
+                              {QStringLiteral("programa"), r.programa},
+                              {QStringLiteral("operacion"), ClaveTipoOperacion(r.tipo)},
+                              {QStringLiteral("detalle"), r.detalle},
+                              {QStringLiteral("mac"), r.mac},
+                              {QStringLiteral("modelo"), r.modelo},
+                              {QStringLiteral("serie"), r.serie},
+                              {QStringLiteral("firmware"), r.firmware},
+                              {QStringLiteral("ip"), r.ip},
+                              {QStringLiteral("correcta"), r.correcta},
+                              {QStringLiteral("mensaje"), r.mensaje},
+                              {QStringLiteral("archivo"), r.archivo},
+                              {QStringLiteral("segundos"), std::round(double(r.duracionMs) / 100.0) / 10.0},
+                              {QStringLiteral("valores"), valores}};
+        if (conAutor) {
+            operacion.insert(QStringLiteral("id"), e.uuid);
+            operacion.insert(QStringLiteral("tecnico"), e.autor.tecnico);
+            operacion.insert(QStringLiteral("equipo"), e.autor.equipo);
+        }
+        lista.append(operacion);
     }
     return lista;
 }

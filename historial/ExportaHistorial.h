@@ -19,12 +19,15 @@ QString TextoValor(const ValorOperacion& v);
 // "001=central.example.com; 046=(secreto...); 007=ON (sin confirmar)".
 QString TextoValores(const QList<ValorOperacion>& valores);
 
-// Cabecera y filas de la tabla de quorel historial.
-QStringList CabeceraTablaHistorial();
-QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas);
+// Cabecera y filas de la tabla de quorel historial. conAutor: con técnico y
+// PC, para el historial de la empresa.
+QStringList CabeceraTablaHistorial(bool conAutor = false);
+QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas, bool conAutor = false);
 
 // CSV (RFC 4180, coma; fin de línea CR LF salvo que se pida otro) con una
 // fila por operación y sus valores en la última columna. Una celda que una
 // hoja de cálculo tomaría por fórmula (=, +, -, @) va precedida de un apóstrofo.
-QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea = QStringLiteral("\r\n"));
-QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas);
+QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea = QStringLiteral("\r\n"),
+                     bool conAutor = false);
+// conAutor: también el UUID de cada operación, el técnico y el PC.
+QJsonArray JsonHistorial(const QList<EntradaHistorial>& entradas, bool conAutor = false);

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QStandardPaths>
 
+#include "base/Ajustes.h"
+#include "historial/AutorHistorial.h"
 #include "historial/EscritorHistorial.h"
 #include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
@@ -35,7 +37,8 @@ Historial::Historial(QString ruta, int esperaMs, QObject* padre)
     // Que el almacén del escritorio conteste antes de la primera anotación.
     clave_->Prepara(AlmacenClave::Uso::Escribir);
     hilo_.setObjectName(QStringLiteral("historial"));
-    escritor_ = new EscritorHistorial(ruta_, esperaMs);
+    // Los problemas del archivo de ajustes ya los dijo el programa al leerlo.
+    escritor_ = new EscritorHistorial(ruta_, AutorDeAjustes(Ajustes::DelUsuario()), esperaMs);
     escritor_->moveToThread(&hilo_);
     connect(&hilo_, &QThread::finished, escritor_, &QObject::deleteLater);
     connect(escritor_, &EscritorHistorial::Fallo, this, &Historial::AlFallar);

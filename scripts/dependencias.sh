@@ -6,10 +6,12 @@ set -euo pipefail
 # qtkeychain-qt6-dev y libsecret-1-dev: la clave en el almacén del escritorio.
 # dbus-daemon y gnome-keyring: las pruebas arrancan un almacén de verdad.
 # libqt6sql6-sqlite: el controlador SQLite de Qt, donde vive el historial.
+# postgresql-15, postgresql-common y libqt6sql6-psql: el historial de toda la empresa
+# (el controlador de Qt, y un servidor de usar y tirar para sus pruebas, pg_virtualenv).
 # ccache: las compilaciones Debug, Release, con sanitizadores y de fuzzing se reaprovechan.
 PAQUETES=(build-essential cmake ccache pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libsodium-dev
           qtkeychain-qt6-dev libsecret-1-dev libqt6sql6-sqlite libgl1-mesa-dev libxkbcommon-dev iproute2 clang libclang-rt-14-dev clang-format git
-          dbus-daemon gnome-keyring
+          dbus-daemon gnome-keyring postgresql-15 postgresql-common libqt6sql6-psql
           qt6-translations-l10n dpkg-dev file desktop-file-utils lintian appstream shared-mime-info groff-base bash-completion)
 faltan=()
 for p in "${PAQUETES[@]}"; do

@@ -79,6 +79,13 @@ private slots:
         QTest::newRow("CR LF, BOM y comentarios")
             << QByteArray("\xEF\xBB\xBF; ajustes de la empresa\r\n[Fabrica]\r\n# código\r\nCodigoAcceso=123456789\r\n")
             << Clave::CodigoFabrica << "123456789";
+        const QByteArray central("[HistorialCentral]\n");
+        QTest::newRow("conexión libpq") << central + "Conexion=host=127.0.0.1 port=5433 dbname=quorel sslmode=disable\n"
+                                        << Clave::HistorialConexion << "host=127.0.0.1 port=5433 dbname=quorel sslmode=disable";
+        QTest::newRow("conexión por servicio") << central + "Conexion=service=empresa\n"
+                                               << Clave::HistorialConexion << "service=empresa";
+        QTest::newRow("técnico") << central + "Tecnico=Ana Pérez\n" << Clave::HistorialTecnico << "Ana Pérez";
+        QTest::newRow("equipo") << central + "Equipo=portátil 3\n" << Clave::HistorialEquipo << "portátil 3";
     }
     void valoresQueSirven()
     {
@@ -145,6 +152,33 @@ private slots:
         QTest::newRow("sección sin cerrar") << QByteArray("[Red\n") + "PuertoTcp=9990" << Clave::PuertoTcp
                                             << "línea 3: la sección no se cierra con \"]\"";
     }
+    // Una contraseña en la conexión no se usa ni se repite en el aviso: el
+    // archivo de ajustes no es sitio para ella.
+    void contrasenaEnConexion_data()
+    {
+        QTest::addColumn<QByteArray>("conexion");
+        QTest::newRow("clave") << QByteArray("host=db user=ana password=Secreta9");
+        QTest::newRow("clave con blancos") << QByteArray("host=db password = Secreta9 user=ana");
+        QTest::newRow("entre comillas") << QByteArray("host=db password='Secreta9 x'");
+        QTest::newRow("mayúsculas") << QByteArray("PASSWORD=Secreta9 host=db");
+        QTest::newRow("en la URI") << QByteArray("postgresql://ana:Secreta9@db/quorel");
+        QTest::newRow("parámetro de la URI") << QByteArray("postgresql://db/quorel?user=ana&password=Secreta9");
+    }
+    void contrasenaEnConexion()
+    {
+        QFETCH(QByteArray, conexion);
+        InformeAjustes informe;
+        const Ajustes a = Ajustes::DesdeArchivo(
+            Escribe(QStringLiteral("clave.ini"), "[HistorialCentral]\nConexion=" + conexion + "\n"), &informe, true);
+        QCOMPARE(a.Texto(Clave::HistorialConexion), QString());
+        QCOMPARE(informe.problemas.size(), 1);
+        const QString problema = informe.problemas.first();
+        QVERIFY2(problema.contains(QStringLiteral("HistorialCentral/Conexion=")), qPrintable(problema));
+        QVERIFY2(problema.contains(QStringLiteral("~/.pgpass")), qPrintable(problema));
+        QVERIFY2(!problema.contains(QStringLiteral("Secreta9")), qPrintable(problema));
+        QVERIFY(!OcultaContrasenaConexion(QString::fromUtf8(conexion)).contains(QStringLiteral("Secreta9")));
+    }
+
     void valoresQueNoSirven()
     {
         QFETCH(QByteArray, linea);

@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <sys/stat.h>
 
 #include "apoyo/Banco.h"
@@ -228,7 +229,7 @@ private slots:
         QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
         QVERIFY(q.exec("SELECT group_concat(version) FROM esquema") && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("1,2"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,3"));
         q = QSqlQuery();
         db.close();
         db = QSqlDatabase();
@@ -335,6 +336,33 @@ private slots:
         QCOMPARE(vieja.valores.at(1).huella, QStringLiteral("ffeeddccbbaa99887766554433221100"));
         QCOMPARE(vieja.valores.at(1).protegido, QString());
         QCOMPARE(r.entradas.at(0).registro.valores.at(0).protegido, QStringLiteral("QRL-CIFRADO-1:xyz"));
+
+        // Las dos, la de antes también, esperan para el historial de la
+        // empresa, cada una con su UUID.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("envio"));
+        db.setDatabaseName(ruta);
+        QVERIFY(db.open());
+        QList<EntradaHistorial> porEnviar;
+        QString error;
+        QVERIFY2(LeePorEnviar(db, 10, &porEnviar, &error), qPrintable(error));
+        QCOMPARE(porEnviar.size(), 2);
+        QCOMPARE(porEnviar.at(0).registro.mensaje, QStringLiteral("de antes"));
+        QCOMPARE(porEnviar.at(0).registro.valores.size(), 2);
+        QSet<QString> uuids;
+        for (const EntradaHistorial& e : porEnviar) {
+            QVERIFY2(!QUuid::fromString(e.uuid).isNull(), qPrintable(e.uuid));
+            uuids.insert(e.uuid);
+        }
+        QCOMPARE(uuids.size(), 2);
+        QVERIFY(!porEnviar.at(1).autor.tecnico.isEmpty());
+        QVERIFY(!porEnviar.at(1).autor.equipo.isEmpty());
+        QVERIFY2(MarcaEnviadas(db, porEnviar.mid(0, 1), &error), qPrintable(error));
+        EstadoEnvio estado;
+        QVERIFY2(LeeEstadoEnvio(db, &estado, &error), qPrintable(error));
+        QCOMPARE(estado.pendientes, 1);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("envio"));
     }
 
     // Una base que no se puede abrir o escribir: un aviso, uno solo, con el
@@ -634,7 +662,7 @@ private slots:
         secreto.huella = QStringLiteral("0123456789abcdef0123456789abcdef");
         secreto.confirmado = true;
         r.valores = {escrito, secreto};
-        const QList<EntradaHistorial> entradas = {EntradaHistorial{1, r}};
+        const QList<EntradaHistorial> entradas = {EntradaHistorial{1, r, {}, {}}};
         const QString csv = CsvHistorial(entradas);
         const QStringList lineas = csv.split(QStringLiteral("\r\n"));
         QCOMPARE(lineas.first(),

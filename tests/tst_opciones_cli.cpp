@@ -242,6 +242,12 @@ private slots:
         QTest::newRow("--desde en otra orden")
             << QStringList{"leer", "a.qrl", "--directo", "--desde", "2026-10-01"} << "--desde y --csv son solo para «historial».";
         QTest::newRow("--csv en otra orden") << QStringList{"buscar", "--csv"} << "--desde y --csv son solo para «historial».";
+        QTest::newRow("--central en otra orden")
+            << QStringList{"buscar", "--central"} << "--central y --pendientes son solo para «historial».";
+        QTest::newRow("--pendientes con filtro")
+            << QStringList{"historial", "--pendientes", "--mac", "001a2b3c4d5e"} << "--pendientes solo cuenta lo que espera";
+        QTest::newRow("--pendientes y --central")
+            << QStringList{"historial", "--pendientes", "--central"} << "--pendientes solo cuenta lo que espera";
         QTest::newRow("exportar sin destino") << QStringList{"exportar", "a.qrl"} << "Uso: quorel exportar";
         QTest::newRow("exportar con llegada")
             << QStringList{"exportar", "a.qrl", "b.qrl", "--directo"} << "«exportar» no llama a ninguna placa";
