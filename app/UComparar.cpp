@@ -100,7 +100,12 @@ void TFComparar::Inicia()
     PBComparar->setValue(0);
     LblComparar->setText(QStringLiteral("Leyendo la placa (el formulario no cambia)..."));
     SGComparar->setRowCount(0);
-    p_.comparador->Compara(p_.form);
+    if (p_.Compara(p_.form))
+        return;
+    // Otra secuencia en marcha: el motivo ya se mostró.
+    leyendo_ = false;
+    PonOcupada(false);
+    LblComparar->setText(QStringLiteral("No se leyó la placa: hay otra secuencia en marcha."));
 }
 
 void TFComparar::reject()
@@ -175,7 +180,11 @@ void TFComparar::EnviaDiferencias()
     BTomarDePlaca->setEnabled(false);
     PBComparar->setValue(0);
     LblComparar->setText(QStringLiteral("Enviando %1 diferencia(s)...").arg(indices.size()));
-    p_.diferencias->Envia(indices);
+    if (p_.EnviaDiferencias(indices))
+        return;
+    enviando_ = false;
+    PonOcupada(false);
+    LblComparar->setText(QStringLiteral("No se envió nada: hay otra secuencia en marcha."));
 }
 
 void TFComparar::AlTerminarEnvio(bool hecho, const QString& motivo)

@@ -409,6 +409,17 @@ public:
             return;
         const QString indice =
             p->enlace->UltimaEscritura().indice.isEmpty() ? QStringLiteral("001") : p->enlace->UltimaEscritura().indice;
+        // Si esa escritura es justo la que espera su ACK, este la contesta:
+        // la placa ya no debe nada.
+        if (pendienteDe_ == a && pendiente_.escritura && pendiente_.indice == indice) {
+            for (qsizetype i = 0; i < a->pendientes.size(); ++i) {
+                if (a->pendientes.at(i).escritura && a->pendientes.at(i).indice == indice) {
+                    a->respondedor->Atiende(a->pendientes.takeAt(i));
+                    break;
+                }
+            }
+            pendienteDe_ = nullptr;
+        }
         Linea(a, ArmaTrama(QStringLiteral("\"ACK\"#") + indice + QStringLiteral("[]")));
     }
     void Basura()
@@ -453,8 +464,10 @@ public:
     }
     void Compara()
     {
+        // La ventana de comparación se abre igual; si otra secuencia está en
+        // marcha dice por qué no lee.
         comparando_ = true;
-        p->comparador->Compara(p->form);
+        p->Compara(p->form);
     }
     void CierraComparacion()
     {
@@ -469,8 +482,7 @@ public:
             return;
         if (!p->globales->CompruebaCampos())
             return;
-        enviandoDiferencias_ = true;
-        p->diferencias->Envia(indices);
+        enviandoDiferencias_ = p->EnviaDiferencias(indices);
     }
     void TomaValores()
     {

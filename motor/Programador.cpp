@@ -26,6 +26,11 @@
 #include "verify/Comparador.h"
 #include "verify/EnvioDiferencias.h"
 
+namespace {
+// "Acción: Leyendo ... ", "Acción: Programando ... ": algo está en marcha.
+bool EsTextoEnCurso(const QString& texto) { return texto.trimmed().endsWith(QLatin1String("...")); }
+}  // namespace
+
 QString Programador::TituloBase() { return QStringLiteral("Programador Quorel " QUOREL_VERSION " " QUOREL_SELLO); }
 
 Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, QObject* padre)
@@ -65,6 +70,7 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     operaciones = std::make_unique<ObservadorOperaciones>(e, *enlace, *confirmacion, *archivo);
     secuencia = std::make_unique<SecuenciaEnMarcha>(e, *enlace, *confirmacion, *avance);
     cadena.PonAlArrancar([this](ArranqueCadena a) {
+        ++arranques_;
         secuencia->AlArrancar(a);
         operaciones->AlArrancar(a);
     });
@@ -74,7 +80,10 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     // una acción que vuelve a reposo, a "no confirmada" o a "bloqueada".
     pausa.PonAlTerminarTurno([this] { secuencia->Revisa(); });
     connect(&form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
-        if (propiedad == Propiedad::Texto && control == Control::PanelEstado(1) && atendiendo_ == 0)
+        // Un texto de "en curso" ("Acción: Leyendo ... ") lo pone quien
+        // arranca, antes de su primera petición: no es un final.
+        if (propiedad == Propiedad::Texto && control == Control::PanelEstado(1) && atendiendo_ == 0
+            && !EsTextoEnCurso(form.Estado(1)))
             secuencia->Revisa();
     });
 
@@ -144,7 +153,14 @@ void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
             .arg(conexion ? conexion->Ip() : QStringLiteral("?"), DescribeLinea(linea, enlace->ValorVisibleEnRegistro())));
     emit LineaRecibida(linea);
     operaciones->AlRecibirLinea(linea);
-    pausa.AtiendeLinea([this, linea] {
+    pausa.AtiendeLinea([this, linea, arranques = arranques_] {
+        // Una línea que esperó en la cola mientras arrancaba otra cadena
+        // llegó antes de su primera petición: no puede ser su respuesta (un
+        // ACK viejo confirmaría una escritura que la placa aún no vio).
+        if (arranques != arranques_) {
+            ANOTA_DETALLE(RegistroCadena, QStringLiteral("se descarta una línea que llegó antes de arrancar la cadena en curso"));
+            return;
+        }
         secuencia->AlRecibirLinea(linea);
         despachador->AtiendeLinea(linea);
     });

@@ -5,6 +5,8 @@
 // cada placa del modo por lotes tiene el suyo.
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "base/Ajustes.h"
@@ -89,6 +91,11 @@ public:
     bool Detiene();
     // Lo que la ventana apaga por la secuencia en marcha.
     bool EsControlApagado(const QString& control) const;
+    // "Comparar con la placa" y "Enviar diferencias" de la ventana de
+    // comparación arrancan secuencias como cualquier botón: si otra está en
+    // marcha no arrancan (false, y el motivo se muestra).
+    bool Compara(const Formulario& configuracion);
+    bool EnviaDiferencias(const QStringList& indices);
 
     // --- Ayudas ---
     QString Campo(const QString& control) const { return form.Texto(control); }
@@ -120,6 +127,7 @@ private:
     // La orden ya en su turno: no vuelve a preguntar por la pausa.
     bool Atiende(const QString& control);
     bool RechazaSiHaySecuencia(const QString& control);
+    bool ArrancaComoPulsacion(const QString& control, const std::function<void()>& arranca);
     // "Desconectar Placa": se cierran las conexiones y se vuelve a escuchar.
     void DesconectaPlacas();
     QString TextoProgramadaEnParte() const;
@@ -128,4 +136,5 @@ private:
     void AnotaComparacion(bool hecha, const QString& motivo);
     QString programadaEnParte_;
     int atendiendo_ = 0;  // pulsaciones en curso: una que llega dentro de otra no arranca nada
+    int arranques_ = 0;   // cadenas arrancadas: una línea de antes no contesta a la de ahora
 };

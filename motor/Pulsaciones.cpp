@@ -47,6 +47,29 @@ bool Programador::Pulsa(const QString& control)
     return Atiende(control);
 }
 
+bool Programador::Compara(const Formulario& configuracion)
+{
+    return ArrancaComoPulsacion(Control::MenuCompararPlaca, [this, &configuracion] { comparador->Compara(configuracion); });
+}
+
+bool Programador::EnviaDiferencias(const QStringList& indices)
+{
+    return ArrancaComoPulsacion(Control::BotonEnviarDiferencias, [this, indices] { diferencias->Envia(indices); });
+}
+
+bool Programador::ArrancaComoPulsacion(const QString& control, const std::function<void()>& arranca)
+{
+    if (RechazaSiHaySecuencia(control))
+        return false;
+    // Como en Atiende: la secuencia no se da por terminada antes de que
+    // salga su primera petición.
+    ++atendiendo_;
+    arranca();
+    --atendiendo_;
+    secuencia->Revisa();
+    return true;
+}
+
 bool Programador::RechazaSiHaySecuencia(const QString& control)
 {
     // Una pulsación que llega dentro de otra (mientras esta procesa eventos)

@@ -49,11 +49,11 @@ Descripcion Describe(ArranqueCadena a, bool fabrica)
 
 QStringList ListaControlesQueArrancan()
 {
-    QStringList r = {Control::BarraLeerTarjeta,       Control::MenuLecturaGlobal,   Control::BarraProgramarTarjeta,
-                     Control::MenuProgramacionGlobal, Control::BarraValoresFabrica, Control::MenuValoresFabrica,
-                     Control::BotonLeerFichaBus,      Control::BotonEnviarFichaBus, Control::BarraDesconectarPlaca,
-                     Control::MenuDesconectarPlaca,   Control::BarraBuscarPlaca,    Control::MenuBuscarPlaca,
-                     Control::MenuCompararPlaca};
+    QStringList r = {Control::BarraLeerTarjeta,       Control::MenuLecturaGlobal,     Control::BarraProgramarTarjeta,
+                     Control::MenuProgramacionGlobal, Control::BarraValoresFabrica,   Control::MenuValoresFabrica,
+                     Control::BotonLeerFichaBus,      Control::BotonEnviarFichaBus,   Control::BarraDesconectarPlaca,
+                     Control::MenuDesconectarPlaca,   Control::BarraBuscarPlaca,      Control::MenuBuscarPlaca,
+                     Control::MenuCompararPlaca,      Control::BotonEnviarDiferencias};
     r += ComandosFicha::Botones();
     for (const QString& b : RedesWifi::Botones()) {
         // Vaciar la rejilla no habla con la placa.

@@ -122,11 +122,11 @@ QList<Paso> Arma()
         {"029", 2, ANTES, {{M::ProgramaFicha, {AV(6, 3), ENV("030")}}, {M::Global, {ENV("030")}}}, Reparto::Todas},
         {"030", 3, ANTES, {{M::ProgramaFicha, {AV(6, 4), ENV("031")}}, {M::Global, {ENV("031")}}}, Reparto::Todas},
         {"031", 4, ANTES, {{M::ProgramaFicha, {AV(6, 5), ENV("032")}}, {M::Global, {ENV("032")}}}, Reparto::Todas},
-        // La ficha Celular termina sin volver el estado a "Ninguna".
+        // El envío de la ficha Celular, como los demás, deja la barra en "Ninguna".
         {"032",
          5,
          ANTES,
-         {{M::ProgramaFicha, {AV(6, 6), SIN_FICHA, CONT0}},
+         {{M::ProgramaFicha, {AV(6, 6), SIN_FICHA, CONT0, ESTADO}},
           {M::Global, {SI(Cond::Bus, {CONT0, BUS}), SI(Cond::Siempre, {CONT0, FIN_GLOBAL})}}},
          Reparto::Todas},
     };

@@ -178,14 +178,14 @@ QList<Paso> Arma()
          4,
          {GUARDA, RECIBIDO},
          {{M::Global, {MAS1, PAUSA, LEE("032")}}, {M::LeerFicha, {MAS1, AV(6, 5), PAUSA, LEE("032")}}}},
-        // Hacia el bus la lectura global espera la pausa larga entera.
-        // La lectura de la ficha Celular termina sin volver el estado a "Ninguna".
+        // Hacia el bus la lectura global espera la pausa larga entera. La
+        // lectura de la ficha Celular, como las demás, deja la barra en "Ninguna".
         {"032",
          5,
          {GUARDA, RECIBIDO},
          {{M::Global,
            {SI(Cond::Bus, {PAUSA, MAS1, RESTO_PAUSA_LARGA, CONT0, BUS}), SI(Cond::Siempre, {PAUSA, MAS1, FIN_GLOBAL, ESTADO})}},
-          {M::LeerFicha, {PAUSA, MAS1, AV(6, 6), SIN_LEER}}},
+          {M::LeerFicha, {PAUSA, MAS1, AV(6, 6), SIN_LEER, ESTADO}}},
          Reparto::Todas},
     };
 }

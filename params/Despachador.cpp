@@ -72,6 +72,13 @@ void Despachador::ManejaConfirmacion(const QString& indice)
                       QStringLiteral("se descarta la confirmación #%1: se espera #%2").arg(indice, e_.cadena.Variable_actual));
         return;
     }
+    // Solo confirma la escritura que espera su ACK: el ACK tardío de una
+    // escritura anterior no contesta la lectura del mismo índice.
+    if (!confirmacion_.FTimerAck.Activo() || confirmacion_.FParamEsperandoAck != indice) {
+        ANOTA_DETALLE(RegistroCadena,
+                      QStringLiteral("se descarta la confirmación #%1: no se espera la de ninguna escritura").arg(indice));
+        return;
+    }
     confirmacion_.FTimerAck.Detiene();
     confirmacion_.MarcaEscritura(true);
     e_.cadena.CuentaConfirmacion();

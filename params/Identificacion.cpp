@@ -12,10 +12,6 @@ namespace {
 const QString kModelo = Control::ModeloPlaca;
 const QString kSerieKorva = Control::SerieKorva;
 
-// Con este modelo la espera se cierra y el código se comprueba ya al leer el
-// modelo; la cadena sigue igualmente hasta 036.
-const QString kModeloVerificaPronto = QStringLiteral("QRL-LAN1");
-
 struct Paso {
     const char* indice;
     void (Identificacion::*atiende)(const QString&);
@@ -79,10 +75,8 @@ void Identificacion::RecibeModelo(const QString& valor)
     e_.placa.ModeloTarjeta = valor;
     e_.PonCampo(kModelo, valor);
     e_.Registra(QStringLiteral("Modelo placa: ") + valor);
-    if (e_.Campo(kModelo) == kModeloVerificaPronto) {
-        CierraEspera();
-        puerta_.VerificaCodigoAcceso();
-    }
+    // El código se comprueba al final, con todos los modelos: autorizada a
+    // media identificación, una orden saldría con 018 sin contestar.
     enlace_.Lee(QStringLiteral("018"));
 }
 

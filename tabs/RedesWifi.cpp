@@ -156,6 +156,7 @@ bool RedesWifi::AtiendeRespuesta(const QString& indice, const QString& valor)
         if (e_.cadena.Contador_Variable == 0) {
             e_.Registra(valor);
             ParseWiFiData(valor);
+            TerminaEscaneo();
         }
         return true;
     }
@@ -187,6 +188,10 @@ void RedesWifi::BuscaRedes()
     // Sin comprobar la conexión: el enlace decide qué pasa si no hay placa.
     e_.pausa.Anula();
     LimpiaRedesWifi();
+    // Mientras la placa busca, la barra lo dice: hasta su respuesta o el fin
+    // de la cuenta atrás no arranca otra secuencia.
+    e_.PonEstado(1, QStringLiteral("Acción: Buscando redes WiFi ... "));
+    e_.Registra(QStringLiteral("Buscando redes WiFi"));
     e_.cadena.IniciaEscaneoWifi();
     enlace_.Lee(kIndiceEscaneo);
     ContWifi = SegundosEscaneo();
@@ -206,6 +211,18 @@ void RedesWifi::TWifiTimer()
     ContWifi = SegundosEscaneo();
     TWifi.Detiene();
     e_.form.PonHabilitado(kBuscar, true);
+    // La cuenta atrás es el plazo de la búsqueda: si la placa no contestó,
+    // se deja de esperar (solo si la búsqueda es lo que se espera).
+    if (e_.cadena.Variable_actual == kIndiceEscaneo) {
+        e_.Registra(QStringLiteral("La placa no contestó la búsqueda de redes WiFi"));
+        TerminaEscaneo();
+    }
+}
+
+void RedesWifi::TerminaEscaneo()
+{
+    e_.cadena.NoEsperaNada();
+    e_.PonEstado(1, kAccionNinguna);
 }
 
 void RedesWifi::Detiene()

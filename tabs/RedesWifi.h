@@ -88,6 +88,7 @@ signals:
 private:
     bool RechazaSecretoRetenido();
     void TWifiTimer();
+    void TerminaEscaneo();
     void TimerTestWifiTimer();
     void AlCambiar(const QString& control, Propiedad propiedad);
     void PonEtiqueta(const QString& etiqueta, unsigned rgb, const QString& texto);

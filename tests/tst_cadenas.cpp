@@ -11,6 +11,13 @@
 #include "tabs/ComandosFicha.h"
 
 namespace {
+// Lo que deja el envío de una escritura: un ACK de ese índice la confirma.
+void EsperaAck(Programador& p, const char* indice)
+{
+    p.confirmacion->FParamEsperandoAck = QString::fromLatin1(indice);
+    p.confirmacion->FTimerAck.Inicia();
+}
+
 QStringList Rango(const QString& prefijo, int desde, int hasta)
 {
     QStringList r;
@@ -167,9 +174,8 @@ private slots:
         QTest::newRow("lee Entradas") << A::LeeFicha << 0 << true << Rango("R", 37, 42) << "6 / 6" << ninguna;
         QTest::newRow("lee Wifi") << A::LeeFicha << 0 << true << QStringList{"R045", "R046", "R048", "R049"} << "4 / 4"
                                   << ninguna;
-        // La ficha Celular termina sin volver el estado a "Ninguna".
-        QTest::newRow("lee Celular") << A::LeeFicha << 0 << true << Rango("R", 27, 32) << "6 / 6"
-                                     << "Acción: Leyendo ... ";
+        // La ficha Celular, como las demás, termina con la barra en "Ninguna".
+        QTest::newRow("lee Celular") << A::LeeFicha << 0 << true << Rango("R", 27, 32) << "6 / 6" << ninguna;
         QTest::newRow("envía Servidor") << A::EnviaFicha << 0 << true
                                         << Rango("W", 1, 6) + QStringList{"W033", "W034", "W035", "W061"} << "10 / 10" << ninguna;
         QTest::newRow("envía Ethernet con DHCP") << A::EnviaFicha << 0 << true << QStringList{"W007"} << "" << ninguna;
@@ -179,8 +185,7 @@ private slots:
         QTest::newRow("envía Entradas") << A::EnviaFicha << 0 << true << Rango("W", 37, 42) << "6 / 6" << ninguna;
         QTest::newRow("envía Wifi") << A::EnviaFicha << 0 << true << QStringList{"W045", "W046", "W048", "W049"} << "4 / 4"
                                     << ninguna;
-        QTest::newRow("envía Celular") << A::EnviaCelular << 0 << true << Rango("W", 27, 32) << "6 / 6"
-                                       << "Acción: Programando ... ";
+        QTest::newRow("envía Celular") << A::EnviaCelular << 0 << true << Rango("W", 27, 32) << "6 / 6" << ninguna;
         QTest::newRow("servidor principal") << A::Individual << 0 << true << QStringList{"W001", "W002", "W033"} << "3 / 3"
                                             << ninguna;
         QTest::newRow("servidor respaldo") << A::Individual << 2 << true << QStringList{"W003", "W004", "W034"} << "3 / 3"
@@ -553,6 +558,7 @@ private slots:
             c.Variable_actual = QStringLiteral("006");
             c.Contador_Variable = 5;
         });
+        EsperaAck(p, "006");
         b.Confirma("006");
         b.reloj.Avanza(500);
         QCOMPARE(b.NuevasTexto(), (QStringList{"W035=SIA", "W033=SIA"}));
@@ -563,6 +569,7 @@ private slots:
             c.Variable_actual = QStringLiteral("001");
             c.Contador_Variable = 0;
         });
+        EsperaAck(p, "001");
         b.Confirma("001");
         b.reloj.Avanza(500);
         QCOMPARE(b.NuevasTexto(), QStringList{"W002=9001"});
@@ -626,6 +633,7 @@ private slots:
             c.Variable_actual = QStringLiteral("035");
             c.Contador_Variable = 7;
         });
+        EsperaAck(p, "035");
         b.Confirma("035");
         QCOMPARE(b.NuevasTexto(), QStringList{"W061=60"});
         QCOMPARE(p.cadena.Contador_Variable, 7);

@@ -10,6 +10,7 @@
 #include "apoyo/Banco.h"
 #include "apoyo/ConductorCadenas.h"
 #include "apoyo/EscenaLoopback.h"
+#include "base/Controles.h"
 #include "link/ConfirmacionEscritura.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "tabs/Global.h"
@@ -479,7 +480,11 @@ private slots:
         } else {
             e.b.reloj.Avanza(500);
             e.b.Nuevas();
-            // "Leer Ficha" de Servidor: otra cadena desde 001.
+            // "Leer Ficha" de Servidor no arranca mientras se compara; tras
+            // "Detener", sí: otra cadena desde 001.
+            QVERIFY(e.b.p->Pulsa("Button7"));
+            QVERIFY(e.b.Nuevas().isEmpty());
+            QVERIFY(e.b.p->Pulsa(Control::BarraDetener));
             QVERIFY(e.b.p->Pulsa("Button7"));
             QCOMPARE(e.b.NuevasTexto(), QStringList{"R001"});
             e.b.Responde("001", "de.la.ficha.example.com");

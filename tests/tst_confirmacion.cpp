@@ -91,6 +91,45 @@ private slots:
         QVERIFY(b.Nuevas().isEmpty());
     }
 
+    // El plazo solo corta la escritura que vigilaba: si ya se espera otra
+    // cosa (aquí, la lectura de 005), al vencer no toca nada.
+    void plazoSoloCortaSuEscritura()
+    {
+        Banco b;
+        b.ConectaAutorizada();
+        Programador& p = *b.p;
+        p.confirmacion->FMacsEscritas = {QStringLiteral("AA:BB:CC:DD:EE:FF")};
+        EscribeServidor(b);
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Variable_actual = QStringLiteral("005"); });
+        p.enlace->Lee(QStringLiteral("005"));
+        p.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
+        b.Nuevas();
+        b.reloj.Avanza(3000);
+        QVERIFY(!p.confirmacion->FTimerAck.Activo());
+        QVERIFY(b.vista.mensajes.isEmpty());
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("005"));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Leyendo ... "));
+        QVERIFY(p.confirmacion->MacEscritaEnSesion(QStringLiteral("AA:BB:CC:DD:EE:FF")));
+        QVERIFY(b.Nuevas().isEmpty());
+    }
+
+    // Un ACK solo confirma la escritura que lo espera: el del índice que se
+    // está leyendo no marca la placa ni detiene nada.
+    void ackDeUnaLecturaNoConfirma()
+    {
+        Banco b;
+        b.ConectaAutorizada();
+        Programador& p = *b.p;
+        p.placa.Mac_Add = QStringLiteral("aa:bb:cc:dd:ee:ff");
+        Cambia(p.cadena, [&](CamposCadena& c) { c.Variable_actual = QStringLiteral("002"); });
+        p.enlace->Lee(QStringLiteral("002"));
+        b.Confirma(QStringLiteral("002"));
+        QVERIFY(!p.confirmacion->MacEscritaEnSesion(p.placa.Mac_Add));
+        QCOMPARE(p.cadena.ParametrosConfirmados, 0);
+        QVERIFY(!p.pausa.EnPausa());
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("002"));
+    }
+
     void ackAtiempoConfirmaYMarca()
     {
         Banco b;

@@ -158,16 +158,14 @@ private slots:
     {
         QTest::addColumn<QString>("modelo");
         QTest::addColumn<QStringList>("opcionales");
-        QTest::addColumn<bool>("compruebaPronto");
         for (const auto& [modelo, opcionales] : ModelosYFichas())
-            QTest::newRow(qPrintable(modelo.mid(4))) << modelo << opcionales << (modelo == "QRL-LAN1");
-        QTest::newRow("desconocido") << "QRL-XYZ9" << QStringList() << false;
+            QTest::newRow(qPrintable(modelo.mid(4))) << modelo << opcionales;
+        QTest::newRow("desconocido") << "QRL-XYZ9" << QStringList();
     }
     void identificacionCompleta()
     {
         QFETCH(QString, modelo);
         QFETCH(QStringList, opcionales);
-        QFETCH(bool, compruebaPronto);
         Banco b;
         FichasDeArranque(b);
         b.p->PonCampo(QStringLiteral("LECodigoVerificacion"), kFabrica);
@@ -175,7 +173,8 @@ private slots:
         QVERIFY(b.p->form.Visible(QStringLiteral("FEsperaPlaca")));
         b.vista.registro.clear();
 
-        // Estado en el momento de pedir 018: la comprobación temprana ya corrió o no.
+        // En el momento de pedir 018 ningún modelo está autorizado todavía:
+        // una orden saldría con la identificación a medias.
         bool autorizadaAl018 = false;
         bool esperaVisibleAl018 = true;
         QObject::connect(b.p.get(), &Programador::PeticionEnviada, b.p.get(), [&](const QString& indice, const QString&, bool) {
@@ -190,8 +189,8 @@ private slots:
         Identifica(b, id);
 
         QCOMPARE(b.NuevasTexto(), QStringList({"R016", "R017", "R018", "R019", "R020", "R021", "R022", "R036"}));
-        QCOMPARE(autorizadaAl018, compruebaPronto);
-        QCOMPARE(esperaVisibleAl018, !compruebaPronto);
+        QVERIFY(!autorizadaAl018);
+        QVERIFY(esperaVisibleAl018);
 
         QCOMPARE(b.p->placa.ModeloTarjeta, modelo);
         QCOMPARE(b.p->Campo(QStringLiteral("LabeledEdit3")), modelo);
@@ -225,22 +224,19 @@ private slots:
         esperadas.sort();
         QCOMPARE(visibles, esperadas);
 
-        // La segunda comprobación (en 036) no repite nada para LAN1.
-        QStringList registro = {QStringLiteral("Modelo placa: ") + modelo};
-        if (compruebaPronto)
-            registro << QStringLiteral("Código de verificación correcto");
-        registro << QStringLiteral("Versión Firmware: 2.10.7") << QStringLiteral("Serie: QS-000123")
-                 << QStringLiteral("Mac Address: 00:1A:2B:3C:4D:5E")
-                 << QStringLiteral("Recibido: Serie Protocolo KORVA: K-778899");
-        if (!compruebaPronto)
-            registro << QStringLiteral("Código de verificación correcto");
+        const QStringList registro = {QStringLiteral("Modelo placa: ") + modelo,
+                                      QStringLiteral("Versión Firmware: 2.10.7"),
+                                      QStringLiteral("Serie: QS-000123"),
+                                      QStringLiteral("Mac Address: 00:1A:2B:3C:4D:5E"),
+                                      QStringLiteral("Recibido: Serie Protocolo KORVA: K-778899"),
+                                      QStringLiteral("Código de verificación correcto")};
         QCOMPARE(SinEnvios(b.vista.registro), registro);
         QVERIFY(b.vista.mensajes.isEmpty());
         QCOMPARE(b.p->Campo(QStringLiteral("LECodigoVerificacion")), kFabrica);
     }
 
-    // LAN1 con código distinto: bloqueo y diálogo en 017; la cadena sigue
-    // (las lecturas de identidad pasan) y en 036 no se vuelve a preguntar.
+    // LAN1 con código distinto: nada en 017; la cadena sigue y el bloqueo y
+    // el diálogo llegan en 036, una sola vez.
     void lan1ConCodigoDistinto()
     {
         Banco b;
@@ -249,10 +245,8 @@ private slots:
         b.p->identificacion->LeeModeloTarjeta();
         Responde016(b, QStringLiteral("4321"));
         QVERIFY(Responde(b, QStringLiteral("017"), QStringLiteral("QRL-LAN1")));
-        QVERIFY(b.p->cadena.VerificacionHecha);
-        QVERIFY(!b.p->cadena.Autorizado);
-        QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada - Bloqueada"));
-        QCOMPARE(b.vista.codigosMostrados.size(), 1);
+        QVERIFY(!b.p->cadena.VerificacionHecha);
+        QVERIFY(b.vista.codigosMostrados.isEmpty());
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("018"));
         QVERIFY(Responde(b, QStringLiteral("018"), QStringLiteral("1")));
         QVERIFY(Responde(b, QStringLiteral("019"), QStringLiteral("v")));
@@ -261,6 +255,7 @@ private slots:
         QVERIFY(Responde(b, QStringLiteral("022"), QStringLiteral("m")));
         QVERIFY(Responde(b, QStringLiteral("036"), QStringLiteral("k")));
         QCOMPARE(b.NuevasTexto(), QStringList({"R016", "R017", "R018", "R019", "R020", "R021", "R022", "R036"}));
+        QCOMPARE(b.p->form.Estado(0), QStringLiteral("Placa Conectada - Bloqueada"));
         QCOMPARE(b.vista.codigosMostrados.size(), 1);
         QCOMPARE(b.vista.mensajes.size(), 1);
         QVERIFY(!b.p->cadena.Autorizado);

@@ -156,7 +156,6 @@ private slots:
         QTest::newRow("enviar Cuenta") << "QRL-LAN1" << QStringList{"LabeledEdit16=1A2B", "LECodigoVerificacion=123456789"}
                                        << "BeFP3" << t(TipoOperacion::EnvioFicha) << "Cuenta"
                                        << "La placa confirmó 3 parámetros." << true;
-        // Celular, leída o enviada, termina sin volver la acción a "Ninguna".
         QTest::newRow("leer Celular") << "QRL-GSM3" << QStringList{} << "Button1" << t(TipoOperacion::LecturaFicha) << "Celular"
                                       << "Leídos 6 parámetros." << true;
         QTest::newRow("enviar Celular") << "QRL-GSM3" << QStringList{"LabeledEdit17=apn.example", "LabeledEdit19=clave-apn"}

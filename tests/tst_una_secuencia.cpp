@@ -14,10 +14,12 @@
 #include "motor/ObservadorOperaciones.h"
 #include "params/Avance.h"
 #include "params/Despachador.h"
+#include "params/Identificacion.h"
 #include "params/PasosCadena.h"
 #include "tabs/ComandosFicha.h"
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
+#include "verify/Comparador.h"
 #include "verify/EnvioDiferencias.h"
 
 namespace {
@@ -445,6 +447,214 @@ private slots:
         QCOMPARE(b.p->form.Estado(1), kNinguna);
         QCOMPARE(b.vista.mensajes.size(), 1);
         QVERIFY(b.vista.mensajes.first().contains(QStringLiteral("bus de datos")));
+    }
+
+    // --- Comparar con la placa y enviar las diferencias ---
+
+    // La lectura de una comparación es una secuencia desde su primera
+    // petición; acabe como acabe, no deja nada pendiente ni la barra en
+    // "... ", y una respuesta tardía no arranca nada.
+    void comparacionEnMarchaHastaSuFinal_data()
+    {
+        QTest::addColumn<QString>("final");
+        QTest::newRow("la placa contesta todo") << "termina";
+        QTest::newRow("cancelada a medias") << "cancela";
+        QTest::newRow("detenida a medias") << "detiene";
+    }
+    void comparacionEnMarchaHastaSuFinal()
+    {
+        QFETCH(QString, final);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        ConductorCadenas conductor(b);
+        b.p->comparador->Compara(b.p->form);
+        QCOMPARE(conductor.Indices(), QStringList{"R001"});
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        if (final == QLatin1String("termina")) {
+            conductor.Corre();
+            QVERIFY(b.p->comparador->HayLectura());
+        } else {
+            conductor.Corre(2);
+            QVERIFY(b.p->EsSecuenciaEnMarcha());
+            if (final == QLatin1String("cancela"))
+                b.p->comparador->Cancela();
+            else
+                QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        }
+        QVERIFY(!b.p->comparador->EstaLeyendo());
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(!b.p->pausa.HayQueEsperar());
+        QVERIFY2(!b.p->form.Estado(1).trimmed().endsWith(QLatin1String("...")), qPrintable(b.p->form.Estado(1)));
+        const qsizetype salidas = conductor.salidas.size();
+        b.Responde(conductor.salidas.last().peticion.indice, QStringLiteral("tarde"));
+        b.reloj.Avanza(10000);
+        QCOMPARE(conductor.salidas.size(), salidas);
+    }
+
+    // El envío de las diferencias sigue en marcha hasta el ACK del último.
+    void diferenciasEnMarchaHastaElUltimoAck()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        LlenaCampos(*b.p);
+        b.p->diferencias->Envia({QStringLiteral("013"), QStringLiteral("014")});
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W013"});
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.Confirma(QStringLiteral("013"));
+        TerminaPausa(b);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W014"});
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.Confirma(QStringLiteral("014"));
+        TerminaPausa(b);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+    }
+
+    // Con otra secuencia en marcha ni la comparación ni el envío de las
+    // diferencias arrancan: se dice por qué y no sale nada.
+    void comparacionNoArrancaSobreOtraSecuencia_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("comparar") << "comparar";
+        QTest::newRow("enviar las diferencias") << "diferencias";
+    }
+    void comparacionNoArrancaSobreOtraSecuencia()
+    {
+        QFETCH(QString, orden);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1-D"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaEthernet));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R007"});
+        const bool arranco =
+            orden == QLatin1String("comparar") ? b.p->Compara(b.p->form) : b.p->EnviaDiferencias({QStringLiteral("013")});
+        QVERIFY(!arranco);
+        QVERIFY(b.Nuevas().isEmpty());
+        QVERIFY(!b.p->comparador->EstaLeyendo());
+        QVERIFY(!b.p->diferencias->EstaEnviando());
+        QVERIFY(b.vista.mensajes.last().startsWith(QStringLiteral("Hay una secuencia en marcha (la lectura de una ficha)")));
+        QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("007"));
+    }
+
+    // --- Lo que no es la respuesta ---
+
+    // Solo una respuesta contesta una lectura: el ACK tardío de una escritura
+    // anterior del mismo índice no la hace avanzar ni la descarrila.
+    void ackNoContestaUnaLectura_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("indice");
+        QTest::addColumn<QString>("siguiente");
+        QTest::newRow("ficha Servidor") << QString(Control::BotonLeerFichaServidor) << "001"
+                                        << "R002";
+        QTest::newRow("ficha NTP") << QString(Control::BotonLeerFichaNtp) << "013"
+                                   << "R014";
+    }
+    void ackNoContestaUnaLectura()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, indice);
+        QFETCH(QString, siguiente);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        QVERIFY(b.p->Pulsa(boton));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{QLatin1Char('R') + indice});
+        b.Confirma(indice);
+        QVERIFY(!b.p->pausa.EnPausa());
+        b.reloj.Avanza(1000);
+        QVERIFY(b.Nuevas().isEmpty());
+        QCOMPARE(b.p->cadena.Variable_actual, indice);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.Responde(indice, QStringLiteral("1"));
+        TerminaPausa(b);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{siguiente});
+    }
+
+    // Una línea que esperaba en la cola de la pausa mientras arrancaba otra
+    // cadena llegó antes de su primera petición: un ACK viejo no confirma la
+    // escritura que la nueva acaba de enviar.
+    void lineaEnColaNoContestaLaCadenaNueva()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        b.Responde(QStringLiteral("001"), QStringLiteral("monitoreo.example.com"));
+        QVERIFY(b.p->pausa.EnPausa());
+        // Abrir un archivo espera su turno; "Detener" lo deja para la vuelta
+        // del bucle, y lo que llegue detrás espera con él.
+        QVERIFY(b.p->Pulsa(Control::MenuAbrir));
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(Control::BarraValoresFabrica));
+        b.Confirma(QStringLiteral("001"));
+        b.Nuevas();
+        b.reloj.Avanza(0);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W001"});
+        QVERIFY(b.p->confirmacion->FTimerAck.Activo());
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::PausaMs) + 100);
+        QVERIFY(b.Nuevas().isEmpty());
+        b.Confirma(QStringLiteral("001"));
+        TerminaPausa(b);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W002"});
+    }
+
+    // --- Búsqueda de redes WiFi ---
+
+    // Mientras la placa busca, la barra lo dice y otra secuencia no arranca;
+    // la búsqueda acaba con la respuesta o, sin ella, con la cuenta atrás.
+    void busquedaDeRedesEnMarcha_data()
+    {
+        QTest::addColumn<bool>("contesta");
+        QTest::newRow("la placa contesta") << true;
+        QTest::newRow("la placa no contesta") << false;
+    }
+    void busquedaDeRedesEnMarcha()
+    {
+        QFETCH(bool, contesta);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        QVERIFY(b.p->Pulsa(Control::BotonBuscarRedes));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R047"});
+        QCOMPARE(b.p->form.Estado(1), QStringLiteral("Acción: Buscando redes WiFi ... "));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.reloj.Avanza(1000);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaWifi));
+        QVERIFY(b.Nuevas().isEmpty());
+        if (contesta)
+            b.Responde(QStringLiteral("047"), QStringLiteral("Casa,3|Taller,1"));
+        else
+            b.reloj.Avanza(b.p->ajustes.Entero(Clave::EscaneoWifiMs));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QCOMPARE(b.p->wifi->Redes().size(), contesta ? 2 : 0);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaWifi));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R045"});
+    }
+
+    // --- La identificación ---
+
+    // Una LAN1 no queda autorizada con la identificación a medias: una orden
+    // que llega tras su modelo no sale mientras 018 espera respuesta.
+    void ordenDuranteLaIdentificacion()
+    {
+        Banco b;
+        const QString codigo = QStringLiteral("846203917");
+        b.p->PonCampo(Control::CodigoVerificacion, codigo);
+        b.Conecta();
+        b.p->identificacion->LeeModeloTarjeta();
+        b.Responde(QStringLiteral("016"), codigo);
+        TerminaPausa(b);
+        b.Responde(QStringLiteral("017"), QStringLiteral("QRL-LAN1"));
+        QCOMPARE(Textos(b.Nuevas()), QStringList({"R016", "R017", "R018"}));
+        QVERIFY(!b.p->cadena.Autorizado);
+        b.vista.respuestas = {true};
+        b.p->Pulsa(Control::MenuLecturaGlobal);
+        QVERIFY(b.Nuevas().isEmpty());
+        const QList<QPair<const char*, const char*>> identidad = {
+            {"018", "2.10.7"}, {"019", "vigia"}, {"020", "1"}, {"021", "QS-1"}, {"022", "00:1A:2B:3C:4D:5E"}, {"036", "K-1"}};
+        for (const auto& [indice, valor] : identidad)
+            b.Responde(QString::fromLatin1(indice), QString::fromLatin1(valor));
+        QCOMPARE(Textos(b.Nuevas()), QStringList({"R019", "R020", "R021", "R022", "R036"}));
+        QVERIFY(b.p->cadena.Autorizado);
     }
 
     // --- La espera de la conexión ---
