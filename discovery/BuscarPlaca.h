@@ -132,11 +132,19 @@ public:
     // false si la última búsqueda no pudo salir (el estado de la ventana dice por qué).
     bool BusquedaEnviada() const { return busquedaEnviada_; }
     QString UltimaRedUsada() const { return UltimaRedUsada_; }
+    // Respuestas de la última búsqueda que se descartaron por un campo que no
+    // sirve (MAC o IP); cada una queda además en el registro.
+    int RespuestasDescartadas() const { return descartadas_; }
+    // La placa a la que se mandó "Conectar"; vacía con "Conectar cualquiera"
+    // o cuando ya llegó una y dijo su MAC.
+    QString MacElegida() const { return macElegida_; }
     quint16 Puerto() const;
 
 private:
     void AlCambiar(const QString& control, Propiedad propiedad);
     void LeeDatagramas();
+    void RevisaMacLlegada();
+    void Descarta(const QString& aviso);
 
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
@@ -151,4 +159,6 @@ private:
     QString errorEnvio_;
     bool lecturaEnCola_ = false;
     bool busquedaEnviada_ = true;
+    int descartadas_ = 0;
+    QString macElegida_;
 };
