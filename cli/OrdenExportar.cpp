@@ -22,8 +22,10 @@ bool EsperaAlmacen(AlmacenClave& almacen)
     almacen.Prepara(AlmacenClave::Uso::Leer);
     if (almacen.EstaLista(AlmacenClave::Uso::Leer))
         return true;
-    Consola::Error(QStringLiteral("quorel: Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
     QEventLoop espera;
+    almacen.AvisaSiTarda(AlmacenClave::Uso::Leer, &espera, [] {
+        Consola::Error(QStringLiteral("quorel: Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    });
     bool lista = false;
     almacen.CuandoLista(AlmacenClave::Uso::Leer, &espera, [&] {
         lista = true;
