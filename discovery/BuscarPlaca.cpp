@@ -9,6 +9,7 @@
 #include "base/DireccionIpv4.h"
 #include "base/DireccionMac.h"
 #include "base/Registro.h"
+#include "base/TextoImprimible.h"
 #include "base/TextosError.h"
 #include "base/Vista.h"
 #include "discovery/EsperaPlaca.h"
@@ -525,7 +526,8 @@ void BuscarPlaca::Button1Click()
 
 void BuscarPlaca::RevisaMacLlegada()
 {
-    const QString llegada = e_.Campo(Control::MacPlaca).trimmed();
+    // Lo dice la placa: se muestra como texto, sin controles.
+    const QString llegada = TextoImprimible(e_.Campo(Control::MacPlaca).trimmed(), false);
     if (macElegida_.isEmpty() || llegada.isEmpty())
         return;
     const QString elegida = std::exchange(macElegida_, QString());
