@@ -321,8 +321,9 @@ void TFLote::GuardaPlanConFrase()
     // Las celdas ya protegidas con la clave de esta cuenta se abren primero.
     AlmacenClave& almacen = p_.archivo->Almacen();
     almacen.Prepara(AlmacenClave::Uso::Leer);
-    if (!almacen.EstaLista(AlmacenClave::Uso::Leer))
+    almacen.AvisaSiTarda(AlmacenClave::Uso::Leer, this, [this] {
         Anota(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    });
     almacen.CuandoLista(AlmacenClave::Uso::Leer, this, [this, ruta, f = std::shared_ptr<FraseSecreta>(frase->Copia())] {
         TablaPlan t = Tabla();
         const ParametrosFrase parametros = ParametrosFrase::Medidos();
@@ -360,8 +361,9 @@ void TFLote::GuardaPlan()
         return;
     AlmacenClave& almacen = p_.archivo->Almacen();
     almacen.Prepara(AlmacenClave::Uso::Escribir);
-    if (!almacen.EstaLista(AlmacenClave::Uso::Escribir))
+    almacen.AvisaSiTarda(AlmacenClave::Uso::Escribir, this, [this] {
         Anota(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    });
     almacen.CuandoLista(AlmacenClave::Uso::Escribir, this, [this, ruta] {
         TablaPlan t = Tabla();
         QByteArray clave = p_.archivo->Almacen().ClaveEscritura();
@@ -495,8 +497,9 @@ void TFLote::Inicia()
     Habilita();
     AlmacenClave& almacen = p_.archivo->Almacen();
     almacen.Prepara(AlmacenClave::Uso::Leer);
-    if (!almacen.EstaLista(AlmacenClave::Uso::Leer))
+    almacen.AvisaSiTarda(AlmacenClave::Uso::Leer, this, [this] {
         Anota(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+    });
     almacen.CuandoLista(AlmacenClave::Uso::Leer, this, [this, plan = std::move(plan)]() mutable {
         preparando_ = false;
         Arranca(std::move(plan));
@@ -581,7 +584,8 @@ void TFLote::MuestraFila(int fila)
                                                    : QColor();
     estado->setBackground(fondo.isValid() ? QBrush(fondo) : QBrush());
     if (r.fase == FaseFila::Hecha)
-        resultado->setText(QStringLiteral("Programada en %1 s").arg(QString::number(r.ms / 1000.0, 'f', 1)));
+        resultado->setText(
+            QStringLiteral("Programada en %1 s. %2").arg(QString::number(r.ms / 1000.0, 'f', 1), r.NotaSinEfecto()).trimmed());
     else if (r.fase == FaseFila::Fallida)
         resultado->setText(r.mensaje.simplified());
     else
@@ -637,7 +641,7 @@ void TFLote::Exporta()
         return;
     QString texto = QStringLiteral("MAC;Modelo;Archivo;Estado;Resultado;Codigo;Segundos\r\n");
     for (const ResultadoLote& r : lote->Resultados()) {
-        const QString resultado = r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje;
+        const QString resultado = r.codigo == SalidaHecho ? r.TextoProgramada() : r.mensaje;
         // Una hoja de cálculo no debe tomar por fórmula lo que contestó una placa.
         texto += LineaCsv({r.mac, r.modelo, QDir::toNativeSeparators(r.archivo), TextoFase(r.fase), resultado,
                            QString::number(r.codigo), r.ms < 0 ? QString() : QString::number(r.ms / 1000.0, 'f', 1)},

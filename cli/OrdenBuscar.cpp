@@ -27,6 +27,19 @@ QString FinDeBusqueda(int encontradas)
                          "ARCHIVO.qrl --mac MAC).");
 }
 
+// Las respuestas descartadas se anotan una a una en el registro, que solo
+// --verboso muestra: sin él, al menos se dice cuántas hubo.
+QString Descartadas(int n, bool verboso)
+{
+    if (n == 0)
+        return {};
+    const QString cuantas = n == 1 ? QStringLiteral("1 respuesta no válida descartada")
+                                   : QStringLiteral("%1 respuestas no válidas descartadas").arg(n);
+    if (verboso)
+        return cuantas + u'.';
+    return cuantas + (n == 1 ? QStringLiteral(" (--verboso la muestra).") : QStringLiteral(" (--verboso las muestra)."));
+}
+
 int Falla(const Opciones& o, int codigo, const QString& mensaje)
 {
     if (o.json)
@@ -100,6 +113,9 @@ int EjecutaBuscar(const Opciones& o, const Ajustes& ajustes)
     const QString estado = p.buscador->EscuchaActiva() ? FinDeBusqueda(t.Cuenta()) : p.Campo(ControlBuscar::Estado);
     p.form.PonVisible(ControlBuscar::Ventana, false);
     Consola::Error(estado);
+    const QString descartadas = Descartadas(p.buscador->RespuestasDescartadas(), o.verboso);
+    if (!descartadas.isEmpty())
+        Consola::Error(descartadas);
     if (o.json)
         Consola::SalidaJson(QJsonDocument(lista));
     else if (!filas.isEmpty()) {

@@ -29,7 +29,7 @@ QString ResumenLote(const Lote& lote)
     QList<QStringList> filas;
     for (const ResultadoLote& r : lote.Resultados())
         filas.append({r.mac, r.modelo.isEmpty() ? QStringLiteral("-") : r.modelo,
-                      r.codigo == SalidaHecho ? QStringLiteral("Programada") : EnUnaLinea(r.mensaje),
+                      r.codigo == SalidaHecho ? r.TextoProgramada() : EnUnaLinea(r.mensaje),
                       r.ms < 0 ? QStringLiteral("-") : QString::number(r.ms / 1000.0, 'f', 1)});
     return TablaTexto({QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Resultado"), QStringLiteral("Segundos")},
                       filas);
@@ -45,6 +45,7 @@ QJsonArray ResumenLoteJson(const Lote& lote)
                       {QStringLiteral("codigo"), r.codigo},
                       {QStringLiteral("resultado"), r.codigo == SalidaHecho ? QStringLiteral("Programada") : r.mensaje}};
         o.insert(QStringLiteral("segundos"), r.ms < 0 ? QJsonValue() : QJsonValue(std::round(r.ms / 100.0) / 10.0));
+        o.insert(QStringLiteral("columnasSinEfecto"), QJsonArray::fromStringList(r.sinEfecto));
         lista.append(o);
     }
     return lista;

@@ -4,10 +4,12 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QUdpSocket>
+#include <utility>
 
 #include "base/DireccionIpv4.h"
 #include "base/DireccionMac.h"
 #include "base/Registro.h"
+#include "base/TextoImprimible.h"
 #include "base/TextosError.h"
 #include "base/Vista.h"
 #include "discovery/BufferRecepcion.h"
@@ -368,13 +370,13 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
                       QStringLiteral("datagrama de %1 que no es una respuesta (%2 bytes)").arg(remitente).arg(datagrama.size()));
         return;
     case EstadoRespuesta::SinMac:
-        ANOTA_DETALLE(RegistroBusqueda, QStringLiteral("respuesta de %1 sin MAC: se descarta").arg(remitente));
+        Descarta(QStringLiteral("Respuesta descartada de %1: sin MAC").arg(remitente));
         return;
     case EstadoRespuesta::MacInvalida:
-        e_.Registra(QStringLiteral("Respuesta descartada de %1: MAC no válida «%2»").arg(remitente, muestra(r.tarjeta.MAC)));
+        Descarta(QStringLiteral("Respuesta descartada de %1: MAC no válida «%2»").arg(remitente, muestra(r.tarjeta.MAC)));
         return;
     case EstadoRespuesta::IpInvalida:
-        e_.Registra(QStringLiteral("Respuesta descartada de %1: IP no válida «%2»").arg(remitente, muestra(r.tarjeta.IP)));
+        Descarta(QStringLiteral("Respuesta descartada de %1: IP no válida «%2»").arg(remitente, muestra(r.tarjeta.IP)));
         return;
     }
     const TarjetaEncontrada& t = r.tarjeta;
@@ -391,6 +393,14 @@ void BuscarPlaca::UDPRead(const QByteArray& datagrama, const QString& remitente)
         e_.Registra(QStringLiteral("Respuesta de %1: %2 recortado a %3 caracteres").arg(t.MAC, campo).arg(LARGO_MAX_CAMPO));
     AgregaTarjeta(t.MAC, t.Modelo, t.Firmware, t.Serie, t.IP);
     SeleccionaRedDeTarjeta(t.IP);
+}
+
+void BuscarPlaca::Descarta(const QString& aviso)
+{
+    // Una placa que contesta mal no debe pasar por ausente: al final de la
+    // búsqueda se dice cuántas se descartaron.
+    ++descartadas_;
+    e_.Registra(aviso);
 }
 
 void BuscarPlaca::AgregaTarjeta(const QString& MAC, const QString& Modelo, const QString& Firmware, const QString& Serie,
@@ -462,6 +472,8 @@ void BuscarPlaca::BBuscarClick()
         tarjetas_.Vacia();
     redUltimaBusqueda_ = red;
     redesPc_.Actualiza();
+    descartadas_ = 0;
+    macElegida_.clear();
     AbreEscuchaUDP();
     FBuscando = true;
     const bool enviada = EnviaBusqueda(e_.Campo(ControlBuscar::Red));
@@ -533,9 +545,11 @@ void BuscarPlaca::TerminaBusqueda()
     // Sin búsqueda enviada no hay nada que contar: el estado sigue diciendo por qué.
     if (!EscuchaActiva() || !busquedaEnviada_)
         return;
-    e_.PonCampo(ControlBuscar::Estado,
-                n > 0 ? QString::number(n) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar.")
-                      : QStringLiteral("No se encontraron tarjetas. Para firmware anterior use \"Conectar cualquiera\"."));
+    QString estado = n > 0 ? QString::number(n) + QStringLiteral(" tarjeta(s) encontrada(s). Seleccione una y presione Conectar.")
+                           : QStringLiteral("No se encontraron tarjetas. Para firmware anterior use \"Conectar cualquiera\".");
+    if (descartadas_ > 0)
+        estado += QStringLiteral(" %1 respuesta(s) no válida(s) descartada(s): el registro dice de quién.").arg(descartadas_);
+    e_.PonCampo(ControlBuscar::Estado, estado);
 }
 
 bool BuscarPlaca::QuedanPorLeer() const { return EscuchaActiva() && FUDPServer->hasPendingDatagrams(); }
@@ -553,6 +567,7 @@ void BuscarPlaca::BConectarClick()
     UltimaRedUsada_ = red;
     if (!DifundeOrden(MensajeConexion(red, MAC)))
         return;
+    macElegida_ = MAC;
     e_.Registra(QStringLiteral("Conectando tarjeta ") + MAC);
     e_.Registra(kEspera);
     e_.form.PonVisible(ControlBuscar::Ventana, false);
@@ -572,9 +587,28 @@ void BuscarPlaca::Button1Click()
     UltimaRedUsada_ = red;
     if (!DifundeOrden(MensajeConexion(red)))
         return;
+    macElegida_.clear();
     e_.Registra(kEspera);
     e_.form.PonVisible(ControlBuscar::Ventana, false);
     espera_.StartProcess(e_.ajustes.Entero(Clave::EsperaConexionMs) / 1000);
+}
+
+void BuscarPlaca::RevisaMacLlegada()
+{
+    // Lo dice la placa: se muestra como texto, sin controles.
+    const QString llegada = TextoImprimible(e_.Campo(Control::MacPlaca).trimmed(), false);
+    if (macElegida_.isEmpty() || llegada.isEmpty())
+        return;
+    const QString elegida = std::exchange(macElegida_, QString());
+    // Otra placa (una de conexión directa, o una que también oyó la orden)
+    // llegó antes que la elegida: el instalador debe saber con cuál trabaja.
+    if (MismaMac(llegada, elegida))
+        return;
+    e_.Registra(QStringLiteral("Se conectó la placa %1, que no es la elegida (%2)").arg(llegada, elegida));
+    e_.vista.Mensaje(QStringLiteral("Se conectó la placa %1, que no es la elegida (%2).\r\n"
+                                    "Lo que lea o programe ahora es de la placa %1. Desconéctela y vuelva a "
+                                    "buscar si quería trabajar con la otra.")
+                         .arg(llegada, elegida));
 }
 
 void BuscarPlaca::Button2Click()
@@ -604,6 +638,10 @@ bool BuscarPlaca::Pulsa(const QString& boton)
 
 void BuscarPlaca::AlCambiar(const QString& control, Propiedad propiedad)
 {
+    if (propiedad == Propiedad::Texto && control == Control::MacPlaca) {
+        RevisaMacLlegada();
+        return;
+    }
     if (propiedad != Propiedad::Visible || control != ControlBuscar::Ventana)
         return;
     if (e_.form.Visible(ControlBuscar::Ventana))

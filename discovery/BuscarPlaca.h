@@ -139,6 +139,12 @@ public:
     QString UltimaRedUsada() const { return UltimaRedUsada_; }
     // Bytes que el sistema dio al búfer de recepción de la escucha (-1 sin saberlo).
     int BufferConcedido() const { return bufferConcedido_; }
+    // Respuestas de la última búsqueda que se descartaron por un campo que no
+    // sirve (MAC o IP); cada una queda además en el registro.
+    int RespuestasDescartadas() const { return descartadas_; }
+    // La placa a la que se mandó "Conectar"; vacía con "Conectar cualquiera"
+    // o cuando ya llegó una y dijo su MAC.
+    QString MacElegida() const { return macElegida_; }
     quint16 Puerto() const;
 
 private:
@@ -148,6 +154,8 @@ private:
     void TerminaBusqueda();
     // Quedan respuestas que llegaron a tiempo y aún no se leyeron.
     bool QuedanPorLeer() const;
+    void RevisaMacLlegada();
+    void Descarta(const QString& aviso);
 
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
@@ -169,4 +177,6 @@ private:
     int respuestasAtendidas_ = 0;
     bool avisoBuffer_ = false;  // el búfer pequeño se dice una vez
     bool prorrogada_ = false;   // pasó su tiempo y aún se leen respuestas que llegaron a tiempo
+    int descartadas_ = 0;
+    QString macElegida_;
 };

@@ -7,6 +7,9 @@
 #include "base/Entorno.h"
 #include "base/Planificador.h"
 
+// ¿Lleva el texto, en Windows-1252, algún byte de 0x80 a 0x9F?
+bool TieneBytesC1(const QString& texto);
+
 class ConfirmacionEscritura {
 public:
     explicit ConfirmacionEscritura(Entorno& e);
@@ -20,7 +23,10 @@ public:
 
     Temporizador FTimerAck;      // 3000 ms (ajuste AckMs), una vez por arranque
     QString FParamEsperandoAck;  // índice de la última escritura enviada
-    QStringList FMacsEscritas;   // recortadas y en mayúsculas
+    // Su valor lleva bytes 0x80 a 0x9F en Windows-1252 (€, comillas
+    // tipográficas...): hay placas que calculan el CRC de otra manera con ellos.
+    bool FValorConBytesC1 = false;
+    QStringList FMacsEscritas;  // recortadas y en mayúsculas
 
 private:
     Entorno& e_;

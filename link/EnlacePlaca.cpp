@@ -133,6 +133,7 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
                       QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, datos, true, visible_)));
         emit PeticionEnviada(indice, datos, true);
         confirmacion_.FParamEsperandoAck = indice;
+        confirmacion_.FValorConBytesC1 = TieneBytesC1(datos);
         confirmacion_.FTimerAck.Detiene();
         confirmacion_.FTimerAck.Inicia();
         e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());

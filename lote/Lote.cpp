@@ -11,8 +11,40 @@
 #include "link/PuertaCodigo.h"
 #include "lote/SesionPlaca.h"
 #include "motor/Programador.h"
+#include "params/Catalogo.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ValoresFabrica.h"
+
+QStringList ColumnasSinEfecto(const FilaPlan& fila, const QString& modelo)
+{
+    QStringList columnas;
+    if (modelo.isEmpty())
+        return columnas;
+    for (const ValorPlan& v : fila.valores) {
+        const QString campo = v.clave->campo;
+        for (const Parametro& p : CatalogoParametros()) {
+            if (p.campo != campo && p.campoAlterno != campo)
+                continue;
+            if (!ExisteEnModelo(p, modelo) && !columnas.contains(v.columna))
+                columnas.append(v.columna);
+            break;
+        }
+    }
+    return columnas;
+}
+
+QString ResultadoLote::NotaSinEfecto() const
+{
+    if (sinEfecto.isEmpty())
+        return {};
+    return QStringLiteral("Columnas que no se aplican al modelo %1: %2.").arg(modelo, sinEfecto.join(QStringLiteral(", ")));
+}
+
+QString ResultadoLote::TextoProgramada() const
+{
+    const QString nota = NotaSinEfecto();
+    return nota.isEmpty() ? QStringLiteral("Programada") : QStringLiteral("Programada. ") + nota;
+}
 
 struct Lote::Motor {
     // En este orden se destruyen al revés: la sesión antes que su Programador.
@@ -296,6 +328,7 @@ void Lote::AlTerminarMotor(Motor* m)
         r.codigo = codigo;
         r.mensaje = mensaje;
         r.modelo = m->sesion->Modelo();
+        r.sinEfecto = ColumnasSinEfecto(plan_.filas.at(fila), r.modelo);
         r.ms = m->sesion->DuracionMs();
         if (codigo == SalidaHecho)
             r.avance = 100;
@@ -303,9 +336,12 @@ void Lote::AlTerminarMotor(Motor* m)
     } else if (m->filaVista >= 0 && resultados_.at(m->filaVista).fase == FaseFila::Identificando) {
         PonFase(m->filaVista, FaseFila::Esperando);
     }
-    if (codigo == SalidaHecho)
-        Habla(m->prefijo + QStringLiteral("Programada en %1 s.").arg(m->sesion->DuracionMs() / 1000.0, 0, 'f', 1));
-    else if (!m->vista->AcabaDeDecir(mensaje))
+    if (codigo == SalidaHecho) {
+        // Lo que el plan pedía y este modelo no tiene se dice en su fila.
+        const QString nota = fila >= 0 ? resultados_.at(fila).NotaSinEfecto() : QString();
+        Habla(m->prefijo + QStringLiteral("Programada en %1 s.").arg(m->sesion->DuracionMs() / 1000.0, 0, 'f', 1)
+              + (nota.isEmpty() ? QString() : u' ' + nota));
+    } else if (!m->vista->AcabaDeDecir(mensaje))
         Habla(VistaSesion::ConPrefijo(m->prefijo, mensaje));
     m->vista->Silencia();
     if (m->conexion)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,7 +38,18 @@ struct ResultadoLote {
     bool enCurso = false;
     FaseFila fase = FaseFila::Esperando;
     int avance = 0;  // de la programación, 0..100
+    // Columnas del plan con valor en esta fila que su modelo no tiene (una
+    // cuenta de partición en una placa sin bus de datos): no se programaron.
+    QStringList sinEfecto;
+    // "Columnas que no se aplican al modelo QRL-LAN1: BUS/CTAP2."; vacía si
+    // no hay ninguna.
+    QString NotaSinEfecto() const;
+    // "Programada", con la nota si la hay.
+    QString TextoProgramada() const;
 };
+
+// Las columnas de la fila con valor cuyo parámetro no existe en ese modelo.
+QStringList ColumnasSinEfecto(const FilaPlan& fila, const QString& modelo);
 
 class Lote : public QObject, public OyenteEnlace {
     Q_OBJECT

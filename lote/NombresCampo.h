@@ -1,8 +1,9 @@
 #pragma once
-// Cómo se le nombra un campo a quien usa la línea de órdenes: el control, lo
-// que dice su etiqueta en la ventana y la clave del .qrl donde se corrige.
+// Cómo se le nombra un campo a quien usa la línea de órdenes: lo que dice su
+// etiqueta en la ventana, su ficha y la clave del .qrl donde se corrige.
 #include <QString>
 
-// "LESSID1 (SSID de la red Wifi principal; [WIFI] SSID1 en el archivo)";
-// solo el nombre del control si no se conoce.
+// "«SSID de la red Wifi principal» de la ficha Wifi ([WIFI] SSID1 en el
+// archivo)"; nunca el nombre interno del control. Vacío si no hay con qué
+// nombrarlo.
 QString DescribeCampo(const QString& control);

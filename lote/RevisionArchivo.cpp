@@ -108,10 +108,10 @@ RevisionQrl RevisaValoresQrl(const QString& ruta, ArchivoConfiguracion& archivo,
     AlmacenClave& almacen = archivo.Almacen();
     almacen.Prepara(AlmacenClave::Uso::Leer);
     if (!almacen.EstaLista(AlmacenClave::Uso::Leer)) {
-        if (espera)
-            espera();
         // Aún no se escucha a ninguna placa: esperar aquí no deja a nadie sin atender.
         QEventLoop bucle;
+        if (espera)
+            almacen.AvisaSiTarda(AlmacenClave::Uso::Leer, &bucle, espera);
         almacen.CuandoLista(AlmacenClave::Uso::Leer, &bucle, [&bucle] { bucle.quit(); });
         bucle.exec();
     }

@@ -37,10 +37,16 @@ QString MotivoQueNoArrancaria(const Formulario& configuracion, const QString& mo
         : QStringLiteral("la programación pregunta \"%1\" y nadie contesta Sí").arg(vista.PreguntaSinContestar());
     if (motivo.isEmpty())
         motivo = QStringLiteral("la programación no arrancaría");
-    if (!vista.UltimoFoco().isEmpty())
-        motivo += QStringLiteral(" (campo %1)").arg(DescribeCampo(vista.UltimoFoco()));
-    if (!motivo.endsWith(u'.') && !motivo.endsWith(u'!'))
-        motivo += u'.';
+    auto cierra = [&motivo] {
+        if (!motivo.endsWith(u'.') && !motivo.endsWith(u'!'))
+            motivo += u'.';
+    };
+    cierra();
+    const QString campo = DescribeCampo(vista.UltimoFoco());
+    if (!campo.isEmpty()) {
+        motivo += QStringLiteral(" Campo ") + campo;
+        cierra();
+    }
     return motivo;
 }
 

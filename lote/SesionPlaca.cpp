@@ -452,7 +452,9 @@ void SesionPlaca::EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue
     almacen.Prepara(uso);
     if (!almacen.EstaLista(uso)) {
         silencio_.Detiene();
-        emit Hito(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+        almacen.AvisaSiTarda(uso, this, [this] {
+            emit Hito(QStringLiteral("Esperando al almacén de claves del escritorio (desbloquéelo si lo pide)..."));
+        });
     }
     almacen.CuandoLista(uso, this, [this, sigue = std::move(sigue)] {
         if (fase_ != Fase::Terminada)
@@ -462,19 +464,22 @@ void SesionPlaca::EsperaClave(AlmacenClave::Uso uso, std::function<void()> sigue
 
 void SesionPlaca::ExplicaQueNoArranco(int codigoCampos)
 {
-    const QString campo = vista_.UltimoFoco();
+    const QString campo = DescribeCampo(vista_.UltimoFoco());
     if (!vista_.PreguntaSinContestar().isEmpty()) {
         QString texto = QStringLiteral("La programación pregunta \"%1\"").arg(vista_.PreguntaSinContestar());
         if (!campo.isEmpty())
-            texto += QStringLiteral(" por el campo ") + DescribeCampo(campo);
+            texto += QStringLiteral(" por el campo ") + campo;
         Termina(SalidaUso, texto + QStringLiteral(": contéstela con --si o complete el campo. No se envió nada."));
         return;
     }
     QString texto = vista_.UltimoMensaje();
     if (texto.isEmpty())
         texto = QStringLiteral("La secuencia no arrancó (%1).").arg(p_.form.Estado(1).trimmed());
-    if (!campo.isEmpty())
-        texto += QStringLiteral(" Campo ") + DescribeCampo(campo) + QLatin1Char('.');
+    if (!campo.isEmpty()) {
+        if (!texto.endsWith(u'.') && !texto.endsWith(u'!'))
+            texto += u'.';
+        texto += QStringLiteral(" Campo ") + campo + QLatin1Char('.');
+    }
     if (codigoCampos == SalidaArchivo && !archivo_.isEmpty())
         texto = QStringLiteral("El archivo \"%1\" no sirve para programar: ").arg(Nativa(archivo_)) + texto;
     Termina(codigoCampos, texto + QStringLiteral(" No se envió nada."));

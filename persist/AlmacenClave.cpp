@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 QString TextoRespuesta(LlaveroEscritorio::Respuesta r)
@@ -91,6 +92,7 @@ AlmacenClave::AlmacenClave(Opciones opciones, Planificador* reloj, std::unique_p
 AlmacenClave::~AlmacenClave()
 {
     SueltaCerrojo();
+    CancelaAvisos(true);
     if (plazo_ != 0 && reloj_)
         reloj_->Cancela(plazo_);
     BorraSecreto(actual_.clave);
@@ -228,6 +230,40 @@ void AlmacenClave::CuandoLista(Uso uso, const QObject* contexto, std::function<v
         return;
     }
     esperas_.append(Espera{uso, contexto != nullptr, contexto, std::move(hecho)});
+}
+
+void AlmacenClave::AvisaSiTarda(Uso uso, const QObject* contexto, std::function<void()> aviso)
+{
+    Prepara(uso);
+    if (EstaLista(uso))
+        return;
+    if (!reloj_) {
+        aviso();
+        return;
+    }
+    const QPointer<const QObject> vigilado(contexto);
+    const bool conContexto = contexto != nullptr;
+    auto tarea = [this, uso, vigilado, conContexto, aviso = std::move(aviso)] {
+        avisos_.erase(std::remove_if(avisos_.begin(), avisos_.end(), [uso](const AvisoPendiente& a) { return a.uso == uso; }),
+                      avisos_.end());
+        if (!EstaLista(uso) && (!conContexto || vigilado))
+            aviso();
+    };
+    avisos_.append(AvisoPendiente{uso, reloj_->Programa(kAvisoEsperaMs, std::move(tarea))});
+}
+
+void AlmacenClave::CancelaAvisos(bool todos)
+{
+    if (!reloj_)
+        return;
+    for (auto it = avisos_.begin(); it != avisos_.end();) {
+        if (todos || EstaLista(it->uso)) {
+            reloj_->Cancela(it->id);
+            it = avisos_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void AlmacenClave::AlLeer(Consulta* consulta, LlaveroEscritorio::Respuesta r, const QByteArray& clave)
@@ -381,6 +417,8 @@ void AlmacenClave::AvisaListas()
         reloj_->Cancela(plazo_);
         plazo_ = 0;
     }
+    // Lo que ya contestó no se anuncia como espera.
+    CancelaAvisos(false);
 
     QList<Espera> listas;
     for (auto it = esperas_.begin(); it != esperas_.end();) {

@@ -78,6 +78,12 @@ public:
     // existir antes, no se llama. Con contexto nulo, hecho no debe sobrevivir
     // a este almacén.
     void CuandoLista(Uso uso, const QObject* contexto, std::function<void()> hecho);
+    // Llama a aviso ("Esperando al almacén...") solo si, pasados
+    // kAvisoEsperaMs, el almacén sigue sin contestar para ese uso: uno que
+    // contesta enseguida, o que no existe, no es una espera que anunciar. Sin
+    // reloj, en el acto si aún no está lista. Mismo contexto que CuandoLista.
+    void AvisaSiTarda(Uso uso, const QObject* contexto, std::function<void()> aviso);
+    static constexpr int kAvisoEsperaMs = 500;
 
     // Claves con que probar a descifrar; no crea ninguna. Puede estar vacía.
     QList<QByteArray> ClavesLectura();
@@ -132,6 +138,12 @@ private:
     QByteArray candidata_;  // la que se le dio al almacén
     QByteArray deArchivo_;  // ya leída en esta sesión
     QList<Espera> esperas_;
+    struct AvisoPendiente {
+        Uso uso;
+        int id;
+    };
+    QList<AvisoPendiente> avisos_;
+    void CancelaAvisos(bool todos);
     // Entre leer otra vez el almacén y guardar en él la primera clave: otro
     // programa del mismo usuario espera, y al entrar encuentra la guardada.
     std::unique_ptr<QLockFile> cerrojo_;

@@ -521,6 +521,40 @@ private slots:
         QVERIFY(!reloj.HayPendientes());
     }
 
+    // "Esperando al almacén..." solo cuando de verdad se espera: un almacén
+    // que contesta enseguida, o que no hay, no se anuncia.
+    void avisoDeEsperaSoloSiTarda_data()
+    {
+        QTest::addColumn<bool>("escritorio");  // false: solo el archivo de clave
+        QTest::addColumn<int>("contestaMs");   // -1: no contesta
+        QTest::addColumn<bool>("aviso");
+        QTest::newRow("sin almacén del escritorio") << false << -1 << false;
+        QTest::newRow("contesta en el acto") << true << 0 << false;
+        QTest::newRow("contesta antes del aviso") << true << AlmacenClave::kAvisoEsperaMs - 1 << false;
+        QTest::newRow("pide desbloquearse y tarda") << true << 5000 << true;
+        QTest::newRow("no contesta") << true << -1 << true;
+    }
+    void avisoDeEsperaSoloSiTarda()
+    {
+        QFETCH(bool, escritorio);
+        QFETCH(int, contestaMs);
+        QFETCH(bool, aviso);
+        QTemporaryDir dir;
+        PlanificadorVirtual reloj;
+        auto peticiones = std::make_shared<Peticiones>();
+        AlmacenClave almacen(AlmacenClave::Opciones{dir.path(), escritorio, 60000}, &reloj,
+                             std::make_unique<LlaveroGuionado>(peticiones));
+        int avisos = 0;
+        almacen.AvisaSiTarda(AlmacenClave::Uso::Leer, nullptr, [&] { ++avisos; });
+        if (contestaMs >= 0) {
+            reloj.Avanza(contestaMs);
+            QCOMPARE(peticiones->lecturas.size(), 1);
+            peticiones->lecturas.takeFirst()(Respuesta::Hallada, QByteArray(32, 'k'));
+        }
+        reloj.Avanza(10000);
+        QCOMPARE(avisos, aviso ? 1 : 0);
+    }
+
     void avisoConContextoDestruidoNoLlega()
     {
         QTemporaryDir dir;

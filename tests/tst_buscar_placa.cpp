@@ -108,6 +108,7 @@ private slots:
         QTest::addColumn<QByteArrayList>("pasos");
         QTest::addColumn<QStringList>("filas");
         QTest::addColumn<QStringList>("registro");
+        QTest::addColumn<int>("descartadas");  // respuestas que se cuentan como no válidas
 
         const QByteArray larga(LARGO_MAX_CAMPO + 1, 'A');
         const QString cortada(LARGO_MAX_CAMPO, u'A');
@@ -117,52 +118,52 @@ private slots:
 
         QTest::newRow("completa") << QByteArrayList{"QUOREL_INFO:AA:BB:CC:DD:EE:FF;QRL-LAN1;2.10;Q0001;10.0.0.8"}
                                   << QStringList{"|AA:BB:CC:DD:EE:FF|QRL-LAN1|2.10|Q0001|10.0.0.8"}
-                                  << QStringList{"Respuesta: AA:BB:CC:DD:EE:FF"};
+                                  << QStringList{"Respuesta: AA:BB:CC:DD:EE:FF"} << 0;
         QTest::newRow("minúsculas, espacios y cuatro campos")
             << QByteArrayList{"  quorel_info: aa:bb:cc:dd:ee:0f ;  QRL-AIR2 ; 1.5 ;S-7  \r\n"}
-            << QStringList{"|AA:BB:CC:DD:EE:0F|QRL-AIR2|1.5|S-7|10.0.0.7"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:0F"};
+            << QStringList{"|AA:BB:CC:DD:EE:0F|QRL-AIR2|1.5|S-7|10.0.0.7"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:0F"} << 0;
         QTest::newRow("campos de más") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:02;M;F;S;10.0.0.9;extra;otro"}
                                        << QStringList{"|AA:00:00:00:00:02|M|F|S|10.0.0.9"}
-                                       << QStringList{"Respuesta: AA:00:00:00:00:02"};
+                                       << QStringList{"Respuesta: AA:00:00:00:00:02"} << 0;
         QTest::newRow("miles de campos") << QByteArrayList{milesDeCampos} << QStringList{"|AA:00:00:00:00:01|M|F|S|10.0.0.8"}
-                                         << QStringList{"Respuesta: AA:00:00:00:00:01"};
+                                         << QStringList{"Respuesta: AA:00:00:00:00:01"} << 0;
         QTest::newRow("solo la MAC, sin separadores")
             << QByteArrayList{"QUOREL_INFO:0a1b2c3d4e5f"} << QStringList{"|0A1B2C3D4E5F||||10.0.0.7"}
-            << QStringList{"Respuesta: 0A1B2C3D4E5F"};
+            << QStringList{"Respuesta: 0A1B2C3D4E5F"} << 0;
         QTest::newRow("placa duplicada se actualiza en su sitio")
             << QByteArrayList{"QUOREL_INFO:AA-00-00-00-00-01;M;1.0;S;10.0.0.8", "QUOREL_INFO:BB-00-00-00-00-02;M;1.0;S;10.0.0.9",
                               "QUOREL_INFO:aa-00-00-00-00-01;M;2.0;S;10.0.0.8"}
             << QStringList{"|AA-00-00-00-00-01|M|2.0|S|10.0.0.8", "|BB-00-00-00-00-02|M|1.0|S|10.0.0.9"}
-            << QStringList{"Respuesta: AA-00-00-00-00-01", "Respuesta: BB-00-00-00-00-02", "Respuesta: AA-00-00-00-00-01"};
+            << QStringList{"Respuesta: AA-00-00-00-00-01", "Respuesta: BB-00-00-00-00-02", "Respuesta: AA-00-00-00-00-01"} << 0;
         QTest::newRow("respuesta tardía") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:01;M;F;S;1.1.1.1", "@3000",
                                                             "QUOREL_INFO:BB:00:00:00:00:02;M;F;S;1.1.1.2"}
                                           << QStringList{"|AA:00:00:00:00:01|M|F|S|1.1.1.1"}
-                                          << QStringList{"Respuesta: AA:00:00:00:00:01"};
+                                          << QStringList{"Respuesta: AA:00:00:00:00:01"} << 0;
         QTest::newRow("justo antes del final")
             << QByteArrayList{"@2999", "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;1.1.1.1"}
-            << QStringList{"|AA:00:00:00:00:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:00:00:00:00:01"};
+            << QStringList{"|AA:00:00:00:00:01|M|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:00:00:00:00:01"} << 0;
         QTest::newRow("ventana cerrada") << QByteArrayList{"cerrar", "QUOREL_INFO:AA:00:00:00:00:01;M;F;S;1.1.1.1"}
-                                         << QStringList{} << QStringList{};
+                                         << QStringList{} << QStringList{} << 0;
         QTest::newRow("la propia difusión") << QByteArrayList{"QUOREL_BUSCAR:127.0.0.1;", "QUOREL:127.0.0.1;AA:00:00:00:00:01;"}
-                                            << QStringList{} << QStringList{};
+                                            << QStringList{} << QStringList{} << 0;
         QTest::newRow("MAC vacía") << QByteArrayList{"QUOREL_INFO:  ;M;F;S;1.1.1.1", "QUOREL_INFO:"} << QStringList{}
-                                   << QStringList{};
+                                   << QStringList{} << 2;
         QTest::newRow("prefijo partido o ajeno")
-            << QByteArrayList{"QUOREL_INF", "QUOREL_INFO ;AA", "XQUOREL_INFO:AA", ""} << QStringList{} << QStringList{};
+            << QByteArrayList{"QUOREL_INF", "QUOREL_INFO ;AA", "XQUOREL_INFO:AA", ""} << QStringList{} << QStringList{} << 0;
         QTest::newRow("controles en los extremos")
             << QByteArrayList{QByteArray("\x01\x1fQUOREL_INFO:cc:cc:cc:cc:cc:cc;M\x00", 34)}
-            << QStringList{"|CC:CC:CC:CC:CC:CC|M|||10.0.0.7"} << QStringList{"Respuesta: CC:CC:CC:CC:CC:CC"};
+            << QStringList{"|CC:CC:CC:CC:CC:CC|M|||10.0.0.7"} << QStringList{"Respuesta: CC:CC:CC:CC:CC:CC"} << 0;
         QTest::newRow("UTF-8 inválido en el modelo")
             << QByteArrayList{"QUOREL_INFO:aa:bb:cc:dd:ee:ff;M\xc3\xff;F;S;1.1.1.1"}
-            << QStringList{"|AA:BB:CC:DD:EE:FF|M\uFFFD\uFFFD|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:FF"};
+            << QStringList{"|AA:BB:CC:DD:EE:FF|M\uFFFD\uFFFD|F|S|1.1.1.1"} << QStringList{"Respuesta: AA:BB:CC:DD:EE:FF"} << 0;
         // Un campo de texto libre desmesurado no hace perder la placa: se corta.
         QTest::newRow("campo desmesurado") << QByteArrayList{"QUOREL_INFO:AA:00:00:00:00:01;" + larga + ";F;S;1.1.1.1"}
                                            << QStringList{"|AA:00:00:00:00:01|" + cortada + "|F|S|1.1.1.1"}
-                                           << QStringList{"Respuesta: AA:00:00:00:00:01"};
+                                           << QStringList{"Respuesta: AA:00:00:00:00:01"} << 0;
         // Lo que no tiene forma de MAC no es una placa a la que conectarse.
         QTest::newRow("MAC sin forma") << QByteArrayList{"QUOREL_INFO:ZZ;M;F;S;1.1.1.1", "QUOREL_INFO:ñaé;M;F;S;1.1.1.1",
                                                          "QUOREL_INFO:3;M;F;S;1.1.1.1", "QUOREL_INFO:" + QByteArray(65000, 'B')}
-                                       << QStringList{} << QStringList{};
+                                       << QStringList{} << QStringList{} << 4;
         // Una IP mal escrita no esconde a la placa: se la alcanza por la
         // dirección desde la que contestó, como cuando no trae ninguna.
         QTest::newRow("IP sin forma: la del remitente")
@@ -170,13 +171,14 @@ private slots:
                               "QUOREL_INFO:AA:00:00:00:00:03;M;F;S;255.255.255.255"}
             << QStringList{"|AA:00:00:00:00:01|M|F|S|10.0.0.7", "|AA:00:00:00:00:02|M|F|S|10.0.0.7",
                            "|AA:00:00:00:00:03|M|F|S|10.0.0.7"}
-            << QStringList{"Respuesta: AA:00:00:00:00:01", "Respuesta: AA:00:00:00:00:02", "Respuesta: AA:00:00:00:00:03"};
+            << QStringList{"Respuesta: AA:00:00:00:00:01", "Respuesta: AA:00:00:00:00:02", "Respuesta: AA:00:00:00:00:03"} << 0;
     }
     void respuestas()
     {
         QFETCH(QByteArrayList, pasos);
         QFETCH(QStringList, filas);
         QFETCH(QStringList, registro);
+        QFETCH(int, descartadas);
         auto b = BancoBusqueda(puerto_);
         b->p->form.PonVisible(ControlBuscar::Ventana, true);
         QVERIFY(b->p->buscador->Buscando());
@@ -190,6 +192,7 @@ private slots:
         }
         QCOMPARE(TextoFilas(b->p->buscador->Tarjetas()), filas);
         QCOMPARE(Empiezan(b->vista.registro, QStringLiteral("Respuesta:")), registro);
+        QCOMPARE(b->p->buscador->RespuestasDescartadas(), descartadas);
         // La primera respuesta elige la primera fila.
         QCOMPARE(b->p->buscador->Tarjetas().Seleccion(), filas.isEmpty() ? -1 : 0);
     }
@@ -644,6 +647,46 @@ private slots:
         QVERIFY(!b->p->form.Visible(ControlBuscar::Ventana));
         QVERIFY(b->p->espera->EsperandoConexion());
         QCOMPARE(b->p->espera->TimeoutTimer.Intervalo(), 30000);
+    }
+
+    // Tras "Conectar", otra placa (una de conexión directa, otra que oyó la
+    // orden) puede llegar antes que la elegida: la ventana lo dice en cuanto
+    // la identificación lee su MAC. Con "Conectar cualquiera" no hay elegida.
+    void llegaOtraPlacaQueLaElegida_data()
+    {
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("llega");  // la MAC que lee la identificación
+        QTest::addColumn<QStringList>("mensajes");
+        const QString elegida = QStringLiteral("AA:BB:CC:00:11:22");
+        QTest::newRow("la elegida, escrita de otra forma")
+            << QString(ControlBuscar::Conectar) << QStringLiteral("aa-bb-cc-00-11-22") << QStringList{};
+        QTest::newRow("otra placa") << QString(ControlBuscar::Conectar) << QStringLiteral("AA:BB:CC:00:11:99")
+                                    << QStringList{QStringLiteral("Se conectó la placa AA:BB:CC:00:11:99, que no es la "
+                                                                  "elegida (%1).\r\nLo que lea o programe ahora es de la "
+                                                                  "placa AA:BB:CC:00:11:99. Desconéctela y vuelva a buscar si "
+                                                                  "quería trabajar con la otra.")
+                                                       .arg(elegida)};
+        QTest::newRow("con Conectar cualquiera")
+            << QString(ControlBuscar::ConectarCualquiera) << QStringLiteral("AA:BB:CC:00:11:99") << QStringList{};
+    }
+    void llegaOtraPlacaQueLaElegida()
+    {
+        QFETCH(QString, boton);
+        QFETCH(QString, llega);
+        QFETCH(QStringList, mensajes);
+        auto b = BancoBusqueda(puerto_);
+        b->p->form.PonVisible(ControlBuscar::Ventana, true);
+        b->p->buscador->UDPRead("QUOREL_INFO:AA:BB:CC:00:11:22;QRL-AIR2;2.10;Q777;127.0.0.1", QStringLiteral("127.0.0.1"));
+        b->reloj.Avanza(3000);
+        QVERIFY(b->p->buscador->Pulsa(boton));
+        QVERIFY(b->p->espera->EsperandoConexion());
+        b->p->PonCampo(Control::MacPlaca, llega);
+        QCOMPARE(b->vista.mensajes, mensajes);
+        // Solo la primera que llega tras la orden: la siguiente conexión ya
+        // no es la de "Conectar".
+        b->p->PonCampo(Control::MacPlaca, QString());
+        b->p->PonCampo(Control::MacPlaca, QStringLiteral("AA:BB:CC:00:11:77"));
+        QCOMPARE(b->vista.mensajes, mensajes);
     }
 
     void ordenQueNoSale()

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDatagram>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
@@ -63,6 +64,10 @@ QByteArray Qrl(const QString& modelo, const QString& servidor = QStringLiteral("
                     .arg(modelo, servidor, ssid1);
     return ACodigo1252(t);
 }
+
+// Un nombre interno de control (LabeledEdit14, LEPSWSSID1, Button6...), que
+// ningún mensaje debe enseñar.
+const QRegularExpression kNombreDeControl(QStringLiteral("\\b(LabeledEdit|LE[A-Za-z]+|Button|CheckBox)\\d+\\b"));
 
 // El código de acceso que llevan los archivos de Qrl().
 const QString kCodigoArchivo = QStringLiteral("123123123");
@@ -648,6 +653,12 @@ private slots:
         QTest::newRow("deja de contestar un segundo")
             << QStringList{"--sin-respuesta", "013"} << QStringList{"leer", "destino.qrl", "--espera-respuesta", "1"}
             << "no contestó al parámetro 013 en 1 segundo:";
+        // Una placa antigua cuenta en el CRC el byte bajo de cada carácter:
+        // el € (0x80 en el cable) no le cuadra y nunca confirma.
+        QTest::newRow("€ a una placa con el CRC de cada carácter")
+            << QStringList{"--regla-crc", "caracter"} << QStringList{"programar", "euro.qrl", "--si"}
+            << "El valor lleva caracteres como €, ‘ ’ o “ ” (bytes 0x80 a 0x9F en Windows-1252): puede que la placa calcule "
+               "su CRC de otra manera con ellos.";
     }
     void fallosDeLaPlaca()
     {
@@ -656,6 +667,7 @@ private slots:
         QFETCH(QString, mensaje);
         Escena e;
         e.Escribe("lan1.qrl", Qrl("QRL-LAN1"));
+        e.Escribe("euro.qrl", Qrl("QRL-LAN1", "central€.example.com"));
         // Lo que ya había en el destino queda igual si la lectura no termina.
         e.Escribe("destino.qrl", "[Servidor]\r\nServidor1=anterior\r\n");
         e.PlacaDirecta("QRL-LAN1", kMac1, placa);
@@ -664,6 +676,8 @@ private slots:
         VERIFICA_SALIDA(r, 4);
         // Una vez: lo que el núcleo ya dijo no se repite al final.
         QVERIFY2(r.errores.count(mensaje) == 1, qPrintable(r.errores));
+        // La pista del CRC, solo donde el valor la explica.
+        QCOMPARE(r.errores.contains("calcule su CRC"), mensaje.contains("calcule su CRC"));
         QCOMPARE(Json(r.salida).value("codigo").toInt(), 4);
         QCOMPARE(e.Lee("destino.qrl"), QByteArray("[Servidor]\r\nServidor1=anterior\r\n"));
     }
@@ -741,6 +755,10 @@ private slots:
         QTest::newRow("una sola clave, comparar") << "comparar" << unaClave << "no sirve para programar: Revisar dirección";
         QTest::newRow("campo obligatorio vacío")
             << "programar" << Qrl("QRL-AIR2", "") << "no sirve para programar: Revisar dirección Servidor 1";
+        // El campo se nombra por su etiqueta y su ficha, no por el control.
+        QTest::newRow("servidor de hora vacío")
+            << "programar" << con("NTPS=pool.ntp.org", "NTPS=")
+            << "Revisar dirección servidor. Campo «servidor de hora» de la ficha NTP ([NTP] NTPS en el archivo).";
     }
     void archivoQueNoSeProgramaNiSeAbre()
     {
@@ -760,6 +778,7 @@ private slots:
         VERIFICA_SALIDA(r, 5);
         QVERIFY2(r.errores.contains(mensaje), qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("123123123"), qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains(kNombreDeControl), qPrintable(r.errores));
         if (archivo != "<tubería>")
             QCOMPARE(e.Lee("config.qrl"), archivo);
         // La placa estaba lista y llamó a quorel, que nunca la escuchó.
@@ -767,6 +786,37 @@ private slots:
         const QByteArray registro = e.Lee("placa1.log");
         QVERIFY2(!registro.contains("conectada a") && !registro.contains("recibe"), registro.constData());
         QCOMPARE(e.Memoria(1).value("001").toString(), "sin.tocar.example");
+    }
+
+    // Sin sesión de escritorio (ni bus, ni almacén) el almacén de claves
+    // contesta enseguida que no está: quorel no anuncia que lo espera.
+    void sinAlmacenDelEscritorioNoSeEspera_data()
+    {
+        QTest::addColumn<QStringList>("orden");
+        QTest::newRow("programar") << QStringList{"programar", "config.qrl", "--directo", "--si"};
+        QTest::newRow("lote") << QStringList{"lote", "plan.csv", "--directo", "--si"};
+    }
+    void sinAlmacenDelEscritorioNoSeEspera()
+    {
+        QFETCH(QStringList, orden);
+        Escena e;
+        // Un archivo que se lee entero (con el almacén ya contestado) y que
+        // después no sirve para programar: nada llega a la red.
+        e.Escribe("config.qrl", Qrl("QRL-AIR2", ""));
+        e.Escribe("plan.csv", QStringLiteral("MAC;ARCHIVO\r\n%1;config.qrl\r\n").arg(kMac1).toUtf8());
+        e.entorno.remove(QStringLiteral("QUOREL_CARPETA_CLAVE"));
+        e.entorno.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        e.entorno.remove(QStringLiteral("DISPLAY"));
+        e.entorno.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        e.entorno.insert(QStringLiteral("HOME"), e.Ruta("casa"));
+        e.entorno.insert(QStringLiteral("XDG_CONFIG_HOME"), e.Ruta("casa/.config"));
+        e.entorno.insert(QStringLiteral("XDG_DATA_HOME"), e.Ruta("casa/.local/share"));
+        e.entorno.insert(QStringLiteral("XDG_RUNTIME_DIR"), e.Ruta("casa/run"));
+        QVERIFY(QDir().mkpath(e.Ruta("casa/run")));
+        const Resultado r = e.Quorel(orden);
+        VERIFICA_SALIDA(r, 5);
+        QVERIFY2(r.errores.contains("Revisar dirección Servidor 1"), qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains("Esperando al almacén"), qPrintable(r.errores));
     }
 
     void programarRechazaLoQueNoSirve_data()
@@ -823,8 +873,10 @@ private slots:
         e.PlacaDirecta("QRL-AIR2", kMac1);
         const Resultado r = e.Quorel({"programar", "config.qrl", "--directo"});
         VERIFICA_SALIDA(r, 1);
-        QVERIFY2(r.errores.contains("LESSID1") && r.errores.contains("[WIFI] SSID1") && r.errores.contains("--si"),
+        QVERIFY2(r.errores.contains("por el campo «SSID de la red Wifi principal» de la ficha Wifi ([WIFI] SSID1 en el archivo)")
+                     && r.errores.contains("--si"),
                  qPrintable(r.errores));
+        QVERIFY2(!r.errores.contains(kNombreDeControl), qPrintable(r.errores));
     }
 
     // --- Fábrica -----------------------------------------------------------------
@@ -1067,27 +1119,61 @@ private slots:
     }
 
     // El final de la búsqueda habla de las opciones de quorel, no de los
-    // botones de la ventana.
+    // botones de la ventana. Las respuestas que se descartan por una MAC o
+    // una IP que no sirven se cuentan al final; --verboso las muestra una a una.
     void finDeLaBusqueda_data()
     {
         QTest::addColumn<int>("placas");
+        QTest::addColumn<QByteArray>("mala");  // respuesta de otro equipo a la búsqueda; vacía: ninguna
+        QTest::addColumn<bool>("verboso");
         QTest::addColumn<QString>("texto");
-        QTest::newRow("ninguna") << 0
+        QTest::newRow("ninguna") << 0 << QByteArray() << false
                                  << "No se encontraron tarjetas. Una placa con firmware anterior no contesta la búsqueda: "
                                     "llámela con --cualquiera";
-        QTest::newRow("una") << 1 << "1 tarjeta encontrada. Para trabajar con una, indique su MAC con --mac";
+        QTest::newRow("una") << 1 << QByteArray() << false
+                             << "1 tarjeta encontrada. Para trabajar con una, indique su MAC con --mac";
+        QTest::newRow("solo una respuesta con la MAC mala")
+            << 0 << QByteArray("QUOREL_INFO:ZZ;QRL-LAN1;1.0;S1;127.0.0.3") << false
+            << "(por ejemplo, quorel leer ARCHIVO.qrl --cualquiera).\n1 respuesta no válida descartada (--verboso la "
+               "muestra).\n";
+        QTest::newRow("solo una respuesta con otra MAC mala, --verboso")
+            << 0 << QByteArray("QUOREL_INFO:00:1E:C0:10;QRL-LAN1;1.0;S1;127.0.0.3") << true
+            << "1 respuesta no válida descartada.\n";
     }
     void finDeLaBusqueda()
     {
         QFETCH(int, placas);
+        QFETCH(QByteArray, mala);
+        QFETCH(bool, verboso);
         QFETCH(QString, texto);
         Escena e;
         if (placas > 0)
             e.PlacaEnLaRed("QRL-LAN1", kMac1);
-        const Resultado r = e.Quorel({"buscar", "--red", "127.0.0.1"});
+        // Otro equipo que contesta la búsqueda con un campo que no sirve (en
+        // la dirección de las placas: en esas filas no hay ninguna).
+        QUdpSocket otro;
+        if (!mala.isEmpty()) {
+            QVERIFY(otro.bind(QHostAddress(kIpPlacas), e.udp, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
+            connect(&otro, &QUdpSocket::readyRead, &otro, [&otro, &e, mala] {
+                while (otro.hasPendingDatagrams())
+                    if (otro.receiveDatagram().data().startsWith("QUOREL_BUSCAR:"))
+                        otro.writeDatagram(mala, QHostAddress(QStringLiteral("127.0.0.1")), e.udp);
+            });
+        }
+        QStringList args{"buscar", "--red", "127.0.0.1"};
+        if (verboso)
+            args << "--verboso";
+        // Con el bucle de eventos en marcha, para que el otro equipo conteste.
+        auto q = e.Lanza(args);
+        QVERIFY(QTest::qWaitFor([&q] { return q->state() == QProcess::NotRunning; }, kPlazoProcesoMs));
+        Resultado r;
+        r.codigo = q->exitStatus() == QProcess::NormalExit ? q->exitCode() : -2;
+        r.errores = QString::fromUtf8(q->readAllStandardError());
         VERIFICA_SALIDA(r, 0);
         QVERIFY2(r.errores.contains(texto), qPrintable(r.errores));
         QVERIFY2(!r.errores.contains("Conectar"), qPrintable(r.errores));
+        QCOMPARE(r.errores.contains("descartada"), !mala.isEmpty());
+        QCOMPARE(r.errores.contains("Respuesta descartada de 127.0.0.2"), verboso);
     }
 
     // En un espacio de red propio sin ninguna interfaz levantada (ni loopback)
@@ -1563,6 +1649,42 @@ private slots:
                                      QStringLiteral("%1 tiene en %2 el valor de %3: %4").arg(quien, v.key(), macs.at(j), ajeno)));
             }
         }
+    }
+
+    // Una columna del plan que el modelo de la placa no tiene (cuentas de
+    // partición sin bus de datos, redes WiFi sin WiFi) no se programa: su
+    // fila lo dice, en el resumen, en el JSON y en lo que dice la placa.
+    void columnasQueNoSeAplicanAlModelo_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QStringList>("sinEfecto");
+        QTest::newRow("QRL-LAN1") << "QRL-LAN1" << QStringList{"BUS/CTAP2", "wifi/ssid1"};
+        QTest::newRow("QRL-AIR2") << "QRL-AIR2" << QStringList{"BUS/CTAP2"};
+        QTest::newRow("QRL-GSM3-D") << "QRL-GSM3-D" << QStringList{"wifi/ssid1"};
+        QTest::newRow("QRL-AIR2-D") << "QRL-AIR2-D" << QStringList{};
+    }
+    void columnasQueNoSeAplicanAlModelo()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QStringList, sinEfecto);
+        Escena e;
+        e.Escribe("placa.qrl", Qrl(modelo) + "[BUS]\r\nTECLADO=17\r\nCTAP2=1002\r\nCTAP3=1003\r\n");
+        e.Escribe("plan.csv",
+                  QStringLiteral("MAC;ARCHIVO;CUENTA/CUENTA;BUS/CTAP2;wifi/ssid1\r\n%1;placa.qrl;4321;2002;Plan\r\n")
+                      .arg(kMac1)
+                      .toUtf8());
+        QProcess* placa = e.PlacaDirecta(modelo, kMac1);
+        const Resultado r = e.Quorel({"lote", "plan.csv", "--directo", "--si", "--json"});
+        VERIFICA_SALIDA(r, 0);
+        QVERIFY(e.EsperaFin(placa));
+        const QJsonObject fila = QJsonDocument::fromJson(r.salida.toUtf8()).array().first().toObject();
+        QCOMPARE(fila.value("resultado").toString(), "Programada");
+        QCOMPARE(fila.value("columnasSinEfecto").toVariant().toStringList(), sinEfecto);
+        const QString nota = QStringLiteral("Columnas que no se aplican al modelo %1: %2.").arg(modelo, sinEfecto.join(", "));
+        QCOMPARE(r.errores.contains(nota), !sinEfecto.isEmpty());
+        QCOMPARE(r.errores.contains("no se aplican"), !sinEfecto.isEmpty());
+        QCOMPARE(e.Memoria(1).value("015").toString(), "4321");
+        QCOMPARE(e.Memoria(1).contains("054"), !sinEfecto.contains("BUS/CTAP2"));
     }
 
     // Celdas de un plan como las guarda una hoja de cálculo (comillas,

@@ -152,14 +152,15 @@ private slots:
     }
 
     // Del plan en disco a dos placas programadas, cada una con lo suyo; los
-    // resultados exportados y el plan guardado sin contraseñas en claro.
+    // resultados exportados y el plan guardado sin contraseñas en claro. La
+    // cuenta de partición de la segunda no existe en una QRL-AIR2: su fila lo dice.
     void programaDosPlacas()
     {
         QTemporaryDir dir;
         Escribe(dir.filePath("air2.qrl"), QrlAir2());
         Escribe(dir.filePath("plan.csv"),
-                QStringLiteral("MAC;ARCHIVO;CUENTA/CUENTA;WIFI/CONT1\r\n%1;air2.qrl;4101;clave-sitio-1\r\n"
-                               "%2;air2.qrl;4101;clave-sitio-2\r\n")
+                QStringLiteral("MAC;ARCHIVO;CUENTA/CUENTA;WIFI/CONT1;BUS/CTAP2\r\n%1;air2.qrl;4101;clave-sitio-1;\r\n"
+                               "%2;air2.qrl;4101;clave-sitio-2;2002\r\n")
                     .arg(kMac1, kMac2)
                     .toUtf8());
         Programa m;
@@ -197,6 +198,7 @@ private slots:
         for (int f = 0; f < 2; ++f) {
             QCOMPARE(m.Celda(f, "Estado"), "Programada");
             QVERIFY2(m.Celda(f, "Resultado").startsWith("Programada en "), qPrintable(m.Celda(f, "Resultado")));
+            QCOMPARE(m.Celda(f, "Resultado").endsWith(" s. Columnas que no se aplican al modelo QRL-AIR2: BUS/CTAP2."), f == 1);
             auto* barra = qobject_cast<QProgressBar*>(m.Tabla()->cellWidget(f, m.Columna("Avance")));
             QVERIFY(barra);
             QCOMPARE(barra->value(), 100);
