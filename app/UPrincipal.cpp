@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/Atajos.h"
 #include "app/CuadrosMensaje.h"
 #include "app/DialogoFrase.h"
 #include "app/Enlazador.h"
@@ -156,31 +157,34 @@ void TForm1::CreaMenu()
         }
         return m;
     };
-    menu("Archivo",
-         {{Control::MenuAbrir, "Abrir", nullptr},
-          {Control::MenuGuardar, "Guardar", nullptr},
-          {Control::MenuExportar, "Exportar para otro equipo...", nullptr},
+    // Cada menú y cada opción con su letra (Alt+letra), distinta dentro de su menú.
+    menu("&Archivo",
+         {{Control::MenuAbrir, "&Abrir", nullptr},
+          {Control::MenuGuardar, "&Guardar", nullptr},
+          {Control::MenuExportar, "&Exportar para otro equipo...", nullptr},
           {{}, nullptr, nullptr},
-          {Control::MenuSalir, "Salir", &IconosBarra::Salir}});
-    menu("Comandos",
-         {{Control::MenuBuscarPlaca, "Buscar Placa", &IconosBarra::BuscarPlaca},
-          {Control::MenuDesconectarPlaca, "Desconectar Placa", &IconosBarra::DesconectarPlaca},
+          {Control::MenuSalir, "&Salir", &IconosBarra::Salir}});
+    menu("&Comandos",
+         {{Control::MenuBuscarPlaca, "&Buscar Placa", &IconosBarra::BuscarPlaca},
+          {Control::MenuDesconectarPlaca, "&Desconectar Placa", &IconosBarra::DesconectarPlaca},
           {{}, nullptr, nullptr},
-          {Control::MenuLecturaGlobal, "Lectura Global", &IconosBarra::LeerTarjeta},
+          {Control::MenuLecturaGlobal, "&Lectura Global", &IconosBarra::LeerTarjeta},
           {{}, nullptr, nullptr},
-          {Control::MenuProgramacionGlobal, "Programación Global", &IconosBarra::ProgramarTarjeta},
+          {Control::MenuProgramacionGlobal, "&Programación Global", &IconosBarra::ProgramarTarjeta},
           {{}, nullptr, nullptr},
-          {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica},
+          {Control::MenuValoresFabrica, "Reinicio a &Valores de Fábrica", &IconosBarra::ValoresFabrica},
           {{}, nullptr, nullptr},
-          {Control::MenuDetener, "Detener", &IconosBarra::Detener}});
-    // Esc corta la secuencia en curso, como el botón de la barra.
-    findChild<QAction*>(Control::MenuDetener)->setShortcut(QKeySequence(Qt::Key_Escape));
-    menu("Herramientas",
-         {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
-          {Control::MenuCompararPlaca, "Comparar con la placa", nullptr},
-          {Control::MenuProgramarVarias, "Programar varias placas", nullptr},
-          {Control::MenuHistorial, "Historial", nullptr}});
-    menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
+          {Control::MenuDetener, "De&tener", &IconosBarra::Detener}});
+    menu("&Herramientas",
+         {{Control::MenuActividad, "&Actividad", &IconosBarra::VerActividad},
+          {Control::MenuCompararPlaca, "&Comparar con la placa", nullptr},
+          {Control::MenuProgramarVarias, "Programar &varias placas", nullptr},
+          {Control::MenuHistorial, "&Historial", nullptr}});
+    menu("Ay&uda", {{Control::MenuAcercaDe, "&Acerca de...", nullptr}, {Control::MenuConexion, "&Conexión", nullptr}});
+    // Las teclas se ven junto a cada opción y valen en toda la ventana, también
+    // con el cursor en un campo.
+    for (const Atajo& a : AtajosVentana())
+        findChild<QAction*>(a.accion)->setShortcut(a.tecla);
 
     connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
