@@ -301,7 +301,9 @@ void TFHistorial::ExportaCsv()
         CuadrosMensaje::Informa(this, QStringLiteral("Historial"), aviso + QStringLiteral(": ") + salida.errorString() + u'.');
         return;
     }
-    p_.Registra(QStringLiteral("Historial: %1 operación(es) exportadas a \"%2\"")
-                    .arg(r.entradas.size())
-                    .arg(QDir::toNativeSeparators(ruta)));
+    const QString hecho = QStringLiteral("Historial: %1 operación(es) exportadas a \"%2\"")
+                              .arg(r.entradas.size())
+                              .arg(QDir::toNativeSeparators(ruta));
+    p_.Registra(hecho);
+    p_.PonEstado(ArchivoConfiguracion::kPanelResultado, hecho);
 }

@@ -32,6 +32,7 @@
 #include "app/IndicadorOcupado.h"
 #include "app/OjosContrasena.h"
 #include "app/PaginasConfiguracion.h"
+#include "app/ResumenOperacion.h"
 #include "app/UAcercade.h"
 #include "app/UActividad.h"
 #include "app/UBuscarPlaca.h"
@@ -43,6 +44,7 @@
 #include "app/VistaVentana.h"
 #include "historial/Historial.h"
 #include "link/EnlacePlaca.h"
+#include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
 #include "motor/RelojEstado.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -322,6 +324,27 @@ void TForm1::CreaBarraEstado()
         }
         StatusBar1_->addWidget(l, paneles[i].estirar);
     }
+    // Cómo acabó lo último (una lectura, una programación, un archivo
+    // guardado): ocupa el sitio de "Acción: Ninguna" hasta la acción siguiente.
+    auto* resultado = new EtiquetaRecortable(StatusBar1_);
+    resultado->setObjectName(Control::PanelEstado(kPanelResultado));
+    resultado->setTextFormat(Qt::PlainText);
+    resultado->setIndent(kMargenPanel);
+    resultado->hide();
+    StatusBar1_->insertWidget(2, resultado, 1);
+}
+
+void TForm1::MuestraResultado()
+{
+    const QString accion = p.form.Estado(1);
+    const bool libre = accion == QStringLiteral("Acción: Ninguna ");
+    if (!libre && !p.form.Estado(kPanelResultado).isEmpty()) {
+        p.PonEstado(kPanelResultado, QString());
+        return;
+    }
+    const bool conResultado = libre && !p.form.Estado(kPanelResultado).isEmpty();
+    findChild<QLabel*>(Control::PanelEstado(1))->setVisible(!conResultado);
+    findChild<QLabel*>(Control::PanelEstado(kPanelResultado))->setVisible(conResultado);
 }
 
 void TForm1::FormCreate()
@@ -357,6 +380,18 @@ void TForm1::FormCreate()
     });
 
     reloj_ = std::make_unique<RelojEstado>(p.entorno);
+
+    // Lo que termina se dice en la barra y en el registro, con su cuenta.
+    connect(p.operaciones.get(), &ObservadorOperaciones::OperacionTerminada, this, [this](const RegistroOperacion& r) {
+        const QString resumen = ResumenOperacion(r);
+        p.Registra(resumen);
+        p.PonEstado(kPanelResultado, resumen);
+    });
+    connect(&p.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+        if (propiedad == Propiedad::Texto
+            && (control == Control::PanelEstado(1) || control == Control::PanelEstado(kPanelResultado)))
+            MuestraResultado();
+    });
 }
 
 void TForm1::PonVentanas(const Ventanas& ventanas)
