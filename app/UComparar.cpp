@@ -1,4 +1,5 @@
 #include "app/UComparar.h"
+#include "app/NombresAccesibles.h"
 
 #include <QTimer>
 
@@ -94,6 +95,7 @@ TFComparar::TFComparar(Programador& p, QWidget* principal) : QDialog(principal),
     connect(BTomarDePlaca, &QPushButton::clicked, this, &TFComparar::TomaValoresDeLaPlaca);
     connect(BCerrarComparar, &QPushButton::clicked, this, &TFComparar::reject);
     PonOcupada(false);
+    CompletaNombresAccesibles(this);
 }
 
 void TFComparar::Inicia()

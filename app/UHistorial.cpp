@@ -1,4 +1,5 @@
 #include "app/UHistorial.h"
+#include "app/NombresAccesibles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +162,7 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
         if (isVisible())
             Actualiza();
     });
+    CompletaNombresAccesibles(this);
 }
 
 void TFHistorial::showEvent(QShowEvent* evento)

@@ -1,4 +1,5 @@
 #include "app/UPrincipal.h"
+#include "app/NombresAccesibles.h"
 
 #include "app/EtiquetasPruebaWifi.h"
 #include "base/Controles.h"
@@ -124,6 +125,8 @@ TForm1::TForm1(Programador& p_, QWidget* padre) : QMainWindow(padre), p(p_)
     setCentralWidget(centro);
     CreaBarraEstado();
 
+    // Más chica, la barra de herramientas ya no cabe; las fichas se desplazan.
+    setMinimumSize(kAnchoMinimo, kAltoMinimo);
     // 740 × 618 de área de cliente: el menú va aparte, como en Windows.
     resize(740, 618 + menuBar()->sizeHint().height());
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
@@ -412,6 +415,9 @@ const TForm1::Ventanas& TForm1::CreaVentanas(VistaVentana* vista)
     v.FLote = new TFLote(p, this);
     v.vista = vista;
     PonVentanas(v);
+    for (QWidget* ventana :
+         std::initializer_list<QWidget*>{this, v.FActividad, v.FAcercade, v.FConexion, v.FEsperaPlaca, v.FBuscarPlaca, v.FLote})
+        CompletaNombresAccesibles(ventana);
     return ventanas_;
 }
 

@@ -34,6 +34,9 @@ class TForm1 : public QMainWindow {
 public:
     // El panel de la barra de estado que dice cómo acabó lo último.
     static constexpr int kPanelResultado = ArchivoConfiguracion::kPanelResultado;
+    // El tamaño más chico en que todo se ve: lo que no cabe se desplaza.
+    static constexpr int kAnchoMinimo = 640;
+    static constexpr int kAltoMinimo = 480;
 
     explicit TForm1(Programador& p, QWidget* padre = nullptr);
     ~TForm1() override;
