@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -35,7 +36,7 @@ QTabWidget* FichasDe(QWidget* pagina)
 bool EsCompuesto(const QObject* o)
 {
     return qobject_cast<const QComboBox*>(o) != nullptr || qobject_cast<const QAbstractSpinBox*>(o) != nullptr
-        || qobject_cast<const QAbstractScrollArea*>(o) != nullptr;
+        || (qobject_cast<const QAbstractScrollArea*>(o) != nullptr && qobject_cast<const QScrollArea*>(o) == nullptr);
 }
 }
 

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -48,6 +49,42 @@ bool EsTecleo(const QString& texto)
         if (!c.isPrint())
             return false;
     return true;
+}
+
+QString NombreCaracter(QChar c)
+{
+    switch (c.unicode()) {
+    case '\n':
+        return QStringLiteral("el salto de línea");
+    case '\r':
+        return QStringLiteral("el retorno de carro");
+    case '\t':
+        return QStringLiteral("el tabulador");
+    case ' ':
+        return QStringLiteral("el espacio");
+    default:
+        break;
+    }
+    return QStringLiteral("«%1»").arg(c);
+}
+
+QString PorQueNo(FiltroTecleo filtro, QChar c)
+{
+    switch (filtro) {
+    case FiltroTecleo::Transmisible:
+        if (c == u']')
+            return QStringLiteral("la placa lo usa para cerrar cada dato");
+        if (c == u'\n' || c == u'\r')
+            return QStringLiteral("el valor va en una sola línea");
+        return QStringLiteral("la placa no lo puede guardar");
+    case FiltroTecleo::Digitos:
+        return QStringLiteral("solo se admiten cifras");
+    case FiltroTecleo::Hexadecimal:
+        return QStringLiteral("solo se admiten cifras y letras de la A a la F");
+    case FiltroTecleo::Descarta:
+        break;
+    }
+    return QStringLiteral("el valor se elige de la lista");
 }
 
 // Filtro de un campo. objetivo recibe los eventos del teclado (el propio
@@ -103,6 +140,8 @@ private:
 
     void AlComponer(QInputMethodEvent* e)
     {
+        if (!e->commitString().isEmpty())
+            AvisaRechazo(e->commitString());
         if (!e->commitString().isEmpty())
             e->setCommitString(Admisible(e->commitString()), e->replacementStart(), e->replacementLength());
     }
@@ -184,6 +223,16 @@ private:
         const QString admisible = Admisible(texto);
         if (!admisible.isEmpty())
             edicion_->insert(admisible);
+        AvisaRechazo(texto);
+    }
+
+    // Lo que no entró se dice junto al campo: qué carácter y por qué.
+    void AvisaRechazo(const QString& texto) const
+    {
+        const QString motivo = MotivoRechazo(regla_, valor_, texto, edicion_->text().size() - edicion_->selectionLength());
+        if (motivo.isEmpty())
+            return;
+        QToolTip::showText(edicion_->mapToGlobal(QPoint(0, edicion_->height())), motivo, edicion_);
     }
 
     ReglaTecleo regla_;
@@ -215,6 +264,19 @@ bool Instala(const ReglaTecleo& regla, QWidget* w)
 }
 
 }  // namespace
+
+QString MotivoRechazo(const ReglaTecleo& regla, const ReglaValor& valor, const QString& texto, qsizetype largoQueQueda)
+{
+    qsizetype admitidos = 0;
+    for (QChar c : texto) {
+        if (!AdmiteAlTeclear(valor, c))
+            return QStringLiteral("No se admite %1: %2.").arg(NombreCaracter(c), PorQueNo(regla.filtro, c));
+        ++admitidos;
+    }
+    if (regla.maximo > 0 && largoQueQueda + admitidos > regla.maximo)
+        return QStringLiteral("Este campo admite hasta %1 caracteres.").arg(regla.maximo);
+    return {};
+}
 
 const QList<ReglaTecleo>& ReglasTecleo()
 {

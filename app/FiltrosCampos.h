@@ -27,6 +27,12 @@ struct ReglaTecleo {
     bool mayusculas;
 };
 
+struct ReglaValor;
+// Por qué no entra todo el texto en un campo con largoQueQueda caracteres
+// (sin lo seleccionado, que se reemplaza): el primer carácter que no se
+// admite y su motivo, o el largo máximo. Vacío si entra todo.
+QString MotivoRechazo(const ReglaTecleo& regla, const ReglaValor& valor, const QString& texto, qsizetype largoQueQueda);
+
 // La tabla de los campos de las fichas.
 const QList<ReglaTecleo>& ReglasTecleo();
 

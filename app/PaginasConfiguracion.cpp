@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -158,12 +159,21 @@ private:
     QComboBox* lista_;
 };
 
+// La ficha es un área con barras de desplazamiento: si la ventana queda más
+// chica que su contenido, se desplaza en vez de encimar o esconder campos.
+// Devuelve el contenido, donde van los controles.
 QWidget* Pagina(QTabWidget* fichas, QLatin1String nombre, const char* titulo)
 {
-    auto* pagina = new QWidget;
-    pagina->setObjectName(nombre);
-    fichas->addTab(pagina, T(titulo));
-    return pagina;
+    auto* area = new QScrollArea;
+    area->setObjectName(nombre);
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->viewport()->setAutoFillBackground(false);
+    auto* contenido = new QWidget(area);
+    contenido->setAutoFillBackground(false);
+    area->setWidget(contenido);
+    fichas->addTab(area, T(titulo));
+    return contenido;
 }
 
 struct BotonFicha {

@@ -1,4 +1,7 @@
 #include "app/UComparar.h"
+#include "app/NombresAccesibles.h"
+
+#include <QTimer>
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -9,6 +12,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/CuadrosMensaje.h"
 #include "base/Controles.h"
 #include "motor/Programador.h"
 #include "tabs/Global.h"
@@ -91,6 +95,7 @@ TFComparar::TFComparar(Programador& p, QWidget* principal) : QDialog(principal),
     connect(BTomarDePlaca, &QPushButton::clicked, this, &TFComparar::TomaValoresDeLaPlaca);
     connect(BCerrarComparar, &QPushButton::clicked, this, &TFComparar::reject);
     PonOcupada(false);
+    CompletaNombresAccesibles(this);
 }
 
 void TFComparar::Inicia()
@@ -129,14 +134,17 @@ void TFComparar::AlTerminarLectura(bool hecha, const QString& motivo)
         return;
     leyendo_ = false;
     if (!hecha) {
-        LblComparar->setText(motivo);
+        LblComparar->setText(enviado_ + motivo);
+        enviado_.clear();
         PonOcupada(false);
         return;
     }
     Llena();
     const int n = int(p_.comparador->Resultado().Diferencias().size());
-    LblComparar->setText(n == 0 ? QStringLiteral("La placa tiene los valores del formulario.")
-                                : QStringLiteral("%1 diferencia(s) entre el formulario y la placa.").arg(n));
+    LblComparar->setText(enviado_
+                         + (n == 0 ? QStringLiteral("La placa tiene los valores del formulario.")
+                                   : QStringLiteral("%1 diferencia(s) entre el formulario y la placa.").arg(n)));
+    enviado_.clear();
     PonOcupada(false);
 }
 
@@ -175,6 +183,12 @@ void TFComparar::EnviaDiferencias()
     if (!p_.globales->CompruebaCampos())
         return;
     const QStringList indices = p_.comparador->Resultado().IndicesDistintos();
+    if (!CuadrosMensaje::Pregunta(
+            this, QStringLiteral("Enviar diferencias"),
+            QStringLiteral("Se van a escribir en la placa %1 parámetro(s) con los valores del formulario.\r\n"
+                           "¿Desea enviarlos?")
+                .arg(indices.size())))
+        return;
     enviando_ = true;
     BEnviarDiferencias->setEnabled(false);
     BTomarDePlaca->setEnabled(false);
@@ -192,12 +206,19 @@ void TFComparar::AlTerminarEnvio(bool hecho, const QString& motivo)
     if (!enviando_)
         return;
     enviando_ = false;
-    // Lo leído ya no es lo que tiene la placa: hay que volver a comparar.
-    LblComparar->setText(hecho ? QStringLiteral("La placa confirmó %1 parámetro(s). Compare otra vez para verlo.")
-                                     .arg(p_.diferencias->Confirmados().size())
-                               : motivo);
     BEnviarDiferencias->setEnabled(false);
     BTomarDePlaca->setEnabled(false);
+    if (!hecho) {
+        LblComparar->setText(motivo);
+        return;
+    }
+    // Lo leído ya no es lo que tiene la placa: se compara otra vez, y se ve
+    // si lo enviado quedó. Después de que el envío acabe del todo.
+    enviado_ = QStringLiteral("La placa confirmó %1 parámetro(s). ").arg(p_.diferencias->Confirmados().size());
+    QTimer::singleShot(0, this, [this] {
+        Inicia();
+        LblComparar->setText(enviado_ + QStringLiteral("Comparando otra vez..."));
+    });
 }
 
 void TFComparar::TomaValoresDeLaPlaca()

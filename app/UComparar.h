@@ -35,6 +35,7 @@ private:
     Programador& p_;
     bool leyendo_ = false;
     bool enviando_ = false;
+    QString enviado_;  // lo que confirmó el último envío, hasta verlo comparado otra vez
 
     QLabel* LblComparar;
     QProgressBar* PBComparar;

@@ -5,6 +5,7 @@
 
 #include <iterator>
 
+#include "app/Atajos.h"
 #include "app/CentraVentana.h"
 #include "base/Controles.h"
 
@@ -144,5 +145,9 @@ QString TFConexion::TextoAyuda()
                                    "destellos indica el error:"));
     html += TablaErrores(QStringLiteral("Placas Ethernet"), ErroresEthernet, int(std::size(ErroresEthernet)));
     html += TablaErrores(QStringLiteral("Placas Wifi"), ErroresWifi, int(std::size(ErroresWifi)));
+
+    html += Titulo(QStringLiteral("5. Teclado"));
+    html += Parrafo(QStringLiteral("Todo el programa se maneja también sin ratón:"));
+    html += AyudaTeclado();
     return html;
 }

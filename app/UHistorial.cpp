@@ -1,4 +1,5 @@
 #include "app/UHistorial.h"
+#include "app/NombresAccesibles.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +162,7 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
         if (isVisible())
             Actualiza();
     });
+    CompletaNombresAccesibles(this);
 }
 
 void TFHistorial::showEvent(QShowEvent* evento)
@@ -301,7 +303,9 @@ void TFHistorial::ExportaCsv()
         CuadrosMensaje::Informa(this, QStringLiteral("Historial"), aviso + QStringLiteral(": ") + salida.errorString() + u'.');
         return;
     }
-    p_.Registra(QStringLiteral("Historial: %1 operación(es) exportadas a \"%2\"")
-                    .arg(r.entradas.size())
-                    .arg(QDir::toNativeSeparators(ruta)));
+    const QString hecho = QStringLiteral("Historial: %1 operación(es) exportadas a \"%2\"")
+                              .arg(r.entradas.size())
+                              .arg(QDir::toNativeSeparators(ruta));
+    p_.Registra(hecho);
+    p_.PonEstado(ArchivoConfiguracion::kPanelResultado, hecho);
 }

@@ -1,4 +1,5 @@
 #include "app/UPrincipal.h"
+#include "app/NombresAccesibles.h"
 
 #include "app/EtiquetasPruebaWifi.h"
 #include "base/Controles.h"
@@ -23,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/Atajos.h"
 #include "app/CuadroDerivacion.h"
 #include "app/CuadrosMensaje.h"
 #include "app/DialogoFrase.h"
@@ -32,6 +34,7 @@
 #include "app/IndicadorOcupado.h"
 #include "app/OjosContrasena.h"
 #include "app/PaginasConfiguracion.h"
+#include "app/ResumenOperacion.h"
 #include "app/UAcercade.h"
 #include "app/UActividad.h"
 #include "app/UBuscarPlaca.h"
@@ -43,6 +46,7 @@
 #include "app/VistaVentana.h"
 #include "historial/Historial.h"
 #include "link/EnlacePlaca.h"
+#include "motor/ObservadorOperaciones.h"
 #include "motor/Programador.h"
 #include "motor/RelojEstado.h"
 #include "persist/ArchivoConfiguracion.h"
@@ -128,6 +132,8 @@ TForm1::TForm1(Programador& p_, QWidget* padre) : QMainWindow(padre), p(p_)
     setCentralWidget(centro);
     CreaBarraEstado();
 
+    // Más chica, la barra de herramientas ya no cabe; las fichas se desplazan.
+    setMinimumSize(kAnchoMinimo, kAltoMinimo);
     // 740 × 618 de área de cliente: el menú va aparte, como en Windows.
     resize(740, 618 + menuBar()->sizeHint().height());
     if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
@@ -169,31 +175,34 @@ void TForm1::CreaMenu()
         }
         return m;
     };
-    menu("Archivo",
-         {{Control::MenuAbrir, "Abrir", nullptr},
-          {Control::MenuGuardar, "Guardar", nullptr},
-          {Control::MenuExportar, "Exportar para otro equipo...", nullptr},
+    // Cada menú y cada opción con su letra (Alt+letra), distinta dentro de su menú.
+    menu("&Archivo",
+         {{Control::MenuAbrir, "&Abrir", nullptr},
+          {Control::MenuGuardar, "&Guardar", nullptr},
+          {Control::MenuExportar, "&Exportar para otro equipo...", nullptr},
           {{}, nullptr, nullptr},
-          {Control::MenuSalir, "Salir", &IconosBarra::Salir}});
-    menu("Comandos",
-         {{Control::MenuBuscarPlaca, "Buscar Placa", &IconosBarra::BuscarPlaca},
-          {Control::MenuDesconectarPlaca, "Desconectar Placa", &IconosBarra::DesconectarPlaca},
+          {Control::MenuSalir, "&Salir", &IconosBarra::Salir}});
+    menu("&Comandos",
+         {{Control::MenuBuscarPlaca, "&Buscar Placa", &IconosBarra::BuscarPlaca},
+          {Control::MenuDesconectarPlaca, "&Desconectar Placa", &IconosBarra::DesconectarPlaca},
           {{}, nullptr, nullptr},
-          {Control::MenuLecturaGlobal, "Lectura Global", &IconosBarra::LeerTarjeta},
+          {Control::MenuLecturaGlobal, "&Lectura Global", &IconosBarra::LeerTarjeta},
           {{}, nullptr, nullptr},
-          {Control::MenuProgramacionGlobal, "Programación Global", &IconosBarra::ProgramarTarjeta},
+          {Control::MenuProgramacionGlobal, "&Programación Global", &IconosBarra::ProgramarTarjeta},
           {{}, nullptr, nullptr},
-          {Control::MenuValoresFabrica, "Reinicio a Valores de Fábrica", &IconosBarra::ValoresFabrica},
+          {Control::MenuValoresFabrica, "Reinicio a &Valores de Fábrica", &IconosBarra::ValoresFabrica},
           {{}, nullptr, nullptr},
-          {Control::MenuDetener, "Detener", &IconosBarra::Detener}});
-    // Esc corta la secuencia en curso, como el botón de la barra.
-    findChild<QAction*>(Control::MenuDetener)->setShortcut(QKeySequence(Qt::Key_Escape));
-    menu("Herramientas",
-         {{Control::MenuActividad, "Actividad", &IconosBarra::VerActividad},
-          {Control::MenuCompararPlaca, "Comparar con la placa", nullptr},
-          {Control::MenuProgramarVarias, "Programar varias placas", nullptr},
-          {Control::MenuHistorial, "Historial", nullptr}});
-    menu("Ayuda", {{Control::MenuAcercaDe, "Acerca de...", nullptr}, {Control::MenuConexion, "Conexión", nullptr}});
+          {Control::MenuDetener, "De&tener", &IconosBarra::Detener}});
+    menu("&Herramientas",
+         {{Control::MenuActividad, "&Actividad", &IconosBarra::VerActividad},
+          {Control::MenuCompararPlaca, "&Comparar con la placa", nullptr},
+          {Control::MenuProgramarVarias, "Programar &varias placas", nullptr},
+          {Control::MenuHistorial, "&Historial", nullptr}});
+    menu("Ay&uda", {{Control::MenuAcercaDe, "&Acerca de...", nullptr}, {Control::MenuConexion, "&Conexión", nullptr}});
+    // Las teclas se ven junto a cada opción y valen en toda la ventana, también
+    // con el cursor en un campo.
+    for (const Atajo& a : AtajosVentana())
+        findChild<QAction*>(a.accion)->setShortcut(a.tecla);
 
     connect(findChild<QAction*>(Control::MenuSalir), &QAction::triggered, this, &QWidget::close);
     connect(findChild<QAction*>(Control::MenuActividad), &QAction::triggered, this, &TForm1::Actividad1Click);
@@ -331,6 +340,27 @@ void TForm1::CreaBarraEstado()
         }
         StatusBar1_->addWidget(l, paneles[i].estirar);
     }
+    // Cómo acabó lo último (una lectura, una programación, un archivo
+    // guardado): ocupa el sitio de "Acción: Ninguna" hasta la acción siguiente.
+    auto* resultado = new EtiquetaRecortable(StatusBar1_);
+    resultado->setObjectName(Control::PanelEstado(kPanelResultado));
+    resultado->setTextFormat(Qt::PlainText);
+    resultado->setIndent(kMargenPanel);
+    resultado->hide();
+    StatusBar1_->insertWidget(2, resultado, 1);
+}
+
+void TForm1::MuestraResultado()
+{
+    const QString accion = p.form.Estado(1);
+    const bool libre = accion == QStringLiteral("Acción: Ninguna ");
+    if (!libre && !p.form.Estado(kPanelResultado).isEmpty()) {
+        p.PonEstado(kPanelResultado, QString());
+        return;
+    }
+    const bool conResultado = libre && !p.form.Estado(kPanelResultado).isEmpty();
+    findChild<QLabel*>(Control::PanelEstado(1))->setVisible(!conResultado);
+    findChild<QLabel*>(Control::PanelEstado(kPanelResultado))->setVisible(conResultado);
 }
 
 void TForm1::FormCreate()
@@ -366,6 +396,18 @@ void TForm1::FormCreate()
     });
 
     reloj_ = std::make_unique<RelojEstado>(p.entorno);
+
+    // Lo que termina se dice en la barra y en el registro, con su cuenta.
+    connect(p.operaciones.get(), &ObservadorOperaciones::OperacionTerminada, this, [this](const RegistroOperacion& r) {
+        const QString resumen = ResumenOperacion(r);
+        p.Registra(resumen);
+        p.PonEstado(kPanelResultado, resumen);
+    });
+    connect(&p.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+        if (propiedad == Propiedad::Texto
+            && (control == Control::PanelEstado(1) || control == Control::PanelEstado(kPanelResultado)))
+            MuestraResultado();
+    });
 }
 
 void TForm1::PonVentanas(const Ventanas& ventanas)
@@ -386,6 +428,9 @@ const TForm1::Ventanas& TForm1::CreaVentanas(VistaVentana* vista)
     v.FLote = new TFLote(p, this);
     v.vista = vista;
     PonVentanas(v);
+    for (QWidget* ventana :
+         std::initializer_list<QWidget*>{this, v.FActividad, v.FAcercade, v.FConexion, v.FEsperaPlaca, v.FBuscarPlaca, v.FLote})
+        CompletaNombresAccesibles(ventana);
     return ventanas_;
 }
 

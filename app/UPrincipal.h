@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "persist/ArchivoConfiguracion.h"
+
 class Enlazador;
 class Historial;
 class IndicadorOcupado;
@@ -30,6 +32,12 @@ class VistaVentana;
 class TForm1 : public QMainWindow {
     Q_OBJECT
 public:
+    // El panel de la barra de estado que dice cómo acabó lo último.
+    static constexpr int kPanelResultado = ArchivoConfiguracion::kPanelResultado;
+    // El tamaño más chico en que todo se ve: lo que no cabe se desplaza.
+    static constexpr int kAnchoMinimo = 640;
+    static constexpr int kAltoMinimo = 480;
+
     explicit TForm1(Programador& p, QWidget* padre = nullptr);
     ~TForm1() override;
 
@@ -90,6 +98,8 @@ private:
     void FormCreate();
     void FormShow();
     bool ConfirmaCierre();
+    // El panel del resultado ocupa el de la acción mientras no corre ninguna.
+    void MuestraResultado();
 
     QToolBar* ToolBar1_ = nullptr;
     QTabWidget* PageControl1_ = nullptr;

@@ -940,6 +940,8 @@ void ArchivoConfiguracion::SaveFormDataWithDialog()
         const EstadoArchivo e = GuardaConfiguracion(ruta);
         if (!e.ok || !e.sinGuardar.isEmpty())
             e_.vista.Mensaje(e.mensaje);
+        if (e.ok)
+            DiceDondeQuedo(e.mensaje);
     });
 }
 
@@ -990,7 +992,17 @@ void ArchivoConfiguracion::ExportaConDialogo()
     if (!frase)
         return;
     const EstadoArchivo e = ExportaConfiguracion(ruta, *frase);
+    if (e.ok)
+        DiceDondeQuedo(e.mensaje);
     e_.vista.Mensaje(e.mensaje);
+}
+
+void ArchivoConfiguracion::DiceDondeQuedo(const QString& mensaje)
+{
+    // La primera línea dice dónde; el resto, lo que no se guardó, ya va en el cuadro.
+    const QString linea = mensaje.section(u'\n', 0, 0);
+    e_.Registra(linea);
+    e_.form.PonEstado(kPanelResultado, linea);
 }
 
 bool ArchivoConfiguracion::Pulsa(const QString& control)

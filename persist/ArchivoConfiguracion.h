@@ -101,6 +101,8 @@ public:
     // Archivo > Exportar para otro equipo...: dónde, y la frase nueva (que
     // pide quien registró PonPeticionFraseNueva).
     void ExportaConDialogo();
+    // El panel de la barra de estado (el cuarto) que dice cómo acabó lo último.
+    static constexpr int kPanelResultado = 3;
     void PonPeticionFraseNueva(std::function<std::unique_ptr<FraseSecreta>()> pide) { pideNueva_ = std::move(pide); }
     // Guardar1, Abrir1 y Exportar1; false si el control no es suyo.
     bool Pulsa(const QString& control);
@@ -151,6 +153,7 @@ public:
     void PonFrases(std::shared_ptr<FrasesSesion> frases);
 
 private:
+    void DiceDondeQuedo(const QString& mensaje);
     struct SelladoFrase {
         const ClaveFrase& clave;
         const ParametrosFrase& parametros;

@@ -3,6 +3,8 @@
 // sobrescribir queda igual byte a byte.
 #include <QtTest>
 
+#include <QLabel>
+
 #include <QAction>
 #include <QLineEdit>
 #include <sys/stat.h>
@@ -202,6 +204,23 @@ private slots:
             QCOMPARE(Lee(ruta), bytes);
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{nombre});
+    }
+
+    // Guardar bien no abre cuadro, pero dice dónde quedó: en la barra y en el registro.
+    void guardarDiceDonde()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("obra.qrl"));
+        Montaje m;
+        QVERIFY(m.Muestra());
+        m.vista.elegido = ruta;
+        m.Pulsa("Guardar1");
+        const QString esperado = QStringLiteral("Configuración guardada en \"%1\".").arg(QDir::toNativeSeparators(ruta));
+        QTRY_COMPARE(m.p->form.Estado(3), esperado);
+        QVERIFY(m.ventana->findChild<QLabel*>(QStringLiteral("StatusBar1.3"))->isVisible());
+        QCOMPARE(m.ventana->findChild<QLabel*>(QStringLiteral("StatusBar1.3"))->text(), esperado);
+        QVERIFY(CuadrosMensaje::Mostrados().isEmpty());
+        QVERIFY(QFile::exists(ruta));
     }
 };
 

@@ -146,8 +146,21 @@ private slots:
         m.placa->LimpiaPeticiones();
         const QStringList indices = m.p->comparador->Resultado().IndicesDistintos();
         QVERIFY(indices.contains("001") && indices.contains("046"));
+        // Primero se pregunta: con "No" nada viaja.
+        CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::No);
         QTest::mouseClick(Programa::De<QPushButton>(d, "BEnviarDiferencias"), Qt::LeftButton);
-        QVERIFY(Programa::EsperaEstado(d, QStringLiteral("La placa confirmó %1 parámetro(s)").arg(indices.size())));
+        QCOMPARE(CuadrosMensaje::Mostrados().size(), 1);
+        QVERIFY(CuadrosMensaje::Mostrados().constLast().texto.contains(QStringLiteral("%1 parámetro(s)").arg(indices.size())));
+        QVERIFY(Programa::De<QPushButton>(d, "BEnviarDiferencias")->isEnabled());
+        QCoreApplication::processEvents();
+        QVERIFY(m.placa->Peticiones().isEmpty());
+        // Con "Sí" viajan, y después se compara otra vez y se ve el resultado nuevo.
+        CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
+        QTest::mouseClick(Programa::De<QPushButton>(d, "BEnviarDiferencias"), Qt::LeftButton);
+        QVERIFY(Programa::EsperaEstado(d,
+                                       QStringLiteral("La placa confirmó %1 parámetro(s). La placa tiene los valores del "
+                                                      "formulario.")
+                                           .arg(indices.size())));
         QStringList escritas;
         for (const PeticionPlaca& pe : m.placa->Peticiones())
             if (pe.escritura)
@@ -156,7 +169,7 @@ private slots:
         QCOMPARE(m.placa->Valor("001"), "nuevo.example.com");
         QCOMPARE(m.placa->Valor("046"), "del-formulario");
         QVERIFY(!Programa::De<QPushButton>(d, "BEnviarDiferencias")->isEnabled());
-        QVERIFY(CuadrosMensaje::Mostrados().isEmpty());
+        QCOMPARE(CuadrosMensaje::Mostrados().size(), 2);
 
         QTest::mouseClick(Programa::De<QPushButton>(d, "BCerrarComparar"), Qt::LeftButton);
         QVERIFY(EsperaQue([&] { return m.ventana->findChild<TFComparar*>() == nullptr; }, 2000));

@@ -189,6 +189,28 @@ private slots:
         QCOMPARE(m.Control<QLineEdit>(QStringLiteral("LabeledEdit17"))->text(), QStringLiteral("apn.uno.example"));
         QCOMPARE(m.Panel(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(!m.Mostrado(kDesconectada));
+
+        // Cómo acabó, en la barra (en el sitio de la acción) y en el registro.
+        const QRegularExpression leidos(QStringLiteral("^Lectura global terminada: (\\d+) parámetros$"));
+        const QRegularExpressionMatch lectura = leidos.match(m.Panel(3));
+        QVERIFY2(lectura.hasMatch(), qPrintable(m.Panel(3)));
+        QVERIFY(lectura.captured(1).toInt() > 30);
+        QVERIFY(m.Control<QLabel>(QStringLiteral("StatusBar1.3"))->isVisible());
+        QVERIFY(!m.Control<QLabel>(QStringLiteral("StatusBar1.1"))->isVisible());
+        QVERIFY(m.actividad->MemoLog()->toPlainText().contains(lectura.captured(0)));
+
+        // Una acción nueva quita el resultado anterior; al acabar dice el suyo.
+        CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
+        m.Control<QToolButton>(QStringLiteral("ToolButton4"))->click();
+        QVERIFY(m.p->cadena.global);
+        QCOMPARE(m.Panel(3), QString());
+        QVERIFY(m.Control<QLabel>(QStringLiteral("StatusBar1.1"))->isVisible());
+        QVERIFY(EsperaQue([&] { return !m.p->cadena.global && !m.p->pausa.EnPausa(); }, 30000));
+        const QRegularExpression confirmados(QStringLiteral("^Programación terminada: (\\d+) de (\\d+) confirmados$"));
+        const QRegularExpressionMatch programacion = confirmados.match(m.Panel(3));
+        QVERIFY2(programacion.hasMatch(), qPrintable(m.Panel(3)));
+        QCOMPARE(programacion.captured(1), programacion.captured(2));
+        QVERIFY(programacion.captured(1).toInt() > 30);
     }
 };
 

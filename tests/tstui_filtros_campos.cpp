@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSpinBox>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include "app/FiltrosCampos.h"
@@ -314,6 +315,58 @@ private slots:
         QGuiApplication::clipboard()->setText(portapapeles);
         QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(le->text(), queda);
+    }
+
+    // Lo que no entra se dice junto al campo: el primer carácter rechazado y
+    // por qué, o el largo; lo que entra entero no dice nada.
+    void rechazoSeDice_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("inicial");
+        QTest::addColumn<QString>("portapapeles");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("corchete") << "LESSID1"
+                                  << ""
+                                  << "Casa]"
+                                  << "No se admite «]»: la placa lo usa para cerrar cada dato.";
+        QTest::newRow("salto de línea") << "LESSID1"
+                                        << ""
+                                        << "Casa\nB"
+                                        << "No se admite el salto de línea: el valor va en una sola línea.";
+        QTest::newRow("fuera de Windows-1252") << "LESSID1"
+                                               << ""
+                                               << "☃"
+                                               << "No se admite «☃»: la placa no lo puede guardar.";
+        QTest::newRow("letra en el puerto") << "LabeledEdit6"
+                                            << ""
+                                            << "80a"
+                                            << "No se admite «a»: solo se admiten cifras.";
+        QTest::newRow("cuenta: no hexadecimal") << "LabeledEdit16"
+                                                << ""
+                                                << "12g"
+                                                << "No se admite «g»: solo se admiten cifras y letras de la A a la F.";
+        QTest::newRow("cuenta: largo") << "LabeledEdit16"
+                                       << "NULL"
+                                       << "1"
+                                       << "Este campo admite hasta 4 caracteres.";
+        QTest::newRow("todo entra") << "LESSID1"
+                                    << ""
+                                    << "Casa"
+                                    << "";
+    }
+    void rechazoSeDice()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, inicial);
+        QFETCH(QString, portapapeles);
+        QFETCH(QString, aviso);
+        QToolTip::hideText();
+        QLineEdit* le = ventana_->Edicion(campo);
+        le->setText(inicial);
+        le->setFocus();
+        QGuiApplication::clipboard()->setText(portapapeles);
+        QTest::keyClick(le, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), aviso);
     }
 
     void pegarDesdeElMenuSeFiltra()

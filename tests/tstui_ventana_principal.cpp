@@ -274,12 +274,12 @@ void TstuiVentanaPrincipal::menus()
         menus.append(raiz->text() + QLatin1Char(':') + elementos.join(QLatin1Char(',')));
     }
     const QStringList esperados = {
-        "Archivo:Abrir1=Abrir,Guardar1=Guardar,Exportar1=Exportar para otro equipo...,-,S1=Salir",
-        "Comandos:BuscarPlaca1=Buscar Placa,DesconectarPlaca1=Desconectar Placa,-,LecturaGlobal1=Lectura Global,-,"
-        "ProgramacinGlobal1=Programación Global,-,Reinicio=Reinicio a Valores de Fábrica,-,Detener1=Detener",
-        "Herramientas:Actividad1=Actividad,CompararPlaca1=Comparar con la placa,ProgramarVarias1=Programar varias "
-        "placas,Historial1=Historial",
-        "Ayuda:Acercade3=Acerca de...,Conexion1=Conexión",
+        "&Archivo:Abrir1=&Abrir,Guardar1=&Guardar,Exportar1=&Exportar para otro equipo...,-,S1=&Salir",
+        "&Comandos:BuscarPlaca1=&Buscar Placa,DesconectarPlaca1=&Desconectar Placa,-,LecturaGlobal1=&Lectura Global,-,"
+        "ProgramacinGlobal1=&Programación Global,-,Reinicio=Reinicio a &Valores de Fábrica,-,Detener1=De&tener",
+        "&Herramientas:Actividad1=&Actividad,CompararPlaca1=&Comparar con la placa,ProgramarVarias1=Programar &varias "
+        "placas,Historial1=&Historial",
+        "Ay&uda:Acercade3=&Acerca de...,Conexion1=&Conexión",
     };
     QCOMPARE(menus, esperados);
     QCOMPARE(m.ventana->menuBar()->objectName(), QStringLiteral("MainMenu1"));

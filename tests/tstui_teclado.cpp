@@ -1,0 +1,162 @@
+// La ventana sin ratón: cada menú y cada opción con su letra, sin repetirse
+// dentro de un menú; las teclas de las órdenes llegan a su opción aunque el
+// cursor esté en un campo, y la ayuda dice las mismas teclas que el menú.
+#include <QtTest>
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTextEdit>
+
+#include "app/Atajos.h"
+#include "app/UActividad.h"
+#include "app/UConexion.h"
+#include "app/UPrincipal.h"
+#include "app/VistaVentana.h"
+#include "base/Planificador.h"
+#include "motor/Programador.h"
+
+namespace {
+struct Montaje {
+    Montaje()
+    {
+        Ajustes a;
+        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
+        a.Pon(Clave::PuertoTcp, 0);
+        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
+        a.Pon(Clave::DifusionSubred, false);
+        p = std::make_unique<Programador>(vista, reloj, a);
+        ventana = std::make_unique<TForm1>(*p);
+        ventana->CreaVentanas(&vista);
+        ventana->show();
+        ventana->activateWindow();
+    }
+    ~Montaje()
+    {
+        vista.PonCerrando(true);
+        ventana.reset();
+        p.reset();
+    }
+    PlanificadorVirtual reloj;
+    VistaVentana vista;
+    std::unique_ptr<Programador> p;
+    std::unique_ptr<TForm1> ventana;
+};
+
+// La letra marcada con "&" en un texto de menú; vacía si no tiene.
+QChar Letra(const QString& texto)
+{
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i) {
+        if (texto[i] != u'&')
+            continue;
+        if (texto[i + 1] != u'&')
+            return texto[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Los textos sin letra o con una letra ya usada en el mismo menú.
+QStringList LetrasQueFaltanOSeRepiten(const QList<QAction*>& acciones)
+{
+    QStringList malas;
+    QSet<QChar> usadas;
+    for (QAction* a : acciones) {
+        if (a->isSeparator())
+            continue;
+        const QChar letra = Letra(a->text());
+        if (letra.isNull() || usadas.contains(letra))
+            malas << a->text();
+        usadas.insert(letra);
+    }
+    return malas;
+}
+}  // namespace
+
+class TstuiTeclado : public QObject {
+    Q_OBJECT
+private slots:
+    void menusConLetraPropia()
+    {
+        Montaje m;
+        QMenuBar* barra = m.ventana->menuBar();
+        QCOMPARE(LetrasQueFaltanOSeRepiten(barra->actions()), QStringList());
+        for (QAction* raiz : barra->actions())
+            QCOMPARE(LetrasQueFaltanOSeRepiten(raiz->menu()->actions()), QStringList());
+    }
+
+    // Alt+letra abre el menú y no escribe la letra en el campo que tenía el cursor.
+    void altAbreElMenuSinEscribir()
+    {
+        Montaje m;
+        QVERIFY(QTest::qWaitForWindowActive(m.ventana.get()));
+        auto* servidor = m.ventana->findChild<QLineEdit*>(QStringLiteral("LabeledEdit1"));
+        QVERIFY(servidor);
+        servidor->setFocus();
+        servidor->setText(QStringLiteral("monitoreo.quorel.com"));
+        QTest::keyClick(servidor, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("&Archivo"));
+        menu->close();
+        QCOMPARE(servidor->text(), QStringLiteral("monitoreo.quorel.com"));
+    }
+
+    void teclasDeLasOrdenes_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QKeySequence>("tecla");
+        QTest::newRow("Abrir") << "Abrir1" << QKeySequence(QKeySequence::Open);
+        QTest::newRow("Guardar") << "Guardar1" << QKeySequence(QKeySequence::Save);
+        QTest::newRow("Exportar") << "Exportar1" << QKeySequence(QStringLiteral("Ctrl+E"));
+        QTest::newRow("Salir") << "S1" << QKeySequence(QStringLiteral("Ctrl+Q"));
+        QTest::newRow("Buscar Placa") << "BuscarPlaca1" << QKeySequence(QKeySequence::Find);
+        QTest::newRow("Desconectar") << "DesconectarPlaca1" << QKeySequence(QStringLiteral("Ctrl+D"));
+        QTest::newRow("Lectura Global") << "LecturaGlobal1" << QKeySequence(QStringLiteral("Ctrl+L"));
+        QTest::newRow("Programación Global") << "ProgramacinGlobal1" << QKeySequence(QStringLiteral("Ctrl+P"));
+        QTest::newRow("Detener") << "Detener1" << QKeySequence(QStringLiteral("Esc"));
+        QTest::newRow("Actividad") << "Actividad1" << QKeySequence(QStringLiteral("Ctrl+J"));
+        QTest::newRow("Comparar") << "CompararPlaca1" << QKeySequence(QStringLiteral("Ctrl+M"));
+        QTest::newRow("Varias placas") << "ProgramarVarias1" << QKeySequence(QStringLiteral("Ctrl+T"));
+        QTest::newRow("Historial") << "Historial1" << QKeySequence(QStringLiteral("Ctrl+H"));
+        QTest::newRow("Ayuda") << "Conexion1" << QKeySequence(QKeySequence::HelpContents);
+    }
+    // La tecla está en la opción (el menú la muestra) y llega a ella con el
+    // cursor en un campo de texto, sin que el campo se la quede.
+    void teclasDeLasOrdenes()
+    {
+        QFETCH(QString, accion);
+        QFETCH(QKeySequence, tecla);
+        Montaje m;
+        QVERIFY(QTest::qWaitForWindowActive(m.ventana.get()));
+        auto* a = m.ventana->findChild<QAction*>(accion);
+        QVERIFY(a);
+        QCOMPARE(a->shortcut(), tecla);
+        // Solo si llega: lo que haga la opción se prueba en su sitio.
+        QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        a->setEnabled(true);
+        QSignalSpy pulsada(a, &QAction::triggered);
+        auto* servidor = m.ventana->findChild<QLineEdit*>(QStringLiteral("LabeledEdit1"));
+        servidor->setFocus();
+        servidor->setText(QStringLiteral("monitoreo.quorel.com"));
+        servidor->setCursorPosition(3);
+        QTest::keySequence(servidor, tecla);
+        QCOMPARE(pulsada.count(), 1);
+        QCOMPARE(servidor->text(), QStringLiteral("monitoreo.quorel.com"));
+    }
+
+    void laAyudaDiceLasTeclas()
+    {
+        TFConexion ayuda;
+        const QString texto = ayuda.RichEdit1->toPlainText();
+        for (const Atajo& a : AtajosVentana())
+            QVERIFY2(texto.contains(TextoTecla(a.tecla) + QStringLiteral(": ") + QString::fromUtf8(a.que)),
+                     qPrintable(TextoTecla(a.tecla)));
+        QVERIFY(texto.contains(QStringLiteral("Ctrl+O")));
+        QVERIFY(texto.contains(QStringLiteral("F1")));
+    }
+};
+
+QTEST_MAIN(TstuiTeclado)
+#include "tstui_teclado.moc"
