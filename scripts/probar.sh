@@ -66,6 +66,11 @@ echo "== Fuzzing =="
 cmake -S . -B build-fuzz -DQUOREL_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo "${LANZADOR[@]}" >/dev/null
 cmake --build build-fuzz -j"$NUCLEOS"
 SEGUNDOS="${QUOREL_FUZZ_SEGUNDOS:-20}"
+# El motor que recorren las acciones crea sus carpetas en la casa: una de usar y tirar.
+casaFuzz="$(mktemp -d)"
+trap 'rm -rf "$casaFuzz"' EXIT
+export HOME="$casaFuzz"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
 for objetivo in build-fuzz/fuzz/fuzz_*; do
   [ -f "$objetivo" ] && [ -x "$objetivo" ] || continue
   nombre="$(basename "$objetivo")"
