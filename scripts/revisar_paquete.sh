@@ -189,7 +189,7 @@ quorel --directo programar |a.qrl sub
 quorel comparar |a.qrl sub
 quorel lote |b.csv sub
 quorel buscar --js|--json
-quorel historial --c|--codigo --csv --cualquiera
+quorel historial --c|--central --codigo --csv --cualquiera
 quorel historial --desde |
 EOF2
 opciones_completadas=" $(completa 'quorel --') "
