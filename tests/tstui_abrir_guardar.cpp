@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "apoyo/ClavePrueba.h"
+#include "apoyo/MontajeVentana.h"
 #include "app/CuadrosMensaje.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
@@ -25,32 +26,7 @@ public:
     QString PideArchivoGuardar(const QString&, const QString&) override { return elegido; }
 };
 
-// El programa entero con tiempo virtual y la escucha en un puerto libre de loopback.
-struct Montaje {
-    Montaje()
-    {
-        Ajustes a;
-        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-        a.Pon(Clave::PuertoTcp, 0);
-        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
-        a.Pon(Clave::DifusionSubred, false);
-        p = std::make_unique<Programador>(vista, reloj, a);
-        ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
-    }
-    ~Montaje()
-    {
-        vista.PonCerrando(true);
-        ventana.reset();
-        p.reset();
-    }
-    bool Muestra()
-    {
-        ventana->show();
-        const bool expuesta = QTest::qWaitForWindowExposed(ventana.get());
-        QCoreApplication::processEvents();
-        return expuesta;
-    }
+struct Montaje : MontajeVentana<VistaConDialogos> {
     QLineEdit* Campo(const char* nombre) const { return ventana->findChild<QLineEdit*>(QLatin1String(nombre)); }
     void Pulsa(const char* accion)
     {
@@ -59,11 +35,6 @@ struct Montaje {
         a->trigger();
         QCoreApplication::processEvents();
     }
-
-    PlanificadorVirtual reloj;
-    VistaConDialogos vista;
-    std::unique_ptr<Programador> p;
-    std::unique_ptr<TForm1> ventana;
 };
 
 // Lo que muestran los campos de texto de las fichas.

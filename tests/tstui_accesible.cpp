@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include "apoyo/MontajeVentana.h"
 #include "app/NombresAccesibles.h"
 #include "app/UActividad.h"
 #include "app/UComparar.h"
@@ -17,29 +18,7 @@
 #include "motor/Programador.h"
 
 namespace {
-struct Montaje {
-    Montaje()
-    {
-        Ajustes a;
-        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-        a.Pon(Clave::PuertoTcp, 0);
-        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
-        a.Pon(Clave::DifusionSubred, false);
-        p = std::make_unique<Programador>(vista, reloj, a);
-        ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
-    }
-    ~Montaje()
-    {
-        vista.PonCerrando(true);
-        ventana.reset();
-        p.reset();
-    }
-    PlanificadorVirtual reloj;
-    VistaVentana vista;
-    std::unique_ptr<Programador> p;
-    std::unique_ptr<TForm1> ventana;
-};
+using Montaje = MontajeVentana<>;
 }  // namespace
 
 class TstuiAccesible : public QObject {

@@ -9,6 +9,7 @@
 #include <QProcess>
 
 #include "apoyo/ClavePrueba.h"
+#include "apoyo/MontajeVentana.h"
 #include "app/ArgumentosVentana.h"
 #include "app/CuadrosMensaje.h"
 #include "app/UActividad.h"
@@ -28,39 +29,9 @@ public:
     QString PideArchivoAbrir(const QString&) override { return elegido; }
 };
 
-// El programa entero con tiempo virtual y la escucha en un puerto libre de loopback.
-struct Montaje {
-    Montaje()
-    {
-        Ajustes a;
-        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-        a.Pon(Clave::PuertoTcp, 0);
-        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
-        a.Pon(Clave::DifusionSubred, false);
-        p = std::make_unique<Programador>(vista, reloj, a);
-        ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
-    }
-    ~Montaje()
-    {
-        vista.PonCerrando(true);
-        ventana.reset();
-        p.reset();
-    }
-    bool Muestra()
-    {
-        ventana->show();
-        const bool expuesta = QTest::qWaitForWindowExposed(ventana.get());
-        QCoreApplication::processEvents();
-        return expuesta;
-    }
+struct Montaje : MontajeVentana<VistaConDialogo> {
     QString Campo(const char* nombre) const { return ventana->findChild<QLineEdit*>(QLatin1String(nombre))->text(); }
-    QString Registro() const { return ventana->ventanas().FActividad->MemoLog()->toPlainText(); }
-
-    PlanificadorVirtual reloj;
-    VistaConDialogo vista;
-    std::unique_ptr<Programador> p;
-    std::unique_ptr<TForm1> ventana;
+    QString Registro() const { return ventanas().FActividad->MemoLog()->toPlainText(); }
 };
 
 // Lo que el usuario ve después de abrir: cuadros, el campo que el archivo

@@ -6,35 +6,14 @@
 #include <QScrollArea>
 #include <QTabWidget>
 
+#include "apoyo/MontajeVentana.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Planificador.h"
 #include "motor/Programador.h"
 
 namespace {
-struct Montaje {
-    Montaje()
-    {
-        Ajustes a;
-        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-        a.Pon(Clave::PuertoTcp, 0);
-        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
-        a.Pon(Clave::DifusionSubred, false);
-        p = std::make_unique<Programador>(vista, reloj, a);
-        ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
-    }
-    ~Montaje()
-    {
-        vista.PonCerrando(true);
-        ventana.reset();
-        p.reset();
-    }
-    PlanificadorVirtual reloj;
-    VistaVentana vista;
-    std::unique_ptr<Programador> p;
-    std::unique_ptr<TForm1> ventana;
-};
+using Montaje = MontajeVentana<>;
 
 QString Nombre(const QWidget* w)
 {

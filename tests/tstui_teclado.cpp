@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTextEdit>
 
+#include "apoyo/MontajeVentana.h"
 #include "app/Atajos.h"
 #include "app/UActividad.h"
 #include "app/UConexion.h"
@@ -17,30 +18,13 @@
 #include "motor/Programador.h"
 
 namespace {
-struct Montaje {
+// Ya a la vista y activa: las teclas le llegan.
+struct Montaje : MontajeVentana<> {
     Montaje()
     {
-        Ajustes a;
-        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-        a.Pon(Clave::PuertoTcp, 0);
-        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
-        a.Pon(Clave::DifusionSubred, false);
-        p = std::make_unique<Programador>(vista, reloj, a);
-        ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
         ventana->show();
         ventana->activateWindow();
     }
-    ~Montaje()
-    {
-        vista.PonCerrando(true);
-        ventana.reset();
-        p.reset();
-    }
-    PlanificadorVirtual reloj;
-    VistaVentana vista;
-    std::unique_ptr<Programador> p;
-    std::unique_ptr<TForm1> ventana;
 };
 
 // La letra marcada con "&" en un texto de menú; vacía si no tiene.

@@ -8,6 +8,7 @@
 #include <QLabel>
 
 #include "apoyo/Banco.h"
+#include "apoyo/MontajeVentana.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Controles.h"
@@ -15,24 +16,12 @@
 #include "motor/Programador.h"
 
 namespace {
-struct Montaje {
-    Montaje()
-    {
-        Ajustes a;
-        a.Pon(Clave::DireccionEscucha, QStringLiteral("127.0.0.1"));
-        a.Pon(Clave::PuertoTcp, 0);
-        a.Pon(Clave::DifusionGeneral, QStringLiteral("127.255.255.255"));
-        a.Pon(Clave::DifusionSubred, false);
-        p = std::make_unique<Programador>(vista, reloj, a);
-        ventana = std::make_unique<TForm1>(*p);
-        ventana->CreaVentanas(&vista);
-    }
-    ~Montaje()
-    {
-        vista.PonCerrando(true);
-        ventana.reset();
-        p.reset();
-    }
+// La conexión falsa, antes que el programa que la usa: se destruye después.
+struct ConPlaca {
+    ConexionFalsa placa;
+};
+
+struct Montaje : ConPlaca, MontajeVentana<> {
     // Una placa ya identificada y autorizada.
     void ConectaPlaca()
     {
@@ -59,12 +48,6 @@ struct Montaje {
     }
     QString Accion() const { return p->form.Estado(1); }
     void Pulsa(const QString& nombre) { ventana->findChild<QAbstractButton*>(nombre)->click(); }
-
-    PlanificadorVirtual reloj;
-    VistaVentana vista;
-    ConexionFalsa placa;
-    std::unique_ptr<Programador> p;
-    std::unique_ptr<TForm1> ventana;
 };
 
 const QStringList kApagadasEnMarcha = {
