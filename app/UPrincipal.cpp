@@ -447,6 +447,20 @@ void TForm1::showEvent(QShowEvent* evento)
         QTimer::singleShot(0, this, [this, ruta = archivoInicial_] { p.archivo->AbreConfiguracion(ruta); });
 }
 
+void TForm1::RecibeArchivo(const QString& ruta)
+{
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    if (ruta.isEmpty())
+        return;
+    if (!mostrada_)
+        archivoInicial_ = ruta;
+    else
+        p.archivo->AbreConfiguracion(ruta);
+}
+
 void TForm1::Habilitabotones()
 {
     for (QLatin1String c : {Control::BarraLeerTarjeta, Control::BarraProgramarTarjeta, Control::BarraVerActividad,

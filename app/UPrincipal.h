@@ -81,6 +81,9 @@ public:
     // Configuración que se abre, como con "Abrir", en cuanto la ventana se
     // muestra por primera vez: el archivo con que se arrancó el programa.
     void AbreAlMostrar(const QString& ruta) { archivoInicial_ = ruta; }
+    // Otro arranque del programa entrega su archivo (vacío: ninguno): la
+    // ventana vuelve al frente y lo abre como con "Abrir".
+    void RecibeArchivo(const QString& ruta);
 
 signals:
     // El usuario confirmó el cierre: el programa termina.

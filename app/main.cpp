@@ -13,6 +13,7 @@
 
 #include "app/ArgumentosVentana.h"
 #include "app/IconosBarra.h"
+#include "app/InstanciaUnica.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Ajustes.h"
@@ -85,6 +86,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(QUOREL_VERSION));
     QApplication::setWindowIcon(IconosBarra::Aplicacion());
     CargaTraduccionQt(app);
+    // Los diálogos de archivo de Qt, no los del escritorio: con los textos
+    // arreglados en CargaTraduccionQt, iguales en cualquier escritorio.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     // El escritorio (Wayland) une la ventana con su entrada de menú e icono.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.quorel.ProgramadorQuorel"));
     // El programa termina cuando se confirma el cierre de la ventana principal,
@@ -94,6 +98,22 @@ int main(int argc, char* argv[])
     const ArgumentosVentana argumentos = AnalizaArgumentosVentana(QCoreApplication::arguments().mid(1));
     if (argumentos.accion == ArgumentosVentana::Accion::Error)
         return ErrorDeUso(argumentos.error);
+
+    // Antes de escuchar en la red: si ya hay una ventana, ella abre el archivo.
+    // La captura para la documentación va siempre aparte.
+    const QString archivo = argumentos.archivo.isEmpty() ? QString() : QFileInfo(argumentos.archivo).absoluteFilePath();
+    InstanciaUnica instancia;
+    if (argumentos.captura.isEmpty()) {
+        switch (instancia.Decide(archivo)) {
+        case InstanciaUnica::Papel::Entregado:
+            return 0;
+        case InstanciaUnica::Papel::Fallo:
+            Escribe(stderr, QStringLiteral("programador-quorel: el programa ya está abierto pero no contesta.\n"));
+            return 1;
+        case InstanciaUnica::Papel::Primera:
+            break;
+        }
+    }
 
     PlanificadorReal reloj;
     VistaVentana vista;
@@ -119,8 +139,9 @@ int main(int argc, char* argv[])
         envio->Envia();
     }
 
-    if (!argumentos.archivo.isEmpty())
-        Form1.AbreAlMostrar(QFileInfo(argumentos.archivo).absoluteFilePath());
+    if (!archivo.isEmpty())
+        Form1.AbreAlMostrar(archivo);
+    QObject::connect(&instancia, &InstanciaUnica::Pedida, &Form1, &TForm1::RecibeArchivo);
     if (!argumentos.captura.isEmpty())
         ProgramaCaptura(Form1, argumentos.captura, argumentos.fichaCaptura);
 
