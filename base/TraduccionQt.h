@@ -4,6 +4,8 @@
 // programa entero habla castellano.
 class QCoreApplication;
 
-// Instala la traducción de Qt al castellano en la aplicación; false si no
-// está instalada en el sistema (los textos de Qt quedan en inglés).
+// Pone el idioma de fechas y números en castellano e instala la traducción
+// de Qt al castellano, con los arreglos propios (diálogos de archivo); false
+// si no está instalada en el sistema (los textos de Qt quedan en inglés,
+// salvo los arreglados).
 bool CargaTraduccionQt(QCoreApplication& aplicacion);

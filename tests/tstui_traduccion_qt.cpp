@@ -1,14 +1,21 @@
 // Los textos de Qt en castellano: los botones de las preguntas del programa
 // (un cuadro de verdad, contestado con un clic), los de Aceptar/Cancelar y el
-// menú contextual de un campo, sea cual sea el idioma del sistema.
+// menú contextual de un campo, los diálogos de archivo y el calendario de las
+// fechas, sea cual sea el idioma del sistema (aquí, inglés).
 #include <QtTest>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include "app/CuadrosMensaje.h"
 #include "base/TraduccionQt.h"
@@ -22,7 +29,8 @@ class TstTraduccionQt : public QObject {
 private slots:
     void initTestCase()
     {
-        // El sistema de la prueba puede estar en inglés o sin idioma: da igual.
+        // Un sistema en inglés: el programa habla castellano igual.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QVERIFY(CargaTraduccionQt(*QCoreApplication::instance()));
     }
 
@@ -81,6 +89,57 @@ private slots:
                 textos.append(SinAtajo(a->text()));
         for (const char* esperado : {"Deshacer", "Cortar", "Copiar", "Pegar", "Seleccionar todo"})
             QVERIFY2(textos.contains(QString::fromUtf8(esperado)), qPrintable(textos.join(u'|')));
+    }
+
+    // El calendario que despliegan las fechas del historial: meses y días en
+    // castellano; y los números con coma decimal.
+    void fechasYNumeros()
+    {
+        QDateEdit fecha(QDate(2026, 12, 14));
+        fecha.setCalendarPopup(true);
+        QCalendarWidget* calendario = fecha.calendarWidget();
+        calendario->setSelectedDate(QDate(2026, 12, 14));
+        auto* mes = calendario->findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+        QVERIFY(mes);
+        QCOMPARE(mes->text(), QStringLiteral("diciembre"));
+        QCOMPARE(calendario->locale().dayName(1, QLocale::ShortFormat), QStringLiteral("lun"));
+        QCOMPARE(calendario->firstDayOfWeek(), Qt::Monday);
+        QCOMPARE(QLocale().toString(2.5), QStringLiteral("2,5"));
+    }
+
+    // Lo que qtbase_es dice en el castellano de España o deja en inglés.
+    void dialogoDeArchivo_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nombre") << "fileNameLabel"
+                                << "Nombre de archivo:";
+        QTest::newRow("tipo") << "fileTypeLabel"
+                              << "Archivos de tipo:";
+        QTest::newRow("buscar en") << "lookInLabel"
+                                   << "Buscar en:";
+    }
+    void dialogoDeArchivo()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, texto);
+        QFileDialog dialogo(nullptr, QString(), QDir::tempPath(), QStringLiteral("Archivo Quorel (*.qrl)"));
+        dialogo.setOption(QFileDialog::DontUseNativeDialog, true);
+        auto* l = dialogo.findChild<QLabel*>(etiqueta);
+        QVERIFY(l);
+        QCOMPARE(SinAtajo(l->text()), texto);
+    }
+
+    // La columna "Tipo" de una carpeta en la vista de detalle.
+    void tipoDeUnaCarpeta()
+    {
+        QTemporaryDir raiz;
+        QVERIFY(QDir(raiz.path()).mkdir(QStringLiteral("obras")));
+        QFileSystemModel modelo;
+        modelo.setRootPath(raiz.path());
+        QTRY_VERIFY(modelo.index(raiz.path() + QStringLiteral("/obras")).isValid());
+        QTRY_COMPARE(modelo.type(modelo.index(raiz.path() + QStringLiteral("/obras"))), QStringLiteral("Carpeta"));
+        QCOMPARE(modelo.headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tipo"));
     }
 };
 
