@@ -25,6 +25,7 @@
 #include "historial/Historial.h"
 #include "motor/Programador.h"
 #include "persist/ArchivoConfiguracion.h"
+#include "persist/Csv.h"
 
 namespace {
 // Días que abarca el filtro "Desde" la primera vez que se marca.
@@ -297,8 +298,7 @@ void TFHistorial::ExportaCsv()
         return;
     }
     QSaveFile salida(ruta);
-    // Con la marca UTF-8 delante, una hoja de cálculo lee bien los acentos.
-    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + CsvHistorial(r.entradas).toUtf8();
+    const QByteArray bytes = ArchivoCsv(FilasCsvHistorial(r.entradas), FormulasCsv::Protegidas);
     if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit()) {
         CuadrosMensaje::Informa(this, QStringLiteral("Historial"), aviso + QStringLiteral(": ") + salida.errorString() + u'.');
         return;

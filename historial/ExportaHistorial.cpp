@@ -78,7 +78,7 @@ QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas, 
     return filas;
 }
 
-QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea, bool conAutor)
+QList<QStringList> FilasCsvHistorial(const QList<EntradaHistorial>& entradas, bool conAutor)
 {
     QStringList cabecera = {QStringLiteral("fecha"),     QStringLiteral("programa"), QStringLiteral("operacion"),
                             QStringLiteral("detalle"),   QStringLiteral("mac"),      QStringLiteral("modelo"),
@@ -87,7 +87,7 @@ QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& fin
                             QStringLiteral("segundos"),  QStringLiteral("valores")};
     if (conAutor)
         cabecera = cabecera.mid(0, 1) + QStringList{QStringLiteral("tecnico"), QStringLiteral("equipo")} + cabecera.mid(1);
-    QString t = cabecera.join(u',') + finDeLinea;
+    QList<QStringList> filas = {cabecera};
     for (const EntradaHistorial& e : entradas) {
         const RegistroOperacion& r = e.registro;
         QStringList celdas = {TextoFecha(r.inicio),
@@ -106,6 +106,15 @@ QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& fin
                               TextoValores(r.valores)};
         if (conAutor)
             celdas = celdas.mid(0, 1) + QStringList{e.autor.tecnico, e.autor.equipo} + celdas.mid(1);
+        filas.append(celdas);
+    }
+    return filas;
+}
+
+QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea, bool conAutor)
+{
+    QString t;
+    for (const QStringList& celdas : FilasCsvHistorial(entradas, conAutor)) {
         QStringList fila;
         for (const QString& c : celdas)
             fila.append(CampoCsv(c, u',', FormulasCsv::Protegidas));

@@ -24,9 +24,13 @@ QString TextoValores(const QList<ValorOperacion>& valores);
 QStringList CabeceraTablaHistorial(bool conAutor = false);
 QList<QStringList> FilasTablaHistorial(const QList<EntradaHistorial>& entradas, bool conAutor = false);
 
-// CSV (RFC 4180, coma; fin de línea CR LF salvo que se pida otro) con una
-// fila por operación y sus valores en la última columna. Una celda que una
-// hoja de cálculo tomaría por fórmula (=, +, -, @) va precedida de un apóstrofo.
+// Las filas del CSV, con la cabecera primero: una por operación y sus
+// valores en la última columna.
+QList<QStringList> FilasCsvHistorial(const QList<EntradaHistorial>& entradas, bool conAutor = false);
+// Para la salida de quorel (RFC 4180, coma; fin de línea CR LF salvo que se
+// pida otro), sin BOM: lo lee otro programa. El archivo que exporta la
+// ventana es ArchivoCsv(FilasCsvHistorial). Una celda que una hoja de
+// cálculo tomaría por fórmula (=, +, -, @) va precedida de un apóstrofo.
 QString CsvHistorial(const QList<EntradaHistorial>& entradas, const QString& finDeLinea = QStringLiteral("\r\n"),
                      bool conAutor = false);
 // conAutor: también el UUID de cada operación, el técnico y el PC.

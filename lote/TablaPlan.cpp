@@ -61,13 +61,10 @@ bool LeeTablaPlan(const QByteArray& bytes, TablaPlan* tabla, QString* error)
     return true;
 }
 
-QByteArray EscribeTablaPlan(const TablaPlan& tabla, QChar separador)
+QByteArray EscribeTablaPlan(const TablaPlan& tabla)
 {
     // Tal cual: las celdas son valores que van a las placas.
-    QString texto = LineaCsv(tabla.cabecera, separador, FormulasCsv::TalCual);
-    for (const QStringList& f : tabla.filas)
-        texto += LineaCsv(f, separador, FormulasCsv::TalCual);
-    return texto.toUtf8();
+    return ArchivoCsv(QList<QStringList>{tabla.cabecera} + tabla.filas, FormulasCsv::TalCual);
 }
 
 int ProtegeSecretos(TablaPlan& tabla, QByteArrayView clave)

@@ -26,8 +26,8 @@ TablaPlan TablaPlanNueva();
 // lote (ValorDeCelda); los comentarios "#" no se guardan. false y el motivo,
 // con su línea y columna, si no se puede leer.
 bool LeeTablaPlan(const QByteArray& bytes, TablaPlan* tabla, QString* error);
-// Cabecera y una línea por fila, en UTF-8 con el separador dado y CR LF.
-QByteArray EscribeTablaPlan(const TablaPlan& tabla, QChar separador = u';');
+// Cabecera y una línea por fila, como todo CSV del programa (ArchivoCsv).
+QByteArray EscribeTablaPlan(const TablaPlan& tabla);
 // Protege las celdas en claro de las columnas secretas con la clave dada
 // (32 bytes); devuelve cuántas. Las ya protegidas quedan igual.
 int ProtegeSecretos(TablaPlan& tabla, QByteArrayView clave);

@@ -375,6 +375,14 @@ QString CampoCsv(const QString& texto, QChar separador, FormulasCsv formulas)
     return u'"' + t.replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
 }
 
+QByteArray ArchivoCsv(const QList<QStringList>& filas, FormulasCsv formulas)
+{
+    QString texto;
+    for (const QStringList& f : filas)
+        texto += LineaCsv(f, QChar(kSeparadorCsv), formulas);
+    return QByteArrayLiteral("\xEF\xBB\xBF") + texto.toUtf8();
+}
+
 QString LineaCsv(const QStringList& celdas, QChar separador, FormulasCsv formulas)
 {
     QStringList escritas;

@@ -65,3 +65,10 @@ enum class FormulasCsv { Protegidas, TalCual };
 QString CampoCsv(const QString& texto, QChar separador, FormulasCsv formulas);
 // Una línea con esas celdas y CR LF al final.
 QString LineaCsv(const QStringList& celdas, QChar separador, FormulasCsv formulas);
+
+// Los archivos CSV que escribe el programa (planes y resultados de los lotes,
+// historial exportado) siguen una sola norma: UTF-8 con BOM, ";" y CR LF, lo
+// que una hoja de cálculo en castellano abre bien con un doble clic. Leer
+// sigue admitiendo lo de antes (coma, sin BOM).
+inline constexpr char16_t kSeparadorCsv = u';';
+QByteArray ArchivoCsv(const QList<QStringList>& filas, FormulasCsv formulas);

@@ -148,6 +148,22 @@ private slots:
         QCOMPARE(CampoCsv("-QRL", u',', FormulasCsv::Protegidas), "'-QRL");
         QCOMPARE(CampoCsv("a=b", u',', FormulasCsv::Protegidas), "a=b");
     }
+
+    // Todo archivo que escribe el programa: UTF-8 con BOM, ";" y CR LF, lo
+    // que abre una hoja de cálculo en castellano con un doble clic.
+    void archivoDelPrograma()
+    {
+        const QList<QStringList> filas = {{"MAC", "Resultado"}, {"00:1E:C0:4F:21:7A", "Niño; 2,5"}, {"x", "=1+1"}};
+        const QByteArray bytes = ArchivoCsv(filas, FormulasCsv::Protegidas);
+        QCOMPARE(bytes,
+                 QByteArray("\xEF\xBB\xBF"
+                            "MAC;Resultado\r\n00:1E:C0:4F:21:7A;\"Niño; 2,5\"\r\nx;'=1+1\r\n"));
+        LecturaCsv l;
+        FalloCsv fallo;
+        QVERIFY2(LeeCsv(bytes, &l, &fallo), qPrintable(fallo.Texto()));
+        QCOMPARE(l.separador, QChar(u';'));
+        QCOMPARE(Textos(l).at(1), filas.at(1));
+    }
 };
 
 QTEST_GUILESS_MAIN(TstCsv)

@@ -213,7 +213,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"
-                                 "fecha,programa,operacion,"));
+                                 "fecha;programa;operacion;"));
         QCOMPARE(bytes.count("\r\n"), 3);
         QVERIFY(bytes.contains("001=central.example.net"));
         QVERIFY(!bytes.contains("WifiClave1"));
