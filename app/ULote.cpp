@@ -1,5 +1,6 @@
 #include "app/ULote.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -13,7 +14,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -67,6 +70,24 @@ public:
     }
 };
 
+// Lo que se lee en la ventana principal junto al campo que guarda esa clave:
+// su ficha y su etiqueta ("Wifi: SSID"); vacío si no está a la vista.
+QString EtiquetaEnVentana(const QWidget* principal, QLatin1String campo)
+{
+    const QWidget* w = principal ? principal->findChild<QWidget*>(campo) : nullptr;
+    QAccessibleInterface* i = w ? QAccessible::queryAccessibleInterface(const_cast<QWidget*>(w)) : nullptr;
+    const QString etiqueta = i ? i->text(QAccessible::Name).remove(u'&').remove(u':').trimmed() : QString();
+    if (etiqueta.isEmpty())
+        return {};
+    for (const QWidget* a = w; a && a->parentWidget(); a = a->parentWidget()) {
+        auto* pila = qobject_cast<const QStackedWidget*>(a->parentWidget());
+        auto* fichas = pila ? qobject_cast<const QTabWidget*>(pila->parentWidget()) : nullptr;
+        if (fichas)
+            return fichas->tabText(fichas->indexOf(const_cast<QWidget*>(a))).remove(u'&') + QStringLiteral(": ") + etiqueta;
+    }
+    return etiqueta;
+}
+
 QString TextoFase(FaseFila fase)
 {
     switch (fase) {
@@ -119,8 +140,8 @@ void TFLote::CreaControles()
                                                "acceso que tiene ahora cada placa (para repetir un lote)"));
     for (const ClaveQrl& c : ClavesQrl())
         if (c.forma != FormaClave::Identidad)
-            CBClaveColumna_->addItem(c.Nombre());
-    CBClaveColumna_->addItem(QLatin1String(kColumnaCodigoActual));
+            CBClaveColumna_->addItem(c.Nombre(), c.Nombre());
+    CBClaveColumna_->addItem(QLatin1String(kColumnaCodigoActual), QString(QLatin1String(kColumnaCodigoActual)));
     BAgregarColumna_ = Boton(this, Control::BotonAgregarColumna, QStringLiteral("Agregar columna"));
     BQuitarColumna_ = Boton(this, Control::BotonQuitarColumna, QStringLiteral("Quitar columna"));
 
@@ -213,11 +234,25 @@ void TFLote::CreaControles()
 void TFLote::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
+    PonEtiquetasColumnas();
     // Las redes del PC pueden haber cambiado desde la última vez.
     if (CBRed_->count() == 0) {
         QStringList redes;
         LocalIPList(redes);
         CBRed_->addItems(redes);
+    }
+}
+
+// Cuando la ventana principal ya tiene sus etiquetas: cada clave con el nombre
+// que el instalador conoce de ella, y la clave del .qrl en su pista.
+void TFLote::PonEtiquetasColumnas()
+{
+    for (int i = 0; i < CBClaveColumna_->count(); ++i) {
+        const QString clave = CBClaveColumna_->itemData(i).toString();
+        const ClaveQrl* c = BuscaClaveQrl(clave.section(u'/', 0, 0), clave.section(u'/', 1));
+        const QString etiqueta = c ? EtiquetaEnVentana(principal_, c->campo) : QString();
+        CBClaveColumna_->setItemText(i, etiqueta.isEmpty() ? clave : etiqueta + QStringLiteral(" (") + clave + u')');
+        CBClaveColumna_->setItemData(i, QStringLiteral("Columna %1 del plan").arg(clave), Qt::ToolTipRole);
     }
 }
 
@@ -279,6 +314,18 @@ void TFLote::PreparaColumnas()
     }
     GridPlan_->setVerticalHeaderLabels(lineas);
     GridPlan_->resizeColumnsToContents();
+    // Lo que se escribirá después, entero: una MAC y el estado más largo.
+    const QFontMetrics medida(GridPlan_->font());
+    const int margen = 4 * GridPlan_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, GridPlan_) + 8;
+    const auto ensancha = [this](int c, int ancho) {
+        if (c >= 0 && GridPlan_->columnWidth(c) < ancho)
+            GridPlan_->setColumnWidth(c, ancho);
+    };
+    ensancha(t.Columna(QStringLiteral("MAC")), medida.horizontalAdvance(QStringLiteral("00:00:00:00:00:00")) + margen);
+    int estado = 0;
+    for (FaseFila f : {FaseFila::Esperando, FaseFila::Identificando, FaseFila::Programando, FaseFila::Hecha, FaseFila::Fallida})
+        estado = std::max(estado, medida.horizontalAdvance(TextoFase(f)));
+    ensancha(ColumnaEstado(), estado + margen);
 }
 
 QString TFLote::Carpeta() const { return rutaPlan_.isEmpty() ? GetQuorelDataPath() : QFileInfo(rutaPlan_).absolutePath(); }
@@ -384,7 +431,10 @@ void TFLote::GuardaPlan()
         if (protegidas > 0)
             PonTabla(t);
         rutaPlan_ = ruta;
-        LblEstado_->setText(QStringLiteral("Plan guardado en \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+        LblEstado_->setText(protegidas > 0 ? QStringLiteral("Plan guardado en \"%1\", con %2 contraseña(s) protegida(s).")
+                                                 .arg(QDir::toNativeSeparators(ruta))
+                                                 .arg(protegidas)
+                                           : QStringLiteral("Plan guardado en \"%1\".").arg(QDir::toNativeSeparators(ruta)));
     });
 }
 
@@ -443,7 +493,7 @@ void TFLote::AgregaColumna()
 {
     if (EnMarcha())
         return;
-    const QString nombre = CBClaveColumna_->currentText();
+    const QString nombre = CBClaveColumna_->currentData().toString();
     TablaPlan t = Tabla();
     if (nombre.isEmpty() || t.Columna(nombre) >= 0)
         return;
@@ -516,7 +566,8 @@ void TFLote::Arranca(PlanLote plan)
         Falla(informe.error);
         return;
     }
-    if (!informe.AvisoSecretos().isEmpty()) {
+    // Solo si están en un archivo: un plan que nunca se guardó no las deja en ninguna parte.
+    if (!informe.AvisoSecretos().isEmpty() && !rutaPlan_.isEmpty()) {
         Anota(informe.AvisoSecretos());
         CuadrosMensaje::Informa(this, kTitulo, informe.AvisoSecretos());
     }
@@ -639,16 +690,17 @@ void TFLote::Exporta()
         DialogosArchivo::Guarda(this, QStringLiteral("Exportar resultados"), propuesto, QStringLiteral("Resultados (*.csv)"));
     if (ruta.isEmpty())
         return;
-    QString texto = QStringLiteral("MAC;Modelo;Archivo;Estado;Resultado;Codigo;Segundos\r\n");
+    QList<QStringList> filas = {{QStringLiteral("MAC"), QStringLiteral("Modelo"), QStringLiteral("Archivo"),
+                                 QStringLiteral("Estado"), QStringLiteral("Resultado"), QStringLiteral("Codigo"),
+                                 QStringLiteral("Segundos")}};
     for (const ResultadoLote& r : lote->Resultados()) {
         const QString resultado = r.codigo == SalidaHecho ? r.TextoProgramada() : r.mensaje;
-        // Una hoja de cálculo no debe tomar por fórmula lo que contestó una placa.
-        texto += LineaCsv({r.mac, r.modelo, QDir::toNativeSeparators(r.archivo), TextoFase(r.fase), resultado,
-                           QString::number(r.codigo), r.ms < 0 ? QString() : QString::number(r.ms / 1000.0, 'f', 1)},
-                          u';', FormulasCsv::Protegidas);
+        filas.append({r.mac, r.modelo, QDir::toNativeSeparators(r.archivo), TextoFase(r.fase), resultado,
+                      QString::number(r.codigo), r.ms < 0 ? QString() : QString::number(r.ms / 1000.0, 'f', 1)});
     }
     QSaveFile salida(ruta);
-    const QByteArray bytes = texto.toUtf8();
+    // Una hoja de cálculo no debe tomar por fórmula lo que contestó una placa.
+    const QByteArray bytes = ArchivoCsv(filas, FormulasCsv::Protegidas);
     if (!salida.open(QIODevice::WriteOnly) || salida.write(bytes) != bytes.size() || !salida.commit()) {
         Falla(QStringLiteral("No se pudieron exportar los resultados a \"%1\".").arg(QDir::toNativeSeparators(ruta)));
         return;

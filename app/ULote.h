@@ -65,6 +65,7 @@ protected:
 
 private:
     void CreaControles();
+    void PonEtiquetasColumnas();
     void Arranca(PlanLote plan);
     void AlTerminar();
     void MuestraFila(int fila);

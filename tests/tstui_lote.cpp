@@ -151,6 +151,42 @@ private slots:
         DialogosArchivo::Reinicia();
     }
 
+    // Un plan hecho en la ventana y nunca guardado: las columnas se eligen por
+    // la etiqueta de la ventana principal (la clave, en la pista), la MAC y
+    // el estado caben enteros, y sus contraseñas no están en ningún archivo:
+    // no hay aviso de contraseñas en claro.
+    void planHechoEnLaVentana()
+    {
+        QTemporaryDir dir;
+        Escribe(dir.filePath("air2.qrl"), QrlAir2());
+        Programa m;
+        QVERIFY(m.Muestra());
+        auto* claves = m.Control<QComboBox>("CBClaveColumna");
+        const int i = claves->findData(QStringLiteral("WIFI/CONT1"));
+        QVERIFY(i >= 0);
+        QVERIFY2(claves->itemText(i).startsWith(QStringLiteral("Wifi: ")) && claves->itemText(i).endsWith("(WIFI/CONT1)"),
+                 qPrintable(claves->itemText(i)));
+        QVERIFY(claves->itemData(i, Qt::ToolTipRole).toString().contains("WIFI/CONT1"));
+        claves->setCurrentIndex(i);
+        m.Pulsa("BAgregarColumna");
+        m.Pulsa("BAgregarPlaca");
+        QCOMPARE(m.Tabla()->rowCount(), 1);
+        m.Tabla()->item(0, m.Columna("MAC"))->setText(kMac1);
+        m.Tabla()->item(0, m.Columna("ARCHIVO"))->setText(dir.filePath("air2.qrl"));
+        m.Tabla()->item(0, m.Columna("WIFI/CONT1"))->setText("clave-en-la-tabla");
+
+        const QFontMetrics medida(m.Tabla()->font());
+        QVERIFY(m.Tabla()->columnWidth(m.Columna("MAC")) > medida.horizontalAdvance(kMac1));
+        QVERIFY(m.Tabla()->columnWidth(m.Columna("Estado")) > medida.horizontalAdvance("Identificando"));
+
+        m.Control<QComboBox>("CBLlegadaLote")->setCurrentIndex(1);  // solo esperar
+        m.Pulsa("BIniciarLote");
+        QVERIFY(EsperaQue([&] { return m.lote->LoteActual() != nullptr; }, 5000));
+        QVERIFY(!m.Mostrado("en claro"));
+        m.Pulsa("BDetenerLote");
+        QVERIFY(m.EsperaFin());
+    }
+
     // Del plan en disco a dos placas programadas, cada una con lo suyo; los
     // resultados exportados y el plan guardado sin contraseñas en claro. La
     // cuenta de partición de la segunda no existe en una QRL-AIR2: su fila lo dice.
@@ -214,7 +250,9 @@ private slots:
 
         DialogosArchivo::PonSiguienteRespuesta(dir.filePath("resultados"));
         m.Pulsa("BExportarLote");
-        const QStringList lineas = QString::fromUtf8(Lee(dir.filePath("resultados.csv"))).split("\r\n", Qt::SkipEmptyParts);
+        const QByteArray resultados = Lee(dir.filePath("resultados.csv"));
+        QVERIFY(resultados.startsWith("\xEF\xBB\xBFMAC;Modelo;"));
+        const QStringList lineas = QString::fromUtf8(resultados).split("\r\n", Qt::SkipEmptyParts);
         QCOMPARE(lineas.size(), 3);
         QVERIFY2(lineas.at(1).startsWith(kMac1 + ";QRL-AIR2;") && lineas.at(1).contains(";Programada;Programada;0;"),
                  qPrintable(lineas.at(1)));
@@ -222,6 +260,7 @@ private slots:
         DialogosArchivo::PonSiguienteRespuesta(dir.filePath("guardado.csv"));
         m.Pulsa("BGuardarPlan");
         const QByteArray guardado = Lee(dir.filePath("guardado.csv"));
+        QVERIFY(guardado.startsWith("\xEF\xBB\xBFMAC;"));
         QVERIFY2(!guardado.contains("clave-sitio") && guardado.count("QRL-CIFRADO-1:") == 2, guardado.constData());
         QVERIFY(guardado.contains("4202"));
         // Guardado así, el plan da las mismas contraseñas en esta cuenta.
