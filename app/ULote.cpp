@@ -629,6 +629,10 @@ void TFLote::MuestraFila(int fila)
         return;
     QTableWidgetItem* estado = GridPlan_->item(f, columnasPlan_ + kEstado);
     QTableWidgetItem* resultado = GridPlan_->item(f, columnasPlan_ + kResultado);
+    // Una placa que se fue a media identificación deja la fila esperando otra
+    // vez: su resultado lo dice hasta que vuelva.
+    const bool cortada = r.fase == FaseFila::Esperando && estado->data(Qt::UserRole).toInt() == int(FaseFila::Identificando);
+    estado->setData(Qt::UserRole, int(r.fase));
     estado->setText(TextoFase(r.fase));
     const QColor fondo = r.fase == FaseFila::Hecha ? QColor(0xd8, 0xf0, 0xd8)
         : r.fase == FaseFila::Fallida              ? QColor(0xf8, 0xd8, 0xd8)
@@ -639,7 +643,9 @@ void TFLote::MuestraFila(int fila)
             QStringLiteral("Programada en %1 s. %2").arg(QString::number(r.ms / 1000.0, 'f', 1), r.NotaSinEfecto()).trimmed());
     else if (r.fase == FaseFila::Fallida)
         resultado->setText(r.mensaje.simplified());
-    else
+    else if (cortada)
+        resultado->setText(QStringLiteral("Se cortó la identificación; se espera otra vez a la placa."));
+    else if (r.fase != FaseFila::Esperando)
         resultado->setText(QString());
     resultado->setToolTip(resultado->text());
     auto* barra = qobject_cast<QProgressBar*>(GridPlan_->cellWidget(f, columnasPlan_ + kAvance));

@@ -187,6 +187,29 @@ private slots:
         QVERIFY(m.EsperaFin());
     }
 
+    // La placa se va a media identificación: su fila vuelve a esperar y lo dice.
+    void identificacionCortada()
+    {
+        QTemporaryDir dir;
+        Escribe(dir.filePath("air2.qrl"), QrlAir2());
+        Escribe(dir.filePath("plan.csv"), QStringLiteral("MAC;ARCHIVO\r\n%1;air2.qrl\r\n").arg(kMac1).toUtf8());
+        Programa m;
+        QVERIFY(m.Muestra());
+        DialogosArchivo::PonSiguienteRespuesta(dir.filePath("plan.csv"));
+        m.Pulsa("BAbrirPlan");
+        m.Control<QComboBox>("CBLlegadaLote")->setCurrentIndex(1);  // solo esperar
+        m.Pulsa("BIniciarLote");
+        QVERIFY(EsperaQue([&] { return m.lote->LoteActual() != nullptr; }, 5000));
+        PlacaSimulada& placa = m.Placa(kMac1, 300);
+        QVERIFY(placa.Arranca());
+        QVERIFY(EsperaQue([&] { return m.Celda(0, "Estado") == "Identificando"; }, 20000));
+        placa.Detiene();
+        QVERIFY(EsperaQue([&] { return m.Celda(0, "Estado") == "Esperando"; }, 20000));
+        QCOMPARE(m.Celda(0, "Resultado"), "Se cortó la identificación; se espera otra vez a la placa.");
+        m.Pulsa("BDetenerLote");
+        QVERIFY(m.EsperaFin());
+    }
+
     // Del plan en disco a dos placas programadas, cada una con lo suyo; los
     // resultados exportados y el plan guardado sin contraseñas en claro. La
     // cuenta de partición de la segunda no existe en una QRL-AIR2: su fila lo dice.
