@@ -28,13 +28,20 @@ ClaveDerivada DerivaEnOtroHilo(const FraseSecreta& frase, const ParametrosFrase&
     QFutureWatcher<Resultado> vigia;
     QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
     vigia.setFuture(futuro);
+    // Lo que se canceló queda cancelado aunque el cálculo acabe en el mismo
+    // instante: quien canceló puede ser la ventana que se está destruyendo.
+    bool cancelado = false;
+    auto cancela = [&bucle, &cancelado] {
+        cancelado = true;
+        bucle.quit();
+    };
     {
         // Se destruye antes que el bucle al que apunta su "Cancelar".
-        const std::unique_ptr<QObject> mostrado = aviso ? aviso([&bucle] { bucle.quit(); }) : nullptr;
+        const std::unique_ptr<QObject> mostrado = aviso ? aviso(cancela) : nullptr;
         if (!futuro.isFinished())
             bucle.exec();
     }
-    if (!futuro.isFinished())
+    if (cancelado || !futuro.isFinished())
         return {nullptr, true};
     return {futuro.result(), false};
 }

@@ -21,6 +21,7 @@
 #include "persist/AlmacenClave.h"
 #include "persist/ArchivoConfiguracion.h"
 #include "persist/ArchivoIni.h"
+#include "persist/DerivacionFrase.h"
 #include "persist/FraseArchivo.h"
 #include "persist/FrasesSesion.h"
 #include "persist/Secretos.h"
@@ -288,6 +289,20 @@ private slots:
         const std::unique_ptr<FraseSecreta> g = FraseSecreta::DeBytes(bytes);
         QVERIFY(bytes.isEmpty());
         QVERIFY(g->EsIgual(*f));
+    }
+
+    // Quien cancela manda aunque el cálculo acabe en ese mismo instante: la
+    // ventana que se destruye cancela, y su clave no debe llegar a nadie.
+    void cancelarCuandoYaAcaboQuedaCancelado()
+    {
+        const std::unique_ptr<FraseSecreta> f = Frase(kFrase);
+        const ClaveDerivada d = DerivaEnOtroHilo(*f, ParametrosFrase::Ligeros(), [](std::function<void()> cancela) {
+            QThreadPool::globalInstance()->waitForDone();
+            cancela();
+            return std::make_unique<QObject>();
+        });
+        QVERIFY(d.cancelada);
+        QVERIFY(!d.clave);
     }
 
     // Con los parámetros de verdad (medio segundo): lo que viaja a otro PC.
