@@ -366,8 +366,15 @@ QList<DefinicionOpcion> CreaOpciones()
                   return QString();
               }});
     // La ayuda y la versión terminan el análisis: no guardan nada.
-    t.append(
-        {{"help", "h", "ayuda"}, {}, s("Muestra la ayuda (tras una orden, la de esa orden) y termina."), {}, G::Otras, C::Nada, {}, {}, nullptr});
+    t.append({{"help", "h", "ayuda"},
+              {},
+              s("Muestra la ayuda (tras una orden, la de esa orden) y termina."),
+              {},
+              G::Otras,
+              C::Nada,
+              {},
+              {},
+              nullptr});
     t.append({{"version"}, {}, s("Muestra el nombre y la versión y termina."), {}, G::Otras, C::Nada, {}, {}, nullptr});
     return t;
 }
