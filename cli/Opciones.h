@@ -25,8 +25,9 @@ enum class Orden {
 
 struct Opciones {
     Orden orden = Orden::Ninguna;
-    QString archivo;  // leer, programar, comparar, lote, exportar
-    QString destino;  // exportar
+    QString ordenAyuda;  // con --help tras una orden: la ayuda de esa orden
+    QString archivo;     // leer, programar, comparar, lote, exportar
+    QString destino;     // exportar
     // Dónde está la frase de los archivos para otro equipo (nunca la frase
     // misma: en la línea de órdenes la vería cualquiera que liste procesos).
     QString fraseArchivo;
@@ -59,7 +60,8 @@ struct AnalisisOpciones {
 };
 
 AnalisisOpciones AnalizaOpciones(const QStringList& argumentos);  // sin el nombre del programa
-QString TextoAyuda();
+// La de todas las órdenes, o la de una (su nombre).
+QString TextoAyuda(const QString& orden = QString());
 QString TextoVersion();
 // El límite de las opciones en segundos (--espera, --segundos...): un día.
 constexpr double kSegundosMaximos = 86400;

@@ -18,10 +18,10 @@ namespace {
 QString FinDeBusqueda(int encontradas)
 {
     if (encontradas == 0)
-        return QStringLiteral("No se encontraron tarjetas. Una placa con firmware anterior no contesta la búsqueda: "
+        return QStringLiteral("No se encontraron placas. Una placa con firmware anterior no contesta la búsqueda: "
                               "llámela con --cualquiera (por ejemplo, quorel leer ARCHIVO.qrl --cualquiera).");
     const QString cuantas =
-        encontradas == 1 ? QStringLiteral("1 tarjeta encontrada") : QStringLiteral("%1 tarjetas encontradas").arg(encontradas);
+        encontradas == 1 ? QStringLiteral("1 placa encontrada") : QStringLiteral("%1 placas encontradas").arg(encontradas);
     return cuantas
         + QStringLiteral(". Para trabajar con una, indique su MAC con --mac (por ejemplo, quorel leer "
                          "ARCHIVO.qrl --mac MAC).");
@@ -86,7 +86,7 @@ int EjecutaBuscar(const Opciones& o, const Ajustes& ajustes)
         p.form.PonVisible(ControlBuscar::Ventana, false);
         return Falla(o, SalidaSinPlaca, p.Campo(ControlBuscar::Estado));
     }
-    Consola::Error(QStringLiteral("Buscando tarjetas en la red de %1 durante %2...").arg(red, TextoSegundos(o.segundos)));
+    Consola::Error(QStringLiteral("Buscando placas en la red de %1 durante %2...").arg(red, TextoSegundos(o.segundos)));
     if (p.buscador->Buscando())
         bucle.exec();
 

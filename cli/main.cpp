@@ -39,7 +39,7 @@ int main(int argc, char* argv[])
     args.removeFirst();
     const AnalisisOpciones r = AnalizaOpciones(args);
     if (r.opciones.orden == Orden::Ayuda) {
-        Consola::Salida(TextoAyuda());
+        Consola::Salida(TextoAyuda(r.opciones.ordenAyuda));
         return SalidaHecho;
     }
     if (r.opciones.orden == Orden::Version) {

@@ -41,10 +41,24 @@ add_custom_target(iconos ALL DEPENDS ${iconos})
 # las quiere Debian si hay gzip (-n: sin nombre ni hora, el paquete sale igual
 # en cada compilación).
 find_program(QUOREL_GZIP gzip)
+# La sinopsis y las opciones de quorel.1, y su completado de bash, salen de la
+# tabla de órdenes del programa (cli/TablaOrdenes.cpp): esta herramienta,
+# enlazada con ella, rellena sus plantillas.
+add_executable(genera-documentos-quorel herramientas/GeneraDocumentosQuorel.cpp)
+target_link_libraries(genera-documentos-quorel PRIVATE quorel_opciones quorel_cli)
 set(paginas)
 foreach(programa quorel placa-simulada programador-quorel)
   set(fuente ${PROJECT_BINARY_DIR}/man-fuente/${programa}.1)
-  configure_file(${QUOREL_DATOS}/man/${programa}.1 ${fuente} @ONLY)
+  if(programa STREQUAL "quorel")
+    configure_file(${QUOREL_DATOS}/man/${programa}.1 ${fuente}.plantilla @ONLY)
+    add_custom_command(OUTPUT ${fuente}
+      COMMAND genera-documentos-quorel manual ${fuente}.plantilla ${fuente}
+      DEPENDS genera-documentos-quorel ${fuente}.plantilla
+      COMMENT "Página de manual de quorel, con su tabla de órdenes"
+      VERBATIM)
+  else()
+    configure_file(${QUOREL_DATOS}/man/${programa}.1 ${fuente} @ONLY)
+  endif()
   if(QUOREL_GZIP)
     set(pagina ${PROJECT_BINARY_DIR}/man/${programa}.1)
     add_custom_command(OUTPUT ${pagina}.gz
@@ -58,6 +72,15 @@ foreach(programa quorel placa-simulada programador-quorel)
   endif()
 endforeach()
 add_custom_target(manuales ALL DEPENDS ${paginas})
+
+set(completado ${PROJECT_BINARY_DIR}/completado/quorel)
+add_custom_command(OUTPUT ${completado}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/completado
+  COMMAND genera-documentos-quorel completado ${QUOREL_DATOS}/completado/quorel.in ${completado}
+  DEPENDS genera-documentos-quorel ${QUOREL_DATOS}/completado/quorel.in
+  COMMENT "Completado de bash de quorel, con su tabla de órdenes"
+  VERBATIM)
+add_custom_target(completado ALL DEPENDS ${completado})
 
 # Lo que Debian pide en /usr/share/doc del paquete: el copyright y la historia
 # de versiones (comprimida, sin hora).
@@ -99,4 +122,4 @@ foreach(lado IN LISTS QUOREL_LADOS_ICONO)
           RENAME ${icono_tipo}.png)
 endforeach()
 install(FILES ${paginas} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${QUOREL_DATOS}/completado/quorel DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+install(FILES ${completado} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)

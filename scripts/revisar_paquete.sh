@@ -189,7 +189,9 @@ quorel --directo programar |a.qrl sub
 quorel comparar |a.qrl sub
 quorel lote |b.csv sub
 quorel buscar --js|--json
-quorel historial --c|--central --codigo --csv --cualquiera
+quorel historial --c|--central --codigo --csv
+quorel exportar a.qrl |a.qrl sub
+quorel programar a.qrl --frase-archivo |a.qrl b.csv c.txt sub
 quorel historial --desde |
 EOF2
 opciones_completadas=" $(completa 'quorel --') "

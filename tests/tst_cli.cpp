@@ -27,6 +27,7 @@
 #include "apoyo/RedPrueba.h"
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
+#include "base/VersionPrograma.h"
 #include "cli/VistaConsola.h"
 #include "link/Codigo1252.h"
 #include "link/PuertaCodigo.h"
@@ -97,12 +98,6 @@ QJsonObject MemoriaProgramada(const QString& modelo, const QByteArray& qrl, cons
     return m;
 }
 
-quint16 PuertoTcpLibre()
-{
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
-}
-
 class Escena {
 public:
     Escena()
@@ -117,18 +112,6 @@ public:
         tcp = PuertoTcpLibre();
         udp = PuertoUdpLibre();
     }
-    ~Escena()
-    {
-        for (auto& p : placas) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished(1000);
-        }
-    }
-
     QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
     void Escribe(const QString& nombre, const QByteArray& bytes)
     {
@@ -145,16 +128,13 @@ public:
     // Una placa con sus tiempos acortados; memoria en placaN.json y registro en placaN.log.
     QProcess* Placa(const QString& modelo, const QString& mac, const QStringList& extra, const QJsonObject& memoria = {})
     {
-        const int n = int(placas.size()) + 1;
+        const int n = placas.Cuantas() + 1;
         const QString estado = Ruta(QStringLiteral("placa%1.json").arg(n));
         if (!memoria.isEmpty()) {
             QFile f(estado);
             if (f.open(QIODevice::WriteOnly))
                 f.write(QJsonDocument(memoria).toJson());
         }
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(entorno);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QStringList args{"--modelo",
                          modelo,
                          "--mac",
@@ -179,10 +159,7 @@ public:
                          "20000",
                          "--reinicio-ms",
                          "300"};
-        p->start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"), args + extra);
-        p->waitForStarted();
-        placas.push_back(std::move(p));
-        return placas.back().get();
+        return placas.Lanza(args + extra, entorno);
     }
     // Se conecta directa a quorel y termina al cerrarse esa conexión.
     QProcess* PlacaDirecta(const QString& modelo, const QString& mac, QStringList extra = {}, const QJsonObject& memoria = {})
@@ -196,7 +173,7 @@ public:
     QProcess* PlacaEnLaRed(const QString& modelo, const QString& mac, const QJsonObject& memoria = {})
     {
         QProcess* p = Placa(modelo, mac, {"--escucha-udp", kIpPlacas + u':' + QString::number(udp)}, memoria);
-        const QString registro = Ruta(QStringLiteral("placa%1.log").arg(placas.size()));
+        const QString registro = Ruta(QStringLiteral("placa%1.log").arg(placas.Cuantas()));
         [[maybe_unused]] const bool lista = QTest::qWaitFor(
             [&] {
                 QFile f(registro);
@@ -267,7 +244,7 @@ public:
     QStringList envoltorio;
     quint16 tcp = 0;
     quint16 udp = 0;
-    std::vector<std::unique_ptr<QProcess>> placas;
+    PlacasSimuladas placas;
 };
 
 QJsonObject Json(const QString& texto) { return QJsonDocument::fromJson(texto.toUtf8()).object(); }
@@ -298,8 +275,7 @@ private slots:
         const QByteArray bien;
         QTest::newRow("ayuda") << QStringList{"--help"} << bien << 0 << "Códigos de salida"
                                << "";
-        QTest::newRow("versión") << QStringList{"--version"} << bien << 0 << "quorel (Programador Quorel) 2.10"
-                                 << "";
+        QTest::newRow("versión") << QStringList{"--version"} << bien << 0 << "quorel (Programador Quorel) " QUOREL_VERSION << "";
         QTest::newRow("ayuda con ajustes que no existen") << QStringList{"--help"} << QByteArray("<falta>") << 0 << "Uso: quorel"
                                                           << "";
         QTest::newRow("orden desconocida") << QStringList{"borrar"} << bien << 1 << ""
@@ -1128,10 +1104,10 @@ private slots:
         QTest::addColumn<bool>("verboso");
         QTest::addColumn<QString>("texto");
         QTest::newRow("ninguna") << 0 << QByteArray() << false
-                                 << "No se encontraron tarjetas. Una placa con firmware anterior no contesta la búsqueda: "
+                                 << "No se encontraron placas. Una placa con firmware anterior no contesta la búsqueda: "
                                     "llámela con --cualquiera";
         QTest::newRow("una") << 1 << QByteArray() << false
-                             << "1 tarjeta encontrada. Para trabajar con una, indique su MAC con --mac";
+                             << "1 placa encontrada. Para trabajar con una, indique su MAC con --mac";
         QTest::newRow("solo una respuesta con la MAC mala")
             << 0 << QByteArray("QUOREL_INFO:ZZ;QRL-LAN1;1.0;S1;127.0.0.3") << false
             << "(por ejemplo, quorel leer ARCHIVO.qrl --cualquiera).\n1 respuesta no válida descartada (--verboso la "
@@ -1177,7 +1153,7 @@ private slots:
     }
 
     // En un espacio de red propio sin ninguna interfaz levantada (ni loopback)
-    // la búsqueda no puede salir: eso no es "no se encontraron tarjetas".
+    // la búsqueda no puede salir: eso no es "no se encontraron placas".
     void busquedaQueNoSale_data()
     {
         QTest::addColumn<bool>("json");
@@ -1201,7 +1177,7 @@ private slots:
         const Resultado r = Escena::Recoge(q);
         VERIFICA_SALIDA(r, 8);
         QVERIFY2(r.errores.contains("No se pudo enviar la búsqueda"), qPrintable(r.Todo()));
-        QVERIFY2(!r.errores.contains("No se encontraron tarjetas"), qPrintable(r.Todo()));
+        QVERIFY2(!r.errores.contains("No se encontraron placas"), qPrintable(r.Todo()));
         if (json)
             QCOMPARE(r.salida.trimmed(), "[]");
     }

@@ -32,12 +32,6 @@ const QString kFrase = QStringLiteral("la obra de la calle mayor");
 const QString kMac1 = QStringLiteral("00:1E:C0:10:00:01");
 const QString kMac2 = QStringLiteral("00:1E:C0:10:00:02");
 
-quint16 PuertoTcpLibre()
-{
-    QTcpServer s;
-    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
-}
-
 // Una cuenta de usuario en un PC: su HOME, su carpeta de clave, sin bus de
 // sesión (ningún almacén del escritorio).
 struct Casa {
@@ -69,17 +63,6 @@ public:
         ajustes = f.fileName();
         tcp = PuertoTcpLibre();
     }
-    ~Escena()
-    {
-        for (auto& p : placas) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished(1000);
-        }
-    }
     QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
     void Escribe(const QString& nombre, const QByteArray& bytes)
     {
@@ -96,16 +79,10 @@ public:
     // memoria queda en placaN.json.
     QProcess* Placa(const QString& modelo, const QString& mac)
     {
-        const int n = int(placas.size()) + 1;
-        auto p = std::make_unique<QProcess>();
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"),
-                 {"--modelo", modelo, "--mac", mac, "--estado", Ruta(QStringLiteral("placa%1.json").arg(n)), "--puerto",
-                  QString::number(tcp), "--retardo-respuesta-ms", "0", "--reintento-ms", "50", "--reintento-total-ms", "20000",
-                  "--reinicio-ms", "300", "--directo", "--una-vez"});
-        p->waitForStarted();
-        placas.push_back(std::move(p));
-        return placas.back().get();
+        const int n = placas.Cuantas() + 1;
+        return placas.Lanza({"--modelo", modelo, "--mac", mac, "--estado", Ruta(QStringLiteral("placa%1.json").arg(n)),
+                             "--puerto", QString::number(tcp), "--retardo-respuesta-ms", "0", "--reintento-ms", "50",
+                             "--reintento-total-ms", "20000", "--reinicio-ms", "300", "--directo", "--una-vez"});
     }
     QJsonObject Memoria(int n) const { return QJsonDocument::fromJson(Lee(QStringLiteral("placa%1.json").arg(n))).object(); }
 
@@ -133,7 +110,7 @@ public:
     QTemporaryDir dir;
     QString ajustes;
     quint16 tcp = 0;
-    std::vector<std::unique_ptr<QProcess>> placas;
+    PlacasSimuladas placas;
 };
 
 // La plantilla de la casa A: la de una QRL-AIR2 de una obra, guardada como

@@ -4,6 +4,7 @@
 
 #include "base/AjusteColumnas.h"
 #include "base/DireccionMac.h"
+#include "base/VersionPrograma.h"
 #include "cli/Opciones.h"
 
 Q_DECLARE_METATYPE(Orden)
@@ -325,7 +326,7 @@ private slots:
         const AnalisisOpciones r = AnalizaOpciones({"borrar", "--version"});
         QCOMPARE(r.opciones.orden, Orden::Version);
         QVERIFY(r.error.isEmpty());
-        QCOMPARE(TextoVersion(), QStringLiteral("quorel (Programador Quorel) 2.10\n"));
+        QCOMPARE(TextoVersion(), QStringLiteral("quorel (Programador Quorel) " QUOREL_VERSION "\n"));
         QVERIFY(TextoAyuda().contains("--version"));
     }
 

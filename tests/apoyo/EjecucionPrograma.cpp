@@ -1,5 +1,7 @@
 #include "apoyo/EjecucionPrograma.h"
 
+#include <QTcpServer>
+
 Ejecucion EjecucionQuorel(const QStringList& argumentos, const QProcessEnvironment& entorno, const QString& carpeta)
 {
     Ejecucion e;
@@ -48,4 +50,33 @@ Resultado EjecutaPrograma(const Ejecucion& e)
     QProcess q;
     LanzaPrograma(q, e);
     return RecogePrograma(q, e.plazoMs);
+}
+
+quint16 PuertoTcpLibre()
+{
+    QTcpServer s;
+    return s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
+}
+
+PlacasSimuladas::~PlacasSimuladas()
+{
+    for (auto& p : placas_) {
+        if (p->state() == QProcess::NotRunning)
+            continue;
+        p->terminate();
+        if (!p->waitForFinished(3000))
+            p->kill();
+        p->waitForFinished(1000);
+    }
+}
+
+QProcess* PlacasSimuladas::Lanza(const QStringList& argumentos, const QProcessEnvironment& entorno)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(entorno);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"), argumentos);
+    p->waitForStarted();
+    placas_.push_back(std::move(p));
+    return placas_.back().get();
 }

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <vector>
 
 struct Resultado {
     int codigo = -1;  // -2: terminó por una señal
@@ -34,6 +36,25 @@ void LanzaPrograma(QProcess& q, const Ejecucion& e);
 Resultado RecogePrograma(QProcess& q, int plazoMs = 60000);
 // Las dos cosas.
 Resultado EjecutaPrograma(const Ejecucion& e);
+
+// Un puerto TCP de loopback que ahora está libre.
+quint16 PuertoTcpLibre();
+
+// Las placas simuladas (QUOREL_PLACA_SIMULADA) que lanza una prueba; al
+// destruirse termina las que sigan en marcha.
+class PlacasSimuladas {
+public:
+    PlacasSimuladas() = default;
+    PlacasSimuladas(const PlacasSimuladas&) = delete;
+    PlacasSimuladas& operator=(const PlacasSimuladas&) = delete;
+    ~PlacasSimuladas();
+    // Su salida de errores va a la de la prueba.
+    QProcess* Lanza(const QStringList& argumentos, const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment());
+    int Cuantas() const { return int(placas_.size()); }
+
+private:
+    std::vector<std::unique_ptr<QProcess>> placas_;
+};
 
 #define VERIFICA_SALIDA(r, esperado)                                                                                             \
     QVERIFY2((r).codigo == (esperado),                                                                                           \
