@@ -8,16 +8,20 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "app/AvisoEnvioCentral.h"
 #include "app/UHistorial.h"
 #include "app/VistaVentana.h"
 #include "base/Ajustes.h"
 #include "base/Controles.h"
+#include "historial/EnvioCentral.h"
 #include "historial/Historial.h"
 #include "motor/Programador.h"
 
@@ -47,6 +51,17 @@ struct VentanaHistorial {
     std::unique_ptr<Programador> p;
     std::unique_ptr<TFHistorial> ventana;
 };
+
+RegistroOperacion Operacion(int n)
+{
+    RegistroOperacion r;
+    r.tipo = TipoOperacion::ProgramacionGlobal;
+    r.programa = QStringLiteral("ventana");
+    r.inicio = QDateTime::currentDateTime().addSecs(n);
+    r.mac = QStringLiteral("00:1E:C0:10:00:%1").arg(n, 2, 10, QLatin1Char('0'));
+    r.correcta = true;
+    return r;
+}
 
 // Un puerto de loopback en el que nadie escucha: la conexión se rechaza.
 quint16 PuertoCerrado()
@@ -129,6 +144,38 @@ private slots:
         origen->setCurrentIndex(0);
         QVERIFY(tabla->isColumnHidden(12) && tabla->isColumnHidden(13));
         QCOMPARE(v.Cuenta(), QStringLiteral("0 operaciones"));
+    }
+
+    // Lo que no se pudo enviar se ve en la barra de estado, con el motivo en
+    // la ayuda; cuando ya no queda nada, el aviso se va.
+    void avisoDePendientesEnLaBarra()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("historial.sqlite"));
+        {
+            Historial h(ruta);
+            for (int i = 0; i < 3; ++i)
+                h.Anota(Operacion(i));
+            h.EsperaEscrituras();
+        }
+        PlanificadorReal reloj;
+        QMainWindow ventana;
+        EnvioCentral envio(ruta, QStringLiteral("host=127.0.0.1 port=%1 dbname=quorel connect_timeout=2").arg(PuertoCerrado()),
+                           reloj);
+        AvisoEnvioCentral* aviso = PonAvisoEnvioCentral(ventana, envio);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QVERIFY(!aviso->isVisible());
+        envio.Envia();
+        QTRY_VERIFY_WITH_TIMEOUT(aviso->isVisible(), 10000);
+        QCOMPARE(aviso->parentWidget(), ventana.statusBar());
+        QCOMPARE(aviso->text(), QStringLiteral("3 operaciones pendientes de enviar al historial de la empresa"));
+        QVERIFY2(aviso->toolTip().contains(QLatin1String("no se llega al servidor")), qPrintable(aviso->toolTip()));
+
+        ResultadoEnvio todoEnviado;
+        todoEnviado.enviadas = 3;
+        aviso->Pon(todoEnviado);
+        QVERIFY(!aviso->isVisible());
     }
 };
 
