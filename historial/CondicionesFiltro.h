@@ -16,6 +16,8 @@ struct DialectoSql {
     QString macCompacta;
     // Con una MAC entera, una igualdad sobre macCompacta que va por su índice.
     bool macEnteraPorIndice = false;
+    // Una parte de la MAC (compacta, en el único "?").
+    QString macParcial;
     // Cómo guarda la base un resultado correcto y uno fallido.
     QVariant verdadero;
     QVariant falso;
