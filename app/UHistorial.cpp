@@ -130,7 +130,9 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     }
 
     auto* filtros = new QGridLayout;
-    filtros->addWidget(new QLabel(QStringLiteral("Historial de:"), this), 2, 0);
+    auto* etiquetaOrigen = new QLabel(QStringLiteral("Historial de:"), this);
+    etiquetaOrigen->setBuddy(origen_);
+    filtros->addWidget(etiquetaOrigen, 2, 0);
     filtros->addWidget(origen_, 2, 1);
     filtros->addWidget(new QLabel(QStringLiteral("MAC:"), this), 0, 0);
     filtros->addWidget(mac_, 0, 1);
