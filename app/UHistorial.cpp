@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFileDialog>
@@ -11,13 +12,17 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QThreadPool>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "app/CuadrosMensaje.h"
+#include "base/Ajustes.h"
 #include "base/Controles.h"
 #include "historial/ConfiguracionHistorial.h"
 #include "historial/ConsultaHistorial.h"
@@ -52,11 +57,35 @@ QTableWidgetItem* Celda(const QString& texto)
     return c;
 }
 
+// Las columnas de quién y desde dónde, que solo tiene el historial de la empresa.
+constexpr int kColumnaTecnico = 12;
+constexpr int kColumnaEquipo = 13;
+
+// Lo lee en otro hilo y lo entrega en el de la ventana, si aún existe: el
+// servidor puede tardar lo que tarde en contestar o en rendirse.
+void LeeAparte(QObject* ventana, std::function<ResultadoHistorial()> trabajo,
+               std::function<void(const ResultadoHistorial&)> entrega)
+{
+    QPointer<QObject> sigue(ventana);
+    QThreadPool::globalInstance()->start([sigue, trabajo = std::move(trabajo), entrega = std::move(entrega)] {
+        const ResultadoHistorial r = trabajo();
+        QMetaObject::invokeMethod(
+            qApp,
+            [sigue, entrega, r] {
+                if (sigue)
+                    entrega(r);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+bool MismaOperacion(const EntradaHistorial& a, const EntradaHistorial& b) { return a.id == b.id && a.uuid == b.uuid; }
+
 QString NombreFicha(const QString& ficha) { return ficha == Control::FichaBusDatos ? QStringLiteral("Bus de Datos") : ficha; }
 }
 
 TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
-    : QWidget(padre, Qt::Window), p_(p), historial_(historial)
+    : QWidget(padre, Qt::Window), p_(p), historial_(historial), conexionCentral_(p.ajustes.Texto(Clave::HistorialConexion))
 {
     setObjectName(Control::VentanaHistorial);
     setWindowTitle(QStringLiteral("Historial"));
@@ -88,7 +117,24 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     resultado_->setObjectName(Control::FiltroResultadoHistorial);
     resultado_->addItems({QStringLiteral("Todas"), QStringLiteral("Correctas"), QStringLiteral("Fallidas")});
 
+    origen_ = new QComboBox(this);
+    origen_->setObjectName(Control::OrigenHistorial);
+    origen_->addItems({QStringLiteral("Este PC"), QStringLiteral("Toda la empresa")});
+    if (conexionCentral_.isEmpty()) {
+        origen_->setEnabled(false);
+        origen_->setToolTip(QStringLiteral("Para ver el historial de toda la empresa, añada a los ajustes (%1) la sección "
+                                           "[HistorialCentral] con Conexion=... (la cadena de conexión del servidor)")
+                                .arg(QDir::toNativeSeparators(Ajustes::RutaDelUsuario())));
+    } else {
+        origen_->setToolTip(QStringLiteral("Este PC: lo anotado aquí. Toda la empresa: lo que llegó al servidor desde "
+                                           "todos los PC, con el técnico y el PC de cada operación"));
+    }
+
     auto* filtros = new QGridLayout;
+    auto* etiquetaOrigen = new QLabel(QStringLiteral("Historial de:"), this);
+    etiquetaOrigen->setBuddy(origen_);
+    filtros->addWidget(etiquetaOrigen, 2, 0);
+    filtros->addWidget(origen_, 2, 1);
     filtros->addWidget(new QLabel(QStringLiteral("MAC:"), this), 0, 0);
     filtros->addWidget(mac_, 0, 1);
     filtros->addWidget(new QLabel(QStringLiteral("Serie:"), this), 0, 2);
@@ -102,11 +148,13 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     filtros->setColumnStretch(1, 1);
     filtros->setColumnStretch(3, 1);
 
-    operaciones_ =
-        Tabla({QStringLiteral("Fecha"), QStringLiteral("Programa"), QStringLiteral("Operación"), QStringLiteral("MAC"),
-               QStringLiteral("Modelo"), QStringLiteral("Serie"), QStringLiteral("Firmware"), QStringLiteral("IP"),
-               QStringLiteral("Resultado"), QStringLiteral("Segundos"), QStringLiteral("Mensaje"), QStringLiteral("Archivo")},
-              Control::TablaHistorial, this);
+    operaciones_ = Tabla({QStringLiteral("Fecha"), QStringLiteral("Programa"), QStringLiteral("Operación"), QStringLiteral("MAC"),
+                          QStringLiteral("Modelo"), QStringLiteral("Serie"), QStringLiteral("Firmware"), QStringLiteral("IP"),
+                          QStringLiteral("Resultado"), QStringLiteral("Segundos"), QStringLiteral("Mensaje"),
+                          QStringLiteral("Archivo"), QStringLiteral("Técnico"), QStringLiteral("PC")},
+                         Control::TablaHistorial, this);
+    operaciones_->setColumnHidden(kColumnaTecnico, true);
+    operaciones_->setColumnHidden(kColumnaEquipo, true);
     valores_ = Tabla({QStringLiteral("Índice"), QStringLiteral("Ficha"), QStringLiteral("Parámetro"), QStringLiteral("Sentido"),
                       QStringLiteral("Valor"), QStringLiteral("Confirmado")},
                      Control::TablaValoresHistorial, this);
@@ -144,6 +192,7 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     connect(mac_, &QLineEdit::textChanged, this, &TFHistorial::Actualiza);
     connect(serie_, &QLineEdit::textChanged, this, &TFHistorial::Actualiza);
     connect(resultado_, &QComboBox::currentIndexChanged, this, &TFHistorial::Actualiza);
+    connect(origen_, &QComboBox::currentIndexChanged, this, &TFHistorial::AlCambiarOrigen);
     for (const auto& par : {std::pair{marcaDesde_, desde_}, std::pair{marcaHasta_, hasta_}}) {
         // Copias con nombre: una lambda no puede capturar un enlace estructurado en C++20.
         QCheckBox* marca = par.first;
@@ -191,11 +240,41 @@ int TFHistorial::FilaElegida() const
     return rangos.isEmpty() ? -1 : rangos.first().topRow();
 }
 
+bool TFHistorial::EsDeLaEmpresa() const { return origen_->currentIndex() == 1; }
+
+void TFHistorial::AlCambiarOrigen()
+{
+    const bool empresa = EsDeLaEmpresa();
+    operaciones_->setColumnHidden(kColumnaTecnico, !empresa);
+    operaciones_->setColumnHidden(kColumnaEquipo, !empresa);
+    // Lo de un historial no se queda a la vista mientras llega el otro.
+    Muestra(ResultadoHistorial());
+    exportar_->setEnabled(!empresa);
+    exportar_->setToolTip(empresa ? QStringLiteral("El historial de la empresa se exporta con quorel historial --central --csv")
+                                  : QStringLiteral("Guarda las operaciones que se ven, con sus valores, en un archivo CSV"));
+    Actualiza();
+}
+
 void TFHistorial::Actualiza()
 {
+    const int lectura = ++lectura_;
+    if (!EsDeLaEmpresa()) {
+        Muestra(BuscaEnHistorial(historial_.Ruta(), Filtro(), false));
+        return;
+    }
+    cuenta_->setText(QStringLiteral("Leyendo el historial de la empresa..."));
+    LeeAparte(
+        this, [conexion = conexionCentral_, filtro = Filtro()] { return BuscaEnHistorialCentral(conexion, filtro, false); },
+        [this, lectura](const ResultadoHistorial& r) {
+            if (lectura == lectura_)
+                Muestra(r);
+        });
+}
+
+void TFHistorial::Muestra(const ResultadoHistorial& r)
+{
     const int fila = FilaElegida();
-    const qint64 elegida = fila >= 0 && fila < entradas_.size() ? entradas_.at(fila).id : -1;
-    const ResultadoHistorial r = BuscaEnHistorial(historial_.Ruta(), Filtro(), false);
+    const EntradaHistorial elegida = fila >= 0 && fila < entradas_.size() ? entradas_.at(fila) : EntradaHistorial();
     entradas_ = r.entradas;
 
     const QSignalBlocker quieto(operaciones_);
@@ -215,7 +294,9 @@ void TFHistorial::Actualiza()
                                     TextoResultado(o),
                                     SegundosHistorial(o.duracionMs),
                                     o.mensaje.simplified(),
-                                    o.archivo};
+                                    o.archivo,
+                                    entradas_.at(i).autor.tecnico,
+                                    entradas_.at(i).autor.equipo};
         for (int c = 0; c < celdas.size(); ++c) {
             QTableWidgetItem* celda = Celda(celdas.at(c));
             // En rojo solo lo que falló: una operación detenida o una
@@ -224,8 +305,9 @@ void TFHistorial::Actualiza()
                 celda->setForeground(QColor(180, 0, 0));
             operaciones_->setItem(i, c, celda);
         }
-        if (entradas_.at(i).id == elegida)
-            nuevaFila = i;
+        if (elegida.id != -1 || !elegida.uuid.isEmpty())
+            if (MismaOperacion(entradas_.at(i), elegida))
+                nuevaFila = i;
     }
     operaciones_->resizeColumnsToContents();
     if (!r.ok)
@@ -241,13 +323,30 @@ void TFHistorial::Actualiza()
 
 void TFHistorial::AlElegir()
 {
+    const int lectura = ++lecturaValores_;
     const int fila = FilaElegida();
-    valoresElegida_.clear();
-    if (fila >= 0 && fila < entradas_.size()) {
-        const ResultadoHistorial r = ValoresEnHistorial(historial_.Ruta(), entradas_.at(fila).id);
-        if (r.ok && !r.entradas.isEmpty())
-            valoresElegida_ = r.entradas.first().registro.valores;
+    if (fila < 0 || fila >= entradas_.size()) {
+        MuestraValores({});
+        return;
     }
+    const EntradaHistorial& e = entradas_.at(fila);
+    if (!EsDeLaEmpresa()) {
+        const ResultadoHistorial r = ValoresEnHistorial(historial_.Ruta(), e.id);
+        MuestraValores(r.ok && !r.entradas.isEmpty() ? r.entradas.first().registro.valores : QList<ValorOperacion>());
+        return;
+    }
+    MuestraValores({});
+    LeeAparte(
+        this, [conexion = conexionCentral_, uuid = e.uuid] { return ValoresEnHistorialCentral(conexion, uuid); },
+        [this, lectura](const ResultadoHistorial& r) {
+            if (lectura == lecturaValores_ && r.ok && !r.entradas.isEmpty())
+                MuestraValores(r.entradas.first().registro.valores);
+        });
+}
+
+void TFHistorial::MuestraValores(const QList<ValorOperacion>& valores)
+{
+    valoresElegida_ = valores;
     valores_->setRowCount(int(valoresElegida_.size()));
     for (int i = 0; i < valoresElegida_.size(); ++i) {
         const ValorOperacion& v = valoresElegida_.at(i);

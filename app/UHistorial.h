@@ -5,12 +5,18 @@
 // configuración" los pasa a los campos como un .qrl, y "Exportar CSV..."
 // guarda lo que se ve (con los valores) para una hoja de cálculo.
 //
+// "Toda la empresa" lee el historial del servidor de [HistorialCentral], con
+// quién hizo cada operación y desde qué PC. Esa lectura va en otro hilo: la
+// ventana sigue respondiendo con el servidor lento o caído, y dice por qué
+// no pudo leerlo. Sin esa sección en los ajustes no se puede elegir.
+//
 // Se relee al mostrarse, al cambiar un filtro y cada vez que se anota algo.
 #include <QList>
 #include <QWidget>
 #include <functional>
 
 #include "historial/BaseHistorial.h"
+#include "historial/ConsultaHistorial.h"
 
 class Historial;
 class Programador;
@@ -32,6 +38,8 @@ public:
     // Lo que se ve (las pruebas miran aquí y en las tablas).
     const QList<EntradaHistorial>& Entradas() const { return entradas_; }
     FiltroHistorial Filtro() const;
+    // Lo que se ve es el historial de toda la empresa.
+    bool EsDeLaEmpresa() const;
 
     void AbreComoConfiguracion();
     void ExportaCsv();
@@ -40,11 +48,16 @@ protected:
     void showEvent(QShowEvent* evento) override;
 
 private:
+    void AlCambiarOrigen();
+    void Muestra(const ResultadoHistorial& r);
     void AlElegir();
+    void MuestraValores(const QList<ValorOperacion>& valores);
     int FilaElegida() const;
 
     Programador& p_;
     Historial& historial_;
+    QString conexionCentral_;
+    QComboBox* origen_ = nullptr;
     QLineEdit* mac_ = nullptr;
     QLineEdit* serie_ = nullptr;
     QCheckBox* marcaDesde_ = nullptr;
@@ -59,4 +72,7 @@ private:
     QPushButton* exportar_ = nullptr;
     QList<EntradaHistorial> entradas_;
     QList<ValorOperacion> valoresElegida_;
+    // Cada lectura lleva su número: la respuesta de una vieja no pisa la de ahora.
+    int lectura_ = 0;
+    int lecturaValores_ = 0;
 };

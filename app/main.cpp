@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/ArgumentosVentana.h"
+#include "app/AvisoEnvioCentral.h"
 #include "app/IconosBarra.h"
 #include "app/InstanciaUnica.h"
 #include "app/UPrincipal.h"
@@ -136,6 +137,7 @@ int main(int argc, char* argv[])
         envio = std::make_unique<EnvioCentral>(historial.Ruta(), conexion, reloj);
         QObject::connect(&historial, &Historial::Anotada, envio.get(), &EnvioCentral::Envia);
         QObject::connect(envio.get(), &EnvioCentral::Aviso, &Form1, [&vista](const QString& aviso) { vista.Registra(aviso); });
+        PonAvisoEnvioCentral(Form1, *envio);
         envio->Envia();
     }
 

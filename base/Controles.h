@@ -278,6 +278,7 @@ inline constexpr QLatin1String BotonTomarDePlaca{"BTomarDePlaca"};            //
 inline constexpr QLatin1String BotonCerrarComparar{"BCerrarComparar"};        // "Cerrar"; durante la lectura, "Cancelar"
 // ===== Ventana del historial =====
 inline constexpr QLatin1String VentanaHistorial{"FHistorial"};                    // "Historial": lo hecho con cada placa
+inline constexpr QLatin1String OrigenHistorial{"CBOrigenHistorial"};              // "Este PC" o "Toda la empresa"
 inline constexpr QLatin1String FiltroMacHistorial{"LEMacHistorial"};              // MAC o parte de ella
 inline constexpr QLatin1String FiltroSerieHistorial{"LESerieHistorial"};          // número de serie o parte de él
 inline constexpr QLatin1String MarcaDesdeHistorial{"CBDesdeHistorial"};           // filtra desde la fecha de al lado

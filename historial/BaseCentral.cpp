@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include "historial/CondicionesFiltro.h"
+
 namespace {
 // Cualquier número fijo: quien crea o pone al día el esquema lo toma, y los
 // demás PC que arrancan a la vez esperan a que termine.
@@ -264,44 +266,14 @@ bool RecibeLote(QSqlDatabase& db, const QList<EntradaHistorial>& lote, FalloCent
 bool BuscaOperacionesCentral(QSqlDatabase& db, const FiltroHistorial& filtro, bool conValores, QList<EntradaHistorial>* salida,
                              QString* error)
 {
-    QStringList condiciones;
-    QVariantList valores;
-    QString mac = filtro.mac.trimmed().toUpper();
-    mac.remove(u':').remove(u'-').remove(u' ');
-    if (mac.size() == 12) {
-        // Una MAC entera va por el índice.
-        condiciones << QStringLiteral("mac_compacta = ?");
-        valores << mac;
-    } else if (!mac.isEmpty()) {
-        condiciones << QStringLiteral("strpos(mac_compacta, ?) > 0");
-        valores << mac;
-    }
-    const QString serie = filtro.serie.trimmed();
-    if (!serie.isEmpty()) {
-        condiciones << QStringLiteral("strpos(serie, ?) > 0");
-        valores << serie;
-    }
-    if (filtro.desde.isValid()) {
-        condiciones << QStringLiteral("inicio_ms >= ?");
-        valores << filtro.desde.startOfDay().toMSecsSinceEpoch();
-    }
-    if (filtro.hasta.isValid()) {
-        condiciones << QStringLiteral("inicio_ms < ?");
-        valores << filtro.hasta.addDays(1).startOfDay().toMSecsSinceEpoch();
-    }
-    if (filtro.resultado != FiltroHistorial::Resultado::Todas) {
-        condiciones << QStringLiteral("correcta = ?");
-        valores << (filtro.resultado == FiltroHistorial::Resultado::Correctas);
-    }
-    QString sql = QStringLiteral("SELECT id::text, inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, ip, "
-                                 "correcta, mensaje, archivo, duracion_ms, tecnico, equipo FROM operaciones");
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY inicio_ms DESC, id DESC");
+    const CondicionesFiltro condiciones = ConstruyeCondiciones(filtro, DialectoPostgres());
+    const QString sql = QStringLiteral("SELECT id::text, inicio_ms, programa, operacion, detalle, mac, modelo, serie, "
+                                       "firmware, ip, correcta, mensaje, archivo, duracion_ms, tecnico, equipo FROM operaciones")
+        + condiciones.donde + QStringLiteral(" ORDER BY inicio_ms DESC, id DESC");
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(sql);
-    for (const QVariant& v : std::as_const(valores))
+    for (const QVariant& v : condiciones.valores)
         q.addBindValue(v);
     if (!q.exec()) {
         *error = Motivo(q.lastError());
@@ -331,28 +303,35 @@ bool BuscaOperacionesCentral(QSqlDatabase& db, const FiltroHistorial& filtro, bo
     }
     if (!conValores)
         return true;
+    for (EntradaHistorial& e : *salida)
+        if (!LeeValoresCentral(db, e.uuid, &e.registro.valores, error))
+            return false;
+    return true;
+}
+
+bool LeeValoresCentral(QSqlDatabase& db, const QString& uuid, QList<ValorOperacion>* salida, QString* error)
+{
     QSqlQuery v(db);
     v.setForwardOnly(true);
     v.prepare(QStringLiteral("SELECT indice, ficha, campo, significado, sentido, valor, confirmado, secreto FROM valores "
                              "WHERE operacion = ?::uuid ORDER BY orden"));
-    for (EntradaHistorial& e : *salida) {
-        v.addBindValue(e.uuid);
-        if (!v.exec()) {
-            *error = Motivo(v.lastError());
-            return false;
-        }
-        while (v.next()) {
-            ValorOperacion valor;
-            valor.indice = v.value(0).toString();
-            valor.ficha = v.value(1).toString();
-            valor.campo = v.value(2).toString();
-            valor.significado = v.value(3).toString();
-            SentidoValorDeClave(v.value(4).toString(), &valor.sentido);
-            valor.valor = v.value(5).toString();
-            valor.confirmado = v.value(6).toBool();
-            valor.secreto = v.value(7).toBool();
-            e.registro.valores.append(valor);
-        }
+    v.addBindValue(uuid);
+    if (!v.exec()) {
+        *error = Motivo(v.lastError());
+        return false;
+    }
+    salida->clear();
+    while (v.next()) {
+        ValorOperacion valor;
+        valor.indice = v.value(0).toString();
+        valor.ficha = v.value(1).toString();
+        valor.campo = v.value(2).toString();
+        valor.significado = v.value(3).toString();
+        SentidoValorDeClave(v.value(4).toString(), &valor.sentido);
+        valor.valor = v.value(5).toString();
+        valor.confirmado = v.value(6).toBool();
+        valor.secreto = v.value(7).toBool();
+        salida->append(valor);
     }
     return true;
 }

@@ -43,3 +43,5 @@ bool RecibeLote(QSqlDatabase& db, const QList<EntradaHistorial>& lote, FalloCent
 // más vieja (con sus valores si se piden).
 bool BuscaOperacionesCentral(QSqlDatabase& db, const FiltroHistorial& filtro, bool conValores, QList<EntradaHistorial>* salida,
                              QString* error);
+// Los valores de una operación de la empresa, en el orden en que viajaron.
+bool LeeValoresCentral(QSqlDatabase& db, const QString& uuid, QList<ValorOperacion>* salida, QString* error);

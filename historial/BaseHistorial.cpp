@@ -9,6 +9,8 @@
 #include <QUuid>
 #include <QVariant>
 
+#include "historial/CondicionesFiltro.h"
+
 namespace {
 // Cada versión, lo que la trae desde la anterior. Una base nueva pasa por todas.
 struct PasoEsquema {
@@ -407,41 +409,15 @@ qint64 GuardaOperacion(QSqlDatabase& db, const RegistroOperacion& r, QString* er
 bool BuscaOperaciones(QSqlDatabase& db, const FiltroHistorial& filtro, bool conValores, QList<EntradaHistorial>* salida,
                       QString* error)
 {
-    QStringList condiciones;
-    QVariantList valores;
-    QString mac = filtro.mac.trimmed().toUpper();
-    mac.remove(u':').remove(u'-').remove(u' ');
-    if (!mac.isEmpty()) {
-        condiciones << QStringLiteral("instr(replace(upper(mac), ':', ''), ?) > 0");
-        valores << mac;
-    }
-    const QString serie = filtro.serie.trimmed();
-    if (!serie.isEmpty()) {
-        condiciones << QStringLiteral("instr(serie, ?) > 0");
-        valores << serie;
-    }
-    if (filtro.desde.isValid()) {
-        condiciones << QStringLiteral("inicio_ms >= ?");
-        valores << filtro.desde.startOfDay().toMSecsSinceEpoch();
-    }
-    if (filtro.hasta.isValid()) {
-        condiciones << QStringLiteral("inicio_ms < ?");
-        valores << filtro.hasta.addDays(1).startOfDay().toMSecsSinceEpoch();
-    }
-    if (filtro.resultado != FiltroHistorial::Resultado::Todas) {
-        condiciones << QStringLiteral("correcta = ?");
-        valores << (filtro.resultado == FiltroHistorial::Resultado::Correctas ? 1 : 0);
-    }
-    QString sql = QStringLiteral("SELECT id, inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, ip, "
-                                 "correcta, mensaje, archivo, duracion_ms FROM operaciones");
-    if (!condiciones.isEmpty())
-        sql += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
-    sql += QStringLiteral(" ORDER BY inicio_ms DESC, id DESC");
+    const CondicionesFiltro condiciones = ConstruyeCondiciones(filtro, DialectoSqlite());
+    const QString sql = QStringLiteral("SELECT id, inicio_ms, programa, operacion, detalle, mac, modelo, serie, firmware, ip, "
+                                       "correcta, mensaje, archivo, duracion_ms FROM operaciones")
+        + condiciones.donde + QStringLiteral(" ORDER BY inicio_ms DESC, id DESC");
 
     QSqlQuery q(db);
     q.setForwardOnly(true);
     q.prepare(sql);
-    for (const QVariant& v : std::as_const(valores))
+    for (const QVariant& v : condiciones.valores)
         q.addBindValue(v);
     if (!q.exec()) {
         *error = Motivo(q.lastError());

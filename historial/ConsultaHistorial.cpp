@@ -65,7 +65,10 @@ bool LeeEstadoEnvioHistorial(const QString& ruta, EstadoEnvio* estado, QString* 
     return r.ok;
 }
 
-ResultadoHistorial BuscaEnHistorialCentral(const QString& conexion, const FiltroHistorial& filtro, bool conValores)
+namespace {
+// Como ConBase, con el servidor: abre para leer, pregunta y cierra.
+template <class Trabajo>
+ResultadoHistorial ConCentral(const QString& conexion, Trabajo trabajo)
 {
     ResultadoHistorial r;
     const QString nombre = ConexionNueva();
@@ -76,10 +79,30 @@ ResultadoHistorial BuscaEnHistorialCentral(const QString& conexion, const Filtro
         r.error = fallo.motivo;
     } else if (!vacia) {
         QSqlDatabase db = QSqlDatabase::database(nombre, false);
-        r.ok = BuscaOperacionesCentral(db, filtro, conValores, &r.entradas, &r.error);
+        r.ok = trabajo(db, r);
     }
     CierraBaseCentral(nombre);
     if (!r.ok)
         r.error = QStringLiteral("No se pudo leer el historial de la empresa: ") + r.error + u'.';
     return r;
+}
+}
+
+ResultadoHistorial BuscaEnHistorialCentral(const QString& conexion, const FiltroHistorial& filtro, bool conValores)
+{
+    return ConCentral(conexion, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+        return BuscaOperacionesCentral(db, filtro, conValores, &r.entradas, &r.error);
+    });
+}
+
+ResultadoHistorial ValoresEnHistorialCentral(const QString& conexion, const QString& uuid)
+{
+    return ConCentral(conexion, [&](QSqlDatabase& db, ResultadoHistorial& r) {
+        EntradaHistorial e;
+        e.uuid = uuid;
+        if (!LeeValoresCentral(db, uuid, &e.registro.valores, &r.error))
+            return false;
+        r.entradas.append(e);
+        return true;
+    });
 }

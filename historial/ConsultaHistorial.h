@@ -28,3 +28,5 @@ ResultadoHistorial ValoresEnHistorial(const QString& ruta, qint64 id);
 bool LeeEstadoEnvioHistorial(const QString& ruta, EstadoEnvio* estado, QString* error);
 // El historial de toda la empresa, del servidor de la cadena de conexión.
 ResultadoHistorial BuscaEnHistorialCentral(const QString& conexion, const FiltroHistorial& filtro, bool conValores);
+// Los valores de una operación del historial de la empresa.
+ResultadoHistorial ValoresEnHistorialCentral(const QString& conexion, const QString& uuid);

@@ -13,15 +13,20 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "base/Ajustes.h"
 #include "base/Planificador.h"
 #include "historial/AutorHistorial.h"
 #include "historial/BaseCentral.h"
 #include "historial/BaseHistorial.h"
+#include "historial/CondicionesFiltro.h"
+#include "historial/ConsultaHistorial.h"
 #include "historial/EnvioCentral.h"
 #include "historial/Historial.h"
 
@@ -385,6 +390,74 @@ private slots:
         q.start(cli, {QStringLiteral("historial"), QStringLiteral("--pendientes")});
         QVERIFY(q.waitForFinished(kEsperaProcesoMs));
         QVERIFY2(q.readAllStandardOutput().contains("Ninguna operación espera"), "");
+    }
+
+    // Los filtros de la MAC en el servidor eligen lo mismo que en la base
+    // local, y una parte de la MAC (al principio, en medio, al final) no
+    // recorre la tabla de operaciones: va por el índice de mac_compacta.
+    void macParcialPorElIndice_data()
+    {
+        QTest::addColumn<QString>("mac");
+        QTest::addColumn<int>("esperadas");
+        QTest::newRow("MAC entera, en minúsculas y con guiones") << "00-1e-c0-00-07-00" << 100;
+        QTest::newRow("principio") << "00:1E:C0:00:1" << 16 * 100;
+        QTest::newRow("en medio") << "C0:00:A" << 16 * 100;
+        QTest::newRow("final") << "C7:00" << 100;
+        QTest::newRow("ninguna") << "AB:CD" << 0;
+        QTest::newRow("comodines de SQL no cuentan") << "%" << 0;
+    }
+    void macParcialPorElIndice()
+    {
+        QFETCH(QString, mac);
+        QFETCH(int, esperadas);
+        static QString conexion;
+        if (conexion.isEmpty()) {
+            conexion = BaseNueva(QStringLiteral("macs"));
+            FalloCentral fallo;
+            QVERIFY2(AbreBaseCentral(QStringLiteral("crea-macs"), conexion, &fallo), qPrintable(fallo.motivo));
+            CierraBaseCentral(QStringLiteral("crea-macs"));
+            // 200 placas con cien operaciones cada una, como en una empresa:
+            // recorrer la tabla es la opción cara.
+            Mirada m(QStringLiteral("macs"));
+            QVERIFY(m.Ejecuta(QStringLiteral(
+                "INSERT INTO operaciones (id, inicio_ms, tecnico, equipo, programa, operacion, detalle, mac, modelo, serie, "
+                "firmware, ip, correcta, mensaje, archivo, duracion_ms) SELECT gen_random_uuid(), 1790000000000 + i, 'tec', "
+                "'pc', 'quorel', 'programacion_global', '', '00:1E:C0:' || lpad(upper(to_hex(i % 200 / 256)), 2, '0') || "
+                "':' || lpad(upper(to_hex(i % 200)), 2, '0') || ':00', 'QRL-LAN1', '', '', '', true, '', '', 1 "
+                "FROM generate_series(0, 19999) AS i")));
+            QVERIFY(m.Ejecuta(QStringLiteral("ANALYZE operaciones")));
+        }
+        FiltroHistorial filtro;
+        filtro.mac = mac;
+        const ResultadoHistorial r = BuscaEnHistorialCentral(conexion, filtro, false);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(int(r.entradas.size()), esperadas);
+        for (const EntradaHistorial& e : r.entradas)
+            QVERIFY2(MacCompacta(e.registro.mac).contains(MacCompacta(mac)), qPrintable(e.registro.mac));
+
+        const CondicionesFiltro c = ConstruyeCondiciones(filtro, DialectoPostgres());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("plan"));
+        db.setConnectOptions(conexion);
+        QVERIFY(db.open());
+        {
+            // EXPLAIN no se puede preparar: los valores van escritos por el
+            // controlador, con sus comillas.
+            QString donde = c.donde;
+            for (const QVariant& v : c.valores) {
+                QSqlField campo(QString(), v.metaType());
+                campo.setValue(v);
+                donde.replace(donde.indexOf(u'?'), 1, db.driver()->formatValue(campo));
+            }
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("EXPLAIN SELECT id FROM operaciones") + donde), qPrintable(q.lastError().text()));
+            QString plan;
+            while (q.next())
+                plan += q.value(0).toString() + u'\n';
+            QVERIFY2(!plan.contains(QLatin1String("Seq Scan")), qPrintable(plan));
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("plan"));
     }
 };
 
