@@ -462,6 +462,13 @@ public:
         p->PonCampo(Control::Ssid2, QStringLiteral("Taller"));
         p->PonCampo(Control::ClaveWifi2, QStringLiteral("clave-taller"));
     }
+    // El servidor de respaldo sin protocolo elegido (así llega de un
+    // archivo o de una placa que no lo tiene): su envío no tiene qué mandar.
+    void QuitaProtocolo()
+    {
+        p->form.PonMarcado(Control::RadioSia2, false);
+        p->form.PonMarcado(Control::RadioKorva2, false);
+    }
     void Compara()
     {
         // La ventana de comparación se abre igual; si otra secuencia está en
@@ -739,6 +746,7 @@ const QList<Letra>& Alfabeto()
             {QStringLiteral("contesta-no"), Argumento::Ninguno, 1, [](Escena& e, int) { e.vista.contestaSi = false; }},
             {QStringLiteral("escribe-redes-wifi"), Argumento::Ninguno, 1, [](Escena& e, int) { e.EscribeRedesWifi(); }},
             {QStringLiteral("da-otro-codigo"), Argumento::Ninguno, 1, [](Escena& e, int) { e.vista.codigoPreparado = kOtroCodigo; }},
+            {QStringLiteral("quita-protocolo"), Argumento::Ninguno, 1, [](Escena& e, int) { e.QuitaProtocolo(); }},
         };
         // clang-format on
         for (int i = 0; i < Pulsables().size(); ++i)

@@ -90,25 +90,41 @@ void EnlacePlaca::Lee_QRL(const QString& indice)
     c->Envia(ACodigo1252(trama));
     ANOTA_DETALLE(RegistroEnlace,
                   QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, QString(), false, visible_)));
+    ++enviadas_;
     emit PeticionEnviada(indice, QString(), false);
     e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
 }
 
 void EnlacePlaca::RechazaIntransmisible(const QString& indice, const QString& motivo)
 {
+    CortaCadena(indice, QStringLiteral("su valor ") + motivo, QStringLiteral(" Corríjalo y vuelva a enviar."),
+                QStringLiteral("Acción: Envío detenido, valor que no se puede enviar "));
+}
+
+void EnlacePlaca::CortaSinValor(const QString& indice, const QString& motivo)
+{
+    CortaCadena(indice, motivo, QString(), QStringLiteral("Acción: Ninguna "));
+}
+
+void EnlacePlaca::CortaCadena(const QString& indice, const QString& motivo, const QString& consejo, const QString& estado)
+{
     // Lo que ya confirmó la placa en esta cadena queda escrito: se dice.
     const int confirmados = e_.cadena.ParametrosConfirmados;
+    const bool escribiendo = e_.cadena.Escribiendo;
     e_.cadena.TerminaPorValorIntransmisible();
     confirmacion_.FTimerAck.Detiene();
-    e_.PonEstado(1, QStringLiteral("Acción: Envío detenido, valor que no se puede enviar "));
-    e_.Registra(QStringLiteral("No enviado #") + indice + QStringLiteral(": su valor ") + motivo);
-    QString texto = QStringLiteral("No se envió el parámetro %1: su valor %2. Corríjalo y vuelva a enviar.").arg(indice, motivo);
-    if (e_.cadena.Escribiendo && confirmados > 0) {
+    QString mensaje = QStringLiteral("No se envió el parámetro %1: %2.").arg(indice, motivo) + consejo;
+    if (escribiendo && confirmados > 0) {
         confirmacion_.MarcaEscritura(false);
-        texto +=
+        mensaje +=
             QStringLiteral("\r\nLa placa quedó programada en parte: confirmó %1 parámetro(s) antes de este.").arg(confirmados);
     }
-    e_.vista.Mensaje(texto);
+    // Antes de la barra: el historial cierra la operación como cortada, no
+    // como terminada.
+    emit CadenaCortada(QString(mensaje).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    e_.PonEstado(1, estado);
+    e_.Registra(QStringLiteral("No enviado #") + indice + QStringLiteral(": ") + motivo);
+    e_.vista.Mensaje(mensaje);
 }
 
 void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
@@ -131,6 +147,7 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
         ultima_ = {indice, datos};
         ANOTA_DETALLE(RegistroEnlace,
                       QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, datos, true, visible_)));
+        ++enviadas_;
         emit PeticionEnviada(indice, datos, true);
         confirmacion_.FParamEsperandoAck = indice;
         confirmacion_.FValorConBytesC1 = TieneBytesC1(datos);

@@ -27,6 +27,9 @@ public:
     // Un valor que no viaja tal cual en una trama (link/Trama.h) no se
     // envía: se dice, y la cadena en curso termina.
     void programa_QRL(const QString& indice, const QString& datos);
+    // Un parámetro de la cadena sin valor que enviar (un protocolo sin
+    // elegir): no sale nada, la cadena termina y se dice por qué.
+    void CortaSinValor(const QString& indice, const QString& motivo);
     // "read X" de las tablas: fija el índice esperado y lo pide.
     void Lee(const QString& indice);
     // Muestra en los botones si hay placa conectada.
@@ -45,18 +48,25 @@ public:
         QString datos;
     };
     const Escritura& UltimaEscritura() const { return ultima_; }
+    // Cuántas peticiones salieron hacia la placa: una respuesta contesta una
+    // sola, y la placa que repite su última respuesta no contesta otra.
+    quint64 PeticionesEnviadas() const { return enviadas_; }
     // Placas conectadas, en orden de llegada; las peticiones van a la primera.
     QList<ConexionPlaca*> ClientList;
 
 signals:
     // Cada petición que salió hacia la placa (datos vacío en una lectura).
     void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
+    // La cadena en curso terminó sin enviar un parámetro: el texto dice cuál y por qué.
+    void CadenaCortada(const QString& motivo);
 
 private:
     void RechazaIntransmisible(const QString& indice, const QString& motivo);
+    void CortaCadena(const QString& indice, const QString& motivo, const QString& consejo, const QString& estado);
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
     Escritura ultima_;
+    quint64 enviadas_ = 0;
     std::unique_ptr<ServidorEnlace> servidor_;
     ValorVisible visible_;
 };

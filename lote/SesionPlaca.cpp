@@ -225,7 +225,10 @@ void SesionPlaca::AlEnviar(const QString& indice)
     lineasDesdeEnvio_ = 0;
     // La prueba de una red tarda lo que tarda la placa en probarla.
     const bool prueba = indice == QLatin1String("062") || indice == QLatin1String("063");
-    silencio_.PonIntervalo(encargo_.esperaRespuestaMs + (prueba ? p_.ajustes.Entero(Clave::PruebaWifiMs) : 0));
+    // La búsqueda de redes, lo que dura su cuenta atrás: la juzga ese plazo.
+    const bool escaneo = indice == QLatin1String("047");
+    silencio_.PonIntervalo(encargo_.esperaRespuestaMs + (prueba ? p_.ajustes.Entero(Clave::PruebaWifiMs) : 0)
+                           + (escaneo ? p_.ajustes.Entero(Clave::EscaneoWifiMs) : 0));
     silencio_.Inicia();
 }
 
@@ -690,6 +693,21 @@ void SesionPlaca::EmpiezaEscaneo()
     // la lista que llega después, con la respuesta de la placa.
     p_.wifi->BuscaRedes();
     conexiones_ << connect(p_.wifi.get(), &RedesWifi::RedesCambiadas, this, &SesionPlaca::AlRecibirRedes);
+    // La cuenta atrás de "Buscar Redes" es el plazo de la búsqueda: cuando
+    // vuelve a habilitarlo con 047 aún esperado, la placa no contestó.
+    conexiones_ << connect(&p_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+        if (control == Control::BotonBuscarRedes && propiedad == Propiedad::Habilitado && p_.form.Habilitado(control)
+            && p_.cadena.Variable_actual == QLatin1String("047"))
+            VenceEscaneo();
+    });
+}
+
+void SesionPlaca::VenceEscaneo()
+{
+    if (fase_ != Fase::Trabajando || encargo_.trabajo != Trabajo::WifiEscanear)
+        return;
+    const QString segundos = TextoSegundos(p_.ajustes.Entero(Clave::EscaneoWifiMs) / 1000.0);
+    Termina(SalidaEscrituraFallida, QStringLiteral("La placa no contestó la búsqueda de redes WiFi en %1.").arg(segundos));
 }
 
 void SesionPlaca::AlRecibirRedes()

@@ -123,6 +123,7 @@ private:
     void RevisaGlobal();
     void TerminaGlobal();
     void AlRecibirRedes();
+    void VenceEscaneo();
     void AlCambiarPrueba();
     void VenceSilencio();
 

@@ -69,6 +69,7 @@ ObservadorOperaciones::ObservadorOperaciones(Entorno& e, EnlacePlaca& enlace, Co
     : QObject(padre), e_(e), enlace_(enlace), confirmacion_(confirmacion), archivoConfiguracion_(archivo)
 {
     connect(&enlace_, &EnlacePlaca::PeticionEnviada, this, &ObservadorOperaciones::AlEnviar);
+    connect(&enlace_, &EnlacePlaca::CadenaCortada, this, &ObservadorOperaciones::InterrumpeEnCurso);
     connect(&e_.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
         if (propiedad == Propiedad::Texto && control == Control::PanelEstado(1))
             AlCambiarAccion();

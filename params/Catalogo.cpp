@@ -302,6 +302,19 @@ void GuardaDesdePlaca(Entorno& e, const QString& indice, const QString& valor)
     }
 }
 
+namespace {
+// Por qué un parámetro de una cadena de escritura no tiene valor que enviar.
+QString MotivoSinValor(const QString& indice)
+{
+    const Parametro* par = BuscaParametro(indice);
+    if (!par)
+        return QStringLiteral("la placa no tiene ese parámetro");
+    if (par->conversion == C::Protocolo)
+        return QStringLiteral("no hay ningún %1 elegido. Elija uno y vuelva a enviar").arg(par->significado);
+    return QStringLiteral("%1 no se escribe en la placa").arg(par->significado);
+}
+}
+
 bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice)
 {
     bool enviar = true;
@@ -309,6 +322,8 @@ bool EnviaParametro(Entorno& e, EnlacePlaca& enlace, const QString& indice)
     e.cadena.Espera(indice);
     if (enviar)
         enlace.programa_QRL(indice, v);
+    else
+        enlace.CortaSinValor(indice, MotivoSinValor(indice));
     return enviar;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Registro.h"
 #include "link/ConfirmacionEscritura.h"
+#include "link/EnlacePlaca.h"
 #include "link/Trama.h"
 #include "params/Avance.h"
 #include "params/Identificacion.h"
@@ -43,6 +44,11 @@ bool Despachador::EsDeIdentificacion(const QString& indice) const
     return indice == QLatin1String("036") && e_.cadena.Leyendo_Tarjeta && !e_.cadena.global;
 }
 
+bool Despachador::EsRepetida(const QString& indice) const
+{
+    return indice == contestada_ && pasos_.enlace.PeticionesEnviadas() == peticionesAlContestar_;
+}
+
 void Despachador::ManejaRespuesta(const QString& indice, const QString& valor)
 {
     if (indice != e_.cadena.Variable_actual) {
@@ -50,17 +56,36 @@ void Despachador::ManejaRespuesta(const QString& indice, const QString& valor)
                       QStringLiteral("se descarta la respuesta #%1: se espera #%2").arg(indice, e_.cadena.Variable_actual));
         return;
     }
+    // El índice esperado sigue puesto cuando su cadena ya terminó: una
+    // respuesta repetida volvería a dar el paso y arrancaría peticiones
+    // fuera de toda secuencia.
+    if (EsRepetida(indice)) {
+        ANOTA_DETALLE(RegistroCadena,
+                      QStringLiteral("se descarta la respuesta #%1: repite una ya atendida, sin petición nueva").arg(indice));
+        return;
+    }
     CuentaPasoGlobal();
+    // Cuenta como contestada solo si algo la atendió (una respuesta con el
+    // contador equivocado no da paso y puede llegar la buena detrás), con las
+    // peticiones de antes: una relectura del mismo índice se acepta.
+    const quint64 antes = pasos_.enlace.PeticionesEnviadas();
+    if (Atiende(indice, valor)) {
+        contestada_ = indice;
+        peticionesAlContestar_ = antes;
+    }
+}
 
+bool Despachador::Atiende(const QString& indice, const QString& valor)
+{
     if (EsDeIdentificacion(indice)) {
         identificacion_.ManejaRespuesta(indice, valor);
-        return;
+        return true;
     }
     for (const AtiendeRespuesta& atiende : std::as_const(respuestas_)) {
         if (atiende(indice, valor))
-            return;
+            return true;
     }
-    EjecutaPaso(pasos_, PasosLectura(), indice, valor);
+    return EjecutaPaso(pasos_, PasosLectura(), indice, valor);
 }
 
 void Despachador::ManejaConfirmacion(const QString& indice)

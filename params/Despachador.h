@@ -41,12 +41,19 @@ private:
     // En una secuencia global cada respuesta o ACK esperado es un paso.
     void CuentaPasoGlobal();
     bool EsDeIdentificacion(const QString& indice) const;
+    // La misma respuesta otra vez sin una petición nueva entre medias (la
+    // placa repite su última línea): ya se atendió.
+    bool EsRepetida(const QString& indice) const;
+    bool Atiende(const QString& indice, const QString& valor);
 
     Entorno& e_;
     ConfirmacionEscritura& confirmacion_;
     Avance& avance_;
     Identificacion& identificacion_;
     ContextoPasos pasos_;
+    // La última respuesta aceptada y cuántas peticiones habían salido entonces.
+    QString contestada_;
+    quint64 peticionesAlContestar_ = 0;
     QList<AtiendeRespuesta> respuestas_;
     QList<AtiendeConfirmacion> confirmaciones_;
 };

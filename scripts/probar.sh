@@ -81,16 +81,6 @@ for objetivo in build-fuzz/fuzz/fuzz_*; do
   if [ -d "fuzz/regresiones/$nombre" ]; then
     "$objetivo" -runs=0 "fuzz/regresiones/$nombre"/* >/dev/null 2>&1 || { echo "Regresión en $nombre"; exit 1; }
   fi
-  # Mientras un objetivo tenga casos conocidos sin arreglar (su carpeta
-  # -pendientes), se repasa su corpus, que debe pasar entero, sin buscar al
-  # azar: la búsqueda daría enseguida con esos mismos fallos.
-  pendientes="fuzz/corpus/$nombre-pendientes"
-  if [ -d "$pendientes" ] && [ -n "$(ls -A "$pendientes")" ]; then
-    echo "-- $nombre: solo el corpus ($(ls "$pendientes" | wc -l) caso(s) pendiente(s) en $pendientes)"
-    "$objetivo" -runs=0 "$corpus"/* >/dev/null 2>&1 || { echo "Falla el corpus de $nombre"; exit 1; }
-    rm -rf "$corpus"
-    continue
-  fi
   echo "-- $nombre (${SEGUNDOS} s)"
   "$objetivo" -max_total_time="$SEGUNDOS" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
       -artifact_prefix="$corpus/" "$corpus" 2>&1 | tail -n 1

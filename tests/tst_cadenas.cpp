@@ -615,11 +615,17 @@ private slots:
         Arranca(p, Arranque::Individual, QStringLiteral("003"), 2);
         c.Corre();
         QCOMPARE(c.Indices(), (QStringList{"W003", "W004"}));
-        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("034"));
+        // La cadena termina y lo dice: la barra vuelve a reposo, nada se
+        // espera y el mensaje nombra el parámetro que no salió.
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("000"));
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
-        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Programando ... "));
+        QVERIFY(!p.EsSecuenciaEnMarcha());
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
+        QCOMPARE(b.vista.mensajes.size(), 1);
+        QVERIFY2(b.vista.mensajes.first().startsWith(QStringLiteral("No se envió el parámetro 034: no hay ningún protocolo")),
+                 qPrintable(b.vista.mensajes.first()));
         b.reloj.Avanza(10000);
-        QVERIFY(b.vista.mensajes.isEmpty());
+        QCOMPARE(b.vista.mensajes.size(), 1);
     }
 
     void ack035GlobalConOtroContador()

@@ -243,8 +243,10 @@ private slots:
         Programador& p = *b.p;
         p.form.PonMarcado("RadioButton1", false);
         p.form.PonMarcado("RadioButton2", false);
+        // Sin protocolo elegido no sale nada y la cadena deja de esperar.
         QVERIFY(!EnviaParametro(p.entorno, *p.enlace, "033"));
-        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("033"));
+        QCOMPARE(p.cadena.Variable_actual, QStringLiteral("000"));
+        QCOMPARE(p.form.Estado(1), QStringLiteral("Acción: Ninguna "));
         QVERIFY(b.NuevasTexto().isEmpty());
         QVERIFY(!p.confirmacion->FTimerAck.Activo());
         p.form.PonMarcado("RadioButton2", true);

@@ -1338,6 +1338,23 @@ private slots:
                  qPrintable(r.salida));
     }
 
+    // Una placa que identifica pero no contesta la búsqueda de redes: la orden
+    // acaba con la cuenta atrás de la búsqueda (1 s en estos ajustes), no con
+    // el plazo general de respuesta (10 s), y con el código de la placa que
+    // no contesta.
+    void escaneoSinRespuestaAcabaEnSuPlazo()
+    {
+        Escena e;
+        e.PlacaDirecta("QRL-AIR2", kMac1, {"--retardo-escaneo-ms", "600000"});
+        QElapsedTimer reloj;
+        reloj.start();
+        const Resultado r = e.Quorel({"wifi", "escanear", "--directo"});
+        VERIFICA_SALIDA(r, 4);
+        QVERIFY2(r.errores.contains(QStringLiteral("La placa no contestó la búsqueda de redes WiFi en 1 segundo.")),
+                 qPrintable(r.Todo()));
+        QVERIFY2(reloj.elapsed() < 9000, qPrintable(QString::number(reloj.elapsed())));
+    }
+
     // El programa escribe una red con apóstrofo tipográfico con el CRC de los
     // bytes que viajan: la placa que comprueba esos bytes la confirma; la que
     // calcula el de cada carácter la toma por una trama dañada y no contesta.

@@ -257,6 +257,11 @@ private slots:
             << "bloqueada"
             << "Placa bloqueada: el código de verificación no coincide; no se envió el parámetro 013."
             << "NTP" << 0;
+        QTest::newRow("servidor sin protocolo elegido")
+            << "sin protocolo"
+            << "No se envió el parámetro 034: no hay ningún protocolo del servidor de respaldo elegido. Elija uno y vuelva a "
+               "enviar. La placa quedó programada en parte: confirmó 2 parámetro(s) antes de este."
+            << "Servidor de respaldo" << 2;
         QTest::newRow("otra operación") << "otra"
                                         << "No terminó: se empezó otra operación antes de que la placa contestara."
                                         << "NTP" << 0;
@@ -295,6 +300,11 @@ private slots:
                 b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs));
             else
                 b.Desconecta(e.conexion);
+        } else if (caso == QLatin1String("sin protocolo")) {
+            LlenaCampos(*b.p);
+            b.p->form.PonMarcado(Control::RadioKorva2, false);
+            e.Pulsa(Control::BotonEnviarServidor2);
+            e.conductor.Corre();
         } else if (caso == QLatin1String("baja leyendo")) {
             e.Pulsa(Control::BotonLeerFichaNtp);
             b.Desconecta(e.conexion);
@@ -332,9 +342,10 @@ private slots:
         QCOMPARE(r.mensaje, mensaje);
         QCOMPARE(r.detalle, detalle);
         QCOMPARE(r.valores.size(), valores);
-        // La última escritura es la que no llegó a confirmarse.
+        // La última escritura es la que no llegó a confirmarse (sin
+        // protocolo, la que no llegó a salir).
         for (const ValorOperacion& v : r.valores)
-            if (v.sentido == SentidoValor::Escrito)
+            if (v.sentido == SentidoValor::Escrito && caso != QLatin1String("sin protocolo"))
                 QCOMPARE(v.confirmado, &v != &r.valores.last());
         // La que reemplazó a la anterior termina bien y tiene su propio registro.
         QCOMPARE(e.registros.size(), caso == QLatin1String("otra") ? 2 : 1);

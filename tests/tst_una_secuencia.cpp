@@ -569,6 +569,42 @@ private slots:
         QCOMPARE(Textos(b.Nuevas()), QStringList{siguiente});
     }
 
+    // La placa repite su última respuesta cuando la lectura ya terminó: el
+    // índice esperado sigue puesto, pero nadie pidió nada. La repetición no
+    // da otra vez el paso (el de 016 seguiría con 017 fuera de toda
+    // secuencia) y otra orden arranca sin dos peticiones a la vez.
+    void respuestaRepetidaNoDaOtroPaso_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("boton");
+        QTest::newRow("ficha Cuenta, acaba en 016") << "QRL-AIR2-D" << QString(Control::BotonLeerFichaCuenta);
+        QTest::newRow("ficha NTP, acaba en 014") << "QRL-AIR2-D" << QString(Control::BotonLeerFichaNtp);
+        QTest::newRow("ficha Servidor") << "QRL-LAN1" << QString(Control::BotonLeerFichaServidor);
+    }
+    void respuestaRepetidaNoDaOtroPaso()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QString, boton);
+        Banco b;
+        b.ConectaAutorizada(modelo);
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(boton));
+        conductor.Corre();
+        TerminaPausa(b);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        const Peticion ultima = conductor.salidas.last().peticion;
+        b.Nuevas();
+        const QString estado = b.p->form.Estado(1);
+        b.Responde(ultima.indice, QStringLiteral("v") + ultima.indice);
+        QVERIFY(!b.p->pausa.EnPausa());
+        b.reloj.Avanza(5000);
+        QVERIFY(b.Nuevas().isEmpty());
+        QCOMPARE(b.p->form.Estado(1), estado);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(b.p->Pulsa(Control::BotonBuscarRedes));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R047"});
+    }
+
     // Una línea que esperaba en la cola de la pausa mientras arrancaba otra
     // cadena llegó antes de su primera petición: un ACK viejo no confirma la
     // escritura que la nueva acaba de enviar.
