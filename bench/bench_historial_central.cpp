@@ -11,7 +11,9 @@
 // la prepara en un clúster de usar y tirar.
 //
 // Imprime historial_local_mac_ms, historial_central_mac_ms y
-// historial_central_mac_parcial_ms (medianas), envio_10000_ms y los tamaños
+// historial_central_mac_parcial_ms (medianas, abriendo la conexión cada vez
+// como quorel), las mismas consultas sobre una conexión ya abierta
+// (*_consulta_ms), envio_10000_ms y los tamaños
 // de las bases en MB.
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,11 +229,42 @@ int main(int argc, char* argv[])
     std::printf("# --mac %s: %d locales, %d en el servidor; --mac %s en el servidor: %d\n", qPrintable(porMac.mac), local,
                 central, qPrintable(parcial.mac), centralParcial);
 
+    // La consulta sola, sobre una conexión ya abierta: lo demás es abrirla.
+    int sola = 0;
+    double localSolaMs = -1, centralSolaMs = -1;
+    QString error;
+    bool vacia = false;
+    if (AbreBaseHistorialLectura(QStringLiteral("sola"), ruta, 1000, &error, &vacia)) {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("sola"), false);
+        localSolaMs = MideMs(
+            [&] {
+                ResultadoHistorial r;
+                r.ok = BuscaOperaciones(db, porMac, false, &r.entradas, &r.error);
+                return r;
+            },
+            &sola);
+    }
+    CierraBaseHistorial(QStringLiteral("sola"));
+    FalloCentral fallo;
+    if (AbreBaseCentralLectura(QStringLiteral("sola-central"), conexion, &fallo, &vacia)) {
+        QSqlDatabase db = QSqlDatabase::database(QStringLiteral("sola-central"), false);
+        centralSolaMs = MideMs(
+            [&] {
+                ResultadoHistorial r;
+                r.ok = BuscaOperacionesCentral(db, porMac, false, &r.entradas, &r.error);
+                return r;
+            },
+            &sola);
+    }
+    CierraBaseCentral(QStringLiteral("sola-central"));
+
     double tablasMb = -1, baseMb = -1;
     TamanosCentral(conexion, &tablasMb, &baseMb);
     std::printf("historial_local_mac_ms %.2f\n", localMs);
     std::printf("historial_central_mac_ms %.2f\n", centralMs);
     std::printf("historial_central_mac_parcial_ms %.2f\n", parcialMs);
+    std::printf("historial_local_mac_consulta_ms %.2f\n", localSolaMs);
+    std::printf("historial_central_mac_consulta_ms %.2f\n", centralSolaMs);
     std::printf("envio_%d_ms %.0f\n", kPendientes, envioMs);
     std::printf("historial_local_mb %.1f\n", TamanoLocalMb(ruta));
     std::printf("historial_central_tablas_mb %.1f\n", tablasMb);
