@@ -67,6 +67,7 @@ const QList<PasoEsquema>& PasosEsquema()
           QStringLiteral("CREATE INDEX operaciones_por_enviar ON operaciones (id) WHERE enviada = 0"),
           QStringLiteral("CREATE TABLE envio (id INTEGER PRIMARY KEY CHECK (id = 1), intento_ms INTEGER NOT NULL,"
                          " fallo TEXT NOT NULL)")}},
+        {4, {QStringLiteral("CREATE INDEX operaciones_mac_compacta ON operaciones (replace(upper(mac), ':', ''), inicio_ms)")}},
     };
     return pasos;
 }

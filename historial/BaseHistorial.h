@@ -12,6 +12,8 @@
 //   3  de cada operación, un identificador único (UUID) que la nombra en el
 //      historial de la empresa, quién la hizo y desde qué PC, y si ya se
 //      envió; y el motivo del último envío fallido.
+//   4  el índice por MAC sin separadores ni minúsculas, la forma en que se
+//      busca una placa: el de la versión 2 no sirve para esa búsqueda.
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -19,7 +21,7 @@
 
 #include "motor/RegistroOperacion.h"
 
-inline constexpr int kVersionHistorial = 3;
+inline constexpr int kVersionHistorial = 4;
 
 // Abre (y con crear, crea con su carpeta) la base de la ruta en una conexión
 // con ese nombre para anotar, y la deja en la versión actual. Solo una base

@@ -8,10 +8,11 @@ constexpr int kLargoMac = 12;
 
 const DialectoSql& DialectoSqlite()
 {
-    // El índice local es sobre la MAC tal como llegó: se compara por partes.
+    // La MAC entera sale por el índice de su forma compacta (la expresión ha
+    // de ser idéntica a la del índice); una parte, recorriéndolas.
     static const DialectoSql d{QStringLiteral("instr(%1, ?) > 0"),
                                QStringLiteral("replace(upper(mac), ':', '')"),
-                               false,
+                               true,
                                QStringLiteral("instr(replace(upper(mac), ':', ''), ?) > 0"),
                                1,
                                0};

@@ -18,6 +18,7 @@
 #include "apoyo/ClavePrueba.h"
 #include "apoyo/ConductorCadenas.h"
 #include "base/Controles.h"
+#include "historial/CondicionesFiltro.h"
 #include "historial/ConsultaHistorial.h"
 #include "historial/ExportaHistorial.h"
 #include "historial/Historial.h"
@@ -229,7 +230,7 @@ private slots:
         QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
         QVERIFY(q.exec("SELECT group_concat(version) FROM esquema") && q.next());
-        QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,3"));
+        QCOMPARE(q.value(0).toString(), QStringLiteral("1,2,3,4"));
         q = QSqlQuery();
         db.close();
         db = QSqlDatabase();
@@ -303,6 +304,44 @@ private slots:
         const ResultadoHistorial r = BuscaEnHistorial(ruta, f, false);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(Mensajes(r.entradas), esperadas);
+    }
+
+    // Buscar una placa por su MAC entera, escrita como sea, va por un índice:
+    // con un millón de operaciones, recorrerlas todas tarda más de un segundo.
+    void laMacEnteraVaPorSuIndice()
+    {
+        QTemporaryDir dir_;
+        QVERIFY(dir_.isValid());
+        const QString ruta = dir_.filePath(QStringLiteral("indice.sqlite"));
+        {
+            Historial h(ruta);
+            h.Anota(Registro(kMac1, "000777", QDateTime::currentDateTime(), true, "a"));
+            h.EsperaEscrituras();
+        }
+        FiltroHistorial f;
+        f.mac = QStringLiteral("001ec0100001");
+        const CondicionesFiltro c = ConstruyeCondiciones(f, DialectoSqlite());
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plan"));
+        db.setDatabaseName(ruta);
+        QVERIFY(db.open());
+        QString plan;
+        {
+            QSqlQuery q(db);
+            QVERIFY(q.prepare(QStringLiteral("EXPLAIN QUERY PLAN SELECT id FROM operaciones") + c.donde
+                              + QStringLiteral(" ORDER BY inicio_ms DESC, id DESC")));
+            for (const QVariant& v : c.valores)
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+            while (q.next())
+                plan += q.value(3).toString() + u'\n';
+        }
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("plan"));
+        QVERIFY2(plan.contains(QStringLiteral("USING INDEX operaciones_mac_compacta")), qPrintable(plan));
+        const ResultadoHistorial r = BuscaEnHistorial(ruta, f, false);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(Mensajes(r.entradas), QStringList{"a"});
     }
 
     // Una base de la versión 1 (sin la forma protegida de los secretos) se
