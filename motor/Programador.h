@@ -135,6 +135,7 @@ private:
     // otra operación: lo que tiene la placa y, donde difiere, lo esperado.
     void AnotaComparacion(bool hecha, const QString& motivo);
     QString programadaEnParte_;
-    int atendiendo_ = 0;  // pulsaciones en curso: una que llega dentro de otra no arranca nada
-    int arranques_ = 0;   // cadenas arrancadas: una línea de antes no contesta a la de ahora
+    int atendiendo_ = 0;         // pulsaciones en curso: una que llega dentro de otra no arranca nada
+    int arranquesEnEspera_ = 0;  // órdenes que arrancan retenidas por la pausa
+    int arranques_ = 0;          // cadenas arrancadas: una línea de antes no contesta a la de ahora
 };

@@ -41,7 +41,14 @@ bool Programador::Pulsa(const QString& control)
     if (RechazaSiHaySecuencia(control))
         return true;
     if (pausa.HayQueEsperar()) {
-        pausa.CuandoLibre([this, control] { Atiende(control); });
+        // Una orden que arranca y espera su turno ya cuenta como la siguiente
+        // secuencia: nada que llegue por otro camino se le adelanta.
+        const bool arranca = SecuenciaEnMarcha::EsControlQueArranca(control);
+        arranquesEnEspera_ += arranca ? 1 : 0;
+        pausa.CuandoLibre([this, control, arranca] {
+            arranquesEnEspera_ -= arranca ? 1 : 0;
+            Atiende(control);
+        });
         return true;
     }
     return Atiende(control);
@@ -74,9 +81,15 @@ bool Programador::RechazaSiHaySecuencia(const QString& control)
 {
     // Una pulsación que llega dentro de otra (mientras esta procesa eventos)
     // tampoco arranca nada: la primera todavía no terminó de arrancar.
-    if (!SecuenciaEnMarcha::EsControlQueArranca(control) || (!secuencia->EsEnMarcha() && atendiendo_ == 0))
+    if (!SecuenciaEnMarcha::EsControlQueArranca(control))
         return false;
-    const QString motivo = secuencia->MotivoRechazo();
+    QString motivo;
+    if (secuencia->EsEnMarcha() || atendiendo_ > 0)
+        motivo = secuencia->MotivoRechazo();
+    else if (arranquesEnEspera_ > 0)
+        motivo = QStringLiteral("Otra orden está a punto de empezar: espere a que termine.");
+    else
+        return false;
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("no se atiende %1: %2").arg(control, motivo));
     vista.Mensaje(motivo);
     return true;

@@ -535,6 +535,36 @@ private slots:
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("007"));
     }
 
+    // Una lectura que espera su turno detrás de otra orden retenida (detener
+    // no descarta lo que el usuario pidió) ya es la siguiente secuencia: la comparación o el envío de las
+    // diferencias no se le adelantan. Antes arrancaban por su camino y, al
+    // acabar la pausa, salían dos lecturas a la vez.
+    void comparacionNoSeAdelantaALaRetenida_data() { comparacionNoArrancaSobreOtraSecuencia_data(); }
+    void comparacionNoSeAdelantaALaRetenida()
+    {
+        QFETCH(QString, orden);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarWifi1));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W045"});
+        b.Confirma(QStringLiteral("045"));
+        QVERIFY(b.p->Pulsa(Control::MenuAbrir));
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(b.p->pausa.HayQueEsperar());
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaEthernet));
+        b.Nuevas();
+        const bool arranco =
+            orden == QLatin1String("comparar") ? b.p->Compara(b.p->form) : b.p->EnviaDiferencias({QStringLiteral("013")});
+        QVERIFY(!arranco);
+        QVERIFY(b.vista.mensajes.last().startsWith(QStringLiteral("Otra orden está a punto de empezar")));
+        b.reloj.Avanza(500);
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"R007"});
+        QVERIFY(!b.p->comparador->EstaLeyendo());
+        QVERIFY(!b.p->diferencias->EstaEnviando());
+    }
+
     // --- Lo que no es la respuesta ---
 
     // Solo una respuesta contesta una lectura: el ACK tardío de una escritura
