@@ -51,19 +51,7 @@ public:
         entorno.insert(QStringLiteral("QUOREL_AJUSTES"), f.fileName());
         entorno.insert(QStringLiteral("QUOREL_CARPETA_CLAVE"), dir.filePath(QStringLiteral("clave")));
         entorno.insert(QStringLiteral("QUOREL_CARPETA_HISTORIAL"), dir.filePath(QStringLiteral("historial")));
-        QTcpServer s;
-        tcp = s.listen(QHostAddress::LocalHost, 0) ? s.serverPort() : 0;
-    }
-    ~Escena()
-    {
-        for (auto& p : placas) {
-            if (p->state() == QProcess::NotRunning)
-                continue;
-            p->terminate();
-            if (!p->waitForFinished(3000))
-                p->kill();
-            p->waitForFinished(1000);
-        }
+        tcp = PuertoTcpLibre();
     }
     QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
     QString Base() const { return dir.filePath(QStringLiteral("historial/historial.sqlite")); }
@@ -88,37 +76,32 @@ public:
     // (la misma placa de una orden a otra), que termina al cerrarse la conexión.
     void Placa(const QString& modelo, const QString& mac, const QString& memoria, const QStringList& extra = {})
     {
-        auto p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(entorno);
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(qEnvironmentVariable("QUOREL_PLACA_SIMULADA"),
-                 QStringList{"--modelo",
-                             modelo,
-                             "--mac",
-                             mac,
-                             "--serie",
-                             "S-" + mac.right(2),
-                             "--estado",
-                             Ruta(memoria),
-                             "--registro",
-                             Ruta(memoria + ".log"),
-                             "--puerto",
-                             QString::number(tcp),
-                             "--directo",
-                             "--una-vez",
-                             "--retardo-respuesta-ms",
-                             "0",
-                             "--retardo-prueba-ms",
-                             "50",
-                             "--reintento-ms",
-                             "50",
-                             "--reintento-total-ms",
-                             "20000",
-                             "--redes",
-                             "Oficina,4|Taller,3"}
-                     + extra);
-        p->waitForStarted();
-        placas.push_back(std::move(p));
+        placas.Lanza(QStringList{"--modelo",
+                                 modelo,
+                                 "--mac",
+                                 mac,
+                                 "--serie",
+                                 "S-" + mac.right(2),
+                                 "--estado",
+                                 Ruta(memoria),
+                                 "--registro",
+                                 Ruta(memoria + ".log"),
+                                 "--puerto",
+                                 QString::number(tcp),
+                                 "--directo",
+                                 "--una-vez",
+                                 "--retardo-respuesta-ms",
+                                 "0",
+                                 "--retardo-prueba-ms",
+                                 "50",
+                                 "--reintento-ms",
+                                 "50",
+                                 "--reintento-total-ms",
+                                 "20000",
+                                 "--redes",
+                                 "Oficina,4|Taller,3"}
+                         + extra,
+                     entorno);
     }
     // Con envoltorio, quorel corre dentro de ese programa (unshare...).
     Resultado Quorel(QStringList args, const QStringList& envoltorio = {})
@@ -134,18 +117,12 @@ public:
         e.envoltorio = envoltorio;
         return EjecutaPrograma(e);
     }
-    bool EsperaPlacas()
-    {
-        for (auto& p : placas)
-            if (p->state() != QProcess::NotRunning && !p->waitForFinished(10000))
-                return false;
-        return true;
-    }
+    bool EsperaPlacas() { return placas.EsperaTodas(10000); }
 
     QTemporaryDir dir;
     QProcessEnvironment entorno;
     quint16 tcp = 0;
-    std::vector<std::unique_ptr<QProcess>> placas;
+    PlacasSimuladas placas;
 };
 
 QJsonArray Lista(const Resultado& r) { return QJsonDocument::fromJson(r.salida.toUtf8()).array(); }

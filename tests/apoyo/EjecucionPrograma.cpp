@@ -70,6 +70,14 @@ PlacasSimuladas::~PlacasSimuladas()
     }
 }
 
+bool PlacasSimuladas::EsperaTodas(int ms)
+{
+    for (auto& p : placas_)
+        if (p->state() != QProcess::NotRunning && !p->waitForFinished(ms))
+            return false;
+    return true;
+}
+
 QProcess* PlacasSimuladas::Lanza(const QStringList& argumentos, const QProcessEnvironment& entorno)
 {
     auto p = std::make_unique<QProcess>();

@@ -51,6 +51,8 @@ public:
     // Su salida de errores va a la de la prueba.
     QProcess* Lanza(const QStringList& argumentos, const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment());
     int Cuantas() const { return int(placas_.size()); }
+    // true si todas terminaron dentro de ms cada una.
+    bool EsperaTodas(int ms);
 
 private:
     std::vector<std::unique_ptr<QProcess>> placas_;
