@@ -115,6 +115,11 @@ void TFComparar::Inicia()
 
 void TFComparar::reject()
 {
+    // Mientras se envían las diferencias la ventana principal no se alcanza
+    // (esta es modal): aquí Esc, cerrar y el botón son "Detener". La
+    // ventana queda abierta y dice hasta dónde llegó el envío.
+    if (enviando_ && p_.Detiene())
+        return;
     if (leyendo_)
         p_.comparador->Cancela();
     QDialog::reject();
@@ -125,7 +130,13 @@ void TFComparar::PonOcupada(bool ocupada)
     const bool hayLectura = !ocupada && p_.comparador->HayLectura();
     BEnviarDiferencias->setEnabled(hayLectura && !p_.comparador->Resultado().IndicesDistintos().isEmpty());
     BTomarDePlaca->setEnabled(hayLectura);
-    BCerrarComparar->setText(leyendo_ ? QStringLiteral("Cancelar") : QStringLiteral("Cerrar"));
+    RotulaCerrar();
+}
+
+void TFComparar::RotulaCerrar()
+{
+    BCerrarComparar->setText(enviando_ ? QStringLiteral("Detener")
+                                       : (leyendo_ ? QStringLiteral("Cancelar") : QStringLiteral("Cerrar")));
 }
 
 void TFComparar::AlTerminarLectura(bool hecha, const QString& motivo)
@@ -190,6 +201,7 @@ void TFComparar::EnviaDiferencias()
                 .arg(indices.size())))
         return;
     enviando_ = true;
+    RotulaCerrar();
     BEnviarDiferencias->setEnabled(false);
     BTomarDePlaca->setEnabled(false);
     PBComparar->setValue(0);
@@ -206,6 +218,7 @@ void TFComparar::AlTerminarEnvio(bool hecho, const QString& motivo)
     if (!enviando_)
         return;
     enviando_ = false;
+    RotulaCerrar();
     BEnviarDiferencias->setEnabled(false);
     BTomarDePlaca->setEnabled(false);
     if (!hecho) {

@@ -31,6 +31,7 @@ private:
     void EnviaDiferencias();
     void TomaValoresDeLaPlaca();
     void PonOcupada(bool ocupada);
+    void RotulaCerrar();
 
     Programador& p_;
     bool leyendo_ = false;

@@ -1,8 +1,8 @@
 // La ventana "Comparar con la placa" frente a una placa simulada por loopback:
 // Herramientas la abre y lee sin tocar el formulario; la tabla dice qué
 // difiere (de una contraseña, solo si es igual); "Enviar diferencias" escribe
-// solo esas, "Tomar valores de la placa" las trae al formulario, y cerrar
-// durante la lectura la cancela.
+// solo esas, "Tomar valores de la placa" las trae al formulario, cerrar
+// durante la lectura la cancela y, durante el envío, lo detiene.
 #include <QtTest>
 
 #include <QAction>
@@ -190,6 +190,58 @@ private slots:
         // Nada se escribió en la placa.
         for (const PeticionPlaca& pe : m.placa->Peticiones())
             QVERIFY(!pe.escritura);
+    }
+
+    // La ventana es modal: mientras envía, el "Detener" de la principal no se
+    // alcanza. Esc, su botón o cerrarla detienen el envío en el acto, y la
+    // ventana sigue abierta diciendo hasta dónde llegó.
+    void detenerElEnvioDeDiferencias_data()
+    {
+        QTest::addColumn<int>("como");
+        QTest::newRow("Esc") << 0;
+        QTest::newRow("botón") << 1;
+        QTest::newRow("cerrar la ventana") << 2;
+    }
+    void detenerElEnvioDeDiferencias()
+    {
+        QFETCH(int, como);
+        Programa m;
+        QVERIFY(m.Prepara());
+        TFComparar* d = m.AbreComparar();
+        QVERIFY(Programa::EsperaEstado(d, "diferencia(s) entre el formulario y la placa"));
+        QVERIFY(m.p->comparador->Resultado().IndicesDistintos().size() >= 2);
+        m.placa->LimpiaPeticiones();
+        CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
+        auto* cerrar = Programa::De<QPushButton>(d, "BCerrarComparar");
+        QTest::mouseClick(Programa::De<QPushButton>(d, "BEnviarDiferencias"), Qt::LeftButton);
+        QVERIFY(m.p->EsSecuenciaEnMarcha());
+        QCOMPARE(cerrar->text(), "Detener");
+
+        if (como == 0)
+            QTest::keyClick(d, Qt::Key_Escape);
+        else if (como == 1)
+            QTest::mouseClick(cerrar, Qt::LeftButton);
+        else
+            d->close();
+        QVERIFY(!m.p->EsSecuenciaEnMarcha());
+        QVERIFY(m.p->form.Estado(1).contains("detenido"));
+        QVERIFY(d->isVisible());
+        QVERIFY(Programa::De<QLabel>(d, "LblComparar")->text().contains("detenido"));
+        QCOMPARE(cerrar->text(), "Cerrar");
+        // Lo que ya iba hacia la placa llega; nada sale después.
+        const auto escrituras = [&] {
+            int n = 0;
+            for (const PeticionPlaca& pe : m.placa->Peticiones())
+                n += pe.escritura ? 1 : 0;
+            return n;
+        };
+        QVERIFY(EsperaQue([&] { return escrituras() == 1; }, 5000));
+        EsperaQue([] { return false; }, 300);
+        QCOMPARE(escrituras(), 1);
+        QVERIFY(!m.p->EsSecuenciaEnMarcha());
+        // Detenido el envío, la ventana se cierra como siempre.
+        QTest::mouseClick(cerrar, Qt::LeftButton);
+        QVERIFY(EsperaQue([&] { return m.ventana->findChild<TFComparar*>() == nullptr; }, 2000));
     }
 
     void cerrarCancelaLaLectura()
