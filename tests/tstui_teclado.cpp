@@ -130,6 +130,20 @@ private slots:
         QCOMPARE(servidor->text(), QStringLiteral("monitoreo.quorel.com"));
     }
 
+    // Las fichas se encienden cuando la placa ya se puede programar: el foco
+    // está entonces en el primer campo de la ficha a la vista, y Tab no empieza
+    // desde ninguna parte.
+    void alEncenderLasFichasElFocoEstaEnLaFicha()
+    {
+        Montaje m;
+        QVERIFY(QTest::qWaitForWindowActive(m.ventana.get()));
+        m.p->form.PonHabilitado(QStringLiteral("PageControl1"), false);
+        QCoreApplication::processEvents();
+        m.p->form.PonHabilitado(QStringLiteral("PageControl1"), true);
+        QCoreApplication::processEvents();
+        QCOMPARE(m.ventana->focusWidget(), m.ventana->findChild<QLineEdit*>(QStringLiteral("LabeledEdit1")));
+    }
+
     void laAyudaDiceLasTeclas()
     {
         TFConexion ayuda;
