@@ -2,6 +2,7 @@
 // de encimar o esconder sus controles.
 #include <QtTest>
 
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QTabWidget>
@@ -13,6 +14,7 @@
 #include "base/Controles.h"
 #include "base/Planificador.h"
 #include "motor/Programador.h"
+#include "params/ModelosPlaca.h"
 
 namespace {
 using Montaje = MontajeVentana<>;
@@ -71,6 +73,27 @@ private slots:
         // El contenido nunca queda más chico de lo que necesita.
         QVERIFY(contenido->width() >= contenido->minimumSizeHint().width());
         QVERIFY(contenido->height() >= contenido->minimumSizeHint().height());
+    }
+
+    // La descripción más larga de un modelo se lee entera en "Tipo Placa" con
+    // la ventana en su tamaño de siempre.
+    void tipoPlacaEntero()
+    {
+        Montaje m;
+        QVERIFY(m.Muestra());
+        QString larga;
+        for (const QString& modelo : CodigosModelos())
+            if (DescripcionModelo(modelo).size() > larga.size())
+                larga = DescripcionModelo(modelo);
+        m.p->PonCampo(Control::TipoPlaca, larga);
+        auto* fichas = m.Busca<QTabWidget>(Control::Fichas);
+        auto* pagina = m.Busca<QScrollArea>(Control::FichaPlaca);
+        fichas->setCurrentWidget(pagina);
+        QTRY_VERIFY(pagina->isVisible());
+        auto* tipo = m.Busca<QLineEdit>(Control::TipoPlaca);
+        QCOMPARE(tipo->text(), larga);
+        QVERIFY2(tipo->width() > tipo->fontMetrics().horizontalAdvance(larga) + 8,
+                 qPrintable(QStringLiteral("%1 para %2").arg(tipo->width()).arg(tipo->fontMetrics().horizontalAdvance(larga))));
     }
 
     void resultadoEntero_data()

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "apoyo/MontajeVentana.h"
@@ -142,6 +143,25 @@ private slots:
         m.p->form.PonHabilitado(QStringLiteral("PageControl1"), true);
         QCoreApplication::processEvents();
         QCOMPARE(m.ventana->focusWidget(), m.ventana->findChild<QLineEdit*>(QStringLiteral("LabeledEdit1")));
+    }
+
+    // Ctrl+Tab recorre solo las fichas a la vista: las que el modelo no tiene
+    // (ocultas) se saltan en los dos sentidos.
+    void ctrlTabSaltaLasFichasOcultas()
+    {
+        Montaje m;
+        QVERIFY(QTest::qWaitForWindowActive(m.ventana.get()));
+        auto* fichas = m.ventana->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        const auto indice = [fichas](const char* nombre) {
+            return fichas->indexOf(fichas->findChild<QWidget*>(QString::fromLatin1(nombre)));
+        };
+        // Al arrancar, sin modelo: Bus de Datos y Salidas (entre Cuenta y Entradas) están ocultas.
+        QVERIFY(!fichas->isTabVisible(indice("BusDatos")) && !fichas->isTabVisible(indice("Salidas")));
+        fichas->setCurrentIndex(indice("Cuenta"));
+        QTest::keyClick(fichas, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(fichas->currentIndex(), indice("Entradas"));
+        QTest::keyClick(fichas, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fichas->currentIndex(), indice("Cuenta"));
     }
 
     void laAyudaDiceLasTeclas()
