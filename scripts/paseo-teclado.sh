@@ -97,6 +97,14 @@ captura() {
         y=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/{print $4}')
         xwd -id "$w" -silent | convert "$png" xwd:- -geometry "+$x+$y" -composite "$png"
     done
+    # Y encima lo que se abre sin marco (el calendario, un menú, una lista).
+    for w in $(xwininfo -root -children | awk '/^ +0x/{print $1}'); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xwininfo -id "$w" | grep -q IsViewable || continue
+        x=$(xwininfo -id "$w" | awk '/Absolute upper-left X/{print $4}')
+        y=$(xwininfo -id "$w" | awk '/Absolute upper-left Y/{print $4}')
+        xwd -id "$w" -silent | convert "$png" xwd:- -geometry "+$x+$y" -composite "$png"
+    done
     registra "$1.png  foco en: $(activa)"
 }
 
