@@ -257,7 +257,7 @@ FIN
     tecla Tab
     captura 21-historial-fecha
     tecla F4
-    sleep 0.5
+    sleep 1.5
     captura 22-historial-calendario
     tecla Escape
     tecla alt+F4
