@@ -6,13 +6,19 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "app/OjosContrasena.h"
 
 namespace {
 
 constexpr int LargoCodigo = 9;
 
-// Posiciones fijas, como las del resto de las ventanas del programa.
+// Posiciones fijas, como las del resto de las ventanas del programa; el ancho
+// crece lo justo para que la pregunta se lea entera con la letra del escritorio.
+constexpr int kAnchoMinimo = 320;
+constexpr int kMargen = 16;
+
 QPushButton* CreaBoton(QDialog& dialogo, const char* objeto, const QString& texto, QPoint posicion)
 {
     auto* boton = new QPushButton(texto, &dialogo);
@@ -38,25 +44,26 @@ bool MuestraDialogoCodigo(QWidget* principal, QString& Codigo)
                         | Qt::WindowCloseButtonHint);
     dialogo.setObjectName("DialogoCodigo");
     dialogo.setWindowTitle(QStringLiteral("Código de verificación"));
-    dialogo.setFixedSize(320, 120);
     dialogo.setSizeGripEnabled(false);
 
     auto* etiqueta = new QLabel(QStringLiteral("Ingrese el código de verificación del comunicador (máx. 9):"), &dialogo);
     etiqueta->setObjectName("LabelCodigo");
-    etiqueta->move(16, 14);
+    etiqueta->move(kMargen, 14);
     etiqueta->adjustSize();
+    const int ancho = std::max(kAnchoMinimo, etiqueta->width() + 2 * kMargen);
+    dialogo.setFixedSize(ancho, 120);
 
     auto* campo = new QLineEdit(&dialogo);
     campo->setObjectName("EditCodigo");
     campo->setMaxLength(LargoCodigo);
     OjosContrasena::EnmascaraCampo(campo);
-    campo->setGeometry(16, 36, 288, campo->sizeHint().height());
+    campo->setGeometry(kMargen, 36, ancho - 2 * kMargen, campo->sizeHint().height());
     campo->setText(Codigo.left(LargoCodigo));
     campo->setCursorPosition(campo->text().length());
     etiqueta->setBuddy(campo);
 
-    QPushButton* aceptar = CreaBoton(dialogo, "BotonAceptar", QStringLiteral("Aceptar"), QPoint(148, 78));
-    QPushButton* cancelar = CreaBoton(dialogo, "BotonCancelar", QStringLiteral("Cancelar"), QPoint(229, 78));
+    QPushButton* aceptar = CreaBoton(dialogo, "BotonAceptar", QStringLiteral("Aceptar"), QPoint(ancho - 172, 78));
+    QPushButton* cancelar = CreaBoton(dialogo, "BotonCancelar", QStringLiteral("Cancelar"), QPoint(ancho - 91, 78));
     // Enter acepta desde el campo; sobre un botón con el foco, pulsa ese botón.
     // Esc y el marco cancelan (QDialog::reject).
     aceptar->setDefault(true);

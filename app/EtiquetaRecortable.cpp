@@ -2,6 +2,7 @@
 
 #include <QHelpEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QToolTip>
 
@@ -13,6 +14,12 @@ EtiquetaRecortable::EtiquetaRecortable(QWidget* padre) : QLabel(padre)
 
 QSize EtiquetaRecortable::minimumSizeHint() const { return {0, QLabel::minimumSizeHint().height()}; }
 
+void EtiquetaRecortable::PonRecorte(Qt::TextElideMode recorte)
+{
+    recorte_ = recorte;
+    update();
+}
+
 QString EtiquetaRecortable::SinBlancosFinales(const QString& texto)
 {
     qsizetype fin = texto.size();
@@ -23,8 +30,21 @@ QString EtiquetaRecortable::SinBlancosFinales(const QString& texto)
 
 QString EtiquetaRecortable::TextoVisible() const
 {
-    const int ancho = contentsRect().width() - std::max(0, indent());
-    return fontMetrics().elidedText(SinBlancosFinales(text()), Qt::ElideRight, std::max(0, ancho));
+    const int ancho = std::max(0, contentsRect().width() - std::max(0, indent()));
+    const QString texto = SinBlancosFinales(text());
+    const QFontMetrics medida = fontMetrics();
+    if (recorte_ == Qt::ElideMiddle && medida.horizontalAdvance(texto) > ancho) {
+        // Una ruta entre comillas pierde primero sus carpetas: queda a la
+        // vista qué se hizo y el nombre del archivo.
+        static const QRegularExpression ruta(QString::fromUtf8(R"re(^([^"]*")(.*[/\\])([^/\\"]+".*)$)re"));
+        const QRegularExpressionMatch m = ruta.match(texto);
+        if (m.hasMatch()) {
+            const QString corto = m.captured(1) + QStringLiteral("…") + m.captured(2).right(1) + m.captured(3);
+            if (medida.horizontalAdvance(corto) <= ancho)
+                return corto;
+        }
+    }
+    return medida.elidedText(texto, recorte_, ancho);
 }
 
 void EtiquetaRecortable::paintEvent(QPaintEvent*)

@@ -10,6 +10,9 @@ public:
     explicit EtiquetaRecortable(QWidget* padre = nullptr);
 
     QSize minimumSizeHint() const override;
+    // Por dónde se recorta: el final (lo normal), el medio (una ruta, que
+    // deja ver el nombre del archivo) o el principio (la hora de la fecha).
+    void PonRecorte(Qt::TextElideMode recorte);
     // El texto tal como se ve con el ancho de ahora.
     static QString SinBlancosFinales(const QString& texto);
     QString TextoVisible() const;
@@ -17,4 +20,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* evento) override;
     bool event(QEvent* evento) override;
+
+private:
+    Qt::TextElideMode recorte_ = Qt::ElideRight;
 };

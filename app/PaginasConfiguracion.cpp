@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "app/FlechasArribaAbajo.h"
 #include "app/RejillaWifi.h"
@@ -625,15 +626,22 @@ void PaginaPlaca(QTabWidget* fichas)
         int fila;
         int col;
     };
+    // El tipo, en su propia fila a lo ancho: su descripción más larga
+    // ("... y Celular a bus de datos") se lee entera en el tamaño de siempre.
     static const Fila filas[] = {
-        {Control::ModeloPlaca, "Modelo Placa:", 0, 0}, {Control::TipoPlaca, "Tipo  Placa:", 0, 2},
-        {Control::SerieQuorel, "Serie Quorel:", 1, 0}, {Control::SerieKorva, "Serie KORVA:", 1, 2},
-        {Control::MacPlaca, "Mac Address Lan:", 2, 0},
+        {Control::ModeloPlaca, "Modelo Placa:", 0, 0}, {Control::TipoPlaca, "Tipo  Placa:", 1, 0},
+        {Control::SerieQuorel, "Serie Quorel:", 2, 0}, {Control::SerieKorva, "Serie KORVA:", 2, 2},
+        {Control::MacPlaca, "Mac Address Lan:", 3, 0},
     };
     for (const Fila& f : filas) {
         QLineEdit* e = Campo(pagina, f.nombre);
         e->setReadOnly(true);
-        FilaConEtiqueta(r, f.fila, f.col, pagina, f.etiqueta, e);
+        if (f.nombre == Control::TipoPlaca) {
+            r->addWidget(Etiqueta(pagina, f.etiqueta, e), f.fila, f.col);
+            r->addWidget(e, f.fila, f.col + 1, 1, 3);
+        } else {
+            FilaConEtiqueta(r, f.fila, f.col, pagina, f.etiqueta, e);
+        }
     }
     r->setColumnStretch(1, 1);
     r->setColumnStretch(3, 1);
@@ -648,6 +656,29 @@ void PaginaPlaca(QTabWidget* fichas)
     rg->addWidget(memo);
     c->addLayout(r);
     c->addWidget(g, 1);
+}
+}
+
+namespace {
+// Ctrl+Tab y Ctrl+Mayús+Tab de Qt saltan las fichas apagadas pero no las que
+// el modelo conectado oculta: se sigue, en el mismo sentido, hasta la
+// siguiente a la vista.
+void SaltaFichasOcultas(QTabWidget* fichas)
+{
+    auto anterior = std::make_shared<int>(fichas->currentIndex());
+    QObject::connect(fichas, &QTabWidget::currentChanged, fichas, [fichas, anterior](int i) {
+        const int n = fichas->count();
+        if (i >= 0 && *anterior >= 0 && !fichas->isTabVisible(i)) {
+            const int paso = (i - *anterior + n) % n <= n / 2 ? 1 : -1;
+            for (int j = (i + paso + n) % n; j != i; j = (j + paso + n) % n) {
+                if (fichas->isTabVisible(j) && fichas->isTabEnabled(j)) {
+                    fichas->setCurrentIndex(j);
+                    return;
+                }
+            }
+        }
+        *anterior = i;
+    });
 }
 }
 
@@ -666,5 +697,6 @@ QTabWidget* CreaPageControl1(Programador& p, QWidget* padre)
     PaginaCelular(fichas);
     PaginaWifi(p, fichas);
     PaginaPlaca(fichas);
+    SaltaFichasOcultas(fichas);
     return fichas;
 }

@@ -62,6 +62,9 @@ TFComparar::TFComparar(Programador& p, QWidget* principal) : QDialog(principal),
     SGComparar->verticalHeader()->setVisible(false);
     SGComparar->setSelectionBehavior(QAbstractItemView::SelectRows);
     SGComparar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab sale de la tabla (se recorre con las flechas): si no, el teclado
+    // se queda dando vueltas por sus celdas y no llega a los botones.
+    SGComparar->setTabKeyNavigation(false);
     SGComparar->horizontalHeader()->setSectionResizeMode(ColParametro, QHeaderView::Stretch);
 
     CBTodosParametros = new QCheckBox(QStringLiteral("Mostrar todos los parámetros"), this);
@@ -148,9 +151,18 @@ void TFComparar::AlTerminarLectura(bool hecha, const QString& motivo)
         LblComparar->setText(enviado_ + motivo);
         enviado_.clear();
         PonOcupada(false);
+        BCerrarComparar->setFocus(Qt::OtherFocusReason);
         return;
     }
     Llena();
+    // El foco a la vista donde sigue el trabajo: en la primera fila de la
+    // tabla, o en "Cerrar" si no hay nada que mirar.
+    if (SGComparar->rowCount() > 0) {
+        SGComparar->setCurrentCell(0, ColFicha);
+        SGComparar->setFocus(Qt::OtherFocusReason);
+    } else {
+        BCerrarComparar->setFocus(Qt::OtherFocusReason);
+    }
     const int n = int(p_.comparador->Resultado().Diferencias().size());
     LblComparar->setText(enviado_
                          + (n == 0 ? QStringLiteral("La placa tiene los valores del formulario.")

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "app/CalendarioTeclado.h"
 #include "app/CuadrosMensaje.h"
 #include "base/Ajustes.h"
 #include "base/Controles.h"
@@ -105,6 +106,7 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         d->setEnabled(false);
+        AbreCalendarioConTeclado(d);
         return d;
     };
     marcaDesde_ = new QCheckBox(QStringLiteral("Desde"), this);

@@ -181,28 +181,26 @@ void TFLote::CreaControles()
     MemoLote_->setLineWrapMode(QPlainTextEdit::NoWrap);
     MemoLote_->setMaximumBlockCount(5000);
 
-    auto* plan = new QHBoxLayout;
-    for (QWidget* w :
-         {static_cast<QWidget*>(BAbrirPlan_), static_cast<QWidget*>(BGuardarPlan_), static_cast<QWidget*>(BGuardarPlanFrase_)})
-        plan->addWidget(w);
-    plan->addSpacing(12);
-    for (QWidget* w : {BAgregarPlaca_, BQuitarPlaca_, BArchivoPlaca_})
-        plan->addWidget(w);
-    plan->addSpacing(12);
-    plan->addWidget(CBClaveColumna_);
-    plan->addWidget(BAgregarColumna_);
-    plan->addWidget(BQuitarColumna_);
-    plan->addStretch(1);
+    // En dos filas cada grupo: la ventana cabe en una pantalla de 800 × 600.
+    const auto fila = [](std::initializer_list<QWidget*> controles) {
+        auto* f = new QHBoxLayout;
+        for (QWidget* w : controles)
+            f->addWidget(w);
+        f->addStretch(1);
+        return f;
+    };
+    auto* plan = fila({BAbrirPlan_, BGuardarPlan_, BGuardarPlanFrase_});
+    auto* filas = fila({BAgregarPlaca_, BQuitarPlaca_, BArchivoPlaca_});
+    filas->insertSpacing(3, 12);
+    filas->insertWidget(4, CBClaveColumna_);
+    filas->insertWidget(5, BAgregarColumna_);
+    filas->insertWidget(6, BQuitarColumna_);
 
-    auto* opciones = new QHBoxLayout;
-    opciones->addWidget(new QLabel(QStringLiteral("Llegada:"), this));
-    opciones->addWidget(CBLlegada_);
-    opciones->addWidget(new QLabel(QStringLiteral("Red del PC:"), this));
-    opciones->addWidget(CBRed_);
-    opciones->addWidget(new QLabel(QStringLiteral("Código de verificación:"), this));
-    opciones->addWidget(LECodigo_);
-    opciones->addWidget(CBSi_);
-    opciones->addStretch(1);
+    // El código cabe entero, también su "el de fábrica" cuando está vacío.
+    LECodigo_->setMinimumWidth(LECodigo_->fontMetrics().horizontalAdvance(LECodigo_->placeholderText() + QStringLiteral("MMM")));
+    auto* llegada =
+        fila({new QLabel(QStringLiteral("Llegada:"), this), CBLlegada_, new QLabel(QStringLiteral("Red del PC:"), this), CBRed_});
+    auto* codigo = fila({new QLabel(QStringLiteral("Código de verificación:"), this), LECodigo_, CBSi_});
 
     auto* marcha = new QHBoxLayout;
     marcha->addWidget(BIniciar_);
@@ -212,8 +210,10 @@ void TFLote::CreaControles()
 
     auto* columna = new QVBoxLayout(this);
     columna->addLayout(plan);
+    columna->addLayout(filas);
     columna->addWidget(GridPlan_, 3);
-    columna->addLayout(opciones);
+    columna->addLayout(llegada);
+    columna->addLayout(codigo);
     columna->addLayout(marcha);
     columna->addWidget(MemoLote_, 1);
 

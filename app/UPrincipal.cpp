@@ -305,9 +305,10 @@ void TForm1::CreaBarraEstado()
     StatusBar1_->setObjectName(Control::BarraEstado);
     StatusBar1_->setFixedHeight(std::max(19, fontMetrics().height() + 6));
     setStatusBar(StatusBar1_);
-    // Cada panel con su sitio: la conexión y la fecha con el ancho de su texto
-    // más largo; la acción se queda con el resto, y si no cabe se recorta con
-    // "…" en vez de pisar la fecha.
+    // La conexión con el ancho de su texto de ahora; la acción se queda con el
+    // resto, y si no cabe se recorta con "…" en vez de pisar la fecha. El
+    // resultado de lo último se lee entero: la fecha le cede sitio desde la
+    // izquierda, hasta dejar solo la hora.
     const QFontMetrics medida(font());
     const auto anchoDe = [&medida](const QStringList& textos) {
         int ancho = 0;
@@ -315,39 +316,62 @@ void TForm1::CreaBarraEstado()
             ancho = std::max(ancho, medida.horizontalAdvance(EtiquetaRecortable::SinBlancosFinales(t)));
         return ancho + 2 * kMargenPanel;
     };
-    const int anchoConexion = anchoDe({QStringLiteral("Esperando Tarjeta "), QStringLiteral("Placa Conectada - Bloqueada")});
     // El día y el mes de nombre más largo, a la hora más ancha.
-    const int anchoFecha = anchoDe({TextoReloj(QDateTime(QDate(2026, 9, 30), QTime(12, 58, 58)))});
-    struct Panel {
-        int ancho;
-        int estirar;
-        Qt::Alignment alineado;
-    };
-    const Panel paneles[] = {
-        {anchoConexion, 0, Qt::AlignLeft | Qt::AlignVCenter},
-        {0, 1, Qt::AlignLeft | Qt::AlignVCenter},
-        {anchoFecha, 0, Qt::AlignRight | Qt::AlignVCenter},
-    };
-    for (int i = 0; i < 3; ++i) {
-        QLabel* l = i == 0 ? new QLabel(StatusBar1_) : new EtiquetaRecortable(StatusBar1_);
+    const QDateTime masAncha(QDate(2026, 9, 30), QTime(12, 58, 58));
+    const int anchoFecha = anchoDe({TextoReloj(masAncha)});
+    // La hora y su "am"/"pm", al final del texto del reloj.
+    const QStringList partes = TextoReloj(masAncha).split(u' ', Qt::SkipEmptyParts);
+    const int anchoHora = anchoDe({QStringLiteral("…") + partes.mid(partes.size() - 2).join(u' ')});
+    // Lo más largo que se quiere leer entero: una cuenta, o dónde se guardó
+    // (el nombre que propone "Guardar"; las carpetas se recortan).
+    anchoResultado_ = anchoDe({QStringLiteral("Programación terminada: 999 de 999 confirmados"),
+                               QStringLiteral("Configuración guardada en \"…/1234_001A2B3C4D5E_261217.qrl\"")});
+
+    auto* conexion = new QLabel(StatusBar1_);
+    conexion->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    auto* accion = new EtiquetaRecortable(StatusBar1_);
+    auto* fecha = new EtiquetaRecortable(StatusBar1_);
+    fecha->PonRecorte(Qt::ElideLeft);
+    fecha->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    fecha->setMinimumWidth(anchoHora);
+    fecha->setMaximumWidth(anchoFecha);
+    const Qt::Alignment alineados[] = {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignVCenter,
+                                       Qt::AlignRight | Qt::AlignVCenter};
+    int i = 0;
+    for (QLabel* l : {static_cast<QLabel*>(conexion), static_cast<QLabel*>(accion), static_cast<QLabel*>(fecha)}) {
         l->setObjectName(Control::PanelEstado(i));
         l->setTextFormat(Qt::PlainText);
-        l->setAlignment(paneles[i].alineado);
+        l->setAlignment(alineados[i]);
         l->setIndent(kMargenPanel);
-        if (paneles[i].ancho > 0) {
-            l->setFixedWidth(paneles[i].ancho);
-            l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-        }
-        StatusBar1_->addWidget(l, paneles[i].estirar);
+        StatusBar1_->addWidget(l, l == accion ? 1 : 0);
+        ++i;
     }
     // Cómo acabó lo último (una lectura, una programación, un archivo
     // guardado): ocupa el sitio de "Acción: Ninguna" hasta la acción siguiente.
+    // Una ruta larga se recorta por el medio: se ve dónde empieza y el archivo.
     auto* resultado = new EtiquetaRecortable(StatusBar1_);
     resultado->setObjectName(Control::PanelEstado(kPanelResultado));
     resultado->setTextFormat(Qt::PlainText);
     resultado->setIndent(kMargenPanel);
+    resultado->PonRecorte(Qt::ElideMiddle);
     resultado->hide();
     StatusBar1_->insertWidget(2, resultado, 1);
+}
+
+void TForm1::EnfocaFicha()
+{
+    // Si el foco está en un control que sigue a mano, es del usuario.
+    if (QWidget* foco = focusWidget(); foco != nullptr && foco->isEnabled() && foco->isVisible())
+        return;
+    QWidget* pagina = PageControl1_->currentWidget();
+    if (pagina == nullptr)
+        return;
+    for (QWidget* w = pagina->nextInFocusChain(); w != pagina && w != nullptr; w = w->nextInFocusChain()) {
+        if (pagina->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(pagina) && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void TForm1::MuestraResultado()
@@ -360,7 +384,12 @@ void TForm1::MuestraResultado()
     }
     const bool conResultado = libre && !p.form.Estado(kPanelResultado).isEmpty();
     findChild<QLabel*>(Control::PanelEstado(1))->setVisible(!conResultado);
-    findChild<QLabel*>(Control::PanelEstado(kPanelResultado))->setVisible(conResultado);
+    auto* resultado = findChild<QLabel*>(Control::PanelEstado(kPanelResultado));
+    // Lo que pide el texto entero, sin pasar del resumen más largo: una ruta
+    // larga no ensancha la ventana.
+    const int ancho = fontMetrics().horizontalAdvance(EtiquetaRecortable::SinBlancosFinales(p.form.Estado(kPanelResultado)));
+    resultado->setMinimumWidth(std::min(ancho + 2 * kMargenPanel, anchoResultado_));
+    resultado->setVisible(conResultado);
 }
 
 void TForm1::FormCreate()
@@ -381,6 +410,11 @@ void TForm1::FormCreate()
     enlace_->Enlaza();
     // Mientras corre una secuencia, lo que arrancaría otra se apaga y "Detener" se enciende.
     connect(&p, &Programador::SecuenciaCambiada, enlace_, &Enlazador::RefrescaHabilitado);
+    // Después del Enlazador, que ya encendió las fichas.
+    connect(&p.form, &Formulario::Cambiado, this, [this](const QString& control, Propiedad propiedad) {
+        if (control == Control::Fichas && propiedad == Propiedad::Habilitado && p.form.Habilitado(control))
+            EnfocaFicha();
+    });
     p.form.PonTexto(Control::PanelCabecera, QString());
     p.form.PonTexto(Control::VentanaPrincipal, Programador::TituloBase());
     p.buscador->ConfiguraUDPyAbre();

@@ -103,6 +103,10 @@ private:
     bool ConfirmaCierre();
     // El panel del resultado ocupa el de la acción mientras no corre ninguna.
     void MuestraResultado();
+    // Las fichas se encienden (la placa ya se puede leer y programar): si el
+    // foco se perdió al apagarlas, va al primer control de la ficha a la vista,
+    // donde el teclado lo encuentra.
+    void EnfocaFicha();
 
     QToolBar* ToolBar1_ = nullptr;
     QTabWidget* PageControl1_ = nullptr;
@@ -118,6 +122,7 @@ private:
     Historial* historial_ = nullptr;
     TFHistorial* FHistorial_ = nullptr;
     QString archivoInicial_;
+    int anchoResultado_ = 0;  // el tope de lo que el resultado pide a la barra de estado
     bool mostrada_ = false;
     bool cerrando_ = false;
     bool cierreEnSuTurno_ = false;  // el cierre que esperaba en la cola de la pausa ya está en su turno

@@ -175,6 +175,23 @@ private slots:
         QVERIFY(EsperaQue([&] { return m.ventana->findChild<TFComparar*>() == nullptr; }, 2000));
     }
 
+    // Sin ratón: al terminar de leer el foco se ve (en la primera fila) y Tab
+    // sale de la tabla hacia los botones en vez de recorrer sus celdas.
+    void conElTeclado()
+    {
+        Programa m;
+        QVERIFY(m.Prepara());
+        TFComparar* d = m.AbreComparar();
+        QVERIFY(Programa::EsperaEstado(d, "diferencia(s) entre el formulario y la placa"));
+        auto* tabla = Programa::De<QTableWidget>(d, "SGComparar");
+        QCOMPARE(d->focusWidget(), tabla);
+        QCOMPARE(tabla->currentRow(), 0);
+        QTest::keyClick(tabla, Qt::Key_Tab);
+        QCOMPARE(d->focusWidget(), Programa::De<QCheckBox>(d, "CBTodosParametros"));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Tab);
+        QCOMPARE(d->focusWidget(), Programa::De<QPushButton>(d, "BEnviarDiferencias"));
+    }
+
     void tomaLosValoresDeLaPlaca()
     {
         Programa m;

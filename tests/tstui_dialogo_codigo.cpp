@@ -58,17 +58,31 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&principal));
     }
 
+    void aspecto_data()
+    {
+        QTest::addColumn<qreal>("escala");
+        QTest::newRow("letra de siempre") << 1.0;
+        QTest::newRow("letra grande") << 1.4;
+    }
     void aspecto()
     {
+        QFETCH(qreal, escala);
+        const QFont antes = QApplication::font();
+        QFont letra = antes;
+        letra.setPointSizeF(antes.pointSizeF() * escala);
+        QApplication::setFont(letra);
+        const auto vuelve = qScopeGuard([&antes] { QApplication::setFont(antes); });
         bool visto = false;
         QRect marcoPrincipal = principal.frameGeometry();
         AlAbrir([&](QDialog& d) {
             visto = true;
             [&] {
                 QCOMPARE(d.windowTitle(), QStringLiteral("Código de verificación"));
-                QCOMPARE(d.size(), QSize(320, 120));
-                QCOMPARE(d.minimumSize(), QSize(320, 120));
-                QCOMPARE(d.maximumSize(), QSize(320, 120));
+                // 320 de ancho, o lo que pida la pregunta entera con la letra de hoy.
+                QCOMPARE(d.height(), 120);
+                QVERIFY(d.width() >= 320);
+                QCOMPARE(d.minimumSize(), d.size());
+                QCOMPARE(d.maximumSize(), d.size());
                 QVERIFY(!(d.windowFlags() & Qt::WindowMinimizeButtonHint));
                 QVERIFY(!(d.windowFlags() & Qt::WindowMaximizeButtonHint));
                 QVERIFY(d.isModal());
@@ -81,11 +95,14 @@ private slots:
                 QVERIFY(etiqueta);
                 QCOMPARE(etiqueta->pos(), QPoint(16, 14));
                 QCOMPARE(etiqueta->text(), QStringLiteral("Ingrese el código de verificación del comunicador (máx. 9):"));
+                // Entera, también con una letra más grande que la de siempre.
+                QVERIFY(etiqueta->width() >= etiqueta->sizeHint().width());
+                QVERIFY2(QRect(0, 0, d.width() - 16, d.height()).contains(etiqueta->geometry()), "la pregunta se corta");
 
                 QLineEdit* campo = Campo(d);
                 QVERIFY(campo);
                 QCOMPARE(campo->pos(), QPoint(16, 36));
-                QCOMPARE(campo->width(), 288);
+                QCOMPARE(campo->width(), d.width() - 32);
                 QCOMPARE(campo->maxLength(), 9);
                 QCOMPARE(campo->echoMode(), QLineEdit::Password);
                 QCOMPARE(campo->text(), QStringLiteral("123456789"));
@@ -95,8 +112,8 @@ private slots:
                 QPushButton* aceptar = Boton(d, "Aceptar");
                 QPushButton* cancelar = Boton(d, "Cancelar");
                 QVERIFY(aceptar && cancelar);
-                QCOMPARE(aceptar->pos(), QPoint(148, 78));
-                QCOMPARE(cancelar->pos(), QPoint(229, 78));
+                QCOMPARE(aceptar->pos(), QPoint(d.width() - 172, 78));
+                QCOMPARE(cancelar->pos(), QPoint(d.width() - 91, 78));
                 QVERIFY(aceptar->isDefault());
                 QVERIFY(!cancelar->isDefault());
                 QVERIFY(d.rect().contains(cancelar->geometry()));

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -241,6 +243,42 @@ private slots:
 
     // Una carpeta del historial que no se puede usar: un aviso, en el
     // registro y en un cuadro, y la placa se lee y se programa igual.
+    void calendarioConElTeclado_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<int>("modificadores");
+        QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier);
+        QTest::newRow("Alt+Flecha abajo") << int(Qt::Key_Down) << int(Qt::AltModifier);
+    }
+    // El calendario de una fecha se abre sin ratón, como la lista de un
+    // desplegable, con la fecha elegida; Intro toma el día y lo cierra.
+    void calendarioConElTeclado()
+    {
+        QFETCH(int, tecla);
+        QFETCH(int, modificadores);
+        QTemporaryDir dir;
+        Programa m(dir.filePath(QStringLiteral("historial.sqlite")));
+        m.ventana->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m.ventana.get()));
+        TFHistorial* h = m.AbreHistorial();
+        QVERIFY(h);
+        m.En<QCheckBox>(h, Control::MarcaDesdeHistorial)->setChecked(true);
+        auto* desde = m.En<QDateEdit>(h, Control::FechaDesdeHistorial);
+        QVERIFY(desde->isEnabled());
+        const QDate antes = desde->date();
+        QTest::keyClick(desde, Qt::Key(tecla), Qt::KeyboardModifiers(modificadores));
+        QCalendarWidget* calendario = desde->calendarWidget();
+        QVERIFY(calendario);
+        QTRY_VERIFY(calendario->isVisible());
+        QCOMPARE(calendario->selectedDate(), antes);
+        auto* dias = calendario->findChild<QTableView*>();
+        QVERIFY(dias);
+        QTest::keyClick(dias, Qt::Key_Right);
+        QTest::keyClick(dias, Qt::Key_Return);
+        QTRY_VERIFY(!calendario->isVisible());
+        QCOMPARE(desde->date(), antes.addDays(1));
+    }
+
     void sinHistorialSeAvisaUnaVez()
     {
         ClavePrueba clave;

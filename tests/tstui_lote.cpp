@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -185,6 +186,21 @@ private slots:
         QVERIFY(!m.Mostrado("en claro"));
         m.Pulsa("BDetenerLote");
         QVERIFY(m.EsperaFin());
+    }
+
+    // La ventana cabe en una pantalla de 800 × 600, y el código de las placas
+    // deja leer entero su "el de fábrica".
+    void cabeEnUnaPantallaChica()
+    {
+        Programa m;
+        QVERIFY(m.Muestra());
+        const QSize minimo = m.lote->minimumSizeHint();
+        QVERIFY2(minimo.width() <= 780 && minimo.height() <= 560,
+                 qPrintable(QStringLiteral("%1 × %2").arg(minimo.width()).arg(minimo.height())));
+        auto* codigo = m.Control<QLineEdit>(QStringLiteral("LECodigoLote"));
+        QVERIFY(codigo);
+        QCOMPARE(codigo->placeholderText(), QStringLiteral("el de fábrica"));
+        QVERIFY(codigo->width() > codigo->fontMetrics().horizontalAdvance(codigo->placeholderText()) + 10);
     }
 
     // La placa se va a media identificación: su fila vuelve a esperar y lo dice.

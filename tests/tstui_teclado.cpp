@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
 #include "apoyo/MontajeVentana.h"
@@ -128,6 +129,39 @@ private slots:
         QTest::keySequence(servidor, tecla);
         QCOMPARE(pulsada.count(), 1);
         QCOMPARE(servidor->text(), QStringLiteral("monitoreo.quorel.com"));
+    }
+
+    // Las fichas se encienden cuando la placa ya se puede programar: el foco
+    // está entonces en el primer campo de la ficha a la vista, y Tab no empieza
+    // desde ninguna parte.
+    void alEncenderLasFichasElFocoEstaEnLaFicha()
+    {
+        Montaje m;
+        QVERIFY(QTest::qWaitForWindowActive(m.ventana.get()));
+        m.p->form.PonHabilitado(QStringLiteral("PageControl1"), false);
+        QCoreApplication::processEvents();
+        m.p->form.PonHabilitado(QStringLiteral("PageControl1"), true);
+        QCoreApplication::processEvents();
+        QCOMPARE(m.ventana->focusWidget(), m.ventana->findChild<QLineEdit*>(QStringLiteral("LabeledEdit1")));
+    }
+
+    // Ctrl+Tab recorre solo las fichas a la vista: las que el modelo no tiene
+    // (ocultas) se saltan en los dos sentidos.
+    void ctrlTabSaltaLasFichasOcultas()
+    {
+        Montaje m;
+        QVERIFY(QTest::qWaitForWindowActive(m.ventana.get()));
+        auto* fichas = m.ventana->findChild<QTabWidget*>(QStringLiteral("PageControl1"));
+        const auto indice = [fichas](const char* nombre) {
+            return fichas->indexOf(fichas->findChild<QWidget*>(QString::fromLatin1(nombre)));
+        };
+        // Al arrancar, sin modelo: Bus de Datos y Salidas (entre Cuenta y Entradas) están ocultas.
+        QVERIFY(!fichas->isTabVisible(indice("BusDatos")) && !fichas->isTabVisible(indice("Salidas")));
+        fichas->setCurrentIndex(indice("Cuenta"));
+        QTest::keyClick(fichas, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(fichas->currentIndex(), indice("Entradas"));
+        QTest::keyClick(fichas, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(fichas->currentIndex(), indice("Cuenta"));
     }
 
     void laAyudaDiceLasTeclas()
