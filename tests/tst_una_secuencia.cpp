@@ -25,6 +25,7 @@
 namespace {
 const QString kMac = QStringLiteral("00:1A:2B:3C:4D:5E");
 const QString kNinguna = QStringLiteral("Acción: Ninguna ");
+const QString kEsperandoLinea = QStringLiteral("Acción: Esperando la respuesta de la placa a la petición detenida ... ");
 
 void LlenaCampos(Programador& p)
 {
@@ -74,6 +75,20 @@ void ProgramaHasta(Banco& b, ConductorCadenas& conductor, int confirmados)
         return;
     conductor.Corre(confirmados - 1);
     b.Confirma(conductor.salidas.last().peticion.indice);
+}
+
+// Como la placa: contesta cada petición desde la n-ésima (hasta antes de la
+// número hasta), con las pausas de la cadena, hasta que no sale ninguna más.
+void ContestaDesde(Banco& b, ConductorCadenas& conductor, qsizetype n, qsizetype hasta = 1000)
+{
+    for (; n < conductor.salidas.size() && n < hasta; ++n) {
+        const Peticion pe = conductor.salidas.at(n).peticion;
+        if (pe.escritura)
+            b.Confirma(pe.indice);
+        else
+            b.Responde(pe.indice, conductor.valores.value(pe.indice, QStringLiteral("v") + pe.indice));
+        conductor.AvanzaHastaPeticion(n + 1);
+    }
 }
 
 struct Anotadas {
@@ -284,6 +299,181 @@ private slots:
         QCOMPARE(conductor.salidas.size(), salidas);
         QVERIFY(!b.p->cadena.global && !b.p->cadena.LeerSoloFicha);
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
+    }
+
+    // --- Lo que "Detener" deja en el cable ---
+
+    // La petición que la secuencia detenida dejó sin contestar sigue en el
+    // cable: la siguiente secuencia arranca, dice que espera y no envía nada
+    // hasta la respuesta de esa petición (que se descarta) o su plazo; luego
+    // sale sola. Antes salía enseguida: la placa tenía dos peticiones que
+    // contestar y su respuesta a la vieja pasaba por la de la nueva (un envío
+    // del bus de datos acababa con W054 y R055 a la vez).
+    void siguienteEsperaLaPeticionDetenida_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("respuestas");
+        QTest::addColumn<QString>("siguiente");
+        QTest::addColumn<QString>("primera");
+        QTest::addColumn<bool>("vence");
+        for (const bool vence : {false, true}) {
+            const char* como = vence ? ", sin respuesta" : ", con respuesta";
+            QTest::addRow("lectura del bus, envío del bus%s", como) << "QRL-AIR2-D" << QString(Control::BotonLeerFichaBus) << 1
+                                                                    << QString(Control::BotonEnviarFichaBus) << "W053" << vence;
+            QTest::addRow("lectura de una ficha, lectura global%s", como)
+                << "QRL-LAN1" << QString(Control::BotonLeerFichaNtp) << 0 << QString(Control::BarraLeerTarjeta) << "R001"
+                << vence;
+            QTest::addRow("programación global, leer una ficha%s", como)
+                << "QRL-LAN1" << QString(Control::BarraProgramarTarjeta) << 3 << QString(Control::BotonLeerFichaServidor)
+                << "R001" << vence;
+            QTest::addRow("búsqueda de redes, lectura de una ficha%s", como)
+                << "QRL-AIR2" << QString(Control::BotonBuscarRedes) << 0 << QString(Control::BotonLeerFichaNtp) << "R013"
+                << vence;
+        }
+    }
+    void siguienteEsperaLaPeticionDetenida()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QString, orden);
+        QFETCH(int, respuestas);
+        QFETCH(QString, siguiente);
+        QFETCH(QString, primera);
+        QFETCH(bool, vence);
+        Banco b;
+        b.ConectaAutorizada(modelo);
+        b.p->placa.Mac_Add = kMac;
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        // La dirección del teclado del bus: dos cifras.
+        conductor.valores.insert(QStringLiteral("053"), QStringLiteral("01"));
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(orden));
+        ContestaDesde(b, conductor, 0, respuestas);
+        QCOMPARE(conductor.salidas.size(), respuestas + 1);
+        const Peticion sinContestar = conductor.salidas.last().peticion;
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        const QString detenida = b.p->form.Estado(1);
+        const qsizetype salidas = conductor.salidas.size();
+
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(siguiente));
+        QCOMPARE(conductor.salidas.size(), salidas);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.vista.registro.join(u'\n').contains(QStringLiteral("La placa aún no contestó la petición #")
+                                                      + sinContestar.indice));
+        // Mientras tanto, "Detener" la puede cortar y nada más arranca.
+        QVERIFY(b.p->EsControlApagado(Control::BarraLeerTarjeta));
+        // Lo que llega mientras se espera no contesta a la siguiente: ni un
+        // ACK ni una respuesta de su primer índice.
+        b.Confirma(primera.mid(1));
+        b.Responde(primera.mid(1), QStringLiteral("tarde"));
+        QCOMPARE(conductor.salidas.size(), salidas);
+        QVERIFY(!b.p->pausa.EnPausa());
+
+        if (vence) {
+            // El plazo de la búsqueda de redes es el suyo; el de lo demás, el de un ACK.
+            const int plazo = b.p->ajustes.Entero(orden == Control::BotonBuscarRedes ? Clave::EscaneoWifiMs : Clave::AckMs);
+            b.reloj.Avanza(plazo - 1);
+            QCOMPARE(conductor.salidas.size(), salidas);
+            b.reloj.Avanza(1);
+        } else if (sinContestar.escritura) {
+            b.Confirma(sinContestar.indice);
+        } else {
+            b.Responde(sinContestar.indice, QStringLiteral("tarde"));
+        }
+        QCOMPARE(conductor.Indices().mid(salidas), QStringList{primera});
+        QVERIFY(b.p->form.Estado(1) != kEsperandoLinea);
+        QVERIFY(b.p->form.Estado(1) != detenida);
+        QVERIFY(!b.p->pausa.EnPausa());
+        // La siguiente sigue su curso con una placa que contesta todo.
+        const qsizetype mensajes = b.vista.mensajes.size();
+        ContestaDesde(b, conductor, salidas);
+        TerminaPausa(b);
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::EscaneoWifiMs));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY2(b.vista.mensajes.size() == mensajes, qPrintable(b.vista.mensajes.join(u'|')));
+        const QStringList nuevas = conductor.Indices().mid(salidas);
+        QCOMPARE(QSet<QString>(nuevas.cbegin(), nuevas.cend()).size(), nuevas.size());
+    }
+
+    // "Detener" la que esperaba su turno: su petición no sale nunca, y la
+    // detenida sigue ocupando la línea hasta su respuesta.
+    void detenerLaQueEsperaSuTurno()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        const QString detenida = b.p->form.Estado(1);
+        QVERIFY2(detenida.startsWith(QStringLiteral("Lectura de la ficha detenida")), qPrintable(detenida));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaCuenta));
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        b.Responde(QStringLiteral("013"), QStringLiteral("tarde"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.Indices(), QStringList{"R013"});
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        // Con la línea libre, la siguiente sale enseguida.
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(conductor.Indices(), (QStringList{"R013", "R001"}));
+    }
+
+    // La placa se va con la línea ocupada: nada de la detenida ni de la
+    // retenida sigue con la placa siguiente.
+    void placaSeVaConLaLineaOcupada()
+    {
+        Banco b;
+        ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        b.Desconecta(c);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.Indices(), QStringList{"R013"});
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(conductor.Indices(), (QStringList{"R013", "R001"}));
+    }
+
+    // Una escritura se contesta con su ACK: la respuesta repetida de una
+    // lectura del mismo índice, de la secuencia detenida, no es la suya. Antes
+    // daba el paso de lectura y la escritura acababa esperando #012 sin
+    // plazo, con la placa ya sin nada que contestar.
+    void respuestaDeLecturaNoContestaUnaEscritura()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaEthernet));
+        const QString indice = conductor.salidas.last().peticion.indice;
+        b.Responde(indice, QStringLiteral("1"));
+        QVERIFY(b.p->pausa.EnPausa());
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarFichaEthernet));
+        QCOMPARE(conductor.Indices().last(), QStringLiteral("W") + indice);
+        b.Responde(indice, QStringLiteral("1"));
+        QVERIFY(!b.p->pausa.EnPausa());
+        QVERIFY(b.p->confirmacion->FTimerAck.Activo());
+        QCOMPARE(b.p->cadena.Variable_actual, indice);
+        ContestaDesde(b, conductor, conductor.salidas.size() - 1);
+        TerminaPausa(b);
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs) * 2);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        // Después de la lectura detenida, solo escrituras.
+        for (const QString& p : conductor.Indices().mid(1))
+            QVERIFY2(p.startsWith(u'W'), qPrintable(conductor.Indices().join(u' ')));
+        QVERIFY2(!b.vista.mensajes.join(u'|').contains(QStringLiteral("no confirmó")), qPrintable(b.vista.mensajes.join(u'|')));
     }
 
     // Sin secuencia en marcha, "Detener" no hace nada ni cambia el estado.
