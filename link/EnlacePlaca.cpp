@@ -100,9 +100,18 @@ bool EnlacePlaca::EsLineaLibre(const QString& indice, const QString& datos, bool
     return false;
 }
 
+bool EnlacePlaca::HayPeticionRetenida() const
+{
+    return linea_.HayRetenida() && linea_.IndiceRetenido() == e_.cadena.Variable_actual;
+}
+
 void EnlacePlaca::EnviaRetenida()
 {
-    if (const std::optional<LineaOcupada::Peticion> p = linea_.TomaRetenida()) {
+    const bool vigente = HayPeticionRetenida();
+    if (const std::optional<LineaOcupada::Peticion> p = linea_.TomaRetenida(); p && !vigente) {
+        ANOTA_DETALLE(RegistroEnlace,
+                      QStringLiteral("se descarta la petición retenida #%1: su cadena ya no la espera").arg(p->indice));
+    } else if (p) {
         if (e_.form.Estado(1) == kEsperandoLinea)
             e_.PonEstado(1, estadoAntesDeRetener_);
         if (p->escritura)

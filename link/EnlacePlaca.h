@@ -65,7 +65,9 @@ public:
     void DejaEsperandoLaSinContestar(int plazoMs);
     // La primera petición de la secuencia siguiente, retenida hasta que la
     // línea quede libre: la secuencia está en marcha, esperando.
-    bool HayPeticionRetenida() const { return linea_.HayRetenida(); }
+    // Solo mientras su cadena la espera: la que acabó por otro camino (una
+    // comparación cancelada) ya no la quiere.
+    bool HayPeticionRetenida() const;
     // La secuencia que esperaba se detuvo (o se fue la placa).
     void DescartaPeticionRetenida();
     void OlvidaPeticiones();

@@ -72,6 +72,12 @@ const QString& LineaOcupada::IndiceDetenido() const
     return detenida_ ? detenida_->indice : ninguno;
 }
 
+const QString& LineaOcupada::IndiceRetenido() const
+{
+    static const QString ninguno;
+    return retenida_ ? retenida_->indice : ninguno;
+}
+
 void LineaOcupada::Retiene(Peticion peticion)
 {
     if (retenida_)

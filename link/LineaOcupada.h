@@ -40,6 +40,7 @@ public:
     // pide nada más).
     void Retiene(Peticion peticion);
     bool HayRetenida() const { return retenida_.has_value(); }
+    const QString& IndiceRetenido() const;
     std::optional<Peticion> TomaRetenida();
     void DescartaRetenida() { retenida_.reset(); }
 

@@ -425,6 +425,29 @@ private slots:
         QCOMPARE(conductor.Indices(), (QStringList{"R013", "R001"}));
     }
 
+    // Una comparación que espera su turno y se cierra: su petición no sale y
+    // nada queda en marcha. Antes la secuencia seguía en marcha con la barra
+    // en "Acción: Ninguna ".
+    void comparacionCerradaMientrasEsperaSuTurno()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
+        QCOMPARE(conductor.Indices(), QStringList{"W061"});
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        QVERIFY(b.p->Compara(b.p->form));
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.p->comparador->Cancela();
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(!b.p->form.Estado(1).trimmed().endsWith(QLatin1String("...")));
+        b.Confirma(QStringLiteral("061"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.Indices(), QStringList{"W061"});
+    }
+
     // La placa se va con la línea ocupada: nada de la detenida ni de la
     // retenida sigue con la placa siguiente.
     void placaSeVaConLaLineaOcupada()
