@@ -15,7 +15,7 @@ const QString kEsperandoLinea = QStringLiteral("Acción: Esperando la respuesta 
 
 EnlacePlaca::EnlacePlaca(Entorno& e, ConfirmacionEscritura& confirmacion, OyenteEnlace& oyente)
     : e_(e), confirmacion_(confirmacion), servidor_(std::make_unique<ServidorEnlace>(oyente)),
-      linea_(e.reloj, [this] { EnviaRetenida(); })
+      linea_(e.reloj, [this](bool contestada, bool separadora) { AlLiberarseLinea(contestada, separadora); })
 {}
 
 EnlacePlaca::~EnlacePlaca() = default;
@@ -90,14 +90,53 @@ void EnlacePlaca::DejaEsperandoLaSinContestar(int plazoMs)
 
 bool EnlacePlaca::EsLineaLibre(const QString& indice, const QString& datos, bool escritura)
 {
-    if (!linea_.EstaOcupada())
-        return true;
-    if (!linea_.HayRetenida()) {
-        estadoAntesDeRetener_ = e_.form.Estado(1);
-        e_.PonEstado(1, kEsperandoLinea);
+    if (linea_.EstaOcupada()) {
+        // La separadora no se anuncia: es parte de la petición que retiene.
+        if (!linea_.HayRetenida() && !linea_.EsSeparadora()) {
+            estadoAntesDeRetener_ = e_.form.Estado(1);
+            e_.PonEstado(1, kEsperandoLinea);
+        }
+        linea_.Retiene({indice, datos, escritura});
+        return false;
     }
-    linea_.Retiene({indice, datos, escritura});
-    return false;
+    if (linea_.EsAmbigua(indice, escritura) && EnviaSeparadora(indice)) {
+        linea_.Retiene({indice, datos, escritura});
+        return false;
+    }
+    return true;
+}
+
+bool EnlacePlaca::EnviaSeparadora(const QString& indice)
+{
+    if (ClientList.isEmpty() || !ClientList.first()->EstaConectada())
+        return false;
+    ConexionPlaca* c = ClientList.first();
+    const QString separador = LineaOcupada::IndiceSeparador(indice);
+    c->Envia(ACodigo1252(ArmaTrama(QLatin1Char('#') + separador + QStringLiteral("[]"))));
+    ++enviadas_;
+    ANOTA_DETALLE(RegistroEnlace,
+                  QStringLiteral("envía a %1 la lectura separadora #%2: la repetición de la última respuesta "
+                                 "de la placa pasaría por la respuesta de #%3")
+                      .arg(c->Ip(), separador, indice));
+    linea_.OcupaConSeparadora(separador, e_.ajustes.Entero(Clave::AckMs));
+    return true;
+}
+
+void EnlacePlaca::AlLiberarseLinea(bool contestada, bool separadora)
+{
+    if (contestada || !separadora) {
+        EnviaRetenida();
+        return;
+    }
+    // La placa no contestó ni una lectura de comprobación: lo que espera
+    // la cadena no sale a una línea muda.
+    const bool vigente = HayPeticionRetenida();
+    if (const std::optional<LineaOcupada::Peticion> p = linea_.TomaRetenida(); p && vigente)
+        CortaCadena(
+            p->indice,
+            QStringLiteral("la placa no contestó una lectura de comprobación en %1 ms").arg(e_.ajustes.Entero(Clave::AckMs)),
+            QStringLiteral(" Compruebe la conexión y vuelva a intentarlo."), QStringLiteral("Acción: Ninguna "));
+    emit LineaLibre();
 }
 
 bool EnlacePlaca::HayPeticionRetenida() const

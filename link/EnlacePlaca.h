@@ -85,6 +85,9 @@ private:
     // false si la línea está ocupada: la petición queda retenida.
     bool EsLineaLibre(const QString& indice, const QString& datos, bool escritura);
     void EnviaRetenida();
+    // Una lectura de otro índice antes de una petición ambigua (link/LineaOcupada.h).
+    bool EnviaSeparadora(const QString& indice);
+    void AlLiberarseLinea(bool contestada, bool separadora);
     void RechazaIntransmisible(const QString& indice, const QString& motivo);
     void CortaCadena(const QString& indice, const QString& motivo, const QString& consejo, const QString& estado);
     Entorno& e_;

@@ -185,6 +185,7 @@ void Programador::AlConectar(ConexionPlaca* conexion)
         return;
     }
     form.PonVisible(Control::VentanaBuscarPlaca, false);
+    enlace->OlvidaPeticiones();
     enlace->ClientList.append(conexion);
     form.PonEstado(0, QStringLiteral("Placa Conectada"));
     Registra(QStringLiteral("Placa Conectada"));

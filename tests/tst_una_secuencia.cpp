@@ -91,6 +91,24 @@ void ContestaDesde(Banco& b, ConductorCadenas& conductor, qsizetype n, qsizetype
     }
 }
 
+// La última trama que salió hacia la placa, también la lectura separadora
+// (link/LineaOcupada.h), que no es una petición de la cadena.
+QString UltimaTrama(const ConexionFalsa& c)
+{
+    Peticion pe;
+    if (c.enviado.isEmpty() || !DesarmaPeticion(c.enviado.last(), &pe))
+        return QString();
+    return pe.Texto().left(4);
+}
+
+// Si lo último que salió es una separadora, la placa la contesta.
+void ContestaSeparadora(Banco& b, const ConexionFalsa& c)
+{
+    const QString ultima = UltimaTrama(c);
+    if (ultima == QLatin1String("R016") || ultima == QLatin1String("R017"))
+        b.Responde(ultima.mid(1), QStringLiteral("v") + ultima.mid(1));
+}
+
 struct Anotadas {
     explicit Anotadas(Programador& p)
     {
@@ -341,7 +359,7 @@ private slots:
         QFETCH(QString, primera);
         QFETCH(bool, vence);
         Banco b;
-        b.ConectaAutorizada(modelo);
+        const ConexionFalsa* c = b.ConectaAutorizada(modelo);
         b.p->placa.Mac_Add = kMac;
         LlenaCampos(*b.p);
         ConductorCadenas conductor(b);
@@ -378,6 +396,12 @@ private slots:
             b.reloj.Avanza(plazo - 1);
             QCOMPARE(conductor.salidas.size(), salidas);
             b.reloj.Avanza(1);
+            // La última línea de la placa fue la respuesta suelta de su
+            // primer índice: antes de pedirlo sale una separadora.
+            if (!primera.startsWith(u'W')) {
+                QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+                ContestaSeparadora(b, *c);
+            }
         } else if (sinContestar.escritura) {
             b.Confirma(sinContestar.indice);
         } else {
@@ -446,6 +470,92 @@ private slots:
         b.Confirma(QStringLiteral("061"));
         b.reloj.Avanza(60000);
         QCOMPARE(conductor.Indices(), QStringList{"W061"});
+    }
+
+    // Una petición igual a la última que contestó la placa: una repetición de
+    // esa respuesta sería idéntica a la suya. Antes sale una lectura
+    // separadora de otro índice, y la repetición que llega mientras tanto se
+    // descarta. Antes la repetición pasaba por la respuesta: la cadena seguía
+    // con la placa debiendo todavía la nueva (dos peticiones a la vez).
+    void respuestaRepetidaNoContestaLaPeticionIgual_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("primera");
+        QTest::addColumn<bool>("detener");
+        QTest::addColumn<QString>("segunda");
+        QTest::addColumn<QString>("peticion");
+        QTest::newRow("keep alive dos veces")
+            << "QRL-GSM3" << QString(Control::BotonEnviarKeepAlive) << false << QString(Control::BotonEnviarKeepAlive) << "W061";
+        QTest::newRow("reinicio de fábrica detenido, servidor 1")
+            << "QRL-LAN1" << QString(Control::MenuValoresFabrica) << true << QString(Control::BotonEnviarServidor1) << "W001";
+        QTest::newRow("ficha NTP detenida, otra vez")
+            << "QRL-LAN1" << QString(Control::BotonLeerFichaNtp) << true << QString(Control::BotonLeerFichaNtp) << "R013";
+    }
+    void respuestaRepetidaNoContestaLaPeticionIgual()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QString, primera);
+        QFETCH(bool, detener);
+        QFETCH(QString, segunda);
+        QFETCH(QString, peticion);
+        Banco b;
+        const ConexionFalsa* c = b.ConectaAutorizada(modelo);
+        LlenaCampos(*b.p);
+        const QString indice = peticion.mid(1);
+        const auto contesta = [&] {
+            if (peticion.startsWith(u'W'))
+                b.Confirma(indice);
+            else
+                b.Responde(indice, QStringLiteral("pool.ntp.org"));
+        };
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(primera));
+        QCOMPARE(Textos(b.Nuevas()).first(), peticion);
+        contesta();
+        if (detener)
+            QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        TerminaPausa(b);
+        b.Nuevas();
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+
+        QVERIFY(b.p->Pulsa(segunda));
+        QVERIFY(b.Nuevas().isEmpty());
+        QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        // La placa repite su última respuesta: no es de nadie.
+        contesta();
+        QVERIFY(b.Nuevas().isEmpty());
+        b.Responde(QStringLiteral("016"), QStringLiteral("846203917"));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{peticion});
+        // Y la repetición de la separadora no contesta la petición.
+        b.Responde(QStringLiteral("016"), QStringLiteral("846203917"));
+        QVERIFY(b.Nuevas().isEmpty());
+        QVERIFY(!b.p->pausa.EnPausa());
+        contesta();
+        QVERIFY(b.p->pausa.EnPausa() || !b.p->EsSecuenciaEnMarcha());
+    }
+
+    // Si la placa no contesta ni la separadora, la cadena no sigue hacia una
+    // línea muda: se corta y lo dice.
+    void separadoraSinRespuesta()
+    {
+        Banco b;
+        const ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        LlenaCampos(*b.p);
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
+        b.Confirma(QStringLiteral("061"));
+        TerminaPausa(b);
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W061"});
+        QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QVERIFY(!b.vista.mensajes.isEmpty());
+        QVERIFY2(b.vista.mensajes.last().startsWith(QStringLiteral("No se envió el parámetro 061: la placa no contestó")),
+                 qPrintable(b.vista.mensajes.last()));
+        b.reloj.Avanza(60000);
+        QVERIFY(b.Nuevas().isEmpty());
     }
 
     // La placa se va con la línea ocupada: nada de la detenida ni de la
@@ -854,7 +964,7 @@ private slots:
     void lineaEnColaNoContestaLaCadenaNueva()
     {
         Banco b;
-        b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        const ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
         QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
         b.Responde(QStringLiteral("001"), QStringLiteral("monitoreo.example.com"));
         QVERIFY(b.p->pausa.EnPausa());
@@ -867,6 +977,10 @@ private slots:
         b.Confirma(QStringLiteral("001"));
         b.Nuevas();
         b.reloj.Avanza(0);
+        // Lo último de la placa fue ese ACK de 001: una repetición pasaría
+        // por el de W001, así que antes sale una lectura separadora.
+        QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+        ContestaSeparadora(b, *c);
         QCOMPARE(Textos(b.Nuevas()), QStringList{"W001"});
         QVERIFY(b.p->confirmacion->FTimerAck.Activo());
         b.reloj.Avanza(b.p->ajustes.Entero(Clave::PausaMs) + 100);
