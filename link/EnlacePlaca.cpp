@@ -192,7 +192,7 @@ void EnlacePlaca::Lee_QRL(const QString& indice)
     ANOTA_DETALLE(RegistroEnlace,
                   QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, QString(), false, visible_)));
     ++enviadas_;
-    linea_.AlEnviar(indice, false);
+    linea_.AlEnviar(indice, QString(), false);
     emit PeticionEnviada(indice, QString(), false);
     e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
 }
@@ -252,7 +252,7 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
         ANOTA_DETALLE(RegistroEnlace,
                       QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, datos, true, visible_)));
         ++enviadas_;
-        linea_.AlEnviar(indice, true);
+        linea_.AlEnviar(indice, datos, true);
         emit PeticionEnviada(indice, datos, true);
         confirmacion_.FParamEsperandoAck = indice;
         confirmacion_.FValorConBytesC1 = TieneBytesC1(datos);

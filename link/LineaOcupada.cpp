@@ -15,6 +15,9 @@ bool Contesta(const ResultadoTrama& t, const LineaOcupada::Peticion& p)
 {
     if (t.Variable_Recibida != p.indice)
         return false;
+    // Una escritura vacía viaja como una lectura: la placa puede contestarla con datos.
+    if (p.escritura && p.datos.isEmpty())
+        return t.tipo != TipoTrama::Nada;
     return p.escritura ? t.tipo == TipoTrama::Confirmacion : t.tipo == TipoTrama::Datos;
 }
 
@@ -33,7 +36,10 @@ LineaOcupada::LineaOcupada(Planificador& reloj, std::function<void(bool, bool)> 
     });
 }
 
-void LineaOcupada::AlEnviar(const QString& indice, bool escritura) { sinContestar_ = Peticion{indice, QString(), escritura}; }
+void LineaOcupada::AlEnviar(const QString& indice, const QString& datos, bool escritura)
+{
+    sinContestar_ = Peticion{indice, datos, escritura};
+}
 
 bool LineaOcupada::TomaLinea(const QString& linea)
 {

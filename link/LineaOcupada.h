@@ -32,7 +32,7 @@ public:
     LineaOcupada(Planificador& reloj, std::function<void(bool contestada, bool separadora)> alLiberarse);
 
     // Cada petición que salió hacia la placa atendida.
-    void AlEnviar(const QString& indice, bool escritura);
+    void AlEnviar(const QString& indice, const QString& datos, bool escritura);
     // Cada línea de la placa atendida. true si la línea es de la petición
     // detenida o llegó mientras se la espera: no contesta a nadie más.
     bool TomaLinea(const QString& linea);
