@@ -10,10 +10,12 @@
 
 namespace {
 const QString kNoHayPlaca = QStringLiteral("No hay placa conectada para el envío de datos, ¡Verifique!");
+const QString kEsperandoLinea = QStringLiteral("Acción: Esperando la respuesta de la placa a la petición detenida ... ");
 }
 
 EnlacePlaca::EnlacePlaca(Entorno& e, ConfirmacionEscritura& confirmacion, OyenteEnlace& oyente)
-    : e_(e), confirmacion_(confirmacion), servidor_(std::make_unique<ServidorEnlace>(oyente))
+    : e_(e), confirmacion_(confirmacion), servidor_(std::make_unique<ServidorEnlace>(oyente)),
+      linea_(e.reloj, [this](bool contestada, bool separadora) { AlLiberarseLinea(contestada, separadora); })
 {}
 
 EnlacePlaca::~EnlacePlaca() = default;
@@ -69,6 +71,105 @@ bool EnlacePlaca::PermiteComunicacion(const QString& Indice, bool Escritura)
     return false;
 }
 
+bool EnlacePlaca::TomaLineaDetenida(const ConexionPlaca* conexion, const QString& linea)
+{
+    // Solo la placa atendida contesta las peticiones.
+    if (ClientList.isEmpty() || ClientList.first() != conexion)
+        return false;
+    return linea_.TomaLinea(linea);
+}
+
+void EnlacePlaca::DejaEsperandoLaSinContestar(int plazoMs)
+{
+    if (linea_.OcupaConLaSinContestar(plazoMs))
+        e_.Registra(QStringLiteral("La placa aún no contestó la petición #%1: la siguiente orden esperará su respuesta "
+                                   "(hasta %2 s)")
+                        .arg(linea_.IndiceDetenido())
+                        .arg((plazoMs + 999) / 1000));
+}
+
+bool EnlacePlaca::EsLineaLibre(const QString& indice, const QString& datos, bool escritura)
+{
+    if (linea_.EstaOcupada()) {
+        // La separadora no se anuncia: es parte de la petición que retiene.
+        if (!linea_.HayRetenida() && !linea_.EsSeparadora()) {
+            estadoAntesDeRetener_ = e_.form.Estado(1);
+            e_.PonEstado(1, kEsperandoLinea);
+        }
+        linea_.Retiene({indice, datos, escritura});
+        return false;
+    }
+    if (linea_.EsAmbigua(indice, escritura) && EnviaSeparadora(indice)) {
+        linea_.Retiene({indice, datos, escritura});
+        return false;
+    }
+    return true;
+}
+
+bool EnlacePlaca::EnviaSeparadora(const QString& indice)
+{
+    if (ClientList.isEmpty() || !ClientList.first()->EstaConectada())
+        return false;
+    ConexionPlaca* c = ClientList.first();
+    const QString separador = LineaOcupada::IndiceSeparador(indice);
+    c->Envia(ACodigo1252(ArmaTrama(QLatin1Char('#') + separador + QStringLiteral("[]"))));
+    ++enviadas_;
+    ANOTA_DETALLE(RegistroEnlace,
+                  QStringLiteral("envía a %1 la lectura separadora #%2: la repetición de la última respuesta "
+                                 "de la placa pasaría por la respuesta de #%3")
+                      .arg(c->Ip(), separador, indice));
+    linea_.OcupaConSeparadora(separador, e_.ajustes.Entero(Clave::AckMs));
+    return true;
+}
+
+void EnlacePlaca::AlLiberarseLinea(bool contestada, bool separadora)
+{
+    if (contestada || !separadora) {
+        EnviaRetenida();
+        return;
+    }
+    // La placa no contestó ni una lectura de comprobación: lo que espera
+    // la cadena no sale a una línea muda.
+    const bool vigente = HayPeticionRetenida();
+    if (const std::optional<LineaOcupada::Peticion> p = linea_.TomaRetenida(); p && vigente)
+        CortaCadena(
+            p->indice,
+            QStringLiteral("la placa no contestó una lectura de comprobación en %1 ms").arg(e_.ajustes.Entero(Clave::AckMs)),
+            QStringLiteral(" Compruebe la conexión y vuelva a intentarlo."), QStringLiteral("Acción: Ninguna "));
+    emit LineaLibre();
+}
+
+bool EnlacePlaca::HayPeticionRetenida() const
+{
+    return linea_.HayRetenida() && linea_.IndiceRetenido() == e_.cadena.Variable_actual;
+}
+
+void EnlacePlaca::EnviaRetenida()
+{
+    const bool vigente = HayPeticionRetenida();
+    if (const std::optional<LineaOcupada::Peticion> p = linea_.TomaRetenida(); p && !vigente) {
+        ANOTA_DETALLE(RegistroEnlace,
+                      QStringLiteral("se descarta la petición retenida #%1: su cadena ya no la espera").arg(p->indice));
+    } else if (p) {
+        if (e_.form.Estado(1) == kEsperandoLinea)
+            e_.PonEstado(1, estadoAntesDeRetener_);
+        if (p->escritura)
+            programa_QRL(p->indice, p->datos);
+        else
+            Lee_QRL(p->indice);
+    }
+    emit LineaLibre();
+}
+
+void EnlacePlaca::DescartaPeticionRetenida()
+{
+    if (linea_.HayRetenida())
+        ANOTA_DETALLE(RegistroEnlace, QStringLiteral("se descarta la petición retenida: su secuencia se detuvo"));
+    linea_.DescartaRetenida();
+}
+
+void EnlacePlaca::OlvidaPeticiones() { linea_.Olvida(); }
+
 void EnlacePlaca::Lee(const QString& indice)
 {
     e_.cadena.Espera(indice);
@@ -77,7 +178,7 @@ void EnlacePlaca::Lee(const QString& indice)
 
 void EnlacePlaca::Lee_QRL(const QString& indice)
 {
-    if (!PermiteComunicacion(indice, false))
+    if (!PermiteComunicacion(indice, false) || !EsLineaLibre(indice, QString(), false))
         return;
     const QString trama = ArmaTrama(QLatin1Char('#') + indice + QStringLiteral("[]"));
     if (ClientList.isEmpty())
@@ -91,6 +192,7 @@ void EnlacePlaca::Lee_QRL(const QString& indice)
     ANOTA_DETALLE(RegistroEnlace,
                   QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, QString(), false, visible_)));
     ++enviadas_;
+    linea_.AlEnviar(indice, QString(), false);
     emit PeticionEnviada(indice, QString(), false);
     e_.Registra(QStringLiteral("Mensaje enviado a: ") + c->Ip());
 }
@@ -137,6 +239,8 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
         RechazaIntransmisible(indice, motivo);
         return;
     }
+    if (!EsLineaLibre(indice, datos, true))
+        return;
     const QString trama = ArmaTrama(QLatin1Char('#') + indice + QLatin1Char('[') + datos + QLatin1Char(']'));
     for (ConexionPlaca* c : std::as_const(ClientList)) {
         if (!c->EstaConectada()) {
@@ -148,6 +252,7 @@ void EnlacePlaca::programa_QRL(const QString& indice, const QString& datos)
         ANOTA_DETALLE(RegistroEnlace,
                       QStringLiteral("envía a %1: %2").arg(c->Ip(), DescribePeticion(indice, datos, true, visible_)));
         ++enviadas_;
+        linea_.AlEnviar(indice, datos, true);
         emit PeticionEnviada(indice, datos, true);
         confirmacion_.FParamEsperandoAck = indice;
         confirmacion_.FValorConBytesC1 = TieneBytesC1(datos);

@@ -9,6 +9,7 @@
 
 #include "base/Entorno.h"
 #include "link/ConexionPlaca.h"
+#include "link/LineaOcupada.h"
 #include "link/RegistroTramas.h"
 #include "link/ServidorEnlace.h"
 
@@ -54,13 +55,39 @@ public:
     // Placas conectadas, en orden de llegada; las peticiones van a la primera.
     QList<ConexionPlaca*> ClientList;
 
+    // --- Después de "Detener" (link/LineaOcupada.h) ---
+    // Cada línea recibida pasa primero por aquí: true si era de la petición
+    // que dejó sin contestar una secuencia detenida (o llegó mientras se la
+    // espera) y no contesta a nadie más.
+    bool TomaLineaDetenida(const ConexionPlaca* conexion, const QString& linea);
+    // "Detener": la petición sin contestar, si la hay, sigue ocupando la
+    // línea hasta su respuesta o plazoMs; lo siguiente espera su turno.
+    void DejaEsperandoLaSinContestar(int plazoMs);
+    // La primera petición de la secuencia siguiente, retenida hasta que la
+    // línea quede libre: la secuencia está en marcha, esperando.
+    // Solo mientras su cadena la espera: la que acabó por otro camino (una
+    // comparación cancelada) ya no la quiere.
+    bool HayPeticionRetenida() const;
+    // La secuencia que esperaba se detuvo (o se fue la placa).
+    void DescartaPeticionRetenida();
+    void OlvidaPeticiones();
+
 signals:
     // Cada petición que salió hacia la placa (datos vacío en una lectura).
     void PeticionEnviada(const QString& indice, const QString& datos, bool escritura);
     // La cadena en curso terminó sin enviar un parámetro: el texto dice cuál y por qué.
     void CadenaCortada(const QString& motivo);
+    // La petición de una secuencia detenida ya no ocupa la línea (y la
+    // retenida, si la había, salió).
+    void LineaLibre();
 
 private:
+    // false si la línea está ocupada: la petición queda retenida.
+    bool EsLineaLibre(const QString& indice, const QString& datos, bool escritura);
+    void EnviaRetenida();
+    // Una lectura de otro índice antes de una petición ambigua (link/LineaOcupada.h).
+    bool EnviaSeparadora(const QString& indice);
+    void AlLiberarseLinea(bool contestada, bool separadora);
     void RechazaIntransmisible(const QString& indice, const QString& motivo);
     void CortaCadena(const QString& indice, const QString& motivo, const QString& consejo, const QString& estado);
     Entorno& e_;
@@ -69,4 +96,6 @@ private:
     quint64 enviadas_ = 0;
     std::unique_ptr<ServidorEnlace> servidor_;
     ValorVisible visible_;
+    LineaOcupada linea_;
+    QString estadoAntesDeRetener_;
 };

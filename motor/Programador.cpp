@@ -89,6 +89,8 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
 
     // Lo que las capas de abajo dejan en manos de las de arriba.
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
+    // La petición retenida tras "Detener" salió (o no pudo salir).
+    connect(enlace.get(), &EnlacePlaca::LineaLibre, this, [this] { secuencia->Revisa(); });
     enlace->PonValorVisible(&EsValorVisibleEnRegistro);
     identificacion->PonAlCerrarEspera([this] { espera->CierraEsperaPlaca(); });
     // La lista de diferencias va antes que el bus de datos, que toma como suyo
@@ -152,6 +154,12 @@ void Programador::AlRecibirLinea(ConexionPlaca* conexion, const QString& linea)
         QStringLiteral("recibe de %1: %2")
             .arg(conexion ? conexion->Ip() : QStringLiteral("?"), DescribeLinea(linea, enlace->ValorVisibleEnRegistro())));
     emit LineaRecibida(linea);
+    // La respuesta de una petición detenida no es de la secuencia en curso
+    // ni de la operación que se anota.
+    if (enlace->TomaLineaDetenida(conexion, linea)) {
+        secuencia->Revisa();
+        return;
+    }
     operaciones->AlRecibirLinea(linea);
     pausa.AtiendeLinea([this, linea, arranques = arranques_] {
         // Una línea que esperó en la cola mientras arrancaba otra cadena
@@ -177,6 +185,7 @@ void Programador::AlConectar(ConexionPlaca* conexion)
         return;
     }
     form.PonVisible(Control::VentanaBuscarPlaca, false);
+    enlace->OlvidaPeticiones();
     enlace->ClientList.append(conexion);
     form.PonEstado(0, QStringLiteral("Placa Conectada"));
     Registra(QStringLiteral("Placa Conectada"));
@@ -215,6 +224,7 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     // Antes de que la barra vuelva a "Ninguna": lo que hacía no terminó bien.
     operaciones->AlIrsePlaca(true, ip, programadaEnParte_);
     enlace->ClientList.removeAll(conexion);
+    enlace->OlvidaPeticiones();
     cadena.SeVaPlaca(true);
     // La cadena de esa conexión no sigue; y el plazo del ACK de una
     // escritura perdida vencería sobre la conexión nueva con un aviso falso.

@@ -131,6 +131,8 @@ private:
     // "Desconectar Placa": se cierran las conexiones y se vuelve a escuchar.
     void DesconectaPlacas();
     QString TextoProgramadaEnParte() const;
+    // Cuánto se espera la respuesta de la petición que "Detener" deja sin contestar.
+    int PlazoSinContestar() const;
     // Una comparación, con su lectura, queda en el historial como cualquier
     // otra operación: lo que tiene la placa y, donde difiere, lo esperado.
     void AnotaComparacion(bool hecha, const QString& motivo);

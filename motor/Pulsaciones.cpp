@@ -123,6 +123,17 @@ void Programador::DesconectaPlacas()
                                               "Placa\" para conectar otra."));
 }
 
+int Programador::PlazoSinContestar() const
+{
+    // Lo que la placa tarda en contestar una búsqueda o una prueba de red es
+    // su propio plazo; lo demás, el de un ACK.
+    if (wifi->FTimerTestWifi.Activo())
+        return wifi->FTimerTestWifi.Intervalo();
+    if (wifi->TWifi.Activo())
+        return ajustes.Entero(Clave::EscaneoWifiMs);
+    return ajustes.Entero(Clave::AckMs);
+}
+
 bool Programador::Detiene()
 {
     if (!secuencia->EsEnMarcha())
@@ -131,6 +142,10 @@ bool Programador::Detiene()
     const bool escribia = secuencia->EsEscritura();
     // Antes de que la acción vuelva a reposo: en el historial consta como detenida.
     operaciones->DetieneEnCurso(texto + u'.');
+    // La petición que quedó sin contestar sigue en el cable: la siguiente
+    // secuencia no envía hasta su respuesta o su plazo.
+    enlace->DejaEsperandoLaSinContestar(PlazoSinContestar());
+    enlace->DescartaPeticionRetenida();
     pausa.Anula();
     confirmacion->FTimerAck.Detiene();
     wifi->Detiene();

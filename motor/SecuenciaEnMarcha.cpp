@@ -66,7 +66,7 @@ QStringList ListaControlesQueArrancan()
 
 SecuenciaEnMarcha::SecuenciaEnMarcha(Entorno& e, EnlacePlaca& enlace, ConfirmacionEscritura& confirmacion, const Avance& avance,
                                      QObject* padre)
-    : QObject(padre), e_(e), confirmacion_(confirmacion), avance_(avance)
+    : QObject(padre), e_(e), enlace_(enlace), confirmacion_(confirmacion), avance_(avance)
 {
     connect(&enlace, &EnlacePlaca::PeticionEnviada, this,
             [this](const QString& indice, const QString&, bool escritura) { lectura_ = escritura ? QString() : indice; });
@@ -126,7 +126,8 @@ bool SecuenciaEnMarcha::EsperaLectura() const { return !lectura_.isEmpty() && e_
 
 bool SecuenciaEnMarcha::TienePendiente() const
 {
-    return e_.pausa.EnPausa() || confirmacion_.FTimerAck.Activo() || EsperaLectura() || (esperaAparte_ && esperaAparte_());
+    return e_.pausa.EnPausa() || confirmacion_.FTimerAck.Activo() || EsperaLectura() || enlace_.HayPeticionRetenida()
+        || (esperaAparte_ && esperaAparte_());
 }
 
 void SecuenciaEnMarcha::Revisa()

@@ -4,7 +4,8 @@
 // escaneo o la prueba WiFi, el reinicio de fábrica, la lectura de una
 // comparación, el envío de las diferencias) está en marcha desde que arranca
 // hasta que no le queda nada pendiente: ni una pausa, ni una escritura sin
-// confirmar, ni una lectura sin contestar, ni el plazo de una prueba WiFi.
+// confirmar, ni una lectura sin contestar, ni el plazo de una prueba WiFi, ni
+// su primera petición retenida tras "Detener" (link/LineaOcupada.h).
 //
 // Mientras tanto no arranca otra: la ventana apaga sus órdenes y quien pulse
 // por otro camino recibe el motivo. La ventana, quorel y las pruebas
@@ -65,6 +66,7 @@ private:
     void PonDetenerHabilitado();
 
     Entorno& e_;
+    const EnlacePlaca& enlace_;
     ConfirmacionEscritura& confirmacion_;
     const Avance& avance_;
     std::function<bool()> esperaAparte_;

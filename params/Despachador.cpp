@@ -56,6 +56,16 @@ void Despachador::ManejaRespuesta(const QString& indice, const QString& valor)
                       QStringLiteral("se descarta la respuesta #%1: se espera #%2").arg(indice, e_.cadena.Variable_actual));
         return;
     }
+    // Una escritura se contesta con su ACK: los datos del mismo índice son
+    // la respuesta tardía o repetida de una lectura anterior (de una
+    // secuencia detenida, por ejemplo), no la de esta escritura.
+    // Una escritura vacía viaja como una lectura: esa sí se contesta con datos.
+    if (confirmacion_.FTimerAck.Activo() && confirmacion_.FParamEsperandoAck == indice
+        && !pasos_.enlace.UltimaEscritura().datos.isEmpty()) {
+        ANOTA_DETALLE(RegistroCadena,
+                      QStringLiteral("se descarta la respuesta #%1: se espera el ACK de su escritura").arg(indice));
+        return;
+    }
     // El índice esperado sigue puesto cuando su cadena ya terminó: una
     // respuesta repetida volvería a dar el paso y arrancaría peticiones
     // fuera de toda secuencia.

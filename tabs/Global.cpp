@@ -214,17 +214,11 @@ void Global::IniciaEscrituraGlobal()
 bool Global::CamposCompletos()
 {
     const bool dhcp = e_.form.Marcado(Control::MarcaDhcp);
-    bool estadoPuesto = false;
     for (const Requisito& r : kRequisitos) {
-        if (r.soloSinDhcp && dhcp) {
-            // Con DHCP el estado pasa a "Programando" ya aquí, aunque después
-            // falle otra comprobación.
-            if (!estadoPuesto) {
-                e_.PonEstado(1, QStringLiteral("Acción: Programando ... "));
-                estadoPuesto = true;
-            }
+        // Con DHCP las direcciones fijas no hacen falta. La barra no cambia
+        // aquí: una comprobación que falla no arranca nada.
+        if (r.soloSinDhcp && dhcp)
             continue;
-        }
         const QString campo = r.campo;
         if (e_.Campo(campo).isEmpty()) {
             Rechaza(Texto(r.mensaje), r.ficha, campo);

@@ -91,6 +91,19 @@ RedesWifi::RedesWifi(const ContextoFicha& f)
     TWifi.PonManejador([this] { TWifiTimer(); });
     FTimerTestWifi.PonManejador([this] { TimerTestWifiTimer(); });
     connect(&e_.form, &Formulario::Cambiado, this, &RedesWifi::AlCambiar);
+    // La petición pudo esperar su turno tras "Detener" (link/LineaOcupada.h):
+    // el plazo de la placa cuenta desde que sale.
+    connect(&enlace_, &EnlacePlaca::PeticionEnviada, this, [this](const QString& indice, const QString&, bool escritura) {
+        if (escritura)
+            return;
+        if (indice == kIndiceEscaneo && TWifi.Activo()) {
+            ContWifi = SegundosEscaneo();
+            e_.form.PonTexto(kBuscar, QString::number(ContWifi));
+            TWifi.Inicia();
+        } else if (indice == FIndiceTestWifi && FTimerTestWifi.Activo()) {
+            FTimerTestWifi.Inicia();
+        }
+    });
     e_.form.PonTexto(kBuscar, kCaptionBuscar);
     ActualizaBotonesProbarWifi();
 }

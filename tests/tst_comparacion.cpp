@@ -486,6 +486,10 @@ private slots:
             QVERIFY(e.b.Nuevas().isEmpty());
             QVERIFY(e.b.p->Pulsa(Control::BarraDetener));
             QVERIFY(e.b.p->Pulsa("Button7"));
+            // La lectura #002 de la comparación sigue sin contestar: la
+            // ficha espera su respuesta (que no es de nadie) y sale después.
+            QVERIFY(e.b.Nuevas().isEmpty());
+            e.b.Responde("002", "9001");
             QCOMPARE(e.b.NuevasTexto(), QStringList{"R001"});
             e.b.Responde("001", "de.la.ficha.example.com");
             QCOMPARE(e.b.p->Campo("LabeledEdit1"), "de.la.ficha.example.com");

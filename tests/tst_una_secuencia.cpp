@@ -25,6 +25,7 @@
 namespace {
 const QString kMac = QStringLiteral("00:1A:2B:3C:4D:5E");
 const QString kNinguna = QStringLiteral("Acción: Ninguna ");
+const QString kEsperandoLinea = QStringLiteral("Acción: Esperando la respuesta de la placa a la petición detenida ... ");
 
 void LlenaCampos(Programador& p)
 {
@@ -74,6 +75,38 @@ void ProgramaHasta(Banco& b, ConductorCadenas& conductor, int confirmados)
         return;
     conductor.Corre(confirmados - 1);
     b.Confirma(conductor.salidas.last().peticion.indice);
+}
+
+// Como la placa: contesta cada petición desde la n-ésima (hasta antes de la
+// número hasta), con las pausas de la cadena, hasta que no sale ninguna más.
+void ContestaDesde(Banco& b, ConductorCadenas& conductor, qsizetype n, qsizetype hasta = 1000)
+{
+    for (; n < conductor.salidas.size() && n < hasta; ++n) {
+        const Peticion pe = conductor.salidas.at(n).peticion;
+        if (pe.escritura)
+            b.Confirma(pe.indice);
+        else
+            b.Responde(pe.indice, conductor.valores.value(pe.indice, QStringLiteral("v") + pe.indice));
+        conductor.AvanzaHastaPeticion(n + 1);
+    }
+}
+
+// La última trama que salió hacia la placa, también la lectura separadora
+// (link/LineaOcupada.h), que no es una petición de la cadena.
+QString UltimaTrama(const ConexionFalsa& c)
+{
+    Peticion pe;
+    if (c.enviado.isEmpty() || !DesarmaPeticion(c.enviado.last(), &pe))
+        return QString();
+    return pe.Texto().left(4);
+}
+
+// Si lo último que salió es una separadora, la placa la contesta.
+void ContestaSeparadora(Banco& b, const ConexionFalsa& c)
+{
+    const QString ultima = UltimaTrama(c);
+    if (ultima == QLatin1String("R016") || ultima == QLatin1String("R017"))
+        b.Responde(ultima.mid(1), QStringLiteral("v") + ultima.mid(1));
 }
 
 struct Anotadas {
@@ -284,6 +317,296 @@ private slots:
         QCOMPARE(conductor.salidas.size(), salidas);
         QVERIFY(!b.p->cadena.global && !b.p->cadena.LeerSoloFicha);
         QCOMPARE(b.p->cadena.Variable_actual, QStringLiteral("000"));
+    }
+
+    // --- Lo que "Detener" deja en el cable ---
+
+    // La petición que la secuencia detenida dejó sin contestar sigue en el
+    // cable: la siguiente secuencia arranca, dice que espera y no envía nada
+    // hasta la respuesta de esa petición (que se descarta) o su plazo; luego
+    // sale sola. Antes salía enseguida: la placa tenía dos peticiones que
+    // contestar y su respuesta a la vieja pasaba por la de la nueva (un envío
+    // del bus de datos acababa con W054 y R055 a la vez).
+    void siguienteEsperaLaPeticionDetenida_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("respuestas");
+        QTest::addColumn<QString>("siguiente");
+        QTest::addColumn<QString>("primera");
+        QTest::addColumn<bool>("vence");
+        for (const bool vence : {false, true}) {
+            const char* como = vence ? ", sin respuesta" : ", con respuesta";
+            QTest::addRow("lectura del bus, envío del bus%s", como) << "QRL-AIR2-D" << QString(Control::BotonLeerFichaBus) << 1
+                                                                    << QString(Control::BotonEnviarFichaBus) << "W053" << vence;
+            QTest::addRow("lectura de una ficha, lectura global%s", como)
+                << "QRL-LAN1" << QString(Control::BotonLeerFichaNtp) << 0 << QString(Control::BarraLeerTarjeta) << "R001"
+                << vence;
+            QTest::addRow("programación global, leer una ficha%s", como)
+                << "QRL-LAN1" << QString(Control::BarraProgramarTarjeta) << 3 << QString(Control::BotonLeerFichaServidor)
+                << "R001" << vence;
+            QTest::addRow("búsqueda de redes, lectura de una ficha%s", como)
+                << "QRL-AIR2" << QString(Control::BotonBuscarRedes) << 0 << QString(Control::BotonLeerFichaNtp) << "R013"
+                << vence;
+        }
+    }
+    void siguienteEsperaLaPeticionDetenida()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QString, orden);
+        QFETCH(int, respuestas);
+        QFETCH(QString, siguiente);
+        QFETCH(QString, primera);
+        QFETCH(bool, vence);
+        Banco b;
+        const ConexionFalsa* c = b.ConectaAutorizada(modelo);
+        b.p->placa.Mac_Add = kMac;
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        // La dirección del teclado del bus: dos cifras.
+        conductor.valores.insert(QStringLiteral("053"), QStringLiteral("01"));
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(orden));
+        ContestaDesde(b, conductor, 0, respuestas);
+        QCOMPARE(conductor.salidas.size(), respuestas + 1);
+        const Peticion sinContestar = conductor.salidas.last().peticion;
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        const QString detenida = b.p->form.Estado(1);
+        const qsizetype salidas = conductor.salidas.size();
+
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(siguiente));
+        QCOMPARE(conductor.salidas.size(), salidas);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.vista.registro.join(u'\n').contains(QStringLiteral("La placa aún no contestó la petición #")
+                                                      + sinContestar.indice));
+        // Mientras tanto, "Detener" la puede cortar y nada más arranca.
+        QVERIFY(b.p->EsControlApagado(Control::BarraLeerTarjeta));
+        // Lo que llega mientras se espera no contesta a la siguiente: ni un
+        // ACK ni una respuesta de su primer índice.
+        b.Confirma(primera.mid(1));
+        b.Responde(primera.mid(1), QStringLiteral("tarde"));
+        QCOMPARE(conductor.salidas.size(), salidas);
+        QVERIFY(!b.p->pausa.EnPausa());
+
+        if (vence) {
+            // El plazo de la búsqueda de redes es el suyo; el de lo demás, el de un ACK.
+            const int plazo = b.p->ajustes.Entero(orden == Control::BotonBuscarRedes ? Clave::EscaneoWifiMs : Clave::AckMs);
+            b.reloj.Avanza(plazo - 1);
+            QCOMPARE(conductor.salidas.size(), salidas);
+            b.reloj.Avanza(1);
+            // La última línea de la placa fue la respuesta suelta de su
+            // primer índice: antes de pedirlo sale una separadora.
+            if (!primera.startsWith(u'W')) {
+                QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+                ContestaSeparadora(b, *c);
+            }
+        } else if (sinContestar.escritura) {
+            b.Confirma(sinContestar.indice);
+        } else {
+            b.Responde(sinContestar.indice, QStringLiteral("tarde"));
+        }
+        QCOMPARE(conductor.Indices().mid(salidas), QStringList{primera});
+        QVERIFY(b.p->form.Estado(1) != kEsperandoLinea);
+        QVERIFY(b.p->form.Estado(1) != detenida);
+        QVERIFY(!b.p->pausa.EnPausa());
+        // La siguiente sigue su curso con una placa que contesta todo.
+        const qsizetype mensajes = b.vista.mensajes.size();
+        ContestaDesde(b, conductor, salidas);
+        TerminaPausa(b);
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::EscaneoWifiMs));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY2(b.vista.mensajes.size() == mensajes, qPrintable(b.vista.mensajes.join(u'|')));
+        const QStringList nuevas = conductor.Indices().mid(salidas);
+        QCOMPARE(QSet<QString>(nuevas.cbegin(), nuevas.cend()).size(), nuevas.size());
+    }
+
+    // "Detener" la que esperaba su turno: su petición no sale nunca, y la
+    // detenida sigue ocupando la línea hasta su respuesta.
+    void detenerLaQueEsperaSuTurno()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        const QString detenida = b.p->form.Estado(1);
+        QVERIFY2(detenida.startsWith(QStringLiteral("Lectura de la ficha detenida")), qPrintable(detenida));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaCuenta));
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        b.Responde(QStringLiteral("013"), QStringLiteral("tarde"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.Indices(), QStringList{"R013"});
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        // Con la línea libre, la siguiente sale enseguida.
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(conductor.Indices(), (QStringList{"R013", "R001"}));
+    }
+
+    // Una comparación que espera su turno y se cierra: su petición no sale y
+    // nada queda en marcha. Antes la secuencia seguía en marcha con la barra
+    // en "Acción: Ninguna ".
+    void comparacionCerradaMientrasEsperaSuTurno()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
+        QCOMPARE(conductor.Indices(), QStringList{"W061"});
+        QVERIFY(b.p->Pulsa(Control::MenuDetener));
+        QVERIFY(b.p->Compara(b.p->form));
+        QCOMPARE(b.p->form.Estado(1), kEsperandoLinea);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.p->comparador->Cancela();
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QVERIFY(!b.p->form.Estado(1).trimmed().endsWith(QLatin1String("...")));
+        b.Confirma(QStringLiteral("061"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.Indices(), QStringList{"W061"});
+    }
+
+    // Una petición igual a la última que contestó la placa: una repetición de
+    // esa respuesta sería idéntica a la suya. Antes sale una lectura
+    // separadora de otro índice, y la repetición que llega mientras tanto se
+    // descarta. Antes la repetición pasaba por la respuesta: la cadena seguía
+    // con la placa debiendo todavía la nueva (dos peticiones a la vez).
+    void respuestaRepetidaNoContestaLaPeticionIgual_data()
+    {
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("primera");
+        QTest::addColumn<bool>("detener");
+        QTest::addColumn<QString>("segunda");
+        QTest::addColumn<QString>("peticion");
+        QTest::newRow("keep alive dos veces")
+            << "QRL-GSM3" << QString(Control::BotonEnviarKeepAlive) << false << QString(Control::BotonEnviarKeepAlive) << "W061";
+        QTest::newRow("reinicio de fábrica detenido, servidor 1")
+            << "QRL-LAN1" << QString(Control::MenuValoresFabrica) << true << QString(Control::BotonEnviarServidor1) << "W001";
+        QTest::newRow("ficha NTP detenida, otra vez")
+            << "QRL-LAN1" << QString(Control::BotonLeerFichaNtp) << true << QString(Control::BotonLeerFichaNtp) << "R013";
+    }
+    void respuestaRepetidaNoContestaLaPeticionIgual()
+    {
+        QFETCH(QString, modelo);
+        QFETCH(QString, primera);
+        QFETCH(bool, detener);
+        QFETCH(QString, segunda);
+        QFETCH(QString, peticion);
+        Banco b;
+        const ConexionFalsa* c = b.ConectaAutorizada(modelo);
+        LlenaCampos(*b.p);
+        const QString indice = peticion.mid(1);
+        const auto contesta = [&] {
+            if (peticion.startsWith(u'W'))
+                b.Confirma(indice);
+            else
+                b.Responde(indice, QStringLiteral("pool.ntp.org"));
+        };
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(primera));
+        QCOMPARE(Textos(b.Nuevas()).first(), peticion);
+        contesta();
+        if (detener)
+            QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        TerminaPausa(b);
+        b.Nuevas();
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+
+        QVERIFY(b.p->Pulsa(segunda));
+        QVERIFY(b.Nuevas().isEmpty());
+        QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        // La placa repite su última respuesta: no es de nadie.
+        contesta();
+        QVERIFY(b.Nuevas().isEmpty());
+        b.Responde(QStringLiteral("016"), QStringLiteral("846203917"));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{peticion});
+        // Y la repetición de la separadora no contesta la petición.
+        b.Responde(QStringLiteral("016"), QStringLiteral("846203917"));
+        QVERIFY(b.Nuevas().isEmpty());
+        QVERIFY(!b.p->pausa.EnPausa());
+        contesta();
+        QVERIFY(b.p->pausa.EnPausa() || !b.p->EsSecuenciaEnMarcha());
+    }
+
+    // Si la placa no contesta ni la separadora, la cadena no sigue hacia una
+    // línea muda: se corta y lo dice.
+    void separadoraSinRespuesta()
+    {
+        Banco b;
+        const ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        LlenaCampos(*b.p);
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
+        b.Confirma(QStringLiteral("061"));
+        TerminaPausa(b);
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
+        QCOMPARE(Textos(b.Nuevas()), QStringList{"W061"});
+        QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        QVERIFY(!b.vista.mensajes.isEmpty());
+        QVERIFY2(b.vista.mensajes.last().startsWith(QStringLiteral("No se envió el parámetro 061: la placa no contestó")),
+                 qPrintable(b.vista.mensajes.last()));
+        b.reloj.Avanza(60000);
+        QVERIFY(b.Nuevas().isEmpty());
+    }
+
+    // La placa se va con la línea ocupada: nada de la detenida ni de la
+    // retenida sigue con la placa siguiente.
+    void placaSeVaConLaLineaOcupada()
+    {
+        Banco b;
+        ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        b.Desconecta(c);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(conductor.Indices(), QStringList{"R013"});
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
+        QCOMPARE(conductor.Indices(), (QStringList{"R013", "R001"}));
+    }
+
+    // Una escritura se contesta con su ACK: la respuesta repetida de una
+    // lectura del mismo índice, de la secuencia detenida, no es la suya. Antes
+    // daba el paso de lectura y la escritura acababa esperando #012 sin
+    // plazo, con la placa ya sin nada que contestar.
+    void respuestaDeLecturaNoContestaUnaEscritura()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaEthernet));
+        const QString indice = conductor.salidas.last().peticion.indice;
+        b.Responde(indice, QStringLiteral("1"));
+        QVERIFY(b.p->pausa.EnPausa());
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(b.p->Pulsa(Control::BotonEnviarFichaEthernet));
+        QCOMPARE(conductor.Indices().last(), QStringLiteral("W") + indice);
+        b.Responde(indice, QStringLiteral("1"));
+        QVERIFY(!b.p->pausa.EnPausa());
+        QVERIFY(b.p->confirmacion->FTimerAck.Activo());
+        QCOMPARE(b.p->cadena.Variable_actual, indice);
+        ContestaDesde(b, conductor, conductor.salidas.size() - 1);
+        TerminaPausa(b);
+        b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs) * 2);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        // Después de la lectura detenida, solo escrituras.
+        for (const QString& p : conductor.Indices().mid(1))
+            QVERIFY2(p.startsWith(u'W'), qPrintable(conductor.Indices().join(u' ')));
+        QVERIFY2(!b.vista.mensajes.join(u'|').contains(QStringLiteral("no confirmó")), qPrintable(b.vista.mensajes.join(u'|')));
     }
 
     // Sin secuencia en marcha, "Detener" no hace nada ni cambia el estado.
@@ -641,7 +964,7 @@ private slots:
     void lineaEnColaNoContestaLaCadenaNueva()
     {
         Banco b;
-        b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        const ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
         QVERIFY(b.p->Pulsa(Control::BotonLeerFichaServidor));
         b.Responde(QStringLiteral("001"), QStringLiteral("monitoreo.example.com"));
         QVERIFY(b.p->pausa.EnPausa());
@@ -654,6 +977,10 @@ private slots:
         b.Confirma(QStringLiteral("001"));
         b.Nuevas();
         b.reloj.Avanza(0);
+        // Lo último de la placa fue ese ACK de 001: una repetición pasaría
+        // por el de W001, así que antes sale una lectura separadora.
+        QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
+        ContestaSeparadora(b, *c);
         QCOMPARE(Textos(b.Nuevas()), QStringList{"W001"});
         QVERIFY(b.p->confirmacion->FTimerAck.Activo());
         b.reloj.Avanza(b.p->ajustes.Entero(Clave::PausaMs) + 100);

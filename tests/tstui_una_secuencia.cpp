@@ -116,6 +116,11 @@ private slots:
 
         m.Pulsa(Control::BotonLeerFichaNtp);
         QVERIFY(!m.Habilitado(Control::BarraLeerTarjeta));
+        // La lectura detenida seguía sin respuesta: la suya se descarta y,
+        // como la nueva pide lo mismo, antes sale una lectura separadora.
+        m.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
+        QVERIFY(!m.Habilitado(Control::BarraLeerTarjeta));
+        m.Responde(QStringLiteral("016"), QStringLiteral("846203917"));
         m.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
         m.reloj.Avanza(m.p->ajustes.Entero(Clave::PausaMs));
         QVERIFY(!m.Habilitado(Control::BarraLeerTarjeta));

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include "apoyo/Banco.h"
+#include "link/EnlacePlaca.h"
 
 class ConductorCadenas {
 public:
@@ -30,7 +31,12 @@ public:
                                          s.enviadaMs = b_.reloj.AhoraMs();
                                          s.respuestaAnteriorMs = ultimaRespuestaMs_;
                                          salidas.append(s);
+                                         if (const ConexionFalsa* c = Servida())
+                                             dePeticion_[c].insert(c->enviado.size());
                                      });
+        // Lo que ya salió antes no es de esta cadena.
+        for (const ConexionFalsa* c : b_.conexiones)
+            revisadas_[c] = c->enviado.size();
     }
     ~ConductorCadenas() { QObject::disconnect(conexion_); }
     ConductorCadenas(const ConductorCadenas&) = delete;
@@ -43,7 +49,11 @@ public:
     void Corre(int maxPeticiones = 200)
     {
         qsizetype atendidas = 0;
-        while (atendidas < salidas.size() && atendidas < maxPeticiones) {
+        for (;;) {
+            if (ContestaSeparadora())
+                continue;
+            if (atendidas >= salidas.size() || atendidas >= maxPeticiones)
+                break;
             const Peticion pe = salidas.at(atendidas++).peticion;
             ultimaRespuestaMs_ = b_.reloj.AhoraMs();
             if (pe.escritura)
@@ -60,6 +70,25 @@ public:
     {
         for (int vueltas = 0; salidas.size() <= n && b_.p->pausa.EnPausa() && vueltas < 100; ++vueltas)
             b_.reloj.Avanza(qMax<qint64>(0, b_.reloj.ProximoVencimiento() - b_.reloj.AhoraMs()));
+    }
+
+    // La lectura separadora del enlace (link/LineaOcupada.h) no es una
+    // petición de la cadena: la placa la contesta igual.
+    bool ContestaSeparadora()
+    {
+        const ConexionFalsa* c = Servida();
+        if (!c)
+            return false;
+        qsizetype& revisadas = revisadas_[c];
+        while (revisadas < c->enviado.size()) {
+            const QByteArray trama = c->enviado.at(revisadas++);
+            Peticion pe;
+            if (dePeticion_[c].contains(revisadas) || !DesarmaPeticion(trama, &pe) || pe.escritura)
+                continue;
+            b_.Responde(pe.indice, QStringLiteral("v") + pe.indice);
+            return true;
+        }
+        return false;
     }
 
     QStringList Texto() const
@@ -83,4 +112,17 @@ private:
     Banco& b_;
     qint64 ultimaRespuestaMs_ = -1;
     QMetaObject::Connection conexion_;
+
+private:
+    const ConexionFalsa* Servida() const
+    {
+        if (b_.p->enlace->ClientList.isEmpty())
+            return nullptr;
+        for (const ConexionFalsa* c : b_.conexiones)
+            if (c == b_.p->enlace->ClientList.first())
+                return c;
+        return nullptr;
+    }
+    QHash<const ConexionFalsa*, QSet<qsizetype>> dePeticion_;  // posiciones (1..n) de las tramas que son peticiones
+    QHash<const ConexionFalsa*, qsizetype> revisadas_;
 };
