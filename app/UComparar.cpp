@@ -67,12 +67,12 @@ TFComparar::TFComparar(Programador& p, QWidget* principal) : QDialog(principal),
     SGComparar->setTabKeyNavigation(false);
     SGComparar->horizontalHeader()->setSectionResizeMode(ColParametro, QHeaderView::Stretch);
 
-    CBTodosParametros = new QCheckBox(QStringLiteral("Mostrar todos los parámetros"), this);
+    CBTodosParametros = new QCheckBox(QStringLiteral("&Mostrar todos los parámetros"), this);
     CBTodosParametros->setObjectName(Control::MarcaTodosParametros);
 
-    BEnviarDiferencias = Boton(this, Control::BotonEnviarDiferencias, QStringLiteral("Enviar diferencias"));
-    BTomarDePlaca = Boton(this, Control::BotonTomarDePlaca, QStringLiteral("Tomar valores de la placa"));
-    BCerrarComparar = Boton(this, Control::BotonCerrarComparar, QStringLiteral("Cerrar"));
+    BEnviarDiferencias = Boton(this, Control::BotonEnviarDiferencias, QStringLiteral("&Enviar diferencias"));
+    BTomarDePlaca = Boton(this, Control::BotonTomarDePlaca, QStringLiteral("&Tomar valores de la placa"));
+    BCerrarComparar = Boton(this, Control::BotonCerrarComparar, QStringLiteral("&Cerrar"));
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(CBTodosParametros);
@@ -138,8 +138,8 @@ void TFComparar::PonOcupada(bool ocupada)
 
 void TFComparar::RotulaCerrar()
 {
-    BCerrarComparar->setText(enviando_ ? QStringLiteral("Detener")
-                                       : (leyendo_ ? QStringLiteral("Cancelar") : QStringLiteral("Cerrar")));
+    BCerrarComparar->setText(enviando_ ? QStringLiteral("&Detener")
+                                       : (leyendo_ ? QStringLiteral("&Cancelar") : QStringLiteral("&Cerrar")));
 }
 
 void TFComparar::AlTerminarLectura(bool hecha, const QString& motivo)

@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -109,10 +110,10 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
         AbreCalendarioConTeclado(d);
         return d;
     };
-    marcaDesde_ = new QCheckBox(QStringLiteral("Desde"), this);
+    marcaDesde_ = new QCheckBox(QStringLiteral("&Desde"), this);
     marcaDesde_->setObjectName(Control::MarcaDesdeHistorial);
     desde_ = fecha(Control::FechaDesdeHistorial, hoy.addDays(-kDiasPorOmision));
-    marcaHasta_ = new QCheckBox(QStringLiteral("Hasta"), this);
+    marcaHasta_ = new QCheckBox(QStringLiteral("&Hasta"), this);
     marcaHasta_->setObjectName(Control::MarcaHastaHistorial);
     hasta_ = fecha(Control::FechaHastaHistorial, hoy);
     resultado_ = new QComboBox(this);
@@ -169,15 +170,15 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     cuenta_ = new QLabel(this);
     cuenta_->setObjectName(Control::EtiquetaCuentaHistorial);
     cuenta_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    abrir_ = new QPushButton(QStringLiteral("Abrir como configuración"), this);
+    abrir_ = new QPushButton(QStringLiteral("A&brir como configuración"), this);
     abrir_->setObjectName(Control::BotonAbrirConfiguracionHistorial);
     abrir_->setToolTip(QStringLiteral("Pasa a los campos lo que se leyó o escribió en esta operación, como al abrir un "
                                       "archivo. No se envía nada a la placa."));
     abrir_->setEnabled(false);
-    exportar_ = new QPushButton(QStringLiteral("Exportar CSV..."), this);
+    exportar_ = new QPushButton(QStringLiteral("E&xportar CSV..."), this);
     exportar_->setObjectName(Control::BotonExportarHistorial);
     exportar_->setToolTip(QStringLiteral("Guarda las operaciones que se ven, con sus valores, en un archivo CSV"));
-    auto* cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+    auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
     cerrar->setObjectName(Control::BotonCerrarHistorial);
 
     auto* botones = new QHBoxLayout;
@@ -190,6 +191,14 @@ TFHistorial::TFHistorial(Programador& p, Historial& historial, QWidget* padre)
     columna->addLayout(filtros);
     columna->addWidget(division, 1);
     columna->addLayout(botones);
+
+    // Tab sigue a la vista, fila a fila de los filtros, y no al orden en que se crearon.
+    QWidget* anterior = mac_;
+    for (QWidget* w : std::initializer_list<QWidget*>{serie_, resultado_, marcaDesde_, desde_, marcaHasta_, hasta_, origen_,
+                                                      operaciones_, valores_, abrir_, exportar_, cerrar}) {
+        setTabOrder(anterior, w);
+        anterior = w;
+    }
 
     connect(mac_, &QLineEdit::textChanged, this, &TFHistorial::Actualiza);
     connect(serie_, &QLineEdit::textChanged, this, &TFHistorial::Actualiza);
@@ -221,6 +230,16 @@ void TFHistorial::showEvent(QShowEvent* evento)
 {
     QWidget::showEvent(evento);
     Actualiza();
+}
+
+// Esc la cierra como a un diálogo: es solo para mirar, no hay nada a medias.
+void TFHistorial::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 FiltroHistorial TFHistorial::Filtro() const

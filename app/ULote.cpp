@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -125,14 +126,14 @@ TFLote::~TFLote()
 
 void TFLote::CreaControles()
 {
-    BAbrirPlan_ = Boton(this, Control::BotonAbrirPlan, QStringLiteral("Abrir plan..."));
-    BGuardarPlan_ = Boton(this, Control::BotonGuardarPlan, QStringLiteral("Guardar plan..."));
-    BGuardarPlanFrase_ = Boton(this, Control::BotonPlanFrase, QStringLiteral("Guardar plan para otro equipo..."));
+    BAbrirPlan_ = Boton(this, Control::BotonAbrirPlan, QStringLiteral("&Abrir plan..."));
+    BGuardarPlan_ = Boton(this, Control::BotonGuardarPlan, QStringLiteral("&Guardar plan..."));
+    BGuardarPlanFrase_ = Boton(this, Control::BotonPlanFrase, QStringLiteral("Guardar plan para &otro equipo..."));
     BGuardarPlanFrase_->setToolTip(QStringLiteral("Guarda una copia del plan con sus contraseñas protegidas con una frase, "
                                                   "para abrirlo en otro PC"));
-    BAgregarPlaca_ = Boton(this, Control::BotonAgregarPlaca, QStringLiteral("Agregar placa"));
-    BQuitarPlaca_ = Boton(this, Control::BotonQuitarPlaca, QStringLiteral("Quitar placa"));
-    BArchivoPlaca_ = Boton(this, Control::BotonArchivoPlaca, QStringLiteral("Archivo .qrl..."));
+    BAgregarPlaca_ = Boton(this, Control::BotonAgregarPlaca, QStringLiteral("Agregar &placa"));
+    BQuitarPlaca_ = Boton(this, Control::BotonQuitarPlaca, QStringLiteral("&Quitar placa"));
+    BArchivoPlaca_ = Boton(this, Control::BotonArchivoPlaca, QStringLiteral("A&rchivo .qrl..."));
     BArchivoPlaca_->setToolTip(QStringLiteral("Elige el archivo de configuración de las placas elegidas"));
     CBClaveColumna_ = new QComboBox(this);
     CBClaveColumna_->setObjectName(Control::ClaveColumnaNueva);
@@ -142,8 +143,8 @@ void TFLote::CreaControles()
         if (c.forma != FormaClave::Identidad)
             CBClaveColumna_->addItem(c.Nombre(), c.Nombre());
     CBClaveColumna_->addItem(QLatin1String(kColumnaCodigoActual), QString(QLatin1String(kColumnaCodigoActual)));
-    BAgregarColumna_ = Boton(this, Control::BotonAgregarColumna, QStringLiteral("Agregar columna"));
-    BQuitarColumna_ = Boton(this, Control::BotonQuitarColumna, QStringLiteral("Quitar columna"));
+    BAgregarColumna_ = Boton(this, Control::BotonAgregarColumna, QStringLiteral("Agregar &columna"));
+    BQuitarColumna_ = Boton(this, Control::BotonQuitarColumna, QStringLiteral("Q&uitar columna"));
 
     GridPlan_ = new QTableWidget(this);
     GridPlan_->setObjectName(Control::TablaPlanLote);
@@ -165,12 +166,12 @@ void TFLote::CreaControles()
     LECodigo_->setEchoMode(QLineEdit::Password);
     LECodigo_->setPlaceholderText(QStringLiteral("el de fábrica"));
     LECodigo_->setMaxLength(9);
-    CBSi_ = new QCheckBox(QStringLiteral("Contestar Sí a las preguntas de la programación"), this);
+    CBSi_ = new QCheckBox(QStringLiteral("Contestar &Sí a las preguntas de la programación"), this);
     CBSi_->setObjectName(Control::MarcaSiLote);
 
-    BIniciar_ = Boton(this, Control::BotonIniciarLote, QStringLiteral("Iniciar"));
-    BDetener_ = Boton(this, Control::BotonDetenerLote, QStringLiteral("Detener"));
-    BExportar_ = Boton(this, Control::BotonExportarLote, QStringLiteral("Exportar resultados..."));
+    BIniciar_ = Boton(this, Control::BotonIniciarLote, QStringLiteral("&Iniciar"));
+    BDetener_ = Boton(this, Control::BotonDetenerLote, QStringLiteral("&Detener"));
+    BExportar_ = Boton(this, Control::BotonExportarLote, QStringLiteral("&Exportar resultados..."));
     LblEstado_ = new QLabel(this);
     LblEstado_->setObjectName(Control::EtiquetaEstadoLote);
     LblEstado_->setTextFormat(Qt::PlainText);
@@ -241,6 +242,23 @@ void TFLote::showEvent(QShowEvent* evento)
         LocalIPList(redes);
         CBRed_->addItems(redes);
     }
+    // Con la razón de Tab el estilo dibuja el marco del foco: quien llega con
+    // el teclado ve desde dónde empieza.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    BAbrirPlan_->setFocus(Qt::TabFocusReason);
+}
+
+// Esc la cierra como a un diálogo mientras no haya un lote en marcha; con el
+// lote corriendo no hace nada: cortarlo es cosa de "Detener", y la ventana
+// es la que dice cómo va.
+void TFLote::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape && evento->modifiers() == Qt::NoModifier) {
+        if (!EnMarcha())
+            close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
 }
 
 // Cuando la ventana principal ya tiene sus etiquetas: cada clave con el nombre

@@ -322,10 +322,12 @@ void TForm1::CreaBarraEstado()
     // La hora y su "am"/"pm", al final del texto del reloj.
     const QStringList partes = TextoReloj(masAncha).split(u' ', Qt::SkipEmptyParts);
     const int anchoHora = anchoDe({QStringLiteral("…") + partes.mid(partes.size() - 2).join(u' ')});
-    // Lo más largo que se quiere leer entero: una cuenta, o dónde se guardó
-    // (el nombre que propone "Guardar"; las carpetas se recortan).
+    // Lo más largo que se quiere leer entero: una cuenta, dónde se guardó
+    // (el nombre que propone "Guardar"; las carpetas se recortan) o por qué
+    // la placa no deja seguir.
     anchoResultado_ = anchoDe({QStringLiteral("Programación terminada: 999 de 999 confirmados"),
-                               QStringLiteral("Configuración guardada en \"…/1234_001A2B3C4D5E_261217.qrl\"")});
+                               QStringLiteral("Configuración guardada en \"…/1234_001A2B3C4D5E_261217.qrl\""),
+                               QStringLiteral("Acción: Bloqueada, código de verificación incorrecto")});
 
     auto* conexion = new QLabel(StatusBar1_);
     conexion->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -383,7 +385,12 @@ void TForm1::MuestraResultado()
         return;
     }
     const bool conResultado = libre && !p.form.Estado(kPanelResultado).isEmpty();
-    findChild<QLabel*>(Control::PanelEstado(1))->setVisible(!conResultado);
+    // La acción también se lee entera (por qué no deja seguir la placa): la
+    // fecha le cede sitio igual que al resultado.
+    auto* panelAccion = findChild<QLabel*>(Control::PanelEstado(1));
+    const int anchoAccion = fontMetrics().horizontalAdvance(EtiquetaRecortable::SinBlancosFinales(accion));
+    panelAccion->setMinimumWidth(std::min(anchoAccion + 2 * kMargenPanel, anchoResultado_));
+    panelAccion->setVisible(!conResultado);
     auto* resultado = findChild<QLabel*>(Control::PanelEstado(kPanelResultado));
     // Lo que pide el texto entero, sin pasar del resumen más largo: una ruta
     // larga no ensancha la ventana.

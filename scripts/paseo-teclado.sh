@@ -243,14 +243,18 @@ FIN
     captura 18-lote-agregar-placa
     tecla space
     captura 19-lote-con-fila
-    tecla alt+F4
+    # Sin lote en marcha, Esc la cierra como a un diálogo: el primero deja la
+    # celda de la MAC que se estaba escribiendo, el segundo cierra.
+    tecla Escape
+    tecla Escape
     espera_activa 'Placa: QRL-AIR2-D'
 
     tecla ctrl+h
     espera_activa '^Historial' && ajusta
     sleep 1
     captura 20-historial
-    # MAC, Serie, "Desde" (se marca) y su fecha.
+    # MAC, Serie, Resultado, "Desde" (se marca) y su fecha: fila a fila, como se ven.
+    tecla Tab
     tecla Tab
     tecla Tab
     tecla space

@@ -112,9 +112,9 @@ private slots:
         QVERIFY(m.Prepara());
         TFComparar* d = m.AbreComparar();
         QVERIFY(d && d->isVisible());
-        QCOMPARE(Programa::De<QPushButton>(d, "BCerrarComparar")->text(), "Cancelar");
+        QCOMPARE(Programa::De<QPushButton>(d, "BCerrarComparar")->text(), "&Cancelar");
         QVERIFY(Programa::EsperaEstado(d, "diferencia(s) entre el formulario y la placa"));
-        QCOMPARE(Programa::De<QPushButton>(d, "BCerrarComparar")->text(), "Cerrar");
+        QCOMPARE(Programa::De<QPushButton>(d, "BCerrarComparar")->text(), "&Cerrar");
         // El formulario no cambió por leer.
         QCOMPARE(m.p->Campo("LabeledEdit1"), "nuevo.example.com");
         QCOMPARE(m.p->Campo("LEPSWSSID1"), "del-formulario");
@@ -232,7 +232,7 @@ private slots:
         auto* cerrar = Programa::De<QPushButton>(d, "BCerrarComparar");
         QTest::mouseClick(Programa::De<QPushButton>(d, "BEnviarDiferencias"), Qt::LeftButton);
         QVERIFY(m.p->EsSecuenciaEnMarcha());
-        QCOMPARE(cerrar->text(), "Detener");
+        QCOMPARE(cerrar->text(), "&Detener");
 
         if (como == 0)
             QTest::keyClick(d, Qt::Key_Escape);
@@ -244,7 +244,7 @@ private slots:
         QVERIFY(m.p->form.Estado(1).contains("detenido"));
         QVERIFY(d->isVisible());
         QVERIFY(Programa::De<QLabel>(d, "LblComparar")->text().contains("detenido"));
-        QCOMPARE(cerrar->text(), "Cerrar");
+        QCOMPARE(cerrar->text(), "&Cerrar");
         // Lo que ya iba hacia la placa llega; nada sale después.
         const auto escrituras = [&] {
             int n = 0;

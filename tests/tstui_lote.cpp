@@ -375,6 +375,10 @@ private slots:
         QVERIFY(!m.ventana->close());
         QVERIFY(m.Mostrado("Hay varias placas programándose"));
         QVERIFY(m.lote->EnMarcha());
+        // Esc no la cierra a media marcha: eso es "Detener", y la ventana dice cómo va.
+        QTest::keyClick(m.lote, Qt::Key_Escape);
+        QVERIFY(m.lote->isVisible());
+        QVERIFY(m.lote->EnMarcha());
         m.Pulsa("BDetenerLote");
         QVERIFY(m.EsperaFin(5000));
         QCOMPARE(m.Celda(0, "Estado"), "Falló");

@@ -140,6 +140,30 @@ private slots:
         m.p->PonEstado(1, QStringLiteral("Acción: Programando "));
         QTRY_COMPARE(fecha->TextoVisible(), QStringLiteral("miércoles 30 de septiembre del 2026 12:58:58 pm"));
     }
+
+    void accionEntera_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("código incorrecto") << QStringLiteral("Acción: Código de verificación incorrecto ");
+        QTest::newRow("bloqueada") << QStringLiteral("Acción: Bloqueada, código de verificación incorrecto ");
+        QTest::newRow("envío detenido") << QStringLiteral("Acción: Envío detenido, valor que no se puede enviar ");
+    }
+    // Por qué la placa no deja seguir se lee entero en el tamaño de siempre,
+    // junto al estado más largo de la conexión, y la hora sigue a la vista.
+    void accionEntera()
+    {
+        QFETCH(QString, accion);
+        Montaje m;
+        QVERIFY(m.Muestra());
+        m.p->PonEstado(0, QStringLiteral("Placa Conectada - Bloqueada"));
+        m.p->PonEstado(2, QStringLiteral("miércoles 30 de septiembre del 2026 12:58:58 pm"));
+        m.p->PonEstado(1, accion);
+        auto* panel = m.Busca<EtiquetaRecortable>(Control::PanelEstado(1));
+        auto* fecha = m.Busca<EtiquetaRecortable>(Control::PanelEstado(2));
+        QVERIFY(panel && fecha);
+        QTRY_COMPARE(panel->TextoVisible(), EtiquetaRecortable::SinBlancosFinales(accion));
+        QVERIFY2(fecha->TextoVisible().endsWith(QStringLiteral("12:58:58 pm")), qPrintable(fecha->TextoVisible()));
+    }
 };
 
 QTEST_MAIN(TstuiTamano)

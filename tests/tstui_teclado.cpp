@@ -1,7 +1,12 @@
 // La ventana sin ratón: cada menú y cada opción con su letra, sin repetirse
 // dentro de un menú; las teclas de las órdenes llegan a su opción aunque el
 // cursor esté en un campo, y la ayuda dice las mismas teclas que el menú.
+// Las otras ventanas también: sus botones con letra, Esc las cierra, Tab las
+// recorre como se ven y el foco se ve al abrirlas.
 #include <QtTest>
+
+#include <QAbstractButton>
+#include <QAccessible>
 
 #include <QLineEdit>
 #include <QMenu>
@@ -12,21 +17,47 @@
 #include "apoyo/MontajeVentana.h"
 #include "app/Atajos.h"
 #include "app/UActividad.h"
+#include "app/UComparar.h"
 #include "app/UConexion.h"
 #include "app/UPrincipal.h"
 #include "app/VistaVentana.h"
 #include "base/Planificador.h"
+#include "historial/Historial.h"
 #include "motor/Programador.h"
 
 namespace {
+// El historial, en una base propia de la prueba; antes que la ventana, que lo usa.
+struct ConHistorial {
+    QTemporaryDir carpeta;
+    Historial historial{carpeta.filePath(QStringLiteral("historial.db"))};
+};
+
 // Ya a la vista y activa: las teclas le llegan.
-struct Montaje : MontajeVentana<> {
+struct Montaje : ConHistorial, MontajeVentana<> {
     Montaje()
     {
+        ventana->PonHistorial(&historial);
         ventana->show();
         ventana->activateWindow();
     }
+    // Abre la ventana de esa opción del menú y espera a que tenga las teclas.
+    QWidget* Abre(const QString& opcion, const QString& nombre)
+    {
+        ventana->findChild<QAction*>(opcion)->trigger();
+        auto* w = ventana->findChild<QWidget*>(nombre);
+        return w != nullptr && QTest::qWaitForWindowActive(w) ? w : nullptr;
+    }
 };
+
+void VentanasConBotones()
+{
+    QTest::addColumn<QString>("opcion");
+    QTest::addColumn<QString>("ventana");
+    QTest::newRow("Programar varias placas") << "ProgramarVarias1"
+                                             << "FLote";
+    QTest::newRow("Historial") << "Historial1"
+                               << "FHistorial";
+}
 
 // La letra marcada con "&" en un texto de menú; vacía si no tiene.
 QChar Letra(const QString& texto)
@@ -41,20 +72,27 @@ QChar Letra(const QString& texto)
     return {};
 }
 
-// Los textos sin letra o con una letra ya usada en el mismo menú.
-QStringList LetrasQueFaltanOSeRepiten(const QList<QAction*>& acciones)
+// Los textos sin letra o con una letra ya usada en el mismo menú o ventana.
+QStringList LetrasQueFaltanOSeRepiten(const QStringList& textos)
 {
     QStringList malas;
     QSet<QChar> usadas;
-    for (QAction* a : acciones) {
-        if (a->isSeparator())
-            continue;
-        const QChar letra = Letra(a->text());
+    for (const QString& t : textos) {
+        const QChar letra = Letra(t);
         if (letra.isNull() || usadas.contains(letra))
-            malas << a->text();
+            malas << t;
         usadas.insert(letra);
     }
     return malas;
+}
+
+QStringList Textos(const QList<QAction*>& acciones)
+{
+    QStringList textos;
+    for (QAction* a : acciones)
+        if (!a->isSeparator())
+            textos << a->text();
+    return textos;
 }
 }  // namespace
 
@@ -65,9 +103,81 @@ private slots:
     {
         Montaje m;
         QMenuBar* barra = m.ventana->menuBar();
-        QCOMPARE(LetrasQueFaltanOSeRepiten(barra->actions()), QStringList());
+        QCOMPARE(LetrasQueFaltanOSeRepiten(Textos(barra->actions())), QStringList());
         for (QAction* raiz : barra->actions())
-            QCOMPARE(LetrasQueFaltanOSeRepiten(raiz->menu()->actions()), QStringList());
+            QCOMPARE(LetrasQueFaltanOSeRepiten(Textos(raiz->menu()->actions())), QStringList());
+    }
+
+    void botonesConLetraPropia_data()
+    {
+        VentanasConBotones();
+        QTest::newRow("Comparar") << ""
+                                  << "FComparar";
+    }
+    // Alt+letra pulsa cada botón y marca de la ventana; el lector de pantalla
+    // dice el nombre sin el "&".
+    void botonesConLetraPropia()
+    {
+        QFETCH(QString, opcion);
+        QFETCH(QString, ventana);
+        Montaje m;
+        std::unique_ptr<TFComparar> comparar;
+        QWidget* w = nullptr;
+        if (opcion.isEmpty())
+            w = (comparar = std::make_unique<TFComparar>(*m.p, m.ventana.get())).get();
+        else
+            w = m.Abre(opcion, ventana);
+        QVERIFY(w);
+        QStringList textos;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+            textos << b->text();
+            const QString nombre = QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name);
+            QVERIFY2(!nombre.isEmpty() && !nombre.contains(u'&'), qPrintable(nombre));
+        }
+        QVERIFY(!textos.isEmpty());
+        QCOMPARE(LetrasQueFaltanOSeRepiten(textos), QStringList());
+    }
+
+    void escCierraLaVentana_data() { VentanasConBotones(); }
+    // Como en un diálogo; el lote en marcha no se cierra así (tstui_lote).
+    void escCierraLaVentana()
+    {
+        QFETCH(QString, opcion);
+        QFETCH(QString, ventana);
+        Montaje m;
+        QWidget* w = m.Abre(opcion, ventana);
+        QVERIFY(w);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!w->isVisible());
+        QVERIFY(m.ventana->isVisible());
+    }
+
+    // Tab recorre los filtros fila a fila, como se ven, y luego la tabla.
+    void tabEnElHistorialSigueLaVista()
+    {
+        Montaje m;
+        QVERIFY(m.Abre(QStringLiteral("Historial1"), QStringLiteral("FHistorial")));
+        auto* mac = m.ventana->findChild<QWidget*>(QStringLiteral("LEMacHistorial"));
+        mac->setFocus(Qt::TabFocusReason);
+        QStringList recorrido;
+        for (int i = 0; i < 5; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            recorrido << QApplication::focusWidget()->objectName();
+        }
+        // Sin servidor central, el origen está apagado y se salta; las fechas también.
+        QCOMPARE(
+            recorrido,
+            QStringList({"LESerieHistorial", "CBResultadoHistorial", "CBDesdeHistorial", "CBHastaHistorial", "SGHistorial"}));
+    }
+
+    // El primer botón tiene el foco y su marco se dibuja, como tras pulsar Tab.
+    void elLoteAbreConElFocoALaVista()
+    {
+        Montaje m;
+        QWidget* lote = m.Abre(QStringLiteral("ProgramarVarias1"), QStringLiteral("FLote"));
+        QVERIFY(lote);
+        QCOMPARE(QApplication::focusWidget(), lote->findChild<QWidget*>(QStringLiteral("BAbrirPlan")));
+        QVERIFY(lote->testAttribute(Qt::WA_KeyboardFocusChange));
     }
 
     // Alt+letra abre el menú y no escribe la letra en el campo que tenía el cursor.
