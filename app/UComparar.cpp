@@ -123,7 +123,9 @@ void TFComparar::reject()
     // ventana queda abierta y dice hasta dónde llegó el envío.
     if (enviando_ && p_.Detiene())
         return;
-    if (leyendo_)
+    // Cerrar mientras lee es "Detener": la lectura que quedó en el cable
+    // sigue ocupando la línea hasta su respuesta o su plazo.
+    if (leyendo_ && !p_.Detiene())
         p_.comparador->Cancela();
     QDialog::reject();
 }

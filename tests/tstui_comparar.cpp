@@ -269,7 +269,9 @@ private slots:
         QVERIFY(m.p->cadena.LecturaAparte);
         QTest::mouseClick(Programa::De<QPushButton>(d, "BCerrarComparar"), Qt::LeftButton);
         QVERIFY(!m.p->cadena.LecturaAparte && !m.p->cadena.global);
-        QCOMPARE(m.p->form.Estado(1), "Acción: Ninguna ");
+        // Cerrar es "Detener": la barra dice hasta dónde llegó la lectura.
+        QVERIFY2(m.p->form.Estado(1).startsWith(QStringLiteral("Comparación detenida: se leyeron ")),
+                 qPrintable(m.p->form.Estado(1)));
         QVERIFY(EsperaQue([&] { return m.ventana->findChild<TFComparar*>() == nullptr; }, 2000));
         // La placa sigue atendida: una lectura global llena el formulario como siempre.
         CuadrosMensaje::PonSiguienteRespuesta(QMessageBox::Yes);
