@@ -9,6 +9,7 @@
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
 #include "tabs/BusDatos.h"
+#include "tabs/RespaldoLectura.h"
 #include "tabs/SecretosRetenidos.h"
 
 #include <algorithm>
@@ -135,10 +136,14 @@ void Global::IniciaLecturaGlobal()
 {
     if (!ConfirmaInicio(QStringLiteral("¿Desea Leer todo el equipo?")))
         return;
+    QStringList vaciados;
+    for (QLatin1String campo : kVaciadosAlLeer)
+        vaciados.append(campo);
+    RespaldoLectura::De(e_.form).Guarda(vaciados);
+    for (const QString& campo : vaciados)
+        e_.PonCampo(campo, QString());
     e_.cadena.IniciaLecturaGlobal();
     avance_.IniciaAvanceGlobal(false);
-    for (QLatin1String campo : kVaciadosAlLeer)
-        e_.PonCampo(campo, QString());
     avance_.PonAvance(0);
     e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     e_.Registra(QStringLiteral("Lectura global"));
@@ -213,18 +218,12 @@ void Global::IniciaEscrituraGlobal()
 
 bool Global::CamposCompletos()
 {
+    // El estado dice "Programando" solo cuando la secuencia arranca: una
+    // comprobación o una pregunta que la para no deja nada en marcha.
     const bool dhcp = e_.form.Marcado(Control::MarcaDhcp);
-    bool estadoPuesto = false;
     for (const Requisito& r : kRequisitos) {
-        if (r.soloSinDhcp && dhcp) {
-            // Con DHCP el estado pasa a "Programando" ya aquí, aunque después
-            // falle otra comprobación.
-            if (!estadoPuesto) {
-                e_.PonEstado(1, QStringLiteral("Acción: Programando ... "));
-                estadoPuesto = true;
-            }
+        if (r.soloSinDhcp && dhcp)
             continue;
-        }
         const QString campo = r.campo;
         if (e_.Campo(campo).isEmpty()) {
             Rechaza(Texto(r.mensaje), r.ficha, campo);
