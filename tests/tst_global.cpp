@@ -186,11 +186,12 @@ private slots:
         // La primera que falla manda.
         fila("varias vacías", gsm, false, {"LabeledEdit16", "LabeledEdit10", "LabeledEdit2"}, nada, "Revisar dirección Puerto 1",
              "Servidor", "LabeledEdit2", kNinguna);
-        // Con DHCP las direcciones fijas no cuentan y el estado cambia ya.
+        // Con DHCP las direcciones fijas no cuentan; una comprobación que para
+        // la programación no deja "Programando" en la barra.
         fila("dhcp sin ip, falta tiempo", gsm, true, {"LabeledEdit9", "LabeledEdit13", "LabeledEdit14"}, nada,
-             "Revisar dirección servidor.", "NTP", "LabeledEdit14", kProgramando);
+             "Revisar dirección servidor.", "NTP", "LabeledEdit14", kNinguna);
         fila("dhcp, falta cuenta", gsm, true, {"LabeledEdit16"}, nada, "Revisar número de cuenta.", "Cuenta", "LabeledEdit16",
-             kProgramando);
+             kNinguna);
         fila("dhcp, falta servidor", gsm, true, {"LabeledEdit1"}, nada, "Revisar dirección Servidor 1", "Servidor",
              "LabeledEdit1", kNinguna);
         // WiFi.
