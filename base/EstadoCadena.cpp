@@ -317,8 +317,16 @@ void EstadoCadena::TerminaPorValorIntransmisible()
 
 void EstadoCadena::TerminaPorUsuario()
 {
+    // Lo mismo que deja un bloqueo, sin anotar un bloqueo que no hubo.
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: la detuvo el usuario"));
-    TerminaPorValorIntransmisible();
+    DejaLoAparte();
+    c_.global = false;
+    c_.LeerSoloFicha = false;
+    c_.ProgramaSoloFicha = false;
+    c_.Boton_Individual = false;
+    c_.EnviandoRedWifi = 0;
+    c_.Contador_Variable = 0;
+    c_.Variable_actual = QStringLiteral("000");
     c_.Escribiendo = false;
 }
 

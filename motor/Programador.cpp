@@ -23,6 +23,7 @@
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
 #include "tabs/ReglasCampos.h"
+#include "tabs/RespaldoLectura.h"
 #include "verify/Comparador.h"
 #include "verify/EnvioDiferencias.h"
 
@@ -73,8 +74,19 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
         ++arranques_;
         secuencia->AlArrancar(a);
         operaciones->AlArrancar(a);
+        AlArrancarRespaldo(RespaldoLectura::De(form), a);
+    });
+    // Una lectura que se cierra sin terminar devuelve lo que vació y no leyó.
+    connect(operaciones.get(), &ObservadorOperaciones::OperacionTerminada, this, [this](const RegistroOperacion& r) {
+        RespaldoLectura& respaldo = RespaldoLectura::De(form);
+        r.correcta ? respaldo.Olvida() : respaldo.Restaura();
     });
     secuencia->PonEsperaAparte([this] { return wifi->FTimerTestWifi.Activo(); });
+    archivo->PonMotivoNoAbrir([this] {
+        return secuencia->EsEnMarcha() ? QStringLiteral("Hay una operación en marcha: espere a que termine o pulse "
+                                                        "\"Detener\" antes de abrir otro archivo.")
+                                       : QString();
+    });
     connect(secuencia.get(), &SecuenciaEnMarcha::Cambiada, this, &Programador::SecuenciaCambiada);
     // Cada final posible de una secuencia: un turno del reloj de la pausa, y
     // una acción que vuelve a reposo, a "no confirmada" o a "bloqueada".

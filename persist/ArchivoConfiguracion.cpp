@@ -945,8 +945,19 @@ void ArchivoConfiguracion::SaveFormDataWithDialog()
     });
 }
 
+bool ArchivoConfiguracion::RechazaAbrir()
+{
+    const QString motivo = motivoNoAbrir_ ? motivoNoAbrir_() : QString();
+    if (motivo.isEmpty())
+        return false;
+    e_.vista.Mensaje(motivo);
+    return true;
+}
+
 void ArchivoConfiguracion::LoadFormDataWithDialog()
 {
+    if (RechazaAbrir())
+        return;
     Almacen().Prepara(AlmacenClave::Uso::Leer);
     const QString ruta = e_.vista.PideArchivoAbrir(GetQuorelDataPath());
     if (ruta.isEmpty() || !QFileInfo::exists(ruta))
@@ -956,9 +967,15 @@ void ArchivoConfiguracion::LoadFormDataWithDialog()
 
 void ArchivoConfiguracion::AbreConfiguracion(const QString& ruta)
 {
+    // También tras el diálogo o la espera de la clave: mientras tanto pudo
+    // arrancar una secuencia.
+    if (RechazaAbrir())
+        return;
     Almacen().Prepara(AlmacenClave::Uso::Leer);
     AvisaSiEspera(e_, Almacen(), AlmacenClave::Uso::Leer);
     Almacen().CuandoLista(AlmacenClave::Uso::Leer, nullptr, [this, ruta] {
+        if (RechazaAbrir())
+            return;
         const EstadoArchivo e = CargaLoQueSirva(ruta);
         // La frase sirvió para este archivo; el siguiente la vuelve a pedir.
         Frases().Olvida();

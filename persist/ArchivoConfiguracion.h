@@ -104,6 +104,10 @@ public:
     // El panel de la barra de estado (el cuarto) que dice cómo acabó lo último.
     static constexpr int kPanelResultado = 3;
     void PonPeticionFraseNueva(std::function<std::unique_ptr<FraseSecreta>()> pide) { pideNueva_ = std::move(pide); }
+    // Por qué no se puede cargar un archivo en el formulario ahora (vacío si
+    // se puede): mientras una secuencia lee o escribe la placa, lo cargado
+    // se mezclaría con lo que va y viene. Lo registra quien sabe si corre una.
+    void PonMotivoNoAbrir(std::function<QString()> motivo) { motivoNoAbrir_ = std::move(motivo); }
     // Guardar1, Abrir1 y Exportar1; false si el control no es suyo.
     bool Pulsa(const QString& control);
 
@@ -172,6 +176,8 @@ private:
     std::unique_ptr<AlmacenClave> almacen_;
     std::shared_ptr<FrasesSesion> frases_;
     std::function<std::unique_ptr<FraseSecreta>()> pideNueva_;
+    std::function<QString()> motivoNoAbrir_;
+    bool RechazaAbrir();
     QString ultimoArchivo_;
     // Campo -> valor protegido tal como estaba en el archivo.
     QHash<QString, QString> retenidos_;

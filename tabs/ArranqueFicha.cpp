@@ -3,6 +3,7 @@
 #include "base/Vista.h"
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
+#include "tabs/RespaldoLectura.h"
 
 const QString kNoHayPlacaConectada = QStringLiteral("No hay placa conectada. ¡Verifique!");
 const QString kAccionLeyendo = QStringLiteral("Acción: Leyendo ... ");
@@ -34,10 +35,12 @@ void LeeFichaComun(const ContextoFicha& f, const LecturaFicha& ficha)
     Entorno& e = f.e;
     if (!HayPlacaConectada(e))
         return;
+    RespaldoLectura::De(e.form).Guarda(ficha.campos, ficha.marcasQueApaga);
     for (const QString& campo : ficha.campos)
         e.PonCampo(campo, QString());
-    for (const QString& marca : ficha.marcasQueApaga)
-        e.form.PonMarcado(marca, false);
+    for (const QStringList& grupo : ficha.marcasQueApaga)
+        for (const QString& marca : grupo)
+            e.form.PonMarcado(marca, false);
     f.avance.PonAvance(0);
     e.PonEstado(1, kAccionLeyendo);
     e.Registra(ficha.registro);

@@ -46,7 +46,7 @@ bool PasaComprobaciones(Entorno& e, const QList<Comprobacion>& comprobaciones);
 struct LecturaFicha {
     QString boton;
     QStringList campos;
-    QStringList marcasQueApaga;  // radios que quedan sin marcar
+    QList<QStringList> marcasQueApaga;  // grupos de radios que quedan sin marcar
     QString registro;
     bool leerSoloFicha;
     QString primerIndice;

@@ -5,6 +5,7 @@
 #include "link/EnlacePlaca.h"
 #include "params/Avance.h"
 #include "params/Catalogo.h"
+#include "tabs/RespaldoLectura.h"
 
 namespace {
 const QString kFicha = Control::FichaBusDatos;
@@ -84,8 +85,12 @@ void BusDatos::BLeerBusClick()
         e_.vista.Mensaje(kNoHayPlaca);
         return;
     }
+    QStringList campos;
     for (int n = PRIMER_PARAM_BUS; n <= ULTIMO_PARAM_BUS; ++n)
-        e_.PonCampo(CampoBus(n), QString());
+        campos.append(CampoBus(n));
+    RespaldoLectura::De(e_.form).Guarda(campos);
+    for (const QString& campo : campos)
+        e_.PonCampo(campo, QString());
     avance_.PonAvance(0);
     e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     e_.Registra(QStringLiteral("Leyendo Ficha Bus de Datos"));

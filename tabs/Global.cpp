@@ -9,6 +9,7 @@
 #include "params/Catalogo.h"
 #include "params/ModelosPlaca.h"
 #include "tabs/BusDatos.h"
+#include "tabs/RespaldoLectura.h"
 #include "tabs/SecretosRetenidos.h"
 
 #include <algorithm>
@@ -135,10 +136,14 @@ void Global::IniciaLecturaGlobal()
 {
     if (!ConfirmaInicio(QStringLiteral("¿Desea Leer todo el equipo?")))
         return;
+    QStringList vaciados;
+    for (QLatin1String campo : kVaciadosAlLeer)
+        vaciados.append(campo);
+    RespaldoLectura::De(e_.form).Guarda(vaciados);
+    for (const QString& campo : vaciados)
+        e_.PonCampo(campo, QString());
     e_.cadena.IniciaLecturaGlobal();
     avance_.IniciaAvanceGlobal(false);
-    for (QLatin1String campo : kVaciadosAlLeer)
-        e_.PonCampo(campo, QString());
     avance_.PonAvance(0);
     e_.PonEstado(1, QStringLiteral("Acción: Leyendo ... "));
     e_.Registra(QStringLiteral("Lectura global"));
@@ -213,10 +218,11 @@ void Global::IniciaEscrituraGlobal()
 
 bool Global::CamposCompletos()
 {
+    // El estado dice "Programando" solo cuando la secuencia arranca: una
+    // comprobación o una pregunta que la para no deja nada en marcha.
     const bool dhcp = e_.form.Marcado(Control::MarcaDhcp);
     for (const Requisito& r : kRequisitos) {
-        // Con DHCP las direcciones fijas no hacen falta. La barra no cambia
-        // aquí: una comprobación que falla no arranca nada.
+        // Con DHCP las direcciones fijas no hacen falta.
         if (r.soloSinDhcp && dhcp)
             continue;
         const QString campo = r.campo;

@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 
 #include "apoyo/Banco.h"
 #include "apoyo/ConductorCadenas.h"
@@ -16,6 +17,8 @@
 #include "params/Despachador.h"
 #include "params/Identificacion.h"
 #include "params/PasosCadena.h"
+#include "persist/AlmacenClave.h"
+#include "persist/ArchivoConfiguracion.h"
 #include "tabs/ComandosFicha.h"
 #include "tabs/Global.h"
 #include "tabs/RedesWifi.h"
@@ -117,6 +120,36 @@ struct Anotadas {
     }
     QList<RegistroOperacion> lista;
 };
+// Lo que la cadena anota en el registro de soporte mientras vive.
+class AnotacionesCadena {
+public:
+    AnotacionesCadena()
+    {
+        lineas().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("quorel.cadena.debug=true"));
+        anterior_ = qInstallMessageHandler(&Anota);
+    }
+    ~AnotacionesCadena()
+    {
+        qInstallMessageHandler(anterior_);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    AnotacionesCadena(const AnotacionesCadena&) = delete;
+    AnotacionesCadena& operator=(const AnotacionesCadena&) = delete;
+    static QStringList& lineas()
+    {
+        static QStringList l;
+        return l;
+    }
+
+private:
+    static void Anota(QtMsgType, const QMessageLogContext& c, const QString& texto)
+    {
+        if (QLatin1String(c.category) == QLatin1String("quorel.cadena"))
+            lineas().append(texto);
+    }
+    QtMessageHandler anterior_ = nullptr;
+};
 }
 
 class TstUnaSecuencia : public QObject {
@@ -132,11 +165,14 @@ private slots:
     {
         QTest::addColumn<QStringList>("ordenes");
         QTest::addColumn<QStringList>("dialogos");
-        QTest::newRow("doble clic") << QStringList{Control::MenuAbrir, Control::MenuAbrir} << QStringList{"abrir", "abrir"};
+        // Abrir, con la lectura todavía en marcha, se atiende diciendo que no
+        // carga nada (un mensaje, sin diálogo).
+        QTest::newRow("doble clic") << QStringList{Control::MenuGuardar, Control::MenuGuardar}
+                                    << QStringList{"guardar", "guardar"};
         QTest::newRow("dos distintas") << QStringList{Control::MenuGuardar, Control::MenuAbrir}
-                                       << QStringList{"guardar", "abrir"};
+                                       << QStringList{"guardar", "no abre"};
         QTest::newRow("tres") << QStringList{Control::MenuAbrir, Control::MenuGuardar, Control::MenuAbrir}
-                              << QStringList{"abrir", "guardar", "abrir"};
+                              << QStringList{"no abre", "guardar", "no abre"};
     }
     void ordenesRetenidasUnaVezEnOrden()
     {
@@ -153,7 +189,12 @@ private slots:
         QVERIFY(b.vista.dialogos.isEmpty());
         b.reloj.Avanza(500);
         QCOMPARE(Textos(b.Nuevas()), QStringList{"R014"});
-        QCOMPARE(b.vista.dialogos, dialogos);
+        QStringList esperados;
+        for (const QString& d : dialogos)
+            if (d != QLatin1String("no abre"))
+                esperados.append(d);
+        QCOMPARE(b.vista.dialogos, esperados);
+        QCOMPARE(b.vista.mensajes.size(), dialogos.size() - esperados.size());
         QVERIFY(!b.p->pausa.HayQueEsperar());
     }
 
@@ -309,7 +350,12 @@ private slots:
         QVERIFY(b.p->EsSecuenciaEnMarcha());
         const qsizetype salidas = conductor.salidas.size();
         const int total = b.p->avance->TotalEnCurso();
+        AnotacionesCadena anotaciones;
         QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        // El registro de soporte dice qué pasó: no hubo ningún bloqueo.
+        const QString anotado = AnotacionesCadena::lineas().join(u'\n');
+        QVERIFY2(anotado.contains(QStringLiteral("la detuvo el usuario")), qPrintable(anotado));
+        QVERIFY2(!anotado.contains(QStringLiteral("bloqueada")), qPrintable(anotado));
         QCOMPARE(b.p->form.Estado(1), texto.contains(u'%') ? texto.arg(total) : texto);
         QVERIFY(!b.p->EsSecuenciaEnMarcha());
         b.Responde(conductor.salidas.last().peticion.indice, QStringLiteral("tarde"));
@@ -607,6 +653,153 @@ private slots:
         for (const QString& p : conductor.Indices().mid(1))
             QVERIFY2(p.startsWith(u'W'), qPrintable(conductor.Indices().join(u' ')));
         QVERIFY2(!b.vista.mensajes.join(u'|').contains(QStringLiteral("no confirmó")), qPrintable(b.vista.mensajes.join(u'|')));
+    }
+
+    // Una lectura que no llega al final (detenida o porque la placa se fue)
+    // deja como estaban los campos a los que no llegó: antes quedaban vacíos
+    // y el siguiente envío salía cortado o se negaba por un campo obligatorio.
+    void lecturaCortadaNoVaciaLoQueNoLeyo_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<int>("respuestas");
+        QTest::addColumn<bool>("seVaLaPlaca");
+        QTest::newRow("ficha Servidor detenida en 7") << QString(Control::BotonLeerFichaServidor) << 7 << false;
+        QTest::newRow("ficha Servidor detenida en 1") << QString(Control::BotonLeerFichaServidor) << 1 << false;
+        QTest::newRow("ficha NTP detenida en 1") << QString(Control::BotonLeerFichaNtp) << 1 << false;
+        QTest::newRow("ficha Cuenta: la placa se va") << QString(Control::BotonLeerFichaCuenta) << 0 << true;
+        QTest::newRow("lectura global detenida en 4") << QString(Control::BarraLeerTarjeta) << 4 << false;
+        QTest::newRow("lectura global: la placa se va") << QString(Control::BarraLeerTarjeta) << 9 << true;
+        QTest::newRow("bus de datos detenido en 2") << QString(Control::BotonLeerFichaBus) << 2 << false;
+    }
+    void lecturaCortadaNoVaciaLoQueNoLeyo()
+    {
+        QFETCH(QString, orden);
+        QFETCH(int, respuestas);
+        QFETCH(bool, seVaLaPlaca);
+        Banco b;
+        ConexionFalsa* placa = b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        LlenaCampos(*b.p);
+        const QStringList campos = {Control::Servidor1,        Control::Puerto1,         Control::ServidorTiempo,
+                                    Control::Cuenta,           Control::KeepAlive,       Control::CodigoVerificacion,
+                                    Control::DireccionTeclado, Control::CuentaParticion2};
+        b.p->PonCampo(Control::DireccionTeclado, QStringLiteral("12"));
+        b.p->PonCampo(Control::CuentaParticion2, QStringLiteral("00A1"));
+        QHash<QString, QString> antes;
+        for (const QString& c : campos)
+            antes.insert(c, b.p->Campo(c));
+        ConductorCadenas conductor(b);
+        b.vista.respuestas = {true};
+        QVERIFY(b.p->Pulsa(orden));
+        conductor.Corre(respuestas);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        QStringList leidos;
+        for (qsizetype i = 0; i < qMin<qsizetype>(respuestas, conductor.salidas.size()); ++i)
+            leidos.append(QStringLiteral("v") + conductor.salidas.at(i).peticion.indice);
+        if (seVaLaPlaca)
+            b.Desconecta(placa);
+        else
+            QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        for (const QString& c : campos) {
+            const QString ahora = b.p->Campo(c);
+            QVERIFY2(ahora == antes.value(c) || leidos.contains(ahora), qPrintable(c + u'=' + ahora));
+        }
+        // Cada grupo de protocolo conserva un radio marcado.
+        for (const auto& par :
+             {std::pair{Control::RadioSia1, Control::RadioKorva1}, std::pair{Control::RadioSia2, Control::RadioKorva2},
+              std::pair{Control::RadioSia3, Control::RadioKorva3}})
+            QVERIFY(b.p->form.Marcado(par.first) != b.p->form.Marcado(par.second));
+    }
+
+    // Una lectura completa deja lo que leyó, aunque un campo llegue vacío.
+    void lecturaCompletaNoDevuelveNada()
+    {
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-LAN1"));
+        LlenaCampos(*b.p);
+        ConductorCadenas conductor(b);
+        conductor.valores.insert(QStringLiteral("013"), QStringLiteral("ntp.example.org"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        conductor.Corre();
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->Campo(Control::ServidorTiempo), QStringLiteral("ntp.example.org"));
+        b.reloj.Avanza(60000);
+        QCOMPARE(b.p->Campo(Control::ServidorTiempo), QStringLiteral("ntp.example.org"));
+    }
+
+    // Con DHCP, una comprobación o una pregunta que para la programación no
+    // deja "Programando" en la barra: no arrancó nada.
+    void programacionParadaAntesDeEmpezar_data()
+    {
+        QTest::addColumn<QString>("vacio");
+        QTest::addColumn<QList<bool>>("respuestas");
+        QTest::newRow("No a ¿No hay SSID Principal?") << QString() << QList<bool>{true, false};
+        QTest::newRow("falta la cuenta") << QString(Control::Cuenta) << QList<bool>{true};
+        QTest::newRow("falta el servidor de hora") << QString(Control::ServidorTiempo) << QList<bool>{true};
+    }
+    void programacionParadaAntesDeEmpezar()
+    {
+        QFETCH(QString, vacio);
+        QFETCH(QList<bool>, respuestas);
+        Banco b;
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2-D"));
+        LlenaCampos(*b.p);
+        if (!vacio.isEmpty())
+            b.p->PonCampo(vacio, QString());
+        b.vista.respuestas = respuestas;
+        QVERIFY(b.p->Pulsa(Control::MenuProgramacionGlobal));
+        QVERIFY(b.Nuevas().isEmpty());
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+        // Lo mismo por el camino de "Enviar diferencias".
+        b.vista.respuestas = respuestas.mid(1);
+        QVERIFY(!b.p->globales->CompruebaCampos());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
+    }
+
+    // Un archivo abierto en plena programación no entra en el formulario:
+    // antes lo que faltaba por enviar salía del archivo, el historial decía
+    // "Correcta" y la ventana mostraba valores que la placa no tenía. Por el
+    // menú, por un segundo arranque o al soltarlo en la ventana.
+    void archivoNoEntraEnPlenaSecuencia_data()
+    {
+        QTest::addColumn<bool>("conDialogo");
+        QTest::newRow("Archivo > Abrir") << true;
+        QTest::newRow("entregado a la ventana") << false;
+    }
+    void archivoNoEntraEnPlenaSecuencia()
+    {
+        QFETCH(bool, conDialogo);
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("otro.qrl"));
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Servidor]\r\nServidor1=archivo.example.com\r\nPuerto1=7000\r\n");
+        }
+        Banco b;
+        // La clave de los archivos, en la carpeta de la prueba.
+        b.p->archivo->PonAlmacenClave(std::make_unique<AlmacenClave>(AlmacenClave::Opciones{dir.path(), false}));
+        ConductorCadenas conductor(b);
+        ProgramaHasta(b, conductor, 3);
+        TerminaPausa(b);
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        const qsizetype mensajes = b.vista.mensajes.size();
+        b.vista.archivos = {ruta};
+        if (conDialogo)
+            QVERIFY(b.p->Pulsa(Control::MenuAbrir));
+        else
+            b.p->archivo->AbreConfiguracion(ruta);
+        QCOMPARE(b.vista.mensajes.size(), mensajes + 1);
+        QVERIFY(b.vista.mensajes.last().startsWith(QStringLiteral("Hay una operación en marcha")));
+        QVERIFY(b.vista.dialogos.isEmpty());
+        QCOMPARE(b.p->Campo(Control::Servidor1), QStringLiteral("monitoreo.example.com"));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+
+        // Detenida, el mismo archivo se abre como siempre.
+        QVERIFY(b.p->Pulsa(Control::BarraDetener));
+        b.p->archivo->AbreConfiguracion(ruta);
+        QCOMPARE(b.p->Campo(Control::Servidor1), QStringLiteral("archivo.example.com"));
     }
 
     // Sin secuencia en marcha, "Detener" no hace nada ni cambia el estado.
