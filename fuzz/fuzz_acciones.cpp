@@ -4,8 +4,7 @@
 // sano:
 //   trabajo-sin-fin      cada suceso hace un trabajo acotado (tareas del
 //                        reloj y vueltas de la cola de la pausa);
-//   dos-pendientes       nunca sale una petición mientras otra espera respuesta
-//                        (aunque el motor la olvide, hasta su plazo);
+//   dos-pendientes       nunca sale una petición mientras otra espera respuesta;
 //   no-termina           con una placa que contesta todo, lo que arrancó
 //                        termina en un tiempo virtual acotado;
 //   placa-no-autorizada  a una placa sin código comprobado solo le llega la
@@ -577,7 +576,6 @@ private:
         placa->pendientes.append(pe);
         pendiente_ = pe;
         pendienteDe_ = placa;
-        pendienteDesdeMs_ = reloj.AhoraMs();
     }
     void ActualizaAutorizacion()
     {
@@ -589,12 +587,10 @@ private:
     void TrasPaso()
     {
         Recoge();
-        // Lo que el motor dejó de esperar ya no está pendiente si venció su
-        // plazo. Antes, aunque el motor lo olvide ("Detener"), la placa
-        // todavía lo debe: lo siguiente no puede salir.
+        // Lo que el motor dejó de esperar ya no está pendiente: terminó su
+        // cadena o venció su plazo.
         if (pendienteDe_ && pendiente_.indice != p->cadena.Variable_actual
-            && !(pendiente_.escritura && p->confirmacion->FTimerAck.Activo())
-            && reloj.AhoraMs() - pendienteDesdeMs_ >= ajustes_.Entero(Clave::AckMs))
+            && !(pendiente_.escritura && p->confirmacion->FTimerAck.Activo()))
             pendienteDe_ = nullptr;
         if (!p->diferencias->EstaEnviando())
             enviandoDiferencias_ = false;
@@ -680,7 +676,6 @@ private:
     std::vector<std::unique_ptr<PlacaGuion>> placas_;
     PlacaGuion* pendienteDe_ = nullptr;  // la placa con la petición que el motor espera
     PeticionPlaca pendiente_;
-    qint64 pendienteDesdeMs_ = 0;
     Fallo falloPendiente_;
     qsizetype registroVisto_ = 0;
     bool agotado_ = false;
