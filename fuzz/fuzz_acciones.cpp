@@ -4,7 +4,8 @@
 // sano:
 //   trabajo-sin-fin      cada suceso hace un trabajo acotado (tareas del
 //                        reloj y vueltas de la cola de la pausa);
-//   dos-pendientes       nunca sale una petición mientras otra espera respuesta;
+//   dos-pendientes       nunca sale una petición mientras otra espera respuesta
+//                        (aunque el motor la olvide, hasta su plazo);
 //   no-termina           con una placa que contesta todo, lo que arrancó
 //                        termina en un tiempo virtual acotado;
 //   placa-no-autorizada  a una placa sin código comprobado solo le llega la
@@ -536,7 +537,13 @@ private:
                 return placa.get();
         return nullptr;
     }
-    void Linea(PlacaGuion* a, const QString& trama) { p->AlRecibirLinea(&a->conexion, trama); }
+    // Lo que el motor envía al atender la línea sale en ese momento: la placa
+    // lo tiene pendiente desde ya (y puede contestarlo en el mismo paso).
+    void Linea(PlacaGuion* a, const QString& trama)
+    {
+        p->AlRecibirLinea(&a->conexion, trama);
+        Recoge();
+    }
 
     // Las tramas nuevas que salieron hacia cada placa, con las comprobaciones
     // de cada envío.
@@ -566,6 +573,10 @@ private:
         if (!placa->autorizada && (pe.escritura || !identificacion.contains(pe.indice)))
             Anota({QStringLiteral("placa-no-autorizada"),
                    QStringLiteral("%1 a la placa %2, cuyo código no se comprobó").arg(texto, placa->conexion.Ip())});
+        // La que venció en esta misma tarea (la que envía la siguiente), o
+        // una petición del mismo índice pasado el plazo de la anterior: el
+        // motor ya no espera aquella, aunque el índice coincida.
+        OlvidaPendienteVencida(pendiente_.indice == pe.indice);
         if (pendienteDe_ != nullptr)
             Anota({QStringLiteral("dos-pendientes"),
                    QStringLiteral("sale la %1 con la %2 de %3 sin contestar")
@@ -576,6 +587,7 @@ private:
         placa->pendientes.append(pe);
         pendiente_ = pe;
         pendienteDe_ = placa;
+        pendienteDesdeMs_ = reloj.AhoraMs();
     }
     void ActualizaAutorizacion()
     {
@@ -583,15 +595,33 @@ private:
         if (a && a->identificada && p->cadena.Autorizado)
             a->autorizada = true;
     }
+    // Lo que el motor dejó de esperar ya no está pendiente si venció su
+    // plazo. Antes, aunque el motor lo olvide ("Detener"), la placa todavía
+    // lo debe: lo siguiente no puede salir.
+    void OlvidaPendienteVencida(bool vuelveASalir = false)
+    {
+        if (!pendienteDe_ || reloj.AhoraMs() - pendienteDesdeMs_ < PlazoDe(pendiente_))
+            return;
+        const bool laEspera =
+            pendiente_.indice == p->cadena.Variable_actual || (pendiente_.escritura && p->confirmacion->FTimerAck.Activo());
+        if (!laEspera || vuelveASalir)
+            pendienteDe_ = nullptr;
+    }
+    // Lo que la placa puede tardar en contestar: la búsqueda y la prueba de
+    // redes WiFi, su propio plazo; lo demás, el de un ACK.
+    int PlazoDe(const PeticionPlaca& pe) const
+    {
+        if (!pe.escritura && pe.indice == QLatin1String("047"))
+            return ajustes_.Entero(Clave::EscaneoWifiMs);
+        if (pe.indice == QLatin1String("062") || pe.indice == QLatin1String("063"))
+            return ajustes_.Entero(Clave::PruebaWifiMs);
+        return ajustes_.Entero(Clave::AckMs);
+    }
     // Después de cada tarea del reloj y de cada suceso.
     void TrasPaso()
     {
         Recoge();
-        // Lo que el motor dejó de esperar ya no está pendiente: terminó su
-        // cadena o venció su plazo.
-        if (pendienteDe_ && pendiente_.indice != p->cadena.Variable_actual
-            && !(pendiente_.escritura && p->confirmacion->FTimerAck.Activo()))
-            pendienteDe_ = nullptr;
+        OlvidaPendienteVencida();
         if (!p->diferencias->EstaEnviando())
             enviandoDiferencias_ = false;
     }
@@ -676,6 +706,7 @@ private:
     std::vector<std::unique_ptr<PlacaGuion>> placas_;
     PlacaGuion* pendienteDe_ = nullptr;  // la placa con la petición que el motor espera
     PeticionPlaca pendiente_;
+    qint64 pendienteDesdeMs_ = 0;
     Fallo falloPendiente_;
     qsizetype registroVisto_ = 0;
     bool agotado_ = false;
