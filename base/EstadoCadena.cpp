@@ -297,15 +297,23 @@ void EstadoCadena::TerminaEscrituraSinConfirmar()
     c_.Variable_actual = QStringLiteral("000");
 }
 
+namespace {
+// Ninguna cadena sigue: lo que comparten un bloqueo y "Detener".
+void SueltaModos(CamposCadena& c)
+{
+    c.global = false;
+    c.LeerSoloFicha = false;
+    c.ProgramaSoloFicha = false;
+    c.Boton_Individual = false;
+    c.EnviandoRedWifi = 0;
+}
+}  // namespace
+
 void EstadoCadena::TerminaPorBloqueo()
 {
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: petición bloqueada por el código de verificación"));
     DejaLoAparte();
-    c_.global = false;
-    c_.LeerSoloFicha = false;
-    c_.ProgramaSoloFicha = false;
-    c_.Boton_Individual = false;
-    c_.EnviandoRedWifi = 0;
+    SueltaModos(c_);
 }
 
 void EstadoCadena::TerminaPorValorIntransmisible()
@@ -320,11 +328,7 @@ void EstadoCadena::TerminaPorUsuario()
     // Lo mismo que deja un bloqueo, sin anotar un bloqueo que no hubo.
     ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: la detuvo el usuario"));
     DejaLoAparte();
-    c_.global = false;
-    c_.LeerSoloFicha = false;
-    c_.ProgramaSoloFicha = false;
-    c_.Boton_Individual = false;
-    c_.EnviandoRedWifi = 0;
+    SueltaModos(c_);
     c_.Contador_Variable = 0;
     c_.Variable_actual = QStringLiteral("000");
     c_.Escribiendo = false;
