@@ -316,22 +316,23 @@ void EstadoCadena::TerminaPorBloqueo()
     SueltaModos(c_);
 }
 
-void EstadoCadena::TerminaPorValorIntransmisible()
-{
-    TerminaPorBloqueo();
-    c_.Contador_Variable = 0;
-    c_.Variable_actual = QStringLiteral("000");
-}
+void EstadoCadena::TerminaPorValorIntransmisible() { Corta(QStringLiteral("el enlace no envió la petición")); }
 
 void EstadoCadena::TerminaPorUsuario()
 {
-    // Lo mismo que deja un bloqueo, sin anotar un bloqueo que no hubo.
-    ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: la detuvo el usuario"));
+    Corta(QStringLiteral("la detuvo el usuario"));
+    c_.Escribiendo = false;
+}
+
+// Lo mismo que deja un bloqueo, sin anotar un bloqueo que no hubo, y sin
+// nada que esperar.
+void EstadoCadena::Corta(const QString& motivo)
+{
+    ANOTA_DETALLE(RegistroCadena, QStringLiteral("la cadena se corta: ") + motivo);
     DejaLoAparte();
     SueltaModos(c_);
     c_.Contador_Variable = 0;
     c_.Variable_actual = QStringLiteral("000");
-    c_.Escribiendo = false;
 }
 
 void EstadoCadena::Espera(const QString& indice) { c_.Variable_actual = indice; }

@@ -116,11 +116,13 @@ public:
     void TerminaFichaBus(bool escritura);
     void TerminaEnvioRedWifi();
     void TerminaEnvioLista();
-    void TerminaLecturaAparte();           // cancelada: una respuesta tardía ya no se acepta
-    void TerminaEscrituraSinConfirmar();   // venció el plazo del ACK
-    void TerminaPorBloqueo();              // el control de envío rechazó una petición
-    void TerminaPorValorIntransmisible();  // un valor no podía viajar: no sale ni se espera nada
-    void TerminaPorUsuario();              // "Detener": ninguna cadena sigue ni espera nada
+    void TerminaLecturaAparte();          // cancelada: una respuesta tardía ya no se acepta
+    void TerminaEscrituraSinConfirmar();  // venció el plazo del ACK
+    void TerminaPorBloqueo();             // el control de envío rechazó una petición
+    // El enlace no envió la petición (un valor que no puede viajar, una
+    // placa que no contestó la lectura separadora): no sale ni se espera nada.
+    void TerminaPorValorIntransmisible();
+    void TerminaPorUsuario();  // "Detener": ninguna cadena sigue ni espera nada
 
     // --- Dentro de un paso ---
     void Espera(const QString& indice);  // Variable_actual := indice
@@ -138,6 +140,7 @@ private:
     // Toda cadena nueva deja las que corrían: sus valores vuelven al
     // formulario y una lista a medias ya no sigue.
     void DejaLoAparte();
+    void Corta(const QString& motivo);
     void IniciaEscritura();
     void Avisa(ArranqueCadena a)
     {

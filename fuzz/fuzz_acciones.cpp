@@ -262,10 +262,14 @@ bool g_traza = false;             // repite-acciones --traza
 bool g_sinPulsarEnCurso = false;  // repite-acciones --sin-pulsar-en-curso
 QtMessageHandler g_manejadorAnterior = nullptr;
 
-void CuentaAnotacion(QtMsgType, const QMessageLogContext&, const QString&)
+void CuentaAnotacion(QtMsgType, const QMessageLogContext& contexto, const QString& texto)
 {
+    if (g_traza)
+        fprintf(stderr, "            %s: %s\n", contexto.category, qPrintable(texto));
     // Cada vuelta de la cola de la pausa deja una anotación de la cadena: si
     // no paran, el suceso no termina nunca.
+    if (qstrcmp(contexto.category, "quorel.cadena") != 0)
+        return;
     if (++g_anotaciones == kTopeAnotacionesPorSuceso && g_sinRemedio)
         g_sinRemedio({QStringLiteral("trabajo-sin-fin"),
                       QStringLiteral("más de %1 vueltas de la cadena en un solo suceso").arg(kTopeAnotacionesPorSuceso),
@@ -1093,7 +1097,7 @@ const char* const kAyuda =
     "reloj virtual) y después prueba secuencias al azar durante N segundos (0 por omisión) desde la\n"
     "semilla S. De la primera que rompe una regla busca la secuencia más corta que la sigue rompiendo,\n"
     "la escribe y la guarda en CARPETA (la actual por omisión); entonces sale con 1.\n"
-    "--muestra escribe cada archivo como texto, sin correrlo; --traza, el estado del motor tras cada suceso.\n"
+    "--muestra escribe cada archivo como texto, sin correrlo; --traza, el estado del motor tras cada suceso y lo que anota.\n"
     "--sin-pulsar-en-curso no pulsa nada mientras corre una secuencia (como una ventana que apaga sus\n"
     "órdenes): deja ver los fallos que no vienen de un clic a destiempo.\n";
 
@@ -1140,7 +1144,9 @@ int main(int argc, char** argv)
         } else if (a == QLatin1String("--muestra")) {
             muestra = true;
         } else if (a == QLatin1String("--traza")) {
+            // También lo que anota el motor, entre suceso y suceso.
             g_traza = true;
+            QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nquorel.*.debug=true"));
         } else if (a == QLatin1String("--sin-pulsar-en-curso")) {
             g_sinPulsarEnCurso = true;
         } else if (a.startsWith(QLatin1String("--"))) {

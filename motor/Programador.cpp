@@ -103,6 +103,13 @@ Programador::Programador(Vista& vista_, Planificador& reloj_, Ajustes ajustes_, 
     connect(enlace.get(), &EnlacePlaca::PeticionEnviada, this, &Programador::PeticionEnviada);
     // La petición retenida tras "Detener" salió (o no pudo salir).
     connect(enlace.get(), &EnlacePlaca::LineaLibre, this, [this] { secuencia->Revisa(); });
+    // Una cadena cortada por el enlace no deja esperas propias en marcha: ni
+    // el plazo de una prueba WiFi ni una comparación o un envío a medias.
+    connect(enlace.get(), &EnlacePlaca::CadenaCortada, this, [this](const QString& motivo) {
+        wifi->AlCortarseCadena();
+        comparador->AlCortarseCadena(motivo);
+        diferencias->Detiene(motivo);
+    });
     enlace->PonValorVisible(&EsValorVisibleEnRegistro);
     identificacion->PonAlCerrarEspera([this] { espera->CierraEsperaPlaca(); });
     // La lista de diferencias va antes que el bus de datos, que toma como suyo
@@ -239,9 +246,11 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     enlace->OlvidaPeticiones();
     cadena.SeVaPlaca(true);
     // La cadena de esa conexión no sigue; y el plazo del ACK de una
-    // escritura perdida vencería sobre la conexión nueva con un aviso falso.
+    // escritura perdida (o el de una prueba WiFi) vencería sobre la conexión
+    // nueva con un aviso falso.
     pausa.Anula();
     confirmacion->FTimerAck.Detiene();
+    wifi->AlPerderPlaca();
     secuencia->Termina();
     // Lo que hacía ya no sigue: la barra no debe decir que sigue leyendo.
     form.PonEstado(1, QStringLiteral("Acción: Ninguna "));

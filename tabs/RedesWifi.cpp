@@ -238,7 +238,13 @@ void RedesWifi::TerminaEscaneo()
     e_.PonEstado(1, kAccionNinguna);
 }
 
-void RedesWifi::Detiene()
+void RedesWifi::Detiene() { TerminaEsperas(QStringLiteral("Prueba detenida")); }
+
+void RedesWifi::AlCortarseCadena() { TerminaEsperas(QStringLiteral("Prueba no enviada")); }
+
+void RedesWifi::AlPerderPlaca() { TerminaEsperas(QStringLiteral("Placa desconectada")); }
+
+void RedesWifi::TerminaEsperas(const QString& textoPrueba)
 {
     if (TWifi.Activo()) {
         TWifi.Detiene();
@@ -248,7 +254,7 @@ void RedesWifi::Detiene()
     }
     if (FTimerTestWifi.Activo()) {
         FTimerTestWifi.Detiene();
-        PonEtiqueta(EtiquetaDePrueba(FIndiceTestWifi), ColorWifi::Gris, QStringLiteral("Prueba detenida"));
+        PonEtiqueta(EtiquetaDePrueba(FIndiceTestWifi), ColorWifi::Gris, textoPrueba);
         ActualizaBotonesProbarWifi();
     }
 }

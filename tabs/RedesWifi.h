@@ -69,6 +69,11 @@ public:
     void ActualizaBotonesProbarWifi();
     // "Detener": ni la cuenta del escaneo ni el plazo de la prueba siguen.
     void Detiene();
+    // El enlace cortó la cadena antes de que saliera la petición (la placa no
+    // contestó la lectura separadora): lo mismo, y la etiqueta lo dice.
+    void AlCortarseCadena();
+    // La placa se fue: su respuesta ya no llegará.
+    void AlPerderPlaca();
 
     // Lo que muestra la rejilla: una fila por red (una fila vacía si no hay).
     const QList<RedWifi>& Redes() const { return redes_; }
@@ -86,6 +91,7 @@ signals:
     void ColorEtiquetaCambiado(const QString& etiqueta, unsigned rgb);
 
 private:
+    void TerminaEsperas(const QString& textoPrueba);
     bool RechazaSecretoRetenido();
     void TWifiTimer();
     void TerminaEscaneo();

@@ -582,26 +582,119 @@ private slots:
     }
 
     // Si la placa no contesta ni la separadora, la cadena no sigue hacia una
-    // línea muda: se corta y lo dice.
+    // línea muda: se corta y lo dice, y con ella termina lo que la
+    // secuencia esperaba aparte. Antes el plazo de la prueba WiFi seguía (la
+    // barra decía "Ninguna" con la secuencia en marcha), la cuenta del
+    // escaneo también, y la comparación o el envío de diferencias quedaban a
+    // medias para siempre en su ventana.
+    void separadoraSinRespuesta_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<QString>("modelo");
+        QTest::addColumn<QString>("indice");
+        QTest::newRow("keep alive") << "keep-alive"
+                                    << "QRL-GSM3"
+                                    << "061";
+        QTest::newRow("prueba wifi") << "prueba-wifi"
+                                     << "QRL-AIR2"
+                                     << "062";
+        QTest::newRow("búsqueda wifi") << "busqueda-wifi"
+                                       << "QRL-AIR2"
+                                       << "047";
+        QTest::newRow("comparación") << "comparar"
+                                     << "QRL-GSM3"
+                                     << "001";
+        QTest::newRow("diferencias") << "diferencias"
+                                     << "QRL-GSM3"
+                                     << "013";
+    }
     void separadoraSinRespuesta()
     {
+        QFETCH(QString, orden);
+        QFETCH(QString, modelo);
+        QFETCH(QString, indice);
         Banco b;
-        const ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-GSM3"));
+        const ConexionFalsa* c = b.ConectaAutorizada(modelo);
         LlenaCampos(*b.p);
-        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
-        b.Confirma(QStringLiteral("061"));
+        b.p->PonCampo(Control::Ssid1, QStringLiteral("Casa"));
+        b.p->PonCampo(Control::ClaveWifi1, QStringLiteral("clave-casa"));
+        const auto arranca = [&] {
+            if (orden == QLatin1String("keep-alive"))
+                return b.p->Pulsa(Control::BotonEnviarKeepAlive);
+            if (orden == QLatin1String("prueba-wifi"))
+                return b.p->Pulsa(Control::BotonProbarWifi1);
+            if (orden == QLatin1String("busqueda-wifi"))
+                return b.p->Pulsa(Control::BotonBuscarRedes);
+            if (orden == QLatin1String("comparar"))
+                return b.p->Compara(b.p->form);
+            return b.p->EnviaDiferencias({indice});
+        };
+        // La primera vez la placa contesta: su respuesta es la que repetiría.
+        QVERIFY(arranca());
+        if (orden == QLatin1String("keep-alive") || orden == QLatin1String("diferencias"))
+            b.Confirma(indice);
+        else
+            b.Responde(indice, orden == QLatin1String("busqueda-wifi") ? QStringLiteral("Casa,80") : QStringLiteral("OK"));
+        if (orden == QLatin1String("comparar"))
+            QVERIFY(b.p->Pulsa(Control::BarraDetener));
         TerminaPausa(b);
-        QVERIFY(b.p->Pulsa(Control::BotonEnviarKeepAlive));
-        QCOMPARE(Textos(b.Nuevas()), QStringList{"W061"});
+        // "Buscar Redes" vuelve cuando acaba su cuenta atrás.
+        while (b.p->wifi->TWifi.Activo())
+            b.reloj.Avanza(1000);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+
+        b.Nuevas();
+        QSignalSpy comparacion(b.p->comparador.get(), &Comparador::Terminada);
+        QSignalSpy diferencias(b.p->diferencias.get(), &EnvioDiferencias::Terminado);
+        QVERIFY(arranca());
         QCOMPARE(UltimaTrama(*c), QStringLiteral("R016"));
         b.reloj.Avanza(b.p->ajustes.Entero(Clave::AckMs));
         QVERIFY(!b.p->EsSecuenciaEnMarcha());
         QCOMPARE(b.p->form.Estado(1), kNinguna);
         QVERIFY(!b.vista.mensajes.isEmpty());
-        QVERIFY2(b.vista.mensajes.last().startsWith(QStringLiteral("No se envió el parámetro 061: la placa no contestó")),
-                 qPrintable(b.vista.mensajes.last()));
+        QVERIFY2(
+            b.vista.mensajes.last().startsWith(QStringLiteral("No se envió el parámetro %1: la placa no contestó").arg(indice)),
+            qPrintable(b.vista.mensajes.last()));
+        QVERIFY(!b.p->wifi->FTimerTestWifi.Activo());
+        QVERIFY(!b.p->wifi->TWifi.Activo());
+        if (orden == QLatin1String("prueba-wifi")) {
+            QCOMPARE(b.p->Campo(Control::EtiquetaPruebaWifi1), QStringLiteral("Prueba no enviada"));
+            QVERIFY(b.p->form.Habilitado(Control::BotonProbarWifi1));
+        }
+        if (orden == QLatin1String("busqueda-wifi"))
+            QVERIFY(b.p->form.Habilitado(Control::BotonBuscarRedes));
+        QVERIFY(!b.p->comparador->EstaLeyendo());
+        QCOMPARE(comparacion.size(), orden == QLatin1String("comparar") ? 1 : 0);
+        QCOMPARE(diferencias.size(), orden == QLatin1String("diferencias") ? 1 : 0);
+        for (const QSignalSpy* spy : {&comparacion, &diferencias})
+            if (!spy->isEmpty())
+                QCOMPARE(spy->first().first().toBool(), false);
         b.reloj.Avanza(60000);
         QVERIFY(b.Nuevas().isEmpty());
+    }
+
+    // La placa se va en plena prueba WiFi: su plazo no sigue corriendo sobre
+    // la placa siguiente (dejaba en marcha, hasta vencer, lo que se hiciera
+    // con ella).
+    void placaSeVaEnLaPruebaWifi()
+    {
+        Banco b;
+        ConexionFalsa* c = b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        b.p->PonCampo(Control::Ssid1, QStringLiteral("Casa"));
+        b.p->PonCampo(Control::ClaveWifi1, QStringLiteral("clave-casa"));
+        QVERIFY(b.p->Pulsa(Control::BotonProbarWifi1));
+        QVERIFY(b.p->EsSecuenciaEnMarcha());
+        b.Desconecta(c);
+        QVERIFY(!b.p->wifi->FTimerTestWifi.Activo());
+        QCOMPARE(b.p->Campo(Control::EtiquetaPruebaWifi1), QStringLiteral("Placa desconectada"));
+        b.ConectaAutorizada(QStringLiteral("QRL-AIR2"));
+        QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        b.Responde(QStringLiteral("013"), QStringLiteral("pool.ntp.org"));
+        TerminaPausa(b);
+        b.Responde(QStringLiteral("014"), QStringLiteral("-06:00"));
+        TerminaPausa(b);
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+        QCOMPARE(b.p->form.Estado(1), kNinguna);
     }
 
     // La placa se va con la línea ocupada: nada de la detenida ni de la

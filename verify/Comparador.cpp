@@ -104,12 +104,18 @@ void Comparador::Cancela()
     emit Terminada(false, QStringLiteral("Comparación cancelada: la lectura no terminó."));
 }
 
-void Comparador::AlPerderPlaca()
+void Comparador::AlPerderPlaca() { Interrumpe(QStringLiteral("La placa se desconectó antes de terminar la lectura.")); }
+
+void Comparador::AlCortarseCadena(const QString& motivo) { Interrumpe(motivo); }
+
+void Comparador::Interrumpe(const QString& motivo)
 {
     if (!leyendo_)
         return;
     leyendo_ = false;
-    Falla(QStringLiteral("La placa se desconectó antes de terminar la lectura."));
+    if (e_.cadena.LecturaAparte)
+        e_.cadena.TerminaLecturaAparte();
+    Falla(motivo);
 }
 
 void Comparador::TomaValoresDeLaPlaca()

@@ -41,6 +41,8 @@ public:
     // Los finales que no son de la cadena: los avisa quien los ve.
     void AlTerminarLectura();  // FinalizaProcesoGlobal de una lectura aparte
     void AlPerderPlaca();      // la placa se fue, o llegó otra
+    // El enlace cortó la lectura (la placa no contestó la lectura separadora).
+    void AlCortarseCadena(const QString& motivo);
 
 signals:
     // hecha: la lectura terminó y Resultado() vale; si no, motivo dice por qué.
@@ -49,6 +51,7 @@ signals:
 private:
     void Arranca();
     void Falla(const QString& motivo);
+    void Interrumpe(const QString& motivo);
 
     Entorno& e_;
     Global& globales_;

@@ -50,6 +50,9 @@ void EnvioDiferencias::EnviaSiguiente()
 {
     enviando_ = pendientes_.takeFirst();
     const bool enviado = EnviaParametro(e_, enlace_, enviando_);
+    // El enlace pudo cortar la cadena mientras tanto, y con ella el envío.
+    if (!activo_)
+        return;
     // El control de envío pudo rechazarla: ya dejó su estado y su registro.
     if (!e_.cadena.EnviandoLista) {
         Termina(false, QStringLiteral("La placa está bloqueada: no se envió el parámetro %1.").arg(enviando_));
