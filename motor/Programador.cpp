@@ -242,6 +242,7 @@ void Programador::AlDesconectar(ConexionPlaca* conexion)
     programadaEnParte_ = aMedias ? TextoProgramadaEnParte() : QString();
     // Antes de que la barra vuelva a "Ninguna": lo que hacía no terminó bien.
     operaciones->AlIrsePlaca(true, ip, programadaEnParte_);
+    ++placasIdas_;
     enlace->ClientList.removeAll(conexion);
     enlace->OlvidaPeticiones();
     cadena.SeVaPlaca(true);

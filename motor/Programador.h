@@ -140,4 +140,5 @@ private:
     int atendiendo_ = 0;         // pulsaciones en curso: una que llega dentro de otra no arranca nada
     int arranquesEnEspera_ = 0;  // órdenes que arrancan retenidas por la pausa
     int arranques_ = 0;          // cadenas arrancadas: una línea de antes no contesta a la de ahora
+    int placasIdas_ = 0;         // veces que se fue la placa atendida: una orden retenida era para la de antes
 };

@@ -45,8 +45,14 @@ bool Programador::Pulsa(const QString& control)
         // secuencia: nada que llegue por otro camino se le adelanta.
         const bool arranca = SecuenciaEnMarcha::EsControlQueArranca(control);
         arranquesEnEspera_ += arranca ? 1 : 0;
-        pausa.CuandoLibre([this, control, arranca] {
+        pausa.CuandoLibre([this, control, arranca, placa = placasIdas_] {
             arranquesEnEspera_ -= arranca ? 1 : 0;
+            // Lo que se pulsó para una placa no arranca con la que llegó después.
+            if (arranca && placa != placasIdas_) {
+                Registra(QStringLiteral("No se atendió una orden que esperaba su turno: la placa para la que se "
+                                        "pulsó se desconectó"));
+                return;
+            }
             Atiende(control);
         });
         return true;

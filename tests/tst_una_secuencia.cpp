@@ -673,6 +673,50 @@ private slots:
         QVERIFY(b.Nuevas().isEmpty());
     }
 
+    // Lo que se pidió durante una pausa de la identificación era para esa
+    // placa: si se va antes de que termine la pausa, no arranca con la que
+    // llega después (antes salía hacia ella sin identificar, se bloqueaba y
+    // el programa decía que su código era incorrecto).
+    void ordenRetenidaNoPasaALaPlacaSiguiente_data()
+    {
+        QTest::addColumn<QString>("orden");
+        QTest::newRow("botón") << "boton";
+        QTest::newRow("comparación") << "comparar";
+        QTest::newRow("diferencias") << "diferencias";
+    }
+    void ordenRetenidaNoPasaALaPlacaSiguiente()
+    {
+        QFETCH(QString, orden);
+        Banco b;
+        ConexionFalsa* c = b.Conecta();
+        for (int i = 0; i < 100 && b.Nuevas().isEmpty(); ++i)
+            b.reloj.Avanza(1000);
+        b.Responde(QStringLiteral("016"), b.p->Campo(Control::CodigoVerificacion));
+        QVERIFY(b.p->pausa.EnPausa());
+        QSignalSpy comparacion(b.p->comparador.get(), &Comparador::Terminada);
+        QSignalSpy diferencias(b.p->diferencias.get(), &EnvioDiferencias::Terminado);
+        if (orden == QLatin1String("boton"))
+            QVERIFY(b.p->Pulsa(Control::BotonLeerFichaNtp));
+        else if (orden == QLatin1String("comparar"))
+            QVERIFY(b.p->Compara(b.p->form));
+        else
+            QVERIFY(b.p->EnviaDiferencias({QStringLiteral("013")}));
+        b.Desconecta(c);
+        const ConexionFalsa* otra = b.Conecta(QStringLiteral("127.0.0.2"));
+        b.reloj.Avanza(1000);
+        QVERIFY(otra->enviado.isEmpty());
+        for (const QString& linea : std::as_const(b.vista.registro))
+            QVERIFY2(!linea.startsWith(QStringLiteral("Bloqueado")), qPrintable(linea));
+        QCOMPARE(comparacion.size(), orden == QLatin1String("comparar") ? 1 : 0);
+        QCOMPARE(diferencias.size(), orden == QLatin1String("diferencias") ? 1 : 0);
+        // El motivo es el que fue, no un código que nadie comprobó.
+        for (const QSignalSpy* spy : {&comparacion, &diferencias})
+            if (!spy->isEmpty())
+                QVERIFY2(spy->first().at(1).toString().contains(QStringLiteral("desconect")),
+                         qPrintable(spy->first().at(1).toString()));
+        QVERIFY(!b.p->EsSecuenciaEnMarcha());
+    }
+
     // La placa se va en plena prueba WiFi: su plazo no sigue corriendo sobre
     // la placa siguiente (dejaba en marcha, hasta vencer, lo que se hiciera
     // con ella).

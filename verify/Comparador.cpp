@@ -28,7 +28,14 @@ void Comparador::Compara(const Formulario& configuracion)
     // Como una pulsación: lo que se pidió durante la pausa de otra cadena
     // arranca cuando termine su paso.
     if (e_.pausa.HayQueEsperar()) {
-        e_.pausa.CuandoLibre([this] { Arranca(); });
+        enCola_ = true;
+        e_.pausa.CuandoLibre([this] {
+            // La placa pudo irse mientras tanto: la comparación ya terminó.
+            if (!enCola_)
+                return;
+            enCola_ = false;
+            Arranca();
+        });
         return;
     }
     Arranca();
@@ -104,7 +111,15 @@ void Comparador::Cancela()
     emit Terminada(false, QStringLiteral("Comparación cancelada: la lectura no terminó."));
 }
 
-void Comparador::AlPerderPlaca() { Interrumpe(QStringLiteral("La placa se desconectó antes de terminar la lectura.")); }
+void Comparador::AlPerderPlaca()
+{
+    if (enCola_) {
+        enCola_ = false;
+        Falla(QStringLiteral("La placa se desconectó antes de empezar la lectura."));
+        return;
+    }
+    Interrumpe(QStringLiteral("La placa se desconectó antes de terminar la lectura."));
+}
 
 void Comparador::AlCortarseCadena(const QString& motivo) { Interrumpe(motivo); }
 

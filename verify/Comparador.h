@@ -61,5 +61,6 @@ private:
     bool leyendo_ = false;
     bool hayLectura_ = false;
     bool cancelada_ = false;
+    bool enCola_ = false;  // pedida durante una pausa: arranca cuando termine
     qint64 inicioMs_ = 0;
 };

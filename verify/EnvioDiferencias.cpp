@@ -18,7 +18,11 @@ void EnvioDiferencias::Envia(const QStringList& indices)
     total_ = int(indices.size());
     activo_ = true;
     if (e_.pausa.HayQueEsperar()) {
-        e_.pausa.CuandoLibre([this] { Arranca(); });
+        // La placa pudo irse mientras tanto: el envío ya terminó.
+        e_.pausa.CuandoLibre([this] {
+            if (activo_)
+                Arranca();
+        });
         return;
     }
     Arranca();
