@@ -684,6 +684,26 @@ private slots:
         QTest::newRow("comparación") << "comparar";
         QTest::newRow("diferencias") << "diferencias";
     }
+    // Lo mismo si quien la pidió la cancela (la ventana de comparar se
+    // cerró): antes arrancaba igual, sin ventana que la mostrara.
+    void comparacionEnColaCancelada()
+    {
+        Banco b;
+        b.Conecta();
+        for (int i = 0; i < 100 && b.Nuevas().isEmpty(); ++i)
+            b.reloj.Avanza(1000);
+        b.Responde(QStringLiteral("016"), b.p->Campo(Control::CodigoVerificacion));
+        QVERIFY(b.p->pausa.EnPausa());
+        QSignalSpy comparacion(b.p->comparador.get(), &Comparador::Terminada);
+        QVERIFY(b.p->Compara(b.p->form));
+        b.p->comparador->Cancela();
+        QCOMPARE(comparacion.size(), 1);
+        QVERIFY(b.p->comparador->EsCancelada());
+        TerminaPausa(b);
+        QVERIFY(!b.p->comparador->EstaLeyendo());
+        QCOMPARE(comparacion.size(), 1);
+        QVERIFY(!b.p->cadena.LecturaAparte);
+    }
     void ordenRetenidaNoPasaALaPlacaSiguiente()
     {
         QFETCH(QString, orden);

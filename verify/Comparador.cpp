@@ -99,6 +99,13 @@ void Comparador::ComparaDeNuevo()
 
 void Comparador::Cancela()
 {
+    // Cancelada antes de empezar: la que esperaba en la cola ya no arranca.
+    if (enCola_) {
+        enCola_ = false;
+        cancelada_ = true;
+        emit Terminada(false, QStringLiteral("Comparación cancelada antes de empezar la lectura."));
+        return;
+    }
     if (!leyendo_)
         return;
     leyendo_ = false;
