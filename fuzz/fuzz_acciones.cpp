@@ -606,8 +606,10 @@ private:
     {
         if (!pendienteDe_ || reloj.AhoraMs() - pendienteDesdeMs_ < PlazoDe(pendiente_))
             return;
-        const bool laEspera =
-            pendiente_.indice == p->cadena.Variable_actual || (pendiente_.escritura && p->confirmacion->FTimerAck.Activo());
+        // Con una petición retenida, lo que el motor espera es la suya, que
+        // aún no salió (aunque sea del mismo índice que la vencida).
+        const bool laEspera = !p->enlace->HayPeticionRetenida()
+            && (pendiente_.indice == p->cadena.Variable_actual || (pendiente_.escritura && p->confirmacion->FTimerAck.Activo()));
         if (!laEspera || vuelveASalir)
             pendienteDe_ = nullptr;
     }
