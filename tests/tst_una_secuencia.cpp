@@ -104,6 +104,17 @@ QString UltimaTrama(const ConexionFalsa& c)
     return pe.Texto().left(4);
 }
 
+// Una placa recién conectada, en la pausa tras contestar la primera lectura
+// de su identificación (ninguna secuencia en marcha).
+ConexionFalsa* EnPausaDeLaIdentificacion(Banco& b)
+{
+    ConexionFalsa* c = b.Conecta();
+    for (int i = 0; i < 100 && b.Nuevas().isEmpty(); ++i)
+        b.reloj.Avanza(1000);
+    b.Responde(QStringLiteral("016"), b.p->Campo(Control::CodigoVerificacion));
+    return c;
+}
+
 // Si lo último que salió es una separadora, la placa la contesta.
 void ContestaSeparadora(Banco& b, const ConexionFalsa& c)
 {
@@ -684,34 +695,11 @@ private slots:
         QTest::newRow("comparación") << "comparar";
         QTest::newRow("diferencias") << "diferencias";
     }
-    // Lo mismo si quien la pidió la cancela (la ventana de comparar se
-    // cerró): antes arrancaba igual, sin ventana que la mostrara.
-    void comparacionEnColaCancelada()
-    {
-        Banco b;
-        b.Conecta();
-        for (int i = 0; i < 100 && b.Nuevas().isEmpty(); ++i)
-            b.reloj.Avanza(1000);
-        b.Responde(QStringLiteral("016"), b.p->Campo(Control::CodigoVerificacion));
-        QVERIFY(b.p->pausa.EnPausa());
-        QSignalSpy comparacion(b.p->comparador.get(), &Comparador::Terminada);
-        QVERIFY(b.p->Compara(b.p->form));
-        b.p->comparador->Cancela();
-        QCOMPARE(comparacion.size(), 1);
-        QVERIFY(b.p->comparador->EsCancelada());
-        TerminaPausa(b);
-        QVERIFY(!b.p->comparador->EstaLeyendo());
-        QCOMPARE(comparacion.size(), 1);
-        QVERIFY(!b.p->cadena.LecturaAparte);
-    }
     void ordenRetenidaNoPasaALaPlacaSiguiente()
     {
         QFETCH(QString, orden);
         Banco b;
-        ConexionFalsa* c = b.Conecta();
-        for (int i = 0; i < 100 && b.Nuevas().isEmpty(); ++i)
-            b.reloj.Avanza(1000);
-        b.Responde(QStringLiteral("016"), b.p->Campo(Control::CodigoVerificacion));
+        ConexionFalsa* c = EnPausaDeLaIdentificacion(b);
         QVERIFY(b.p->pausa.EnPausa());
         QSignalSpy comparacion(b.p->comparador.get(), &Comparador::Terminada);
         QSignalSpy diferencias(b.p->diferencias.get(), &EnvioDiferencias::Terminado);
@@ -735,6 +723,24 @@ private slots:
                 QVERIFY2(spy->first().at(1).toString().contains(QStringLiteral("desconect")),
                          qPrintable(spy->first().at(1).toString()));
         QVERIFY(!b.p->EsSecuenciaEnMarcha());
+    }
+
+    // Lo mismo si quien la pidió la cancela (la ventana de comparar se
+    // cerró): antes arrancaba igual, sin ventana que la mostrara.
+    void comparacionEnColaCancelada()
+    {
+        Banco b;
+        EnPausaDeLaIdentificacion(b);
+        QVERIFY(b.p->pausa.EnPausa());
+        QSignalSpy comparacion(b.p->comparador.get(), &Comparador::Terminada);
+        QVERIFY(b.p->Compara(b.p->form));
+        b.p->comparador->Cancela();
+        QCOMPARE(comparacion.size(), 1);
+        QVERIFY(b.p->comparador->EsCancelada());
+        TerminaPausa(b);
+        QVERIFY(!b.p->comparador->EstaLeyendo());
+        QCOMPARE(comparacion.size(), 1);
+        QVERIFY(!b.p->cadena.LecturaAparte);
     }
 
     // La placa se va en plena prueba WiFi: su plazo no sigue corriendo sobre
